@@ -1,0 +1,13 @@
+#include "ProgramFolder.h"
+
+#include "core/AppPaths.h"
+
+namespace ProgramFolder {
+
+QString Built() { return QStringLiteral(VELTRANE_BUILD_PROGRAM_DIR); }
+QString SourceData() { return QStringLiteral(VELTRANE_SOURCE_DIR "/data"); }
+QString Fixtures() { return QStringLiteral(VELTRANE_TEST_FIXTURES); }
+
+void UseBuilt() { AppPaths::SetProgramDir(Built()); }
+
+} // namespace ProgramFolder

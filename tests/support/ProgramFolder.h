@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The program folder the build assembles (data/ copied, pictures generated).
+// Tests that need other product data copy it into a temporary folder and
+// point AppPaths::SetProgramDir at the copy.
+namespace ProgramFolder {
+
+QString Built();          // <build>/bin
+QString SourceData();     // <source>/data
+QString Fixtures();       // <source>/tests/fixtures
+
+// Uses the built program folder for this process.
+void UseBuilt();
+
+} // namespace ProgramFolder
