@@ -1,0 +1,117 @@
+#include <QtTest>
+
+#include "core/LanguageTables.h"
+#include "core/LanguageText.h"
+
+// Reading the tables: language index bounds, missing keys and positions,
+// the company texts and the mouse-button names.
+class TestLanguageLookup : public QObject
+{
+    Q_OBJECT
+
+private:
+    static LanguageTable ThreeLanguages()
+    {
+        LanguageTable table(languageCount);
+        table[0].insert(QStringLiteral("OK"), QStringLiteral("OK"));
+        table[1].insert(QStringLiteral("OK"), QStringLiteral("确定"));
+        table[2].insert(QStringLiteral("OK"), QStringLiteral("ОК"));
+        return table;
+    }
+
+private slots:
+    void cleanup()
+    {
+        languageIndex = 0;
+        languageTextTables.Clear();
+        companyInfo.clear();
+    }
+
+    void indexOutsideTheLanguagesReadsEnglish_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << 0 << "OK";
+        QTest::newRow("Chinese") << 1 << "确定";
+        QTest::newRow("Russian") << 2 << "ОК";
+        QTest::newRow("one past the end") << 3 << "OK";
+        QTest::newRow("hand-edited index") << 57 << "OK";
+        QTest::newRow("negative") << -1 << "OK";
+    }
+
+    void indexOutsideTheLanguagesReadsEnglish()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+        const LanguageTable table = ThreeLanguages();
+        QCOMPARE(LanguageText(table, index, QStringLiteral("OK")), expected);
+        languageIndex = index;
+        QCOMPARE(LanguageText(table, QStringLiteral("OK")), expected);
+        QCOMPARE(languageIndex, index); // kept as given
+    }
+
+    void missingEntriesReadEmpty()
+    {
+        const LanguageTable table = ThreeLanguages();
+        QCOMPARE(LanguageText(table, 1, QStringLiteral("Cancel")), QString());
+        // Before anything is loaded the tables have no entries at all.
+        QCOMPARE(LanguageText(LanguageTable(), 2, QStringLiteral("OK")), QString());
+        QCOMPARE(LanguageText(homeTexts, QStringLiteral("OK")), QString());
+        QCOMPARE(ReceiverStatusText(0, 0), LanguagePair());
+    }
+
+    void labelsByPosition()
+    {
+        LanguageTable table(1);
+        table[0].insert(QStringLiteral("0x0100"), QStringLiteral("first read"));
+        table[0].insert(QStringLiteral("0x0100"), QStringLiteral("second read"));
+        table[0].insert(QStringLiteral("0x0100"), QStringLiteral("last read"));
+        QCOMPARE(LanguageText(table, 0, QStringLiteral("0x0100")), QStringLiteral("last read"));
+        QCOMPARE(LanguageLabel(table, 0, QStringLiteral("0x0100"), 0), QStringLiteral("last read"));
+        QCOMPARE(LanguageLabel(table, 0, QStringLiteral("0x0100"), 2), QStringLiteral("first read"));
+        QCOMPARE(LanguageLabel(table, 0, QStringLiteral("0x0100"), 3), QString());
+        QCOMPARE(LanguageLabel(table, 0, QStringLiteral("0x0100"), -1), QString());
+    }
+
+    void receiverStatusByPosition()
+    {
+        languageTextTables.AddLanguage();
+        languageTextTables.AddLanguage();
+        receiverStatusTexts[0] = {{QStringLiteral("Mode 1: "), QStringLiteral("one")}};
+        receiverStatusTexts[1] = {{QStringLiteral("模式1："), QStringLiteral("一")}};
+        QCOMPARE(ReceiverStatusText(1, 0), LanguagePair(QStringLiteral("模式1："), QStringLiteral("一")));
+        QCOMPARE(ReceiverStatusText(9, 0), LanguagePair(QStringLiteral("Mode 1: "), QStringLiteral("one")));
+        QCOMPARE(ReceiverStatusText(0, 2), LanguagePair());
+        QCOMPARE(ReceiverStatusText(2, 0), LanguagePair()); // no third entry loaded
+    }
+
+    void companyTextsWithoutEnglishSection()
+    {
+        // Net.xml without an English section: every item reads empty.
+        for (int item = 0; item < 4; ++item)
+            QCOMPARE(CompanyInfoText(item), QString());
+        companyInfo = {{QStringLiteral("Name"), QStringLiteral("名称")}, {QStringLiteral("Unused")}};
+        QCOMPARE(CompanyInfoText(1), QStringLiteral("名称"));
+        QCOMPARE(CompanyInfoText(2), QString());
+        QCOMPARE(companyTexts.size(), 2); // the same records under the settings page's name
+    }
+
+    void mouseButtonNamesFollowTheLanguage()
+    {
+        languageTextTables.AddLanguage();
+        languageTextTables.AddLanguage();
+        const QStringList chinese = {QStringLiteral("左键"), QStringLiteral("右键"), QStringLiteral("中键"),
+                                     QStringLiteral("前进键"), QStringLiteral("后退键")};
+        for (int i = 0; i < chinese.size(); ++i)
+            insertEventOptions[1].insert(QString::number(i + 2), chinese.at(i));
+
+        SetMouseButtonNames(1);
+        QCOMPARE((QStringList{leftButtonName, rightButtonName, middleButtonName, forwardButtonName, backButtonName}),
+                 chinese);
+        SetMouseButtonNames(0);
+        QCOMPARE(leftButtonName, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguageLookup)
+#include "tst_languagelookup.moc"
