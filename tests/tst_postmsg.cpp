@@ -112,6 +112,16 @@ const HubRow &RowFor(const QByteArray &signature)
     qFatal("no row %s", signature.constData());
 }
 
+// One data row per hub signal, or per device-data signal only.
+void AddHubRows(bool deviceDataOnly)
+{
+    QTest::addColumn<QByteArray>("signature");
+    for (const HubRow &row : HubTable()) {
+        if (row.blocking || !deviceDataOnly)
+            QTest::newRow(row.signature) << QByteArray(row.signature);
+    }
+}
+
 QByteArray SignalCode(const char *signature)
 {
     return QByteArray::number(QSIGNAL_CODE) + signature;
@@ -245,12 +255,7 @@ private slots:
         QCOMPARE(declared, expected);
     }
 
-    void emitterEmitsItsSignal_data()
-    {
-        QTest::addColumn<QByteArray>("signature");
-        for (const HubRow &row : HubTable())
-            QTest::newRow(row.signature) << QByteArray(row.signature);
-    }
+    void emitterEmitsItsSignal_data() { AddHubRows(false); }
 
     // Every emitter emits its own signal and no other: from another thread,
     // and from the GUI thread for all but the device-data signals. The
@@ -353,12 +358,7 @@ private slots:
         QVERIFY(!connection);
     }
 
-    void helperConnectionType_data()
-    {
-        QTest::addColumn<QByteArray>("signature");
-        for (const HubRow &row : HubTable())
-            QTest::newRow(row.signature) << QByteArray(row.signature);
-    }
+    void helperConnectionType_data() { AddHubRows(false); }
 
     // The device-data signals make their emitter wait until the slot has run
     // on the GUI thread; every other signal lets the emitter go on at once.
@@ -400,14 +400,7 @@ private slots:
         QObject::disconnect(connection);
     }
 
-    void blockingEmitOnGuiThreadRefused_data()
-    {
-        QTest::addColumn<QByteArray>("signature");
-        for (const HubRow &row : HubTable()) {
-            if (row.blocking)
-                QTest::newRow(row.signature) << QByteArray(row.signature);
-        }
-    }
+    void blockingEmitOnGuiThreadRefused_data() { AddHubRows(true); }
 
     // Delivered, it would wait for the very thread that waits: refused, logged,
     // and the caller goes on.
