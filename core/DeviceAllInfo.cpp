@@ -1,0 +1,12 @@
+#include "DeviceAllInfo.h"
+
+bool IsWiredKind(quint8 deviceKind)
+{
+    return (deviceKind & 0xFA) != 0;
+}
+
+QString VersionText(int version)
+{
+    const QString minor = QStringLiteral("%1").arg(version & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("v%1.%2").arg(version >> 8).arg(minor);
+}
