@@ -51,9 +51,14 @@ private slots:
         constexpr int rounds = 300;
         std::atomic<int> wrong{0};
         std::vector<ConfigIniStore *> seen(threadCount, nullptr);
+        std::atomic<int> waiting{threadCount};
         std::vector<std::thread> threads;
         for (int t = 0; t < threadCount; ++t) {
             threads.emplace_back([&, t] {
+                // All threads ask for the store at the same moment.
+                --waiting;
+                while (waiting.load() > 0)
+                    std::this_thread::yield();
                 seen[size_t(t)] = ConfigIniStore::GetInstance();
                 for (int round = 0; round < rounds; ++round) {
                     for (const Read &read : mixedReads) {

@@ -18,8 +18,10 @@ QString ExceptionDir()
     return AppPaths::UserDir() + QStringLiteral("/Exception");
 }
 
-// A pointer the compiler cannot see through, so the write really faults.
-int *volatile nowhere = nullptr;
+// A pointer the compiler cannot see through, so the write really faults. Not
+// null, so that the undefined-behaviour checker of a sanitizer build lets the
+// fault happen.
+int *volatile nowhere = reinterpret_cast<int *>(0x10);
 
 void Crash()
 {
@@ -99,15 +101,17 @@ private slots:
         QVERIFY(child.waitForFinished(30000));
         const QDateTime after = childClock().addSecs(1);
 
-        // The process dies of the signal, as it would without a handler.
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(child.exitCode(), int(SIGSEGV));
-
         const QFileInfoList dumps = QDir(ExceptionDir()).entryInfoList(QDir::Files);
         if (!dumped) {
+            // The default handling (a sanitizer's, in those builds) ends it.
+            QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
             QVERIFY(dumps.isEmpty());
             return;
         }
+        // After the dump the process dies of the signal, as without a handler.
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(child.exitCode(), int(SIGSEGV));
+
         QCOMPARE(dumps.size(), 1);
         const QString name = dumps.first().fileName();
         QVERIFY2(QRegularExpression("^\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.dmp$").match(name).hasMatch(),
@@ -121,7 +125,7 @@ private slots:
         QVERIFY(dump.open(QIODevice::ReadOnly));
         const QByteArray text = dump.readAll();
         QVERIFY2(text.contains("signal: 11 SIGSEGV\n"), text.constData());
-        QVERIFY(text.contains("address: 0x0000000000000000\n"));
+        QVERIFY(text.contains("address: 0x0000000000000010\n"));
         QVERIFY(text.contains("backtrace:\n"));
     }
 };

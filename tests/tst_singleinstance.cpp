@@ -57,13 +57,42 @@ bool SegmentCreated(const QString &tempDir)
     return !QDir(tempDir).entryList({"qipc_sharedmemory_*"}, QDir::Files).isEmpty();
 }
 
-// A killed copy leaves its segment behind; remove it as its last user would.
-void RemoveLeftSegment(const QString &key)
+// Copies of the program started by one test. Whatever the test's outcome,
+// they are killed at the end and the segment a killed copy leaves is removed
+// as its last user would, so no test leaves anything in the system.
+class ProgramCopies
 {
-    QSharedMemory segment(key);
-    if (segment.attach())
-        segment.detach();
-}
+public:
+    explicit ProgramCopies(const SandboxHome &home)
+        : temp(ChildProcess::TempDir(home)), environment(ChildProcess::Environment(home))
+    {
+    }
+
+    ~ProgramCopies()
+    {
+        for (QProcess *copy : copies) {
+            copy->kill();
+            copy->waitForFinished();
+            delete copy;
+        }
+        QSharedMemory segment(programKey);
+        if (segment.attach())
+            segment.detach();
+    }
+
+    QProcess &Start()
+    {
+        copies.append(new QProcess);
+        ChildProcess::StartProgram(*copies.last(), environment);
+        return *copies.last();
+    }
+
+private:
+    SharedTempDir temp;
+    QProcessEnvironment environment;
+    QList<QProcess *> copies;
+};
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -74,7 +103,7 @@ private slots:
     void onlyOneGuardHoldsTheKey()
     {
         SandboxHome home;
-        SharedTempDir temp(home.Home() + "/tmp");
+        SharedTempDir temp(ChildProcess::TempDir(home));
         const QString key = QStringLiteral("VeltraneGuardTest");
         {
             SingleInstanceGuard first(key);
@@ -89,16 +118,13 @@ private slots:
     void secondStartShowsTheNoticeAndLeavesTheFirstAlone()
     {
         SandboxHome home;
-        SharedTempDir temp(ChildProcess::TempDir(home));
-        const QProcessEnvironment environment = ChildProcess::Environment(home);
+        ProgramCopies program(home);
 
-        QProcess first;
-        ChildProcess::StartProgram(first, environment);
+        QProcess &first = program.Start();
         QVERIFY(first.waitForStarted());
         QVERIFY(WaitFor(first, [&] { return SegmentCreated(ChildProcess::TempDir(home)); }));
 
-        QProcess second;
-        ChildProcess::StartProgram(second, environment);
+        QProcess &second = program.Start();
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
@@ -109,35 +135,25 @@ private slots:
         QVERIFY(shown.first().text.contains("already running"));
 
         QCOMPARE(first.state(), QProcess::Running);
-        first.kill();
-        first.waitForFinished();
-        RemoveLeftSegment(programKey);
     }
 
     void startAfterTheFirstWasKilled()
     {
         SandboxHome home;
-        SharedTempDir temp(ChildProcess::TempDir(home));
-        const QProcessEnvironment environment = ChildProcess::Environment(home);
+        ProgramCopies program(home);
 
-        QProcess first;
-        ChildProcess::StartProgram(first, environment);
+        QProcess &first = program.Start();
         QVERIFY(first.waitForStarted());
         QVERIFY(WaitFor(first, [&] { return SegmentCreated(ChildProcess::TempDir(home)); }));
         first.kill(); // SIGKILL: no clean-up of the segment or the lock
         QVERIFY(first.waitForFinished());
 
-        QProcess next;
-        ChildProcess::StartProgram(next, environment);
+        QProcess &next = program.Start();
         QVERIFY(next.waitForStarted());
         // Either it claims the key and runs on, or it refuses and ends.
         WaitFor(next, [&] { return LockOwner(programKey) == next.processId(); });
         QCOMPARE(next.state(), QProcess::Running);
         QVERIFY(ModalAnswerer::ReadReport(ChildProcess::ModalReportPath(home)).isEmpty());
-
-        next.kill();
-        next.waitForFinished();
-        RemoveLeftSegment(programKey);
     }
 };
 
