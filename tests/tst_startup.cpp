@@ -7,10 +7,12 @@
 #include "core/DesktopScaleFactor.h"
 #include "core/StartupPreparation.h"
 #include "core/UserFolderTree.h"
+#include "platform/Display.h"
 
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScreen>
 
 #include <sys/time.h>
 
@@ -58,6 +60,18 @@ int RunStartupChild(int argc, char *argv[])
     result.insert("highDpiScaling", QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling));
     result.insert("highDpiPixmaps", QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps));
     QTextStream(stdout) << QJsonDocument(result).toJson(QJsonDocument::Compact) << '\n';
+    return 0;
+}
+
+// Child: the desktop width asked before any application object exists, then
+// the screen the real application object sees.
+int RunDesktopWidthChild(int argc, char *argv[])
+{
+    const int beforeApplication = Display::DesktopWidth();
+    QApplication app(argc, argv);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QTextStream(stdout) << beforeApplication << ' '
+                        << qRound(screen->geometry().width() * screen->devicePixelRatio()) << '\n';
     return 0;
 }
 
@@ -169,6 +183,31 @@ private slots:
         QVERIFY(QFileInfo::exists(recentDump));
     }
 
+    // The width is physical pixels, whatever scale factor the user's
+    // environment already sets, and asking for it leaves no application
+    // object behind.
+    void desktopWidthBeforeTheApplication_data()
+    {
+        QTest::addColumn<QString>("presetScaleFactor");
+        QTest::newRow("no scale factor") << QString();
+        QTest::newRow("scale factor 2 already set") << "2";
+    }
+
+    void desktopWidthBeforeTheApplication()
+    {
+        QFETCH(QString, presetScaleFactor);
+        SandboxHome home;
+        QProcessEnvironment environment = ChildProcess::Environment(home);
+        if (!presetScaleFactor.isEmpty())
+            environment.insert("QT_SCALE_FACTOR", presetScaleFactor);
+        QProcess child;
+        ChildProcess::StartSelf(child, "desktop-width", environment);
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        // The headless platform's screen is 800 pixels wide.
+        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput().trimmed()), QString("800 800"));
+    }
+
     void cleanOldFiles_data()
     {
         QTest::addColumn<qint64>("ageSeconds");
@@ -226,6 +265,8 @@ int main(int argc, char *argv[])
 {
     if (ChildProcess::Mode() == QLatin1String("startup"))
         return RunStartupChild(argc, argv);
+    if (ChildProcess::Mode() == QLatin1String("desktop-width"))
+        return RunDesktopWidthChild(argc, argv);
     QCoreApplication app(argc, argv);
     TestStartup test;
     return QTest::qExec(&test, argc, argv);
