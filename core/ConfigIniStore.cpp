@@ -2,7 +2,7 @@
 
 #include "AppPaths.h"
 
-#include <QSettings>
+#include <mutex>
 
 namespace {
 std::mutex configIniStoreMutex;
@@ -31,34 +31,15 @@ ConfigIniStore *ConfigIniStore::GetInstance()
     if (!configIniStoreInstance)
         configIniStoreInstance = new ConfigIniStore(wanted);
     else if (configIniStoreInstance->FilePath() != wanted)
-        configIniStoreInstance->Retarget(wanted);
+        configIniStoreInstance->file.SetFilePath(wanted);
     return configIniStoreInstance;
 }
 
-ConfigIniStore::ConfigIniStore(const QString &filePath)
-{
-    Retarget(filePath);
-}
-
-ConfigIniStore::~ConfigIniStore() = default;
+ConfigIniStore::ConfigIniStore(const QString &filePath) : file(filePath) {}
 
 QString ConfigIniStore::DefaultFilePath()
 {
     return AppPaths::ProgramDir() + QStringLiteral("/usersetting/Config.ini");
-}
-
-void ConfigIniStore::Retarget(const QString &filePath)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    path = filePath;
-    settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
-    settings->setIniCodec("UTF-8");
-}
-
-QString ConfigIniStore::FilePath() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return path;
 }
 
 bool ConfigIniStore::IsBase64Key(const QString &key)
@@ -79,21 +60,12 @@ QString ConfigIniStore::Decoded(const QString &key, const QString &text) const
 
 QString ConfigIniStore::ReadValue(const QString &group, const QString &key) const
 {
-    QString text;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        text = settings->value(KeyPath(group, key)).toString();
-    }
-    return Decoded(key, text);
+    return Decoded(key, file.Value(KeyPath(group, key)).toString());
 }
 
 QStringList ConfigIniStore::ReadValueList(const QString &group, const QString &key) const
 {
-    QStringList items;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        items = settings->value(KeyPath(group, key)).toStringList();
-    }
+    QStringList items = file.Value(KeyPath(group, key)).toStringList();
     for (QString &item : items)
         item = Decoded(key, item);
     return items;
@@ -106,14 +78,12 @@ QString ConfigIniStore::ReadListItem(const QString &group, const QString &key, i
 
 void ConfigIniStore::WriteValue(const QString &group, const QString &key, const QString &value)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    settings->setValue(KeyPath(group, key), value);
+    file.SetValue(KeyPath(group, key), value);
 }
 
 void ConfigIniStore::RemoveKey(const QString &group, const QString &key)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    settings->remove(KeyPath(group, key));
+    file.Remove(KeyPath(group, key));
 }
 
 QString ConfigIniStore::DecodeBase64(const QString &text)

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "LockedIniFile.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-#include <mutex>
-
-class QSettings;
 
 // Read-only access to the product data, <program folder>/usersetting/Config.ini.
 //
@@ -24,11 +21,8 @@ public:
 
     // A store over any file; a missing file reads as empty.
     explicit ConfigIniStore(const QString &filePath);
-    ~ConfigIniStore();
-    ConfigIniStore(const ConfigIniStore &) = delete;
-    ConfigIniStore &operator=(const ConfigIniStore &) = delete;
 
-    QString FilePath() const;
+    QString FilePath() const { return file.FilePath(); }
 
     // The value as text; empty when absent, and empty for a list of several
     // items (a value with an unquoted comma).
@@ -53,11 +47,8 @@ public:
 
 private:
     static QString DefaultFilePath();
-    void Retarget(const QString &filePath);
     QString Decoded(const QString &key, const QString &text) const;
 
-    mutable std::mutex mutex; // QSettings is not safe to share between threads
-    std::unique_ptr<QSettings> settings;
-    QString path;
+    LockedIniFile file;
     int decodeSwitch = 1;
 };

@@ -2,7 +2,7 @@
 
 #include "AppPaths.h"
 
-#include <QSettings>
+#include <mutex>
 
 namespace {
 std::mutex macroIniStoreMutex;
@@ -21,58 +21,33 @@ MacroIniStore *MacroIniStore::GetInstance()
     if (!macroIniStoreInstance)
         macroIniStoreInstance = new MacroIniStore(wanted);
     else if (macroIniStoreInstance->FilePath() != wanted)
-        macroIniStoreInstance->Retarget(wanted);
+        macroIniStoreInstance->file.SetFilePath(wanted);
     return macroIniStoreInstance;
 }
 
-MacroIniStore::MacroIniStore(const QString &filePath)
-{
-    Retarget(filePath);
-}
-
-MacroIniStore::~MacroIniStore() = default;
+MacroIniStore::MacroIniStore(const QString &filePath) : file(filePath) {}
 
 QString MacroIniStore::DefaultFilePath()
 {
     return AppPaths::UserDir() + QStringLiteral("/Macro.ini");
 }
 
-void MacroIniStore::Retarget(const QString &filePath)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    path = filePath;
-    settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
-    settings->setIniCodec("UTF-8");
-}
-
-QString MacroIniStore::FilePath() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return path;
-}
-
 void MacroIniStore::WriteValue(const QString &group, const QString &key, const QString &value)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    settings->setValue(KeyPath(group, key), value);
-    settings->sync();
+    file.SetValue(KeyPath(group, key), value);
 }
 
 QString MacroIniStore::ReadValue(const QString &group, const QString &key) const
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    return settings->value(KeyPath(group, key)).toString();
+    return file.Value(KeyPath(group, key)).toString();
 }
 
 void MacroIniStore::RemoveKey(const QString &group, const QString &key)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    settings->remove(KeyPath(group, key));
-    settings->sync();
+    file.Remove(KeyPath(group, key));
 }
 
 QStringList MacroIniStore::ReadValueList(const QString &group, const QString &key) const
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    return settings->value(KeyPath(group, key)).toStringList();
+    return file.Value(KeyPath(group, key)).toStringList();
 }

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "LockedIniFile.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-#include <mutex>
-
-class QSettings;
 
 // The user's settings file, <home>/AppData/Local/Veltrane/Macro.ini: the
 // language (Language/Language), autostart (AutoStart/Enable) and the device
@@ -19,11 +16,8 @@ public:
     static MacroIniStore *GetInstance();
 
     explicit MacroIniStore(const QString &filePath);
-    ~MacroIniStore();
-    MacroIniStore(const MacroIniStore &) = delete;
-    MacroIniStore &operator=(const MacroIniStore &) = delete;
 
-    QString FilePath() const;
+    QString FilePath() const { return file.FilePath(); }
 
     // Written to the file at once (atomically), so a choice survives even the
     // tray's immediate exit.
@@ -37,9 +31,6 @@ public:
 
 private:
     static QString DefaultFilePath();
-    void Retarget(const QString &filePath);
 
-    mutable std::mutex mutex;
-    std::unique_ptr<QSettings> settings;
-    QString path;
+    LockedIniFile file;
 };

@@ -64,7 +64,7 @@ class ProgramCopies
 {
 public:
     explicit ProgramCopies(const SandboxHome &home)
-        : temp(ChildProcess::TempDir(home)), environment(ChildProcess::Environment(home))
+        : tempDir(ChildProcess::TempDir(home)), temp(tempDir), environment(ChildProcess::Environment(home))
     {
     }
 
@@ -87,7 +87,16 @@ public:
         return *copies.last();
     }
 
+    // Starts a copy and waits until it has claimed the key; false when it
+    // ended instead.
+    bool StartFirst(QProcess **copy)
+    {
+        *copy = &Start();
+        return (*copy)->waitForStarted() && WaitFor(**copy, [this] { return SegmentCreated(tempDir); });
+    }
+
 private:
+    QString tempDir;
     SharedTempDir temp;
     QProcessEnvironment environment;
     QList<QProcess *> copies;
@@ -120,9 +129,8 @@ private slots:
         SandboxHome home;
         ProgramCopies program(home);
 
-        QProcess &first = program.Start();
-        QVERIFY(first.waitForStarted());
-        QVERIFY(WaitFor(first, [&] { return SegmentCreated(ChildProcess::TempDir(home)); }));
+        QProcess *first = nullptr;
+        QVERIFY(program.StartFirst(&first));
 
         QProcess &second = program.Start();
         QVERIFY(second.waitForFinished(30000));
@@ -134,7 +142,7 @@ private slots:
         QCOMPARE(shown.first().dialog, QString("ExeIsRun"));
         QVERIFY(shown.first().text.contains("already running"));
 
-        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(first->state(), QProcess::Running);
     }
 
     void startAfterTheFirstWasKilled()
@@ -142,11 +150,10 @@ private slots:
         SandboxHome home;
         ProgramCopies program(home);
 
-        QProcess &first = program.Start();
-        QVERIFY(first.waitForStarted());
-        QVERIFY(WaitFor(first, [&] { return SegmentCreated(ChildProcess::TempDir(home)); }));
-        first.kill(); // SIGKILL: no clean-up of the segment or the lock
-        QVERIFY(first.waitForFinished());
+        QProcess *first = nullptr;
+        QVERIFY(program.StartFirst(&first));
+        first->kill(); // SIGKILL: no clean-up of the segment or the lock
+        QVERIFY(first->waitForFinished());
 
         QProcess &next = program.Start();
         QVERIFY(next.waitForStarted());
