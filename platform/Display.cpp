@@ -14,6 +14,12 @@ int EnvironmentNumber(const char *name)
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok ? value : 0;
 }
+
+// In device pixels, whatever scale factor is already in force.
+int PhysicalWidth(const QScreen *screen)
+{
+    return screen ? qRound(screen->geometry().width() * screen->devicePixelRatio()) : 0;
+}
 } // namespace
 
 namespace Display {
@@ -24,18 +30,15 @@ int DesktopWidth()
         return fixed;
     if (const int fromEnvironment = EnvironmentNumber("VELTRANE_DESKTOP_WIDTH"))
         return fromEnvironment;
-    if (QGuiApplication::instance()) {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        return screen ? screen->geometry().width() * int(screen->devicePixelRatio()) : 0;
-    }
+    if (QGuiApplication::instance())
+        return PhysicalWidth(QGuiApplication::primaryScreen());
     // No application yet: ask the platform through a short-lived one. Qt reads
     // QT_SCALE_FACTOR and the high-DPI attributes again for the real one.
     int argc = 1;
     char name[] = "Veltrane";
     char *argv[] = {name, nullptr};
     QGuiApplication probe(argc, argv);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : 0;
+    return PhysicalWidth(QGuiApplication::primaryScreen());
 }
 
 double LogicalDpi()

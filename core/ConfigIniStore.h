@@ -1,0 +1,54 @@
+#pragma once
+
+#include "LockedIniFile.h"
+
+#include <QString>
+#include <QStringList>
+
+// Read-only access to the product data, <program folder>/usersetting/Config.ini.
+//
+// Thirteen keys (identities and firmware image names, see IsBase64Key) are
+// stored Base64-coded in whatever group they appear; reads decode them so
+// callers always see plain text. Reads are safe from any thread: the GUI
+// thread and the device library's callbacks read the same store.
+class ConfigIniStore
+{
+public:
+    // The program-wide store, created on first use. It reads the Config.ini of
+    // the program folder current at the call (AppPaths), so a test that points
+    // the program folder elsewhere gets that folder's file.
+    static ConfigIniStore *GetInstance();
+
+    // A store over any file; a missing file reads as empty.
+    explicit ConfigIniStore(const QString &filePath);
+
+    QString FilePath() const { return file.FilePath(); }
+
+    // The value as text; empty when absent, and empty for a list of several
+    // items (a value with an unquoted comma).
+    QString ReadValue(const QString &group, const QString &key) const;
+
+    // The value as a list; empty when absent, one item for a plain value.
+    // Base64 keys are decoded item by item.
+    QStringList ReadValueList(const QString &group, const QString &key) const;
+
+    // Item `index` of the list; empty text when the list is shorter (or the
+    // index negative). Readers that index colours, `Adveanced` or
+    // `KeyParam<i>` use this, so short product data never reads out of bounds.
+    QString ReadListItem(const QString &group, const QString &key, int index) const;
+
+    // Nothing on the program's roads calls these; kept for the product-data
+    // tools.
+    void WriteValue(const QString &group, const QString &key, const QString &value);
+    void RemoveKey(const QString &group, const QString &key);
+    static QString DecodeBase64(const QString &text);
+
+    static bool IsBase64Key(const QString &key);
+
+private:
+    static QString DefaultFilePath();
+    QString Decoded(const QString &key, const QString &text) const;
+
+    LockedIniFile file;
+    int decodeSwitch = 1;
+};

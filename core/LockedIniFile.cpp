@@ -1,0 +1,44 @@
+#include "LockedIniFile.h"
+
+#include <QSettings>
+
+LockedIniFile::LockedIniFile(const QString &filePath)
+{
+    SetFilePath(filePath);
+}
+
+LockedIniFile::~LockedIniFile() = default;
+
+QString LockedIniFile::FilePath() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return path;
+}
+
+void LockedIniFile::SetFilePath(const QString &filePath)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    path = filePath;
+    settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+    settings->setIniCodec("UTF-8");
+}
+
+QVariant LockedIniFile::Value(const QString &keyPath) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return settings->value(keyPath);
+}
+
+void LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    settings->setValue(keyPath, value);
+    settings->sync();
+}
+
+void LockedIniFile::Remove(const QString &keyPath)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    settings->remove(keyPath);
+    settings->sync();
+}

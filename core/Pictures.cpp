@@ -1,0 +1,17 @@
+#include "Pictures.h"
+
+#include "AppPaths.h"
+
+namespace Pictures {
+
+QString Path(const QString &page, const QString &name)
+{
+    return AppPaths::PictureDir(page) + name;
+}
+
+QString Url(const QString &page, const QString &name)
+{
+    return QStringLiteral("url(") + Path(page, name) + QLatin1Char(')');
+}
+
+} // namespace Pictures

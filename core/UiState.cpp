@@ -1,0 +1,7 @@
+#include "UiState.h"
+
+UiState &UiState::Instance()
+{
+    static UiState state;
+    return state;
+}

@@ -1,0 +1,22 @@
+#include "UserRegistry.h"
+
+#include "AppPaths.h"
+#include "platform/IniRegistry.h"
+
+#include <mutex>
+
+Registry &UserRegistry::Instance()
+{
+    static IniRegistry registry(FilePath());
+    static std::mutex retargetMutex;
+    std::lock_guard<std::mutex> lock(retargetMutex);
+    const QString wanted = FilePath();
+    if (registry.FilePath() != wanted)
+        registry.SetFilePath(wanted);
+    return registry;
+}
+
+QString UserRegistry::FilePath()
+{
+    return AppPaths::UserDir() + QStringLiteral("/Registry.ini");
+}

@@ -1,0 +1,58 @@
+#include "IniRegistry.h"
+
+#include <QSettings>
+
+namespace {
+QString ValuePath(const QString &keyPath, const QString &name)
+{
+    return keyPath + QLatin1Char('/') + name;
+}
+} // namespace
+
+IniRegistry::IniRegistry(const QString &filePath) : path(filePath) {}
+
+QString IniRegistry::FilePath() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return path;
+}
+
+void IniRegistry::SetFilePath(const QString &filePath)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    path = filePath;
+}
+
+QVariant IniRegistry::ReadValue(const QString &keyPath, const QString &name) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    QSettings file(path, QSettings::IniFormat);
+    file.setIniCodec("UTF-8");
+    return file.value(ValuePath(keyPath, name));
+}
+
+bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    QSettings file(path, QSettings::IniFormat);
+    file.setIniCodec("UTF-8");
+    return file.contains(ValuePath(keyPath, name));
+}
+
+void IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    QSettings file(path, QSettings::IniFormat);
+    file.setIniCodec("UTF-8");
+    file.setValue(ValuePath(keyPath, name), value);
+    file.sync();
+}
+
+void IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    QSettings file(path, QSettings::IniFormat);
+    file.setIniCodec("UTF-8");
+    file.remove(ValuePath(keyPath, name));
+    file.sync();
+}

@@ -1,0 +1,68 @@
+#include <QtTest>
+
+#include "SandboxHome.h"
+#include "core/MacroIniStore.h"
+#include "core/UserFolderTree.h"
+
+namespace {
+QString FileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
+
+class TestMacroIniStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The file start-up creates: English, autostart off.
+    void emptyFileReadsAsDefaults()
+    {
+        SandboxHome home;
+        UserFolderTree::Create();
+        MacroIniStore *store = MacroIniStore::GetInstance();
+        QCOMPARE(store->FilePath(), home.UserDir() + "/Macro.ini");
+        QCOMPARE(store->ReadValue("Language", "Language"), QString());
+        QCOMPARE(store->ReadValue("Language", "Language").toInt(), 0);
+        QCOMPARE(store->ReadValue("AutoStart", "Enable").toInt(), 0);
+        QCOMPARE(store->ReadValueList("FindNew", "IsShow"), QStringList());
+    }
+
+    void missingFileReadsEmpty()
+    {
+        QTemporaryDir folder;
+        const MacroIniStore store(folder.filePath("Macro.ini"));
+        QCOMPARE(store.ReadValue("Language", "Language"), QString());
+        QVERIFY(!QFileInfo::exists(folder.filePath("Macro.ini")));
+    }
+
+    // A value written is in the file at once and a later run reads it back.
+    void roundTripThroughTheFile()
+    {
+        SandboxHome home;
+        UserFolderTree::Create();
+        MacroIniStore *store = MacroIniStore::GetInstance();
+        store->WriteValue("Language", "Language", "2");
+        store->WriteValue("AutoStart", "Enable", "1");
+        store->WriteValue("FindNew", "IsShow", "1");
+
+        const QString text = FileText(home.UserDir() + "/Macro.ini");
+        QVERIFY(text.contains("[Language]\nLanguage=2\n"));
+        QVERIFY(text.contains("[AutoStart]\nEnable=1\n"));
+        QVERIFY(text.contains("[FindNew]\nIsShow=1\n"));
+
+        const MacroIniStore nextRun(home.UserDir() + "/Macro.ini");
+        QCOMPARE(nextRun.ReadValue("Language", "Language"), QString("2"));
+        QCOMPARE(nextRun.ReadValue("AutoStart", "Enable"), QString("1"));
+
+        store->RemoveKey("AutoStart", "Enable");
+        const MacroIniStore afterRemoval(home.UserDir() + "/Macro.ini");
+        QCOMPARE(afterRemoval.ReadValue("AutoStart", "Enable"), QString());
+        QCOMPARE(afterRemoval.ReadValue("Language", "Language"), QString("2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMacroIniStore)
+#include "tst_macroinistore.moc"

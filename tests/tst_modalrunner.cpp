@@ -1,0 +1,115 @@
+#include <QtTest>
+
+#include "ModalAnswerer.h"
+#include "shell/ModalRunner.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+// A notice with a message, a hidden label and an OK button.
+struct Notice
+{
+    Notice()
+    {
+        dialog.setObjectName("TestNotice");
+        message = new QLabel("The mouse is offline.", &dialog);
+        hidden = new QLabel("never shown", &dialog);
+        hidden->hide();
+        second = new QLabel("Connect it again.", &dialog);
+        ok = new QPushButton("OK", &dialog);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    }
+
+    QDialog dialog;
+    QLabel *message;
+    QLabel *hidden;
+    QLabel *second;
+    QPushButton *ok;
+};
+} // namespace
+
+class TestModalRunner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersCloseTheDialogAndAreRecorded_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("closed") << int(QDialog::Rejected);
+        QTest::newRow("confirmed") << int(QDialog::Accepted);
+    }
+
+    void answersCloseTheDialogAndAreRecorded()
+    {
+        QFETCH(int, answer);
+        Notice notice;
+        ModalAnswerer answerer(answer);
+        QCOMPARE(ModalRunner::Run(&notice.dialog), answer);
+        QVERIFY(!notice.dialog.isVisible());
+        QCOMPARE(answerer.Records().size(), 1);
+        QCOMPARE(answerer.Records().first().dialog, QString("TestNotice"));
+        QCOMPARE(answerer.Records().first().text, QString("The mouse is offline.\nConnect it again."));
+    }
+
+    // The answer runs while the dialog is up, so it can use the dialog's own
+    // buttons; the dialog's own result then stands.
+    void answerCanDriveTheDialog()
+    {
+        Notice notice;
+        bool wasVisible = false;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            wasVisible = dialog->isVisible();
+            notice.ok->click();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(ModalRunner::Run(&notice.dialog), int(QDialog::Accepted));
+        QVERIFY(wasVisible);
+    }
+
+    void nestedDialogsAreAnsweredToo()
+    {
+        Notice outer;
+        Notice inner;
+        inner.dialog.setObjectName("Inner");
+        int innerResult = -1;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            if (dialog == &outer.dialog)
+                innerResult = ModalRunner::Run(&inner.dialog);
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(ModalRunner::Run(&outer.dialog), int(QDialog::Accepted));
+        QCOMPARE(innerResult, int(QDialog::Accepted));
+        QCOMPARE(answerer.Records().size(), 2);
+        QCOMPARE(answerer.Records().at(0).dialog, QString("Inner"));
+        QCOMPARE(answerer.Records().at(1).dialog, QString("TestNotice"));
+    }
+
+    // The way a child process of the program is answered.
+    void environmentAnswerReportsToTheFile()
+    {
+        QTemporaryDir folder;
+        const QString report = folder.filePath("report.jsonl");
+        qputenv("VELTRANE_MODAL_REPORT", QFile::encodeName(report));
+        qputenv("VELTRANE_MODAL_ANSWER", "1");
+        Notice first;
+        Notice second;
+        second.message->setText("Second \"quoted\" text");
+        QCOMPARE(ModalRunner::Run(&first.dialog), 1);
+        QCOMPARE(ModalRunner::Run(&second.dialog), 1);
+        qunsetenv("VELTRANE_MODAL_REPORT");
+        qunsetenv("VELTRANE_MODAL_ANSWER");
+
+        const QVector<ModalRecord> records = ModalAnswerer::ReadReport(report);
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(0).text, QString("The mouse is offline.\nConnect it again."));
+        QCOMPARE(records.at(1).text, QString("Second \"quoted\" text\nConnect it again."));
+        QCOMPARE(records.at(1).answer, 1);
+    }
+};
+
+QTEST_MAIN(TestModalRunner)
+#include "tst_modalrunner.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PictureManifest.h"
+
+#include <QHash>
+#include <QImage>
+
+// Draws one manifest picture: flat shapes in the theme colours.
+//
+// Styles (the colour named on the line replaces the style's own):
+//   panel           filled rounded rectangle with a light edge (ComboxBackGroundColor)
+//   button          filled rounded rectangle (ComboxSelectColor)
+//   button-hover    the same, lighter
+//   button-pressed  the same, darker
+//   outline         rounded rectangle edge only (LabelColor)
+//   circle          filled circle (ComboxSelectColor)
+//   bar             thin filled horizontal bar, centred (SliderColor)
+//   glyph           nothing but the label, large (LabelColor)
+// Any style draws its label, if the line has one, in the middle.
+class PicturePainter
+{
+public:
+    // Theme colours from the Option group of Config.ini (lists of red, green,
+    // blue); keys it lacks fall back to the program's own dark theme.
+    explicit PicturePainter(const QString &configIniPath);
+
+    bool IsKnownStyle(const QString &style) const;
+    bool Colour(const QString &name, QColor *colour) const;
+    QImage Draw(const PictureSpec &spec) const;
+
+private:
+    QHash<QString, QColor> theme;
+};
