@@ -50,7 +50,7 @@ bool ReplaceWorld(bool parsed, SimWorld &world, const QString &problem, char *er
         return false;
     }
     Library &library = Library::Instance();
-    auto lock = library.Lock();
+    std::lock_guard<std::mutex> lock(library.mutex);
     library.ReplaceWorld(std::move(world));
     return true;
 }

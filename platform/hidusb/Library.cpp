@@ -40,6 +40,7 @@ void Library::ReplaceWorld(SimWorld newWorld)
         pairing.Clear();
         lastVersions.clear();
     });
+    worldLoaded = true;
 }
 
 void Library::PostFromMouse(const SimMouse &mouse, SimReport report)

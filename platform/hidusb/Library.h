@@ -27,7 +27,8 @@ public:
     std::unique_lock<std::mutex> Lock();
 
     // --- with the lock held ---
-    // Replaces the world (every device restarts: flash read from its file).
+    // Replaces the world (every device restarts: flash read from its file);
+    // the world it replaces need not have been loaded.
     void ReplaceWorld(SimWorld newWorld);
     // Runs change on the world; an arrival or removal posts a hot-plug call.
     template <class Change>
