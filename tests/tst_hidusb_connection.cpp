@@ -72,6 +72,40 @@ private:
     bool raised = false;
 };
 
+// Makes a library thread wait until the GUI thread has run a queued call,
+// as a blocking-queued signal does. (Posted by name so that no object made on
+// one thread is used on the other behind ThreadSanitizer's back.)
+class GuiThreadWaiter : public QObject
+{
+    Q_OBJECT
+
+public:
+    void WaitForGuiThread()
+    {
+        QMetaObject::invokeMethod(this, "Run", Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return ran; });
+    }
+    bool Ran()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return ran;
+    }
+
+public slots:
+    void Run()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ran = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ran = false;
+};
+
 std::atomic<int> firstCallbackReports{0};
 
 void FirstCallback(const unsigned char *, int, const unsigned char *, int)
@@ -108,13 +142,11 @@ private slots:
     void callbackWaitingForGuiThreadWhileItExits()
     {
         SimWorldScope world;
-        QObject guiObject;
+        GuiThreadWaiter gui;
         Signal entered;
-        std::atomic<bool> slotRan{false};
         SimReportLog::SetHook([&](const SimReportLog::Report &) {
             entered.Raise();
-            QMetaObject::invokeMethod(
-                &guiObject, [&slotRan] { slotRan = true; }, Qt::BlockingQueuedConnection);
+            gui.WaitForGuiThread();
         });
         Open();
         UsbServer_ReadVersion();
@@ -130,8 +162,8 @@ private slots:
             UsbServer_Exit();
             UsbServer_Exit(); // idempotent
         }
-        QVERIFY(!slotRan);
-        QTRY_VERIFY(slotRan);
+        QVERIFY(!gui.Ran());
+        QTRY_VERIFY(gui.Ran());
         QVERIFY(HidSim_WaitIdle(5000));
         // The answers still queued when the connection closed never came.
         QCOMPARE(SimReportLog::Count(), 1);
