@@ -248,13 +248,14 @@ private slots:
         QVERIFY(!UsbServer_ReadAllFlashData());
         Open();
         QVERIFY(UsbServer_ReadVersion());
+        QVERIFY(SimReportLog::WaitForCount(1));
         UsbServer_Exit();
         QVERIFY(!UsbServer_ReadVersion());
         QVERIFY(!UsbServerC_Start("", "", SimReportLog::Callback));
         QVERIFY(!UsbServerC_Start("a", "a", SimReportLog::Callback)); // opened, but no such device
         QVERIFY(UsbServer_ReadVersion());
         QVERIFY(HidSim_WaitIdle(5000));
-        QCOMPARE(SimReportLog::Count(), 0);
+        QCOMPARE(SimReportLog::Count(), 1);
     }
 
     void updateRules()

@@ -28,7 +28,7 @@ private:
         std::string arguments;
     };
     // Bounds memory in long runs; tests read far fewer.
-    static constexpr std::size_t capacity = 100000;
+    static constexpr std::size_t capacity = 20000;
 
     std::mutex mutex;
     std::deque<Entry> entries;

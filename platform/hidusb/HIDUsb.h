@@ -275,7 +275,8 @@ HIDUSB_API void GetDeviceStatusChanged(const unsigned char *data, DeviceStatusCh
 // or removal of a device, posted to the thread that called StartUsbChanged
 // (which must run a Qt event loop: the GUI thread). Several changes before
 // the posted call runs give one call. A posted call never reaches a callback
-// that has been replaced or stopped since. interval is accepted and ignored.
+// that has been replaced or stopped since. A null callback removes the
+// registration (result false). interval is accepted and ignored.
 HIDUSB_API bool StartUsbChanged(UsbChangedCallback callback, int interval);
 // No hot-plug call after this returns.
 HIDUSB_API void StopUsbChanged(void);
