@@ -88,13 +88,6 @@ QByteArray FullImage(int events, int longerMacroEvents = -1)
     return image;
 }
 
-QByteArray Flash(const char *mouse)
-{
-    QByteArray flash(HidDumpSize, '\0');
-    HidSim_ReadFlash(mouse, reinterpret_cast<unsigned char *>(flash.data()), flash.size());
-    return flash;
-}
-
 QByteArray Parse(const QByteArray &dump, bool *ok = nullptr)
 {
     QByteArray image(FlashDataMapSize, char(0x77));
@@ -119,7 +112,7 @@ private slots:
         const QByteArray image = RepresentativeImage();
         QVERIFY(ProtocolDataUpdate(AsImage(image)));
         bool ok = false;
-        QCOMPARE(Parse(Flash("mouse25"), &ok), image);
+        QCOMPARE(Parse(SimWorldScope::Flash("mouse25"), &ok), image);
         QVERIFY(ok);
     }
 
@@ -143,12 +136,12 @@ private slots:
         QVERIFY(UsbServerC_Start(world.Path("receiver4k"), world.Path("receiver4k"), nullptr));
         QCOMPARE(HidSim_RecordAreaBytes(AsImage(image)), recordBytes);
 
-        const QByteArray before = Flash("mouse25");
+        const QByteArray before = SimWorldScope::Flash("mouse25");
         QCOMPARE(ProtocolDataUpdate(AsImage(image)), fits);
         if (fits) {
-            QCOMPARE(Parse(Flash("mouse25")), image);
+            QCOMPARE(Parse(SimWorldScope::Flash("mouse25")), image);
         } else {
-            QCOMPARE(Flash("mouse25"), before);
+            QCOMPARE(SimWorldScope::Flash("mouse25"), before);
         }
     }
 
@@ -175,7 +168,7 @@ private slots:
         const QByteArray first = Parse(dump, &ok);
         QVERIFY(ok);
         QVERIFY(ProtocolDataUpdate(AsImage(first)));
-        QCOMPARE(Parse(Flash("mouse25")), first);
+        QCOMPARE(Parse(SimWorldScope::Flash("mouse25")), first);
     }
 
     void damagedRecordAreaIsRefusedFromThere()
@@ -184,7 +177,7 @@ private slots:
         SimWorldScope world;
         QVERIFY(UsbServerC_Start(world.Path("receiver4k"), world.Path("receiver4k"), nullptr));
         QVERIFY(ProtocolDataUpdate(AsImage(image)));
-        QByteArray dump = Flash("mouse25");
+        QByteArray dump = SimWorldScope::Flash("mouse25");
         // Key sequence 3's length claims more than a key sequence holds.
         int at = HidDumpRecordAreaOffset;
         for (int record = 0; record < 3; ++record)
@@ -207,7 +200,7 @@ private slots:
         SimWorldScope world;
         QVERIFY(UsbServerC_Start(world.Path("receiver4k"), world.Path("receiver4k"), nullptr));
         QVERIFY(ProtocolDataUpdate(AsImage(RepresentativeImage())));
-        const QByteArray flash = Flash("mouse25");
+        const QByteArray flash = SimWorldScope::Flash("mouse25");
         const QByteArray image = Parse(flash);
         QCOMPARE(flash[HidAddressReportRate], image[0x00]);
         QCOMPARE(flash[HidAddressCurrentDpi], image[0x02]);

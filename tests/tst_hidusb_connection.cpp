@@ -4,12 +4,10 @@
 
 #include "HIDUsb.h"
 #include "HIDUsbControl.h"
-#include "ProgramFolder.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QtTest>
 
 #include <atomic>
@@ -123,12 +121,6 @@ void Open(UsbReportCallback callback = SimReportLog::Callback)
     UsbServerC_Start(Receiver(), Receiver(), callback);
 }
 
-QByteArray AllKinds()
-{
-    QFile file(ProgramFolder::Fixtures() + QStringLiteral("/hidusb/AllKinds.json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestHidUsbConnection : public QObject
@@ -210,7 +202,7 @@ private slots:
 
     void startOnAnotherPathDropsTheQueue()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         QVERIFY(HidSim_SetMousePower("m4k", false));
         const char *receiver = world.Path("rx4k");
         UsbServerC_Start(receiver, receiver, SimReportLog::Callback);

@@ -3,21 +3,13 @@
 
 #include "HIDUsb.h"
 #include "HIDUsbControl.h"
-#include "ProgramFolder.h"
 #include "SimWorldScope.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <cstring>
 
 namespace {
-
-QByteArray AllKinds()
-{
-    QFile file(ProgramFolder::Fixtures() + QStringLiteral("/hidusb/AllKinds.json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList Found(const char *vid, const char *pid, int preset)
 {
@@ -71,7 +63,7 @@ private slots:
         QFETCH(QByteArray, pid);
         QFETCH(int, preset);
         QFETCH(QStringList, devices);
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         QVERIFY(world.Loaded());
 
         QStringList expected;
@@ -82,7 +74,7 @@ private slots:
 
     void searchWithLimitTakesTheSmallerBound()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         int count = 5;
         UsbFinderC_FindHidDevicesByDeviceId("3A1F", "0F14", 1, 1, &count);
         QCOMPARE(count, 1);
@@ -98,7 +90,7 @@ private slots:
         const char *kept = nullptr;
         QByteArray text;
         {
-            SimWorldScope world(AllKinds());
+            SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
             int count = 5;
             kept = UsbFinderC_FindHidDevicesByDefaultDeviceId("3A1F", "0F18", &count)[0];
             text = QByteArray(kept);
@@ -131,7 +123,7 @@ private slots:
         QFETCH(int, cid);
         QFETCH(int, mid);
         QFETCH(int, kind);
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         const DeviceIdentity identity = UsbFinderC_GetDeviceInfo(world.Path(device.constData()), 0);
         QCOMPARE(int(identity.cid), cid);
         QCOMPARE(int(identity.mid), mid);
@@ -140,7 +132,7 @@ private slots:
 
     void identityAfterEmptyAnswers()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         QVERIFY(HidSim_SetIdentityDelay("rx4k", 9));
         for (int i = 0; i < 9; ++i) {
             const DeviceIdentity empty = UsbFinderC_GetDeviceInfo(world.Path("rx4k"), 0);
@@ -164,7 +156,7 @@ private slots:
     void noIdentityForNoDevice()
     {
         QFETCH(QByteArray, path);
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         const DeviceIdentity identity = UsbFinderC_GetDeviceInfo(path.constData(), 0);
         QCOMPARE(identity.cid + identity.mid + identity.kind, 0);
         QVERIFY(!UsbFinderC_GetDeviceOnLine(path.constData()));
@@ -188,14 +180,14 @@ private slots:
     {
         QFETCH(QByteArray, device);
         QFETCH(bool, online);
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         QCOMPARE(UsbFinderC_GetDeviceOnLine(world.Path(device.constData())), online);
         QVERIFY(!UsbFinderC_GetDeviceOnLine(nullptr));
     }
 
     void onlineFollowsTheWorld()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         const char *receiver = world.Path("rx4k");
         QVERIFY(HidSim_SetMousePower("m4k", false));
         QVERIFY(!UsbFinderC_GetDeviceOnLine(receiver));
@@ -227,7 +219,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, online);
         QFETCH(QByteArray, address);
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         OnlineAddressReport report;
         std::memset(&report, 0xEE, sizeof report);
         QVERIFY(UsbFinderC_GetDeviceOnLineWithUsbAddress(world.Path(device.constData()), &report));
@@ -241,7 +233,7 @@ private slots:
 
     void addressOfNoDeviceLeavesBuffer()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         OnlineAddressReport report;
         std::memset(&report, 0xEE, sizeof report);
         QVERIFY(!UsbFinderC_GetDeviceOnLineWithUsbAddress("a", &report));
@@ -264,7 +256,7 @@ private slots:
         QFETCH(QByteArray, device);
         QFETCH(int, productId);
         QFETCH(int, version);
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         unsigned char raw[12];
         std::memset(raw, 0xEE, sizeof raw);
         QVERIFY(UsbFinderC_GetUsbDeviceAttribute(world.Path(device.constData()),
@@ -279,7 +271,7 @@ private slots:
 
     void versions()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         const char *receiver = world.Path("rx4k");
         QCOMPARE(UsbFinderC_GetVersion(receiver), 0x0204); // the mouse's, through its receiver
         int version = -1;

@@ -14,35 +14,20 @@ namespace {
 
 constexpr int flashFileSize = 16 + HidDumpSize;
 
-QByteArray Flash(const char *mouse = "mouse25")
-{
-    QByteArray flash(HidDumpSize, '\0');
-    HidSim_ReadFlash(mouse, reinterpret_cast<unsigned char *>(flash.data()), flash.size());
-    return flash;
-}
-
-QByteArray Parse(const QByteArray &dump)
-{
-    QByteArray image(FlashDataMapSize, '\0');
-    ProtocolDataParser(reinterpret_cast<const unsigned char *>(dump.constData()),
-                       reinterpret_cast<FlashDataMap *>(image.data()));
-    return image;
-}
-
 // Changes a few settings and a macro of the default mouse through the
 // program's road; returns the mouse's flash afterwards.
 QByteArray ChangeTheMouse()
 {
     const char *receiver = SimWorldScope::Path("receiver4k");
     UsbServerC_Start(receiver, receiver, nullptr);
-    QByteArray image = Parse(Flash());
+    QByteArray image = SimWorldScope::ParsedFlash();
     image[0x00] = 16;
     image[0x06] = 12;
     image[0x3DC + 5 * 592 + 31] = 1;
     image[0x3DC + 5 * 592 + 36] = 70;
     ProtocolDataUpdate(reinterpret_cast<const FlashDataMap *>(image.constData()));
     UsbServer_Exit();
-    return Flash();
+    return SimWorldScope::Flash();
 }
 
 QString FlashFile(const SimWorldScope &world)
@@ -65,15 +50,15 @@ private slots:
     void flashSurvivesRestarts()
     {
         SimWorldScope world;
-        const QByteArray factory = Flash();
+        const QByteArray factory = SimWorldScope::Flash();
         const QByteArray changed = ChangeTheMouse();
         QVERIFY(changed != factory);
         QCOMPARE(QFileInfo(FlashFile(world)).size(), qint64(flashFileSize));
 
         QVERIFY(world.Load(HidSim_BuiltInWorld())); // every device restarts
-        QCOMPARE(Flash(), changed);
+        QCOMPARE(SimWorldScope::Flash(), changed);
         HidSim_Reset(); // as a new process would
-        QCOMPARE(Flash(), changed);
+        QCOMPARE(SimWorldScope::Flash(), changed);
     }
 
     void refusedFiles_data()
@@ -93,7 +78,7 @@ private slots:
         QFETCH(QString, damage);
         QFETCH(QString, reason);
         SimWorldScope world;
-        const QByteArray factory = Flash();
+        const QByteArray factory = SimWorldScope::Flash();
         ChangeTheMouse();
 
         QFile file(FlashFile(world));
@@ -121,11 +106,11 @@ private slots:
                                                                "its factory values")
                                                     .arg(QRegularExpression::escape(reason))));
         QVERIFY(world.Load(HidSim_BuiltInWorld()));
-        QCOMPARE(Flash(), factory);
+        QCOMPARE(SimWorldScope::Flash(), factory);
         // The refused file was replaced by a sound one.
         QCOMPARE(QFileInfo(FlashFile(world)).size(), qint64(flashFileSize));
         QVERIFY(world.Load(HidSim_BuiltInWorld()));
-        QCOMPARE(Flash(), factory);
+        QCOMPARE(SimWorldScope::Flash(), factory);
     }
 
     void flashFolderFromTheEnvironment()
@@ -134,7 +119,7 @@ private slots:
         qputenv("VELTRANE_SIM_FLASH_DIR", folder.path().toLocal8Bit());
         {
             SimWorldScope world;
-            Flash();
+            SimWorldScope::Flash();
             QVERIFY(QFile::exists(folder.path() + QStringLiteral("/mouse25.flash")));
             QVERIFY(!QFile::exists(FlashFile(world)));
         }
@@ -156,7 +141,7 @@ private slots:
         QFETCH(int, mid);
         QFETCH(int, levelCount);
         SimWorldScope world(WorldWithMouseModel(mid));
-        const QByteArray image = Parse(Flash());
+        const QByteArray image = SimWorldScope::ParsedFlash();
         QCOMPARE(int(image[0x00]), 1); // 1000 Hz
         QCOMPARE(int(image[0x01]), levelCount);
         QVERIFY(int(image[0x02]) < levelCount);
@@ -176,7 +161,7 @@ private slots:
         ChangeTheMouse();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("another model")));
         QVERIFY(world.Load(WorldWithMouseModel(21)));
-        const QByteArray model21 = Parse(Flash());
+        const QByteArray model21 = SimWorldScope::ParsedFlash();
         QCOMPARE(int(model21[0x01]), 6);
         QCOMPARE(int(model21[0x00]), 1);
     }

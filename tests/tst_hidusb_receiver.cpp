@@ -3,22 +3,14 @@
 
 #include "HIDUsb.h"
 #include "HIDUsbControl.h"
-#include "ProgramFolder.h"
 #include "SimWorldScope.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <atomic>
 #include <cstring>
 
 namespace {
-
-QByteArray AllKinds()
-{
-    QFile file(ProgramFolder::Fixtures() + QStringLiteral("/hidusb/AllKinds.json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray LightBar(const char *device)
 {
@@ -51,7 +43,7 @@ class TestHidUsbReceiver : public QObject
 private slots:
     void fourKLightRecord()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         const char *receiver = world.Path("rx4k");
         DongleRGB record{};
         QVERIFY(UsbFinderC_Get4KDongleRGBValue(receiver, &record));
@@ -93,7 +85,7 @@ private slots:
     {
         QFETCH(QByteArray, record);
         QFETCH(bool, accepted);
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         const QByteArray before = LightBar("rx2k");
         QCOMPARE(before.toHex(), QByteArray("01ff0000040901"));
         QCOMPARE(UsbFinderC_SetDongleRGBBarMode(world.Path("rx2k"),
@@ -116,7 +108,7 @@ private slots:
     {
         QFETCH(QByteArray, record);
         QFETCH(bool, accepted);
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         const QByteArray before = IndicatorLeds("rx8k");
         QCOMPARE(before.toHex(), QByteArray("010203"));
         QCOMPARE(UsbFinderC_SetDongleIndicatorLed(world.Path("rx8k"),
@@ -128,7 +120,7 @@ private slots:
 
     void refusedWhenTheTestSaysSo()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         QVERIFY(HidSim_FailNext("UsbFinderC_SetDongleRGBBarMode", 1));
         const QByteArray record = QByteArray::fromHex("030000ff090501");
         const auto *lightBar = reinterpret_cast<const DongleLightBar *>(record.constData());
@@ -140,7 +132,7 @@ private slots:
 
     void longRangeMode()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         unsigned char mode = 0x73;
         QVERIFY(UsbFinderC_GetLongRangeMode(world.Path("rx2k"), &mode));
         QCOMPARE(int(mode), 1);
@@ -159,7 +151,7 @@ private slots:
 
     void rawExchangeEchoesWithChecksum()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         unsigned char report[40] = {0x0A, 0x00, 0x10, 0x07, 0xEA, 1, 1, 0, 0, 5, 4};
         unsigned char reply[40] = {};
         QVERIFY(!UsbFinderC_ReadWriteDeviceData(report, reply, 40)); // nothing opened
@@ -175,7 +167,7 @@ private slots:
 
     void addressGivenToACabledMouse()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         const unsigned char address[3] = {0x44, 0x44, 0x44}; // rx4k's
         QVERIFY(!UsbFinderC_SetDongleIDToMouse(world.Path("rx4k"), address));
         QVERIFY(UsbFinderC_SetDongleIDToMouse(world.Path("m8k"), address));

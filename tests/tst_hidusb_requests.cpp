@@ -27,22 +27,6 @@ Request RequestNamed(const QString &name)
     return requests.value(name);
 }
 
-QByteArray Flash(const char *mouse = "mouse25")
-{
-    QByteArray flash(HidDumpSize, '\0');
-    HidSim_ReadFlash(mouse, reinterpret_cast<unsigned char *>(flash.data()), flash.size());
-    return flash;
-}
-
-QByteArray ParsedFlash()
-{
-    const QByteArray flash = Flash();
-    QByteArray image(FlashDataMapSize, '\0');
-    ProtocolDataParser(reinterpret_cast<const unsigned char *>(flash.constData()),
-                       reinterpret_cast<FlashDataMap *>(image.data()));
-    return image;
-}
-
 bool Update(const QByteArray &image)
 {
     return ProtocolDataUpdate(reinterpret_cast<const FlashDataMap *>(image.constData()));
@@ -108,7 +92,7 @@ private slots:
         QCOMPARE(report.status, 0);
         QVERIFY(report.threadId != HidSim_ThreadId());
         if (event == HidEventDataRead)
-            QCOMPARE(report.data, Flash().mid(address, length));
+            QCOMPARE(report.data, SimWorldScope::Flash().mid(address, length));
     }
 
     void answerValues()
@@ -178,14 +162,14 @@ private slots:
     {
         SimWorldScope world;
         Open();
-        const QByteArray factory = Flash();
-        QByteArray image = ParsedFlash();
+        const QByteArray factory = SimWorldScope::Flash();
+        QByteArray image = SimWorldScope::ParsedFlash();
         image[0x00] = 16;
         image[0x3DC + 31] = 1; // a one-event macro on button 0
         image[0x3DC + 32 + 4] = 50;
         QVERIFY(Update(image));
         UsbServer_SetCurrentConfig(2);
-        QVERIFY(Flash() != factory);
+        QVERIFY(SimWorldScope::Flash() != factory);
 
         UsbServer_SetClearSetting();
         UsbServer_ReadConfig();
@@ -194,7 +178,7 @@ private slots:
         QCOMPARE(reports[0].event, int(HidEventSettingsCleared));
         QCOMPARE(reports[0].data, QByteArray(1, '\0'));
         QCOMPARE(reports[1].data, QByteArray(1, '\0')); // profile 0 again
-        QCOMPARE(Flash(), factory);
+        QCOMPARE(SimWorldScope::Flash(), factory);
     }
 
     void requestWhileMouseOffIsAnsweredWhenItReturns()
@@ -220,10 +204,10 @@ private slots:
     {
         SimWorldScope world;
         Open();
-        const QByteArray before = Flash();
+        const QByteArray before = SimWorldScope::Flash();
         QVERIFY(HidSim_FailNext("UsbServer_ReadDPILed", 1));
         QVERIFY(HidSim_FailNext("UsbServer_SetClearSetting", 1));
-        QByteArray image = ParsedFlash();
+        QByteArray image = SimWorldScope::ParsedFlash();
         image[0x06] = 9;
         QVERIFY(Update(image));
         UsbServer_SetClearSetting(); // fails: nothing cleared, nothing sent
@@ -238,8 +222,8 @@ private slots:
         QCOMPARE(reports[0].data.size(), 0);
         QCOMPARE(reports[1].status, 0);
         QCOMPARE(reports[1].data.size(), 8);
-        QCOMPARE(ParsedFlash()[0x06], char(9));
-        QVERIFY(Flash() != before);
+        QCOMPARE(SimWorldScope::ParsedFlash()[0x06], char(9));
+        QVERIFY(SimWorldScope::Flash() != before);
     }
 
     void requestsNeedAConnection()
@@ -261,23 +245,23 @@ private slots:
     void updateRules()
     {
         SimWorldScope world;
-        QByteArray image = ParsedFlash();
+        QByteArray image = SimWorldScope::ParsedFlash();
         image[0x00] = 2;
         QVERIFY(!Update(image)); // no connection
         QVERIFY(!ProtocolDataUpdate(nullptr));
 
         Open();
-        const QByteArray before = Flash();
+        const QByteArray before = SimWorldScope::Flash();
         QVERIFY(HidSim_SetMousePower("mouse25", false));
         QVERIFY(!Update(image));
         QVERIFY(HidSim_SetMousePower("mouse25", true));
         QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
         QVERIFY(!Update(image));
-        QCOMPARE(Flash(), before);
+        QCOMPARE(SimWorldScope::Flash(), before);
 
         QVERIFY(Update(image));
         QVERIFY(Update(image)); // the same image again
-        QCOMPARE(ParsedFlash(), image);
+        QCOMPARE(SimWorldScope::ParsedFlash(), image);
         // An update is no change made on the mouse: it reports nothing.
         QVERIFY(HidSim_WaitIdle(5000));
         QCOMPARE(SimReportLog::Count(), 0);

@@ -3,32 +3,17 @@
 
 #include "HIDUsb.h"
 #include "HIDUsbControl.h"
-#include "ProgramFolder.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
-#include <QFile>
 #include <QtTest>
 
 namespace {
-
-QByteArray AllKinds()
-{
-    QFile file(ProgramFolder::Fixtures() + QStringLiteral("/hidusb/AllKinds.json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void Open(const char *device)
 {
     const char *path = SimWorldScope::Path(device);
     UsbServerC_Start(path, path, SimReportLog::Callback);
-}
-
-QByteArray Flash(const char *mouse)
-{
-    QByteArray flash(HidDumpSize, '\0');
-    HidSim_ReadFlash(mouse, reinterpret_cast<unsigned char *>(flash.data()), flash.size());
-    return flash;
 }
 
 // The report rate codes the mouse steps through after `presses` presses of
@@ -38,7 +23,7 @@ QByteArray RatesAfterPresses(const char *mouse, int presses)
     QByteArray codes;
     for (int i = 0; i < presses; ++i) {
         HidSim_MouseAction(mouse, HidSimReportRateSwitch);
-        codes.append(Flash(mouse).at(HidAddressReportRate));
+        codes.append(SimWorldScope::Flash(mouse).at(HidAddressReportRate));
     }
     return codes;
 }
@@ -90,13 +75,13 @@ private slots:
     {
         SimWorldScope world;
         Open("receiver4k");
-        const QByteArray factory = Flash("mouse25");
+        const QByteArray factory = SimWorldScope::Flash("mouse25");
         const int count = factory.at(0x01);
         const int current = factory.at(HidAddressCurrentDpi);
         QVERIFY(count > 1);
         for (int press = 1; press <= count; ++press) {
             QVERIFY(HidSim_MouseAction("mouse25", HidSimDpiButton));
-            QCOMPARE(int(Flash("mouse25").at(HidAddressCurrentDpi)), (current + press) % count);
+            QCOMPARE(int(SimWorldScope::Flash("mouse25").at(HidAddressCurrentDpi)), (current + press) % count);
         }
         UsbServer_ReadCurrentDPI();
         QVERIFY(SimReportLog::WaitForCount(count + 1));
@@ -115,7 +100,7 @@ private slots:
     {
         QFETCH(QByteArray, mouse);
         QFETCH(QByteArray, codes);
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         QCOMPARE(RatesAfterPresses(mouse.constData(), codes.size()).toHex(), codes.toHex());
     }
 
@@ -125,7 +110,7 @@ private slots:
         QByteArray seen;
         for (int press = 0; press < 7; ++press) {
             HidSim_MouseAction("mouse25", HidSimLightButton);
-            const QByteArray block = Flash("mouse25").mid(HidAddressMouseLight, 2); // on, mode
+            const QByteArray block = SimWorldScope::Flash("mouse25").mid(HidAddressMouseLight, 2); // on, mode
             seen.append(block.at(0) ? block.at(1) : char(0));
         }
         // Factory: on in mode 1.
@@ -194,7 +179,7 @@ private slots:
     // A report goes only where the connection reaches its sender.
     void noReportWhereTheConnectionDoesNotReach()
     {
-        SimWorldScope world(AllKinds());
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
         Open("rx4k");
         QVERIFY(HidSim_MouseAction("m8k", HidSimDpiButton));         // another mouse
         QVERIFY(!HidSim_MouseAction("m1k", HidSimDpiButton));        // switched off: nothing happens

@@ -18,7 +18,8 @@
 // later through the report callback, on the library's report thread, one
 // report at a time, answers to the requests for one device in request order.
 // A request that needs the mouse waits while the mouse does not answer and
-// is answered when it comes back.
+// is answered when it comes back; at most 256 requests wait, later ones are
+// refused (false) with a warning.
 //
 // Report header (HidReportHeaderSize bytes, passed as the callback's first
 // two arguments):

@@ -30,7 +30,8 @@
 //     (default "sim-hid/<VID>/<PID>/<id>"), "receiver" (id of the receiver it
 //     is paired to; a receiver holds one mouse), "address" (default its
 //     receiver's; must agree with it), "on" (default true), "cabled"
-//     (default false; a mouse without receiver must be cabled), "firmware"
+//     (default false; a mouse off its cable with no receiver reaching it
+//     answers nowhere until it is paired), "firmware"
 //     (default 0x0100), "battery" (0..100, default 100), "charging" (default
 //     false), "profile" (0..3, default 0).
 //
@@ -43,7 +44,8 @@
 // HidSim_SettlePairing.
 //
 // Flash. Each mouse's flash (the 6,912-byte dump) is kept in
-// <dir>/<mouse id>.flash, <dir> being VELTRANE_SIM_FLASH_DIR or else
+// <dir>/<mouse id>.flash (characters of the id other than ASCII letters,
+// digits, "_" and "-" become "_"), <dir> being VELTRANE_SIM_FLASH_DIR or else
 // <home>/AppData/Local/Veltrane/SimFlash (home = $HOME). The file is written
 // atomically on every change. File: 8 bytes "VLTFLASH", format 1, CID, MID,
 // profile, CRC-32 of the dump (4 bytes, low byte first), the dump. A file

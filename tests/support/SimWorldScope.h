@@ -22,6 +22,11 @@ public:
 
     // The path of a device, as the finder would return it.
     static const char *Path(const char *deviceId);
+    // A world file of tests/fixtures/hidusb.
+    static QByteArray Fixture(const QString &fileName);
+    // The mouse's flash dump, and the image the library's parser makes of it.
+    static QByteArray Flash(const char *mouseId = "mouse25");
+    static QByteArray ParsedFlash(const char *mouseId = "mouse25");
 
 private:
     SandboxHome home;
