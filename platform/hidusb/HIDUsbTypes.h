@@ -61,6 +61,32 @@ struct DongleRGB {
     uint8_t data[9];
 };
 
+// The receiver's light bar, read and written whole by
+// UsbFinderC_GetDongleRGBBarMode / UsbFinderC_SetDongleRGBBarMode.
+struct DongleLightBar {
+    uint8_t mode;       // effect 0..6, 0 off
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+    uint8_t speed;      // 0..9
+    uint8_t brightness; // 0..9
+    uint8_t on;         // 1 when mode is not 0
+};
+
+// The receiver's three indicator LEDs, one function code each: 0 off,
+// 1 signal quality, 2 battery level, 3 report rate. The two library calls
+// take the record as a plain byte pointer.
+struct DongleIndicatorLeds {
+    uint8_t led[3];
+};
+
+// What UsbUpgrade_Start reports through its callback.
+struct UpgradePacket {
+    uint8_t reportType; // 7: upgrade report; other values are to be ignored
+    uint8_t kind;       // 1 progress, 2 end
+    uint8_t value;      // progress: percent; end: 1 success, other failure
+};
+
 #pragma pack(pop)
 
 #ifdef __cplusplus
@@ -70,4 +96,7 @@ static_assert(sizeof(OnlineAddressReport) >= 10, "OnlineAddressReport holds at l
 static_assert(sizeof(BatteryStatus) == 4, "BatteryStatus is 4 bytes");
 static_assert(sizeof(DeviceStatusChange) == 7, "DeviceStatusChange is 7 bytes");
 static_assert(sizeof(DongleRGB) == 10, "DongleRGB is 10 bytes");
+static_assert(sizeof(DongleLightBar) == 7, "DongleLightBar is 7 bytes");
+static_assert(sizeof(DongleIndicatorLeds) == 3, "DongleIndicatorLeds is 3 bytes");
+static_assert(sizeof(UpgradePacket) == 3, "UpgradePacket is 3 bytes");
 #endif

@@ -1,0 +1,279 @@
+// The test control interface (HIDUsbControl.h).
+
+#include "HIDUsbControl.h"
+
+#include "DumpCodec.h"
+#include "FlashStore.h"
+#include "HIDUsb.h"
+#include "Library.h"
+#include "UserActions.h"
+#include "WorldJson.h"
+#include "WorldSource.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+void WriteError(const QString &message, char *error, int errorSize)
+{
+    if (!error || errorSize <= 0)
+        return;
+    const QByteArray text = message.toUtf8();
+    const int length = std::min(int(text.size()), errorSize - 1);
+    std::memcpy(error, text.constData(), std::size_t(length));
+    error[length] = '\0';
+}
+
+SimMouse *MouseById(Library &library, const char *id)
+{
+    return id ? library.world.Mouse(id) : nullptr;
+}
+
+SimReceiver *ReceiverById(Library &library, const char *id)
+{
+    return id ? library.world.Receiver(id) : nullptr;
+}
+
+SimReport Report(uint8_t event, std::vector<uint8_t> data)
+{
+    SimReport report;
+    report.event = event;
+    report.data = std::move(data);
+    return report;
+}
+
+bool ReplaceWorld(bool parsed, SimWorld &world, const QString &problem, char *error, int errorSize)
+{
+    if (!parsed) {
+        WriteError(problem, error, errorSize);
+        return false;
+    }
+    Library &library = Library::Instance();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    library.ReplaceWorld(std::move(world));
+    return true;
+}
+
+} // namespace
+
+void HidSim_Reset(void)
+{
+    Library::Instance().Reset();
+}
+
+bool HidSim_LoadWorld(const char *json, char *error, int errorSize)
+{
+    SimWorld world;
+    QString problem = QStringLiteral("no JSON text");
+    const bool parsed = json && WorldJson::Parse(QByteArray(json), &world, &problem);
+    return ReplaceWorld(parsed, world, problem, error, errorSize);
+}
+
+bool HidSim_LoadWorldFile(const char *filePath, char *error, int errorSize)
+{
+    SimWorld world;
+    QString problem = QStringLiteral("no file name");
+    const bool parsed = filePath && WorldSource::ReadFile(QString::fromUtf8(filePath), &world, &problem);
+    return ReplaceWorld(parsed, world, problem, error, errorSize);
+}
+
+const char *HidSim_BuiltInWorld(void)
+{
+    return WorldJson::BuiltIn();
+}
+
+const char *HidSim_DevicePath(const char *deviceId)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    if (const SimReceiver *receiver = ReceiverById(library, deviceId))
+        return library.paths.Intern(receiver->path);
+    if (const SimMouse *mouse = MouseById(library, deviceId))
+        return library.paths.Intern(mouse->cablePath);
+    return nullptr;
+}
+
+bool HidSim_SetPlugged(const char *deviceId, bool plugged)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    SimReceiver *receiver = ReceiverById(library, deviceId);
+    SimMouse *mouse = MouseById(library, deviceId);
+    if (!receiver && !mouse)
+        return false;
+    library.ChangeWorld([&] {
+        if (receiver)
+            receiver->plugged = plugged;
+        else
+            mouse->cabled = plugged;
+    });
+    return true;
+}
+
+bool HidSim_SetMousePower(const char *mouseId, bool on)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    SimMouse *mouse = MouseById(library, mouseId);
+    if (!mouse)
+        return false;
+    library.ChangeWorld([&] { mouse->on = on; });
+    return true;
+}
+
+bool HidSim_MouseAction(const char *mouseId, int action)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    SimMouse *mouse = MouseById(library, mouseId);
+    if (!mouse || !mouse->on)
+        return false;
+    const uint8_t flags = UserActions::Apply(library.world, *mouse, action);
+    if (!flags)
+        return false;
+    FlashStore::Save(*mouse);
+    library.PostFromMouse(*mouse, Report(HidEventStatusChanged, {flags}));
+    return true;
+}
+
+bool HidSim_SetBattery(const char *mouseId, int level, bool charging, int notify)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    SimMouse *mouse = MouseById(library, mouseId);
+    if (!mouse || level < 0 || level > 100)
+        return false;
+    mouse->battery = uint8_t(level);
+    mouse->charging = charging;
+    if (notify == HidSimStatusChanged)
+        library.PostFromMouse(*mouse, Report(HidEventStatusChanged, {uint8_t(1u << 6)}));
+    else if (notify == HidSimBatteryReport)
+        library.PostFromMouse(*mouse, Report(HidEventBattery, {mouse->battery,
+                                                               uint8_t((charging ? 1 : 0) | (level >= 100 ? 2 : 0))}));
+    return true;
+}
+
+bool HidSim_SetReceiverLedMode(const char *receiverId, int ledMode)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    SimReceiver *receiver = ReceiverById(library, receiverId);
+    if (!receiver || receiver->kind != 1 || ledMode < 1 || ledMode > 3)
+        return false;
+    receiver->rgb.ledMode = uint8_t(ledMode);
+    const auto *record = reinterpret_cast<const uint8_t *>(&receiver->rgb);
+    library.PostFromReceiver(*receiver,
+                             Report(HidEventReceiverLight, std::vector<uint8_t>(record, record + sizeof(DongleRGB))));
+    return true;
+}
+
+bool HidSim_SetLongRange(const char *receiverId, bool on)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    SimReceiver *receiver = ReceiverById(library, receiverId);
+    if (!receiver || !receiver->hasLongRange)
+        return false;
+    const bool wasOn = receiver->longRange;
+    receiver->longRange = on;
+    if (wasOn && !on) {
+        std::vector<uint8_t> data(10, 0);
+        std::copy(receiver->address.begin(), receiver->address.end(), data.begin() + 1);
+        library.PostFromReceiver(*receiver, Report(HidEventLongRangeOff, data));
+    }
+    return true;
+}
+
+bool HidSim_SettlePairing(const char *receiverId, const char *mouseId)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    SimReceiver *receiver = ReceiverById(library, receiverId);
+    SimMouse *mouse = MouseById(library, mouseId);
+    if (!receiver || (mouseId && !mouse))
+        return false;
+    PairingService::Outcome outcome;
+    if (!library.pairing.Settle(*receiver, mouse, library.world, &outcome))
+        return false;
+    library.server.Wake();
+    library.PostFromReceiver(*receiver, Report(HidEventPairingStatus, {outcome.status, outcome.address[0],
+                                                                       outcome.address[1], outcome.address[2]}));
+    return true;
+}
+
+bool HidSim_FailNext(const char *function, int count)
+{
+    if (!function || !FaultPlan::CanFail(function))
+        return false;
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    library.faults.FailNext(function, count);
+    return true;
+}
+
+void HidSim_SetReportLatency(int milliseconds)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    library.server.SetLatency(milliseconds);
+}
+
+bool HidSim_SetIdentityDelay(const char *deviceId, int count)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    std::string path;
+    if (const SimReceiver *receiver = ReceiverById(library, deviceId))
+        path = receiver->path;
+    else if (const SimMouse *mouse = MouseById(library, deviceId))
+        path = mouse->cablePath;
+    else
+        return false;
+    library.faults.DelayIdentity(path, count);
+    return true;
+}
+
+int HidSim_ReadFlash(const char *mouseId, unsigned char *buffer, int size)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    const SimMouse *mouse = MouseById(library, mouseId);
+    if (!mouse)
+        return -1;
+    const int length = buffer ? std::clamp(size, 0, int(mouse->flash.size())) : 0;
+    std::copy(mouse->flash.begin(), mouse->flash.begin() + length, buffer);
+    return length;
+}
+
+int HidSim_RecordAreaBytes(const FlashDataMap *image)
+{
+    return image ? int(DumpCodec::RecordAreaBytes(reinterpret_cast<const uint8_t *>(image))) : 0;
+}
+
+int HidSim_CallCount(void)
+{
+    return Library::Instance().log.Count();
+}
+
+bool HidSim_GetCall(int index, HidSimCall *call)
+{
+    return Library::Instance().log.Get(index, call);
+}
+
+void HidSim_ClearCalls(void)
+{
+    Library::Instance().log.Clear();
+}
+
+uint64_t HidSim_ThreadId(void)
+{
+    return CallLog::CurrentThreadId();
+}
+
+bool HidSim_WaitIdle(int timeoutMilliseconds)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    return library.server.WaitIdle(lock, timeoutMilliseconds);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// The faults and delays a test has asked for. Guarded by the library's lock.
+class FaultPlan
+{
+public:
+    static bool CanFail(const std::string &function);
+    void FailNext(const std::string &function, int count);
+    // True (and one fewer left) when this call is to fail.
+    bool TakeFailure(const std::string &function);
+
+    void DelayIdentity(const std::string &path, int count);
+    bool TakeIdentityDelay(const std::string &path);
+
+private:
+    static bool Take(std::map<std::string, int> &counters, const std::string &key);
+
+    std::map<std::string, int> failures;
+    std::map<std::string, int> identityDelays;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "SimWorld.h"
+
+#include <QString>
+
+// Keeps each mouse's flash in a file, as a real mouse keeps its settings
+// over a power cycle (file format in HIDUsbControl.h).
+class FlashStore
+{
+public:
+    // VELTRANE_SIM_FLASH_DIR, or <home>/AppData/Local/Veltrane/SimFlash.
+    static QString Folder();
+    static QString FilePath(const std::string &mouseId);
+
+    // Fills the mouse's flash and profile from its file; a missing or
+    // refused file gives the model's factory values, written at once.
+    static void Load(SimMouse *mouse);
+    static bool Save(const SimMouse &mouse);
+    static std::vector<uint8_t> FactoryFlash(uint8_t mid);
+
+private:
+    static bool Read(const QString &path, const SimMouse &mouse, std::vector<uint8_t> *flash, uint8_t *profile,
+                     QString *problem);
+};

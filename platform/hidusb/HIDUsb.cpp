@@ -1,1 +1,0 @@
-#include "HIDUsbExport.h"

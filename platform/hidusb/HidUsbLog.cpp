@@ -1,0 +1,3 @@
+#include "HidUsbLog.h"
+
+Q_LOGGING_CATEGORY(lcHidUsb, "veltrane.hidusb")

@@ -1,0 +1,48 @@
+#include "HotPlug.h"
+
+#include "HotPlugNotifier.h"
+
+#include <QMetaObject>
+
+void HotPlug::DropNotifier()
+{
+    if (notifier)
+        notifier->deleteLater();
+    notifier = nullptr;
+}
+
+uint64_t HotPlug::Register(UsbChangedCallback newCallback)
+{
+    DropNotifier();
+    ++generation;
+    callback = newCallback;
+    postPending = false;
+    if (callback)
+        notifier = new HotPlugNotifier(generation);
+    return generation;
+}
+
+void HotPlug::Unregister()
+{
+    DropNotifier();
+    ++generation;
+    callback = nullptr;
+    postPending = false;
+}
+
+void HotPlug::NotifyChange()
+{
+    if (!callback || !notifier || postPending)
+        return;
+    postPending = true;
+    QMetaObject::invokeMethod(notifier, "Deliver", Qt::QueuedConnection);
+}
+
+UsbChangedCallback HotPlug::Take(uint64_t callGeneration, bool posted)
+{
+    if (callGeneration != generation || !callback)
+        return nullptr;
+    if (posted)
+        postPending = false;
+    return callback;
+}

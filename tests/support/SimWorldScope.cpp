@@ -1,0 +1,61 @@
+#include "SimWorldScope.h"
+
+#include "HIDUsb.h"
+#include "HIDUsbControl.h"
+#include "ProgramFolder.h"
+#include "SimReportLog.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+SimWorldScope::SimWorldScope(const QByteArray &worldJson)
+{
+    HidSim_Reset();
+    SimReportLog::Clear();
+    if (!worldJson.isEmpty())
+        loaded = Load(worldJson);
+}
+
+SimWorldScope::~SimWorldScope()
+{
+    HidSim_Reset();
+    SimReportLog::Clear();
+}
+
+bool SimWorldScope::Load(const QByteArray &worldJson)
+{
+    char error[512] = {};
+    const bool ok = HidSim_LoadWorld(worldJson.constData(), error, sizeof error);
+    if (!ok)
+        qWarning("World refused: %s", error);
+    return ok;
+}
+
+const char *SimWorldScope::Path(const char *deviceId)
+{
+    return HidSim_DevicePath(deviceId);
+}
+
+QByteArray SimWorldScope::Fixture(const QString &fileName)
+{
+    QFile file(ProgramFolder::Fixtures() + QStringLiteral("/hidusb/") + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        qWarning("No world fixture %s", qPrintable(fileName));
+    return file.readAll();
+}
+
+QByteArray SimWorldScope::Flash(const char *mouseId)
+{
+    QByteArray flash(HidDumpSize, '\0');
+    HidSim_ReadFlash(mouseId, reinterpret_cast<unsigned char *>(flash.data()), flash.size());
+    return flash;
+}
+
+QByteArray SimWorldScope::ParsedFlash(const char *mouseId)
+{
+    const QByteArray flash = Flash(mouseId);
+    QByteArray image(FlashDataMapSize, '\0');
+    ProtocolDataParser(reinterpret_cast<const unsigned char *>(flash.constData()),
+                       reinterpret_cast<FlashDataMap *>(image.data()));
+    return image;
+}

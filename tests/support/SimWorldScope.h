@@ -1,0 +1,34 @@
+#pragma once
+
+#include "SandboxHome.h"
+
+#include <QByteArray>
+
+// One test's simulated world: HOME in a fresh folder (so the mice's flash
+// files start at factory values), the device library reset, and the given
+// world loaded (the default world without one). Resets the library and
+// the report log again on the way out.
+class SimWorldScope
+{
+public:
+    explicit SimWorldScope(const QByteArray &worldJson = QByteArray());
+    ~SimWorldScope();
+
+    bool Loaded() const { return loaded; }
+    QString Home() const { return home.Home(); }
+
+    // Loads another world (a restart of every device).
+    bool Load(const QByteArray &worldJson);
+
+    // The path of a device, as the finder would return it.
+    static const char *Path(const char *deviceId);
+    // A world file of tests/fixtures/hidusb.
+    static QByteArray Fixture(const QString &fileName);
+    // The mouse's flash dump, and the image the library's parser makes of it.
+    static QByteArray Flash(const char *mouseId = "mouse25");
+    static QByteArray ParsedFlash(const char *mouseId = "mouse25");
+
+private:
+    SandboxHome home;
+    bool loaded = true;
+};
