@@ -17,8 +17,14 @@ public:
     void SetRepairDialogVisible(bool visible) { repairDialogVisible.store(visible); }
     bool IsRepairDialogVisible() const { return repairDialogVisible.load(); }
 
+    // The repair dialog's upgrade is running; the device list then leaves the
+    // dialog alone after its scans.
+    void SetRepairRunning(bool running) { repairRunning.store(running); }
+    bool IsRepairRunning() const { return repairRunning.load(); }
+
 private:
     UiState() = default;
 
     std::atomic<bool> repairDialogVisible{false};
+    std::atomic<bool> repairRunning{false};
 };
