@@ -46,6 +46,22 @@ void ReplaceScannedEntry(const DeviceAllInfo &entry)
             scanned = entry;
     }
 }
+
+// Copies the entry, refreshes the copy and puts it in place of the card and
+// of its scanned record. False when there is no such card.
+bool RefreshCardEntry(int index, bool identify)
+{
+    if (index < 0 || index >= cardDevices.size())
+        return false;
+    DeviceAllInfo entry = cardDevices.at(index);
+    ReadOnlineAddress(entry.path.toLatin1());
+    if (identify)
+        ValidateDevice(entry);
+    TakeOnlineAddress(entry);
+    cardDevices[index] = entry;
+    ReplaceScannedEntry(entry);
+    return true;
+}
 } // namespace
 
 void ScanConfiguredDevices()
@@ -144,27 +160,12 @@ bool ValidateDevice(DeviceAllInfo &entry)
 
 bool RefreshDeviceEntry(int index)
 {
-    if (index < 0 || index >= cardDevices.size())
-        return false;
-    DeviceAllInfo entry = cardDevices.at(index);
-    ReadOnlineAddress(entry.path.toLatin1());
-    TakeOnlineAddress(entry);
-    cardDevices[index] = entry;
-    ReplaceScannedEntry(entry);
-    return entry.pairedAddress != QByteArray(3, '\0');
+    return RefreshCardEntry(index, false) && cardDevices.at(index).pairedAddress != QByteArray(3, '\0');
 }
 
 bool ReidentifyCardEntry(int index)
 {
-    if (index < 0 || index >= cardDevices.size())
-        return false;
-    DeviceAllInfo entry = cardDevices.at(index);
-    ReadOnlineAddress(entry.path.toLatin1());
-    ValidateDevice(entry);
-    TakeOnlineAddress(entry);
-    cardDevices[index] = entry;
-    ReplaceScannedEntry(entry);
-    return true;
+    return RefreshCardEntry(index, true);
 }
 
 QString UpdateFailInfoText()
