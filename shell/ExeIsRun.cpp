@@ -14,7 +14,7 @@ QString FileText(const LanguageTable &table, const QString &key)
 } // namespace
 
 ExeIsRun::ExeIsRun(QWidget *parent)
-    : NoticeDialog(parent), ui(new Ui::ExeIsRun), reader(fileTexts)
+    : MessageNotice(parent), ui(new Ui::ExeIsRun), reader(fileTexts)
 {
     ui->setupUi(this);
     ApplyWindowFlags();
@@ -62,14 +62,4 @@ void ExeIsRun::SlotChangeLanguage(int index)
     const QString onRun = FileText(fileTexts.homeTexts, QStringLiteral("OnRun"));
     if (!onRun.isEmpty())
         ui->label->setText(onRun);
-}
-
-void ExeIsRun::on_NewHong_clicked()
-{
-    close();
-}
-
-void ExeIsRun::on_CloseButton_clicked()
-{
-    close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeDialog.h"
+#include "MessageNotice.h"
 
 #include "core/LanguageFileWalker.h"
 #include "core/LanguageTables.h"
@@ -14,7 +14,7 @@ class ExeIsRun;
 // It reads the language index from Macro.ini and its texts straight from that
 // language's file: the running-copy message, and the macro page's two
 // messages for ShowSelectMacroFirst and ShowStopRecordFirst.
-class ExeIsRun : public NoticeDialog
+class ExeIsRun : public MessageNotice
 {
     Q_OBJECT
 
@@ -31,10 +31,6 @@ public slots:
     // file that cannot be read or is not JSON change nothing. Only texts of
     // the file's "mouse" part count, and an empty text leaves the old one.
     void SlotChangeLanguage(int index);
-
-private slots:
-    void on_NewHong_clicked();
-    void on_CloseButton_clicked();
 
 private:
     Ui::ExeIsRun *ui;

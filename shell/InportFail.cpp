@@ -5,7 +5,7 @@
 #include "core/NoticeReasons.h"
 
 InportFail::InportFail(QWidget *parent)
-    : NoticeDialog(parent), ui(new Ui::InportFail)
+    : MessageNotice(parent), ui(new Ui::InportFail)
 {
     ui->setupUi(this);
     SetUpNotice(NoticeLook(QStringLiteral("InportFailA"), {QStringLiteral("NewHong")}), &InportFail::SlotAllLanguage);
@@ -14,16 +14,6 @@ InportFail::InportFail(QWidget *parent)
 InportFail::~InportFail()
 {
     delete ui;
-}
-
-void InportFail::on_NewHong_clicked()
-{
-    close();
-}
-
-void InportFail::on_CloseButton_clicked()
-{
-    close();
 }
 
 void InportFail::SlotAllLanguage(int index)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeDialog.h"
+#include "MessageNotice.h"
 
 namespace Ui {
 class InportFail;
@@ -8,7 +8,7 @@ class InportFail;
 
 // Tells the user that an imported configuration file was refused, with the
 // text of the reason in importResult.
-class InportFail : public NoticeDialog
+class InportFail : public MessageNotice
 {
     Q_OBJECT
 
@@ -18,10 +18,6 @@ public:
 
 public slots:
     void SlotAllLanguage(int index);
-
-private slots:
-    void on_NewHong_clicked();
-    void on_CloseButton_clicked();
 
 private:
     Ui::InportFail *ui;

@@ -5,7 +5,7 @@
 #include "core/NoticeReasons.h"
 
 MouseOffLine::MouseOffLine(QWidget *parent)
-    : NoticeDialog(parent), ui(new Ui::MouseOffLine)
+    : MessageNotice(parent), ui(new Ui::MouseOffLine)
 {
     ui->setupUi(this);
     ConnectHub(&PostMsg::SigCloseOffOnline, this, &MouseOffLine::on_CloseButton_clicked);
@@ -17,16 +17,6 @@ MouseOffLine::MouseOffLine(QWidget *parent)
 MouseOffLine::~MouseOffLine()
 {
     delete ui;
-}
-
-void MouseOffLine::on_NewHong_clicked()
-{
-    close();
-}
-
-void MouseOffLine::on_CloseButton_clicked()
-{
-    close();
 }
 
 void MouseOffLine::SlotAllLanguage(int index)

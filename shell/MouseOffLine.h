@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeDialog.h"
+#include "MessageNotice.h"
 
 namespace Ui {
 class MouseOffLine;
@@ -9,7 +9,7 @@ class MouseOffLine;
 // Tells the user that the mouse does not answer, with the text of the reason
 // in offlineReason. Closes itself when the mouse answers again
 // (SigCloseOffOnline): every open instance does.
-class MouseOffLine : public NoticeDialog
+class MouseOffLine : public MessageNotice
 {
     Q_OBJECT
 
@@ -19,10 +19,6 @@ public:
 
 public slots:
     void SlotAllLanguage(int index);
-
-private slots:
-    void on_NewHong_clicked();
-    void on_CloseButton_clicked();
 
 private:
     Ui::MouseOffLine *ui;

@@ -2,7 +2,7 @@
 
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
-#include "core/LanguageLoader.h"
+#include "core/LanguageText.h"
 #include "core/NoticeReasons.h"
 #include "core/PostMsg.h"
 #include "shell/ContainReset.h"
@@ -60,8 +60,7 @@ class TestConfirmNotices : public QObject
 private slots:
     void initTestCase()
     {
-        ProgramFolder::UseBuilt();
-        LanguageLoader().LoadLanguageData();
+        ProgramFolder::UseBuiltWithLanguages();
     }
 
     void cleanup()

@@ -2,7 +2,7 @@
 
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
-#include "core/LanguageLoader.h"
+#include "core/LanguageText.h"
 #include "core/NoticeReasons.h"
 #include "core/PostMsg.h"
 #include "shell/ContainReset.h"
@@ -36,8 +36,7 @@ class TestMouseOffLine : public QObject
 private slots:
     void initTestCase()
     {
-        ProgramFolder::UseBuilt();
-        LanguageLoader().LoadLanguageData();
+        ProgramFolder::UseBuiltWithLanguages();
     }
 
     void cleanup()

@@ -4,7 +4,6 @@
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
 #include "core/AppPaths.h"
-#include "core/LanguageLoader.h"
 #include "core/Pictures.h"
 #include "platform/Display.h"
 #include "shell/ConfirmNotice.h"
@@ -121,8 +120,7 @@ class TestNoticePattern : public QObject
 private slots:
     void initTestCase()
     {
-        ProgramFolder::UseBuilt();
-        LanguageLoader().LoadLanguageData();
+        ProgramFolder::UseBuiltWithLanguages();
     }
 
     void formHasItsObjectsAndGeometry_data()
