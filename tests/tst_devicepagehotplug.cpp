@@ -88,19 +88,27 @@ QByteArray World(const QStringList &extras = {}, const QByteArray &receiverKind 
     return "{\"receivers\": [" + receivers + "], \"mice\": [" + mice + "]}";
 }
 
+// A model-25 device of the world as the selection holds it.
+DeviceAllInfo Model25Device(const char *deviceId, const char *pid, quint8 kind)
+{
+    DeviceAllInfo device;
+    device.path = QString::fromLatin1(PathOf(deviceId));
+    device.vid = QStringLiteral("3A1F");
+    device.pid = QString::fromLatin1(pid);
+    device.cid = 7;
+    device.mid = 25;
+    device.deviceKind = kind;
+    device.driveIndex = 1;
+    device.online = true;
+    device.wired = IsWiredKind(kind);
+    return device;
+}
+
 // The record the device list hands over when the receiver's card is opened:
 // no pairing address yet.
 DeviceAllInfo OpenedReceiver()
 {
-    DeviceAllInfo device;
-    device.path = QString::fromLatin1(PathOf("rx"));
-    device.vid = QStringLiteral("3A1F");
-    device.pid = QStringLiteral("0F14");
-    device.cid = 7;
-    device.mid = 25;
-    device.deviceKind = 1;
-    device.driveIndex = 1;
-    device.online = true;
+    DeviceAllInfo device = Model25Device("rx", "0F14", 1);
     device.usbVersion = QStringLiteral("v1.03");
     return device;
 }
@@ -109,16 +117,7 @@ DeviceAllInfo OpenedReceiver()
 // handshake that read its version.
 DeviceAllInfo OpenedCable(const QString &firmwareVersion)
 {
-    DeviceAllInfo device;
-    device.path = QString::fromLatin1(PathOf("mouse"));
-    device.vid = QStringLiteral("3A1F");
-    device.pid = QStringLiteral("0F10");
-    device.cid = 7;
-    device.mid = 25;
-    device.deviceKind = 2;
-    device.driveIndex = 1;
-    device.online = true;
-    device.wired = true;
+    DeviceAllInfo device = Model25Device("mouse", "0F10", 2);
     device.firmwareVersion = firmwareVersion;
     return device;
 }
