@@ -22,9 +22,25 @@ public:
     void SetRepairRunning(bool running) { repairRunning.store(running); }
     bool IsRepairRunning() const { return repairRunning.load(); }
 
+    // Another firmware version for the mouse or the receiver lies in bin:
+    // written by the device-page hot-plug check and the settings page's
+    // checks, read by the settings page to offer the upgrade.
+    void SetMouseUpdateAvailable(bool available) { mouseUpdateAvailable.store(available); }
+    bool IsMouseUpdateAvailable() const { return mouseUpdateAvailable.load(); }
+    void SetReceiverUpdateAvailable(bool available) { receiverUpdateAvailable.store(available); }
+    bool IsReceiverUpdateAvailable() const { return receiverUpdateAvailable.load(); }
+
+    // An upgrade part of the settings page is between its start and its end
+    // step; the device-page hot-plug asks for no new check meanwhile.
+    void SetUpgradeBusy(bool busy) { upgradeBusy.store(busy); }
+    bool IsUpgradeBusy() const { return upgradeBusy.load(); }
+
 private:
     UiState() = default;
 
     std::atomic<bool> repairDialogVisible{false};
     std::atomic<bool> repairRunning{false};
+    std::atomic<bool> mouseUpdateAvailable{false};
+    std::atomic<bool> receiverUpdateAvailable{false};
+    std::atomic<bool> upgradeBusy{false};
 };

@@ -1,5 +1,6 @@
 #include "ModalRunner.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
@@ -23,7 +24,14 @@ ModalRunner::Answerer EnvironmentAnswerer()
         QJsonObject record;
         record.insert(QStringLiteral("dialog"), dialog->objectName());
         record.insert(QStringLiteral("text"), ModalRunner::DialogText(dialog));
-        record.insert(QStringLiteral("answer"), answer);
+        const QString buttonName = qEnvironmentVariable("VELTRANE_MODAL_CLICK");
+        if (!buttonName.isEmpty()) {
+            if (auto *button = dialog->findChild<QAbstractButton *>(buttonName))
+                button->click();
+        }
+        const bool closedItself = !dialog->isVisible();
+        record.insert(QStringLiteral("answer"), closedItself ? dialog->result() : answer);
+        record.insert(QStringLiteral("closedItself"), closedItself);
         QFile report(reportPath);
         if (report.open(QIODevice::Append))
             report.write(QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n');

@@ -11,9 +11,12 @@ class QDialog;
 // of a user:
 // - in the test's own process, with SetAnswerer;
 // - in a child process of the real program, with the environment variable
-//   VELTRANE_MODAL_REPORT naming a file: each dialog is then answered with
-//   VELTRANE_MODAL_ANSWER (0 when unset) and one JSON line is appended to the
-//   file: {"dialog": <object name>, "text": <DialogText>, "answer": <code>}.
+//   VELTRANE_MODAL_REPORT naming a file: each dialog is then answered and
+//   one JSON line is appended to the file: {"dialog": <object name>,
+//   "text": <DialogText>, "answer": <code>, "closedItself": <bool>}. With
+//   VELTRANE_MODAL_CLICK naming a button, that button of the dialog is
+//   clicked; a dialog still open afterwards (or without such a button) is
+//   closed with VELTRANE_MODAL_ANSWER (0 when unset), the reported answer.
 class ModalRunner
 {
 public:

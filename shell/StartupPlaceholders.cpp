@@ -2,11 +2,9 @@
 
 #include "core/Pictures.h"
 
-#include <QDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 QWidget *CreateMainWindowPlaceholder()
@@ -35,32 +33,4 @@ QWidget *CreateMainWindowPlaceholder()
     layout->addWidget(name);
     layout->addStretch();
     return window;
-}
-
-QDialog *CreateRunningNoticePlaceholder()
-{
-    auto *notice = new QDialog;
-    notice->setObjectName(QStringLiteral("ExeIsRun"));
-    notice->setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
-    notice->setFixedSize(300, 140);
-    notice->setStyleSheet(
-        QStringLiteral("#ExeIsRun{border-image: ") + Pictures::Url("WarningDialog", "BackGround.png")
-        + QStringLiteral(";}QLabel{color: rgb(255,255,255);}"
-                         "QToolButton{border:0px; color: rgb(255,255,255); border-image: ")
-        + Pictures::Url("WarningDialog", "Confirm.png")
-        + QStringLiteral(";}QToolButton:pressed{border-image: ")
-        + Pictures::Url("WarningDialog", "ConfirmClick.png") + QStringLiteral(";}"));
-
-    auto *label = new QLabel(QStringLiteral("Veltrane is already running."), notice);
-    label->setObjectName(QStringLiteral("label"));
-    label->setGeometry(0, 30, 300, 71);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-
-    auto *confirm = new QToolButton(notice);
-    confirm->setObjectName(QStringLiteral("NewHong"));
-    confirm->setText(QStringLiteral("OK"));
-    confirm->setGeometry(105, 106, 90, 24);
-    QObject::connect(confirm, &QToolButton::clicked, notice, &QDialog::accept);
-    return notice;
 }

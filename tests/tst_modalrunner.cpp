@@ -20,7 +20,11 @@ struct Notice
         hidden->hide();
         second = new QLabel("Connect it again.", &dialog);
         ok = new QPushButton("OK", &dialog);
+        ok->setObjectName("ok");
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        inert = new QPushButton("Nothing", &dialog);
+        inert->setObjectName("inert");
+        inert->setAutoDefault(false);
     }
 
     QDialog dialog;
@@ -28,6 +32,7 @@ struct Notice
     QLabel *hidden;
     QLabel *second;
     QPushButton *ok;
+    QPushButton *inert;
 };
 } // namespace
 
@@ -88,6 +93,37 @@ private slots:
         QCOMPARE(answerer.Records().at(1).dialog, QString("TestNotice"));
     }
 
+    // Answers given as a user would, through the dialog's own widgets; one
+    // the dialog does not react to leaves it to the seam, which says so.
+    void answersThroughTheWidgets_data()
+    {
+        QTest::addColumn<QString>("button"); // empty: the key
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closedItself");
+        QTest::addColumn<int>("result");
+        QTest::newRow("click OK") << "ok" << 0 << true << int(QDialog::Accepted);
+        QTest::newRow("click a button that does nothing") << "inert" << 0 << false << ModalAnswerer::stayedOpen;
+        QTest::newRow("Escape") << QString() << int(Qt::Key_Escape) << true << int(QDialog::Rejected);
+        QTest::newRow("Return presses the default button") << QString() << int(Qt::Key_Return) << true
+                                                            << int(QDialog::Accepted);
+        QTest::newRow("a key nothing takes") << QString() << int(Qt::Key_A) << false << ModalAnswerer::stayedOpen;
+    }
+
+    void answersThroughTheWidgets()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(bool, closedItself);
+        QFETCH(int, result);
+        Notice notice;
+        ModalAnswerer answerer(button.isEmpty() ? ModalAnswerer::Key(key) : ModalAnswerer::Click(button));
+        QCOMPARE(ModalRunner::Run(&notice.dialog), result);
+        QVERIFY(!notice.dialog.isVisible());
+        QCOMPARE(answerer.Records().size(), 1);
+        QCOMPARE(answerer.Records().first().closedItself, closedItself);
+        QCOMPARE(answerer.Records().first().answer, result);
+    }
+
     // The way a child process of the program is answered.
     void environmentAnswerReportsToTheFile()
     {
@@ -108,6 +144,41 @@ private slots:
         QCOMPARE(records.at(0).text, QString("The mouse is offline.\nConnect it again."));
         QCOMPARE(records.at(1).text, QString("Second \"quoted\" text\nConnect it again."));
         QCOMPARE(records.at(1).answer, 1);
+        QVERIFY(!records.at(1).closedItself);
+    }
+
+    // A child can end its dialogs through a button of theirs.
+    void environmentClickUsesTheDialogsButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("closedItself");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << "ok" << true << int(QDialog::Accepted);
+        QTest::newRow("a button that does nothing") << "inert" << false << 5;
+        QTest::newRow("no such button") << "missing" << false << 5;
+    }
+
+    void environmentClickUsesTheDialogsButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, closedItself);
+        QFETCH(int, answer);
+        QTemporaryDir folder;
+        const QString report = folder.filePath("report.jsonl");
+        qputenv("VELTRANE_MODAL_REPORT", QFile::encodeName(report));
+        qputenv("VELTRANE_MODAL_ANSWER", "5");
+        qputenv("VELTRANE_MODAL_CLICK", button.toUtf8());
+        Notice notice;
+        const int result = ModalRunner::Run(&notice.dialog);
+        qunsetenv("VELTRANE_MODAL_REPORT");
+        qunsetenv("VELTRANE_MODAL_ANSWER");
+        qunsetenv("VELTRANE_MODAL_CLICK");
+
+        QCOMPARE(result, answer);
+        const QVector<ModalRecord> records = ModalAnswerer::ReadReport(report);
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().closedItself, closedItself);
+        QCOMPARE(records.first().answer, answer);
     }
 };
 

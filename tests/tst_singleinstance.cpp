@@ -3,7 +3,11 @@
 #include "ChildProcess.h"
 #include "ModalAnswerer.h"
 #include "SandboxHome.h"
+#include "ProgramFolder.h"
 #include "core/AppPaths.h"
+#include "core/LanguageLoader.h"
+#include "core/LanguageText.h"
+#include "core/MacroIniStore.h"
 #include "core/SingleInstanceGuard.h"
 
 #include <QSharedMemory>
@@ -66,6 +70,8 @@ public:
     explicit ProgramCopies(const SandboxHome &home)
         : tempDir(ChildProcess::TempDir(home)), temp(tempDir), environment(ChildProcess::Environment(home))
     {
+        // A copy's notice is ended through its own button.
+        environment.insert(QStringLiteral("VELTRANE_MODAL_CLICK"), QStringLiteral("NewHong"));
     }
 
     ~ProgramCopies()
@@ -124,9 +130,30 @@ private slots:
         QVERIFY(afterFirstEnded.TryAcquire());
     }
 
+    void secondStartShowsTheNoticeAndLeavesTheFirstAlone_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << "0" << 0;
+        QTest::newRow("Simplified Chinese") << "1" << 1;
+        QTest::newRow("Russian") << "2" << 2;
+    }
+
+    // The notice speaks the language of Macro.ini, though no copy has loaded
+    // the language tables when it shows.
     void secondStartShowsTheNoticeAndLeavesTheFirstAlone()
     {
+        QFETCH(QString, stored);
+        QFETCH(int, language);
         SandboxHome home;
+        QVERIFY(QDir().mkpath(home.UserDir()));
+        MacroIniStore::GetInstance()->WriteValue("Language", "Language", stored);
+        LanguageTables tables;
+        CompanyInfo company;
+        AppPaths::SetProgramDir(ProgramFolder::Built());
+        LanguageLoader(tables, company).LoadLanguageData();
+        const QString onRun = LanguageText(tables.homeTexts, language, "OnRun");
+        QVERIFY(!onRun.isEmpty());
         ProgramCopies program(home);
 
         QProcess *first = nullptr;
@@ -140,7 +167,8 @@ private slots:
         const QVector<ModalRecord> shown = ModalAnswerer::ReadReport(ChildProcess::ModalReportPath(home));
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().dialog, QString("ExeIsRun"));
-        QVERIFY(shown.first().text.contains("already running"));
+        QCOMPARE(shown.first().text, onRun);
+        QVERIFY(shown.first().closedItself);
 
         QCOMPARE(first->state(), QProcess::Running);
     }

@@ -11,19 +11,30 @@ class QDialog;
 struct ModalRecord
 {
     QString dialog; // object name
-    QString text;   // ModalRunner::DialogText
-    int answer = 0;
+    QString text;   // ModalRunner::DialogText, taken before the answer
+    int answer = 0; // the result the run returned
+    // The dialog had closed itself when the answer was done (its own button,
+    // key or signal closed it); false when the seam had to close it.
+    bool closedItself = false;
 };
 
 // Answers every modal dialog the program runs (through ModalRunner) while the
 // object lives, records what each showed, and puts normal running back when
-// it goes. By default each dialog is closed with `answer`; a custom action
-// may drive the dialog itself (click its buttons) and return the result for a
-// dialog it leaves open.
+// it goes. By default each dialog is closed with `answer`; an action may
+// drive the dialog itself and return the result for a dialog it leaves open.
+//
+// To answer as a user would, through the dialog's own widgets:
+//     ModalAnswerer answerer(ModalAnswerer::Click("OK"));
+//     ModalAnswerer answerer(ModalAnswerer::Key(Qt::Key_Escape));
+// then check Records(): closedItself tells whether the dialog reacted.
 class ModalAnswerer
 {
 public:
     using Action = std::function<int(QDialog *dialog)>;
+
+    // The result with which the seam closes a dialog that a Click or Key
+    // action left open: no dialog of the program answers with it.
+    static constexpr int stayedOpen = -1000;
 
     explicit ModalAnswerer(int answer = 0);
     explicit ModalAnswerer(Action action);
@@ -32,6 +43,14 @@ public:
     ModalAnswerer &operator=(const ModalAnswerer &) = delete;
 
     const QVector<ModalRecord> &Records() const { return records; }
+
+    // A left mouse click on the dialog's visible, enabled button of that
+    // object name. A missing button fails the running test.
+    static Action Click(const QString &buttonName);
+
+    // A key press and release (Qt::Key_Escape, Qt::Key_Return, ...) to the
+    // active dialog's focus widget, shortcuts first, as the keyboard gives it.
+    static Action Key(int key);
 
     // The dialogs a child process of the program reported into the file named
     // by VELTRANE_MODAL_REPORT (see ChildProcess); empty when there is none.

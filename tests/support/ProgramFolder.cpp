@@ -1,6 +1,7 @@
 #include "ProgramFolder.h"
 
 #include "core/AppPaths.h"
+#include "core/LanguageLoader.h"
 
 namespace ProgramFolder {
 
@@ -9,5 +10,11 @@ QString SourceData() { return QStringLiteral(VELTRANE_SOURCE_DIR "/data"); }
 QString Fixtures() { return QStringLiteral(VELTRANE_TEST_FIXTURES); }
 
 void UseBuilt() { AppPaths::SetProgramDir(Built()); }
+
+void UseBuiltWithLanguages()
+{
+    UseBuilt();
+    LanguageLoader().LoadLanguageData();
+}
 
 } // namespace ProgramFolder

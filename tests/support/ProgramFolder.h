@@ -14,4 +14,8 @@ QString Fixtures();       // <source>/tests/fixtures
 // Uses the built program folder for this process.
 void UseBuilt();
 
+// UseBuilt, and the program's language tables loaded from that folder, as
+// the main window loads them at start-up.
+void UseBuiltWithLanguages();
+
 } // namespace ProgramFolder

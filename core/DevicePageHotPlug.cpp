@@ -1,0 +1,220 @@
+#include "DevicePageHotPlug.h"
+
+#include "ConfigIniStore.h"
+#include "DeviceGlobals.h"
+#include "FirmwareImageHeader.h"
+#include "FirmwareImages.h"
+#include "PostMsg.h"
+#include "UiState.h"
+#include "WorkerStart.h"
+#include "platform/hidusb/HIDUsb.h"
+
+#include <QDir>
+
+namespace {
+
+const QString optionGroup = QStringLiteral("Option");
+
+// The identity loop looks at the first nine answers only; a device that
+// names itself on the tenth request stays unrecognised.
+constexpr int identityRequestLimit = 10;
+constexpr int pathsPerSearch = 5;
+constexpr int pairingAddressLength = 3;
+constexpr int onlineByte = 6;
+constexpr int pairingAddressByte = 7;
+
+const ConfigIniStore *Config()
+{
+    return ConfigIniStore::GetInstance();
+}
+
+QStringList ConfiguredProductIds()
+{
+    static const char *const keys[] = {"USB_PID", "Wireless_PID", "Wireless2_PID", "Wireless4_PID",
+                                       "Wireless8_PID"};
+    QStringList ids;
+    for (const char *key : keys) {
+        for (const QString &id : Config()->ReadValueList(optionGroup, QLatin1String(key))) {
+            if (!id.isEmpty())
+                ids.append(id);
+        }
+    }
+    return ids;
+}
+
+// A record read from the device list may carry no address; only complete
+// addresses are compared.
+bool SamePairingAddress(const QByteArray &a, const QByteArray &b)
+{
+    return a.size() >= pairingAddressLength && b.size() >= pairingAddressLength
+        && a.left(pairingAddressLength) == b.left(pairingAddressLength);
+}
+
+// The opened receiver's own mouse, now on its cable.
+bool IsCableOfSelectedMouse(const DeviceAllInfo &selected, const DeviceAllInfo &device)
+{
+    return !selected.path.isEmpty() && !selected.wired && device.driveIndex == selected.driveIndex
+        && device.wired && device.online && SamePairingAddress(device.pairedAddress, selected.pairedAddress);
+}
+
+// With the mouse on its cable the receiver beside it is the first unwired
+// device that reported a pairing address; its version counts only when
+// exactly the two are present.
+void CheckCabledMouseFirmware(const QList<DeviceAllInfo> &found)
+{
+    const DeviceAllInfo selected = SelectedDevice();
+    if (!selected.wired)
+        return;
+    QString receiverVersion;
+    int receiverRateClass = 0;
+    for (const DeviceAllInfo &device : found) {
+        if (device.pairedAddress.isEmpty() || device.wired)
+            continue;
+        if (found.size() == 2)
+            receiverVersion = device.usbVersion;
+        receiverRateClass = RateClassOfKind(device.deviceKind);
+        break;
+    }
+
+    PostMsg *hub = PostMsg::GetInstance();
+    if (!QDir(FirmwareFolder()).exists()) {
+        hub->EmitSigLabelTextB(receiverVersion, QString());
+        return;
+    }
+    const bool receiverUpdate =
+        CheckFirmwareUpdate(FirmwareImageHeader::receiverImageType, receiverVersion, receiverRateClass);
+    const bool mouseUpdate =
+        CheckFirmwareUpdate(FirmwareImageHeader::mouseImageType, selected.firmwareVersion, receiverRateClass);
+    UiState::Instance().SetReceiverUpdateAvailable(receiverUpdate);
+    UiState::Instance().SetMouseUpdateAvailable(mouseUpdate);
+    hub->EmitSigLabelTextB(receiverVersion,
+                           receiverUpdate || mouseUpdate ? QStringLiteral("true") : QString());
+}
+
+} // namespace
+
+void DevicePageUsbChanged()
+{
+    PostMsg *hub = PostMsg::GetInstance();
+    hub->EmitSigSetver(4);
+    const QStringList vids = Config()->ReadValueList(optionGroup, QStringLiteral("VID"));
+    ClearFoundDevices();
+    FindConfiguredDevices(vids, ConfiguredProductIds());
+
+    const QList<DeviceAllInfo> found = FoundDevices();
+    if (found.isEmpty()) {
+        if (onlineCheckEnabled) {
+            SetSelectedDevice(DeviceAllInfo());
+            hub->EmitSigChangeMainDialog(0);
+        }
+    } else {
+        int elsewhere = 0;
+        for (const DeviceAllInfo &device : found) {
+            if (IsCableOfSelectedMouse(SelectedDevice(), device))
+                SelectDeviceAndStart(device);
+            const QString selectedPath = SelectedDevice().path;
+            if (selectedPath.isEmpty() || device.path == selectedPath)
+                continue;
+            if (++elsewhere == found.size() && onlineCheckEnabled)
+                hub->EmitSigChangeMainDialog(0);
+        }
+        CheckCabledMouseFirmware(found);
+    }
+
+    const UiState &ui = UiState::Instance();
+    if (ui.IsRepairDialogVisible() && !ui.IsUpgradeBusy())
+        hub->EmitSigCheckUpdate();
+}
+
+void FindConfiguredDevices(const QStringList &vids, const QStringList &productIds)
+{
+    for (const QString &vid : vids) {
+        const QByteArray vidText = vid.toLatin1();
+        for (const QString &productId : productIds) {
+            const QByteArray productIdText = productId.toLatin1();
+            int count = pathsPerSearch;
+            const char *const *paths = UsbFinderC_FindHidDevicesByDeviceId(
+                vidText.constData(), productIdText.constData(), 1, pathsPerSearch, &count);
+            if (!paths)
+                continue;
+            count = qBound(0, count, pathsPerSearch);
+            for (int i = 0; i < count; ++i) {
+                const QByteArray path(paths[i]);
+                DeviceAllInfo record;
+                record.path = QString::fromLocal8Bit(path);
+                record.vid = vid;
+                record.pid = productId;
+                HIDD_ATTRIBUTES attributes{};
+                UsbFinderC_GetUsbDeviceAttribute(path.constData(), &attributes);
+                record.usbVersion = VersionText(attributes.versionNumber);
+                record.online = false;
+
+                const int deviceClass = ClassifyDevice(record, path);
+                const DeviceAllInfo selected = SelectedDevice();
+                if (selected.path.isEmpty() || deviceClass != RecognisedDevice) {
+                    AppendFoundDevice(record);
+                } else if (record.driveIndex == selected.driveIndex) {
+                    AppendFoundDevice(record);
+                    if (record.path == selected.path)
+                        SetCurrentDevicePath(path);
+                }
+            }
+        }
+    }
+}
+
+int ClassifyDevice(DeviceAllInfo &record, const QByteArray &path)
+{
+    const int deviceTotal = Config()->ReadValue(optionGroup, QStringLiteral("DeviceTotal")).toInt();
+    DeviceIdentity identity{};
+    int requests = 0;
+    do {
+        identity = UsbFinderC_GetDeviceInfo(path.constData(), 0);
+        if (++requests == identityRequestLimit) {
+            record.wired = IsWiredKind(identity.kind);
+            record.driveIndex = deviceTotal;
+            return DeviceWithoutIdentity;
+        }
+    } while (identity.cid == 0 && identity.mid == 0);
+
+    const int configuredCid = Config()->ReadValue(optionGroup, QStringLiteral("CID")).toInt();
+    for (int n = 1; n <= deviceTotal; ++n) {
+        const int mid = Config()->ReadValue(QStringLiteral("Drive%1").arg(n), QStringLiteral("MID")).toInt();
+        if (identity.cid != configuredCid || identity.mid != mid)
+            continue;
+        record.wired = IsWiredKind(identity.kind);
+        record.cid = identity.cid;
+        record.mid = identity.mid;
+        record.deviceKind = identity.kind;
+        record.driveIndex = n - 1;
+        if (SelectedDevice().path.isEmpty()) {
+            if (UsbFinderC_GetDeviceOnLine(path.constData()))
+                record.online = true;
+        } else {
+            // Cleared first: a device gone since the search fills nothing,
+            // and must not inherit the previous device's answer.
+            workerOnlineAddressBuffer = OnlineAddressReport{};
+            UsbFinderC_GetDeviceOnLineWithUsbAddress(path.constData(), &workerOnlineAddressBuffer);
+            const uint8_t *bytes = workerOnlineAddressBuffer.bytes;
+            record.online = bytes[onlineByte] == 1;
+            record.pairedAddress =
+                QByteArray(reinterpret_cast<const char *>(bytes + pairingAddressByte), pairingAddressLength);
+            ReplaceSelectedDeviceKeepingVersions(record);
+        }
+        return RecognisedDevice;
+    }
+
+    record.wired = IsWiredKind(identity.kind);
+    record.driveIndex = deviceTotal;
+    return identity.cid == configuredCid ? UnknownModelDevice : ForeignDevice;
+}
+
+void SelectDeviceAndStart(DeviceAllInfo record)
+{
+    const QByteArray path = record.path.toLocal8Bit();
+    if (UsbFinderC_GetDeviceOnLine(path.constData())) {
+        SetSelectedDevice(record);
+        SetCurrentDevicePath(path);
+    }
+    StartWorkerHandshake();
+}

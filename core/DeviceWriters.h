@@ -1,0 +1,93 @@
+#pragma once
+
+// The one-field writers: the only road by which the pages change a setting of
+// the opened mouse. Called on the GUI thread, never while the caller holds the
+// image lock (they ask the library whether the mouse answers first; a call
+// under the lock is refused with a warning).
+//
+// Every writer except SendDeviceImageUnchecked:
+//   1. asks UsbFinderC_GetDeviceOnLine about CurrentDevicePath();
+//   2. offline: emits SigMouseOffLineo(0) unless a page is filling its
+//      widgets (sensorPageUpdating, lightPageUpdating, buttonPageUpdating),
+//      changes nothing and returns false;
+//   3. online: under one hold of the image lock, stores its field, hands the
+//      whole image to ProtocolDataUpdate and, when the library refuses it,
+//      puts back the bytes it changed; returns the library's answer. A
+//      refused update raises no offline notice: the caller puts its widget
+//      back as for an offline mouse.
+//
+// A DPI level index (and a current level) is 0..7, a button index 0..15;
+// anything else is refused before the online check: false, nothing changed,
+// nothing emitted. Ints are stored as their low byte (-5 degrees as 0xFB).
+// Records are copied; a null record pointer is refused like a bad index.
+
+#include <functional>
+
+#include "FlashDataMap.h"
+
+// The online check and offline report alone: no change and no update.
+bool CheckDeviceOnline();
+
+bool SetReportRate(int code);
+bool SetCurrentDpiLevel(int level);
+bool SetDpiLevelCount(int count);
+// xCode, yCode and rangeBits of the level's DpiLevel.
+bool SetDpiLevelValue(int level, int xCode, int yCode, int rangeBits);
+// red, green and blue of the level's DpiLevel.
+bool SetDpiLevelColor(int level, int red, int green, int blue);
+// first goes to indexForFirst, then second to indexForSecond (whole records);
+// currentDpiLevel = newCurrentLevel and dpiLevelCount = newCurrentLevel + 1.
+bool SwapDpiLevels(const DpiLevel *first, const DpiLevel *second, int indexForSecond, int indexForFirst,
+                   int newCurrentLevel);
+bool SwapDpiLevels(const DpiLevel &first, const DpiLevel &second, int indexForSecond, int indexForFirst,
+                   int newCurrentLevel);
+
+bool SetLiftOffDistance(int code);
+bool SetDebounceTime(int ms);
+bool SetReleaseDebounce(int value);
+bool SetWheelDebounce(int ms);
+bool SetMotionSync(int on);
+bool SetStraightLine(int on);
+bool SetRippleControl(int on);
+bool SetSensorMode(int mode);
+bool SetPerformanceMode(int on);
+bool SetPerformanceTime(int code);
+// Also sets angleAdjustEnabled to 1, for 0 degrees too.
+bool SetAngleAdjust(int degrees);
+bool SetKfps20Mode(int on);
+bool SetLightOffTime(int code);
+
+// Mode 0 switches the DPI-indicator light off (dpiLedOn = 0) and keeps the
+// stored mode; any other mode switches it on with that mode.
+bool SetDpiLedMode(int mode);
+bool SetDpiLedBrightness(int value);
+bool SetDpiLedSpeed(int value);
+// Mode 0 switches the mouse light off (lightOn = 0) and keeps the stored
+// mode; any other mode switches it on with that mode.
+bool SetLightMode(int mode);
+bool SetLightColor(int red, int green, int blue);
+bool SetLightSpeed(int value);
+bool SetLightBrightness(int value);
+bool SetLightsOffWhileMoving(int on);
+
+// Writes only the binding; the button's key sequence and macro stay.
+bool SetButtonBinding(int button, int kind, int value, int extra);
+bool SetButtonKeySequence(int button, const ButtonBinding *binding, const KeySequence *sequence);
+bool SetButtonKeySequence(int button, const ButtonBinding &binding, const KeySequence &sequence);
+bool SetButtonMacro(int button, const ButtonBinding *binding, const MacroRecord *macro);
+bool SetButtonMacro(int button, const ButtonBinding &binding, const MacroRecord &macro);
+
+// Sends the image as it is, after the caller changed a field in place
+// (released the lock first). It changed nothing itself, so on false nothing
+// is rolled back: the caller restores the byte it changed.
+bool SendDeviceImage();
+// No online check and no offline report: ProtocolDataUpdate of the image and
+// its answer.
+bool SendDeviceImageUnchecked();
+
+// The rule for code that changes the image in place and sends it itself
+// (after its own online check): under one hold of the image lock, change
+// runs on deviceImage, the whole image goes to ProtocolDataUpdate, and when
+// the library refuses it the image is put back as it was before change.
+// Returns the library's answer. change must not call the library nor emit.
+bool ChangeDeviceImage(const std::function<void(FlashDataMap &)> &change);

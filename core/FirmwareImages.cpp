@@ -1,0 +1,126 @@
+#include "FirmwareImages.h"
+
+#include "AppPaths.h"
+#include "ConfigIniStore.h"
+#include "DeviceGlobals.h"
+#include "FirmwareImageHeader.h"
+#include "FirmwareImageList.h"
+
+#include <QDir>
+#include <QFile>
+
+std::atomic<int> rateClass{0};
+std::atomic<int> modelCid{0};
+std::atomic<int> modelMid{0};
+
+namespace {
+
+enum class VersionRule {
+    Repair,
+    Settings,
+    Probe, // the settings rule, answering without queuing
+};
+
+bool Scan(VersionRule rule, FirmwareImageList *list, quint8 imageType, const QString &currentVersion,
+          const QString &imageName, quint8 cid, quint8 mid)
+{
+    if (rule == VersionRule::Probe && currentVersion.isEmpty())
+        return false;
+    const QString current = VersionComparisonText(currentVersion);
+    if (list)
+        list->Clear();
+
+    const QDir folder(FirmwareFolder());
+    if (!folder.exists())
+        return false;
+    const QFileInfoList entries = folder.entryInfoList({QStringLiteral("*.bin")}, QDir::Files,
+                                                       QDir::Name | QDir::IgnoreCase);
+    bool answer = false;
+    for (const QFileInfo &entry : entries) {
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        FirmwareImageHeader header;
+        if (!FirmwareImageHeader::Read(file.read(FirmwareImageHeader::size), &header))
+            continue;
+        if (header.imageType != imageType || header.cid != cid || header.mid != mid
+            || imageName.isEmpty() || header.name != imageName)
+            continue;
+
+        const QString image = VersionComparisonText(ImageVersionText(header.version));
+        if (!currentVersion.isEmpty()) {
+            if (image == current)
+                continue;
+            if (rule != VersionRule::Repair && image.toDouble() == current.toDouble())
+                return answer;
+        }
+        if (rule == VersionRule::Probe) {
+            answer = true;
+            continue;
+        }
+        file.seek(0);
+        if (list->Queue(file.readAll()))
+            answer = true;
+    }
+    return answer;
+}
+
+} // namespace
+
+bool ScanFirmwareImages(FirmwareScanForm form, quint8 imageType, const QString &currentVersion,
+                        const QString &imageName, quint8 cid, quint8 mid)
+{
+    if (form == FirmwareScanForm::Repair)
+        return Scan(VersionRule::Repair, &repairImageList, imageType, currentVersion, imageName, cid, mid);
+    return Scan(VersionRule::Settings, &upgradeImageList, imageType, currentVersion, imageName, cid, mid);
+}
+
+bool HasFirmwareImage(quint8 imageType, const QString &currentVersion, const QString &imageName,
+                      quint8 cid, quint8 mid)
+{
+    return Scan(VersionRule::Probe, nullptr, imageType, currentVersion, imageName, cid, mid);
+}
+
+bool CheckFirmwareUpdate(int imageType, const QString &currentVersion, int receiverRateClass)
+{
+    const ConfigIniStore *config = ConfigIniStore::GetInstance();
+    const QString group = QStringLiteral("Drive%1").arg(SelectedDevice().driveIndex + 1);
+    modelCid = config->ReadValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
+
+    QString nameKey = QStringLiteral("MM");
+    if (imageType != FirmwareImageHeader::mouseImageType) {
+        nameKey = ReceiverImageKey(receiverRateClass);
+        if (nameKey.isEmpty())
+            return false;
+    }
+    const int mid = config->ReadValue(group, QStringLiteral("MID")).toInt();
+    return HasFirmwareImage(quint8(imageType), currentVersion, config->ReadValue(group, nameKey),
+                            quint8(modelCid.load()), quint8(mid));
+}
+
+int RateClassOfKind(quint8 deviceKind)
+{
+    switch (deviceKind) {
+    case 0: return 1;
+    case 4: return 2;
+    case 1: return 4;
+    case 5: return 8;
+    default: return 0;
+    }
+}
+
+QString ReceiverImageKey(int receiverRateClass)
+{
+    switch (receiverRateClass) {
+    case 1: return QStringLiteral("DM");
+    case 2: return QStringLiteral("D2M");
+    case 4: return QStringLiteral("D4M");
+    case 8: return QStringLiteral("D8M");
+    default: return QString();
+    }
+}
+
+QString FirmwareFolder()
+{
+    return AppPaths::ProgramDir() + QStringLiteral("/bin");
+}

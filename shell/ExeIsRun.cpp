@@ -1,0 +1,65 @@
+#include "ExeIsRun.h"
+
+#include "ui_ExeIsRun.h"
+
+#include "core/LanguageLoader.h"
+#include "core/MacroIniStore.h"
+
+namespace {
+// The text of key in the entry of the one file read; empty when it had none.
+QString FileText(const LanguageTable &table, const QString &key)
+{
+    return LanguageText(table, 0, key);
+}
+} // namespace
+
+ExeIsRun::ExeIsRun(QWidget *parent)
+    : MessageNotice(parent), ui(new Ui::ExeIsRun), reader(fileTexts)
+{
+    ui->setupUi(this);
+    ApplyWindowFlags();
+    ApplyLook(this, NoticeLook(QStringLiteral("DeleteConfirmA"), {QStringLiteral("NewHong")}));
+    ConnectHub(&PostMsg::SigChangeLanguage, this, &ExeIsRun::SlotChangeLanguage);
+    SlotChangeLanguage(
+        MacroIniStore::GetInstance()->ReadValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt());
+    ScaleFonts();
+}
+
+ExeIsRun::~ExeIsRun()
+{
+    delete ui;
+}
+
+void ExeIsRun::ShowSelectMacroFirst()
+{
+    ui->label->setText(selectMacroFirstText);
+}
+
+void ExeIsRun::ShowStopRecordFirst()
+{
+    ui->label->setText(stopRecordFirstText);
+}
+
+void ExeIsRun::SlotChangeLanguage(int index)
+{
+    const QString path = LanguageLoader::LanguageFilePath(index);
+    if (path.isEmpty())
+        return;
+    fileTexts.Clear();
+    fileTexts.AddLanguage();
+    if (!reader.ReadLanguageJson(path))
+        return;
+
+    const QString selectMacroFirst = FileText(fileTexts.macroTexts, QStringLiteral("DialogSelectMacroFirst"));
+    if (!selectMacroFirst.isEmpty())
+        selectMacroFirstText = selectMacroFirst;
+    const QString stopRecordFirst = FileText(fileTexts.macroTexts, QStringLiteral("DialogStopRecordFirst"));
+    if (!stopRecordFirst.isEmpty())
+        stopRecordFirstText = stopRecordFirst;
+    const QString ok = FileText(fileTexts.commonTexts, QStringLiteral("OK"));
+    if (!ok.isEmpty())
+        ui->NewHong->setText(ok);
+    const QString onRun = FileText(fileTexts.homeTexts, QStringLiteral("OnRun"));
+    if (!onRun.isEmpty())
+        ui->label->setText(onRun);
+}

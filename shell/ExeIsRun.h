@@ -1,0 +1,43 @@
+#pragma once
+
+#include "MessageNotice.h"
+
+#include "core/LanguageFileWalker.h"
+#include "core/LanguageTables.h"
+
+namespace Ui {
+class ExeIsRun;
+}
+
+// A one-button notice that needs no language tables: it is shown at start-up,
+// before the main window loads them, when another copy of the program runs.
+// It reads the language index from Macro.ini and its texts straight from that
+// language's file: the running-copy message, and the macro page's two
+// messages for ShowSelectMacroFirst and ShowStopRecordFirst.
+class ExeIsRun : public MessageNotice
+{
+    Q_OBJECT
+
+public:
+    explicit ExeIsRun(QWidget *parent = nullptr);
+    ~ExeIsRun() override;
+
+    // The label shows the macro page's message (empty when the file had none).
+    void ShowSelectMacroFirst();
+    void ShowStopRecordFirst();
+
+public slots:
+    // Takes the texts of the language file of index (0..2); another index, a
+    // file that cannot be read or is not JSON change nothing. Only texts of
+    // the file's "mouse" part count, and an empty text leaves the old one.
+    void SlotChangeLanguage(int index);
+
+private:
+    Ui::ExeIsRun *ui;
+    QString selectMacroFirstText;
+    QString stopRecordFirstText;
+    // The notice's own reader: its mouse-or-keyboard choice and its section
+    // carry over from one file to the next, as the program's tables' do.
+    LanguageTables fileTexts;
+    LanguageFileWalker reader;
+};

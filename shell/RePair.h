@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ConfirmNotice.h"
+
+namespace Ui {
+class RePair;
+}
+
+// Asks whether a device is to be paired again before it is opened.
+class RePair : public ConfirmNotice
+{
+    Q_OBJECT
+
+public:
+    explicit RePair(QWidget *parent = nullptr);
+    ~RePair() override;
+
+public slots:
+    void SlotAllLanguage(int index);
+
+private:
+    Ui::RePair *ui;
+};
