@@ -2,6 +2,8 @@
 
 #include "DialogChange.h"
 #include "ui_DialogChange.h"
+#include "ModalRunner.h"
+#include "QuestiondialogB.h"
 #include "mytoolButtonEnter.h"
 
 #include "core/DeviceCardCheck.h"
@@ -161,6 +163,16 @@ void RetireCards(QStackedWidget *stack)
     }
 }
 
+// Tells the user to unplug one of two identical devices, centred on the list.
+void RefuseIdenticalDevices(QWidget *listPage)
+{
+    QuestiondialogB notice;
+    const QPoint corner = listPage->mapToGlobal(QPoint(0, 0));
+    notice.move(corner.x() + (listPage->width() - notice.width()) / 2,
+                corner.y() + (listPage->height() - notice.height()) / 2);
+    ModalRunner::Run(&notice);
+}
+
 void ShowPromptOnly(Ui::DialogChange *ui)
 {
     ui->label_2->show();
@@ -186,6 +198,7 @@ void RebuildDeviceCards()
 
     if (CheckCardDevices()) {
         ShowPromptOnly(ui);
+        RefuseIdenticalDevices(listPage);
         return;
     }
 

@@ -11,6 +11,7 @@
 #include "core/DeviceListScan.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
+#include "core/ThemeColors.h"
 #include "core/Pictures.h"
 #include "platform/hidusb/HIDUsb.h"
 
@@ -23,16 +24,6 @@ namespace {
 // The hot-plug interval the library is given; it ignores it.
 constexpr int hotPlugInterval = 600;
 constexpr int languageBoxVisibleItems = 5;
-
-// "rgb(r,g,b)" from a colour list of Option.
-QString OptionRgb(const char *key)
-{
-    const ConfigIniStore *config = ConfigIniStore::GetInstance();
-    const QString group = QStringLiteral("Option");
-    return QStringLiteral("rgb(%1,%2,%3)")
-        .arg(config->ReadListItem(group, QLatin1String(key), 0), config->ReadListItem(group, QLatin1String(key), 1),
-             config->ReadListItem(group, QLatin1String(key), 2));
-}
 
 // A corner button's three looks, as background pictures.
 QString CornerButtonStyle(const QString &normal, const QString &hover, const QString &pressed)
@@ -92,11 +83,11 @@ DialogChange::~DialogChange()
 
 void DialogChange::SetStyles()
 {
-    const QString labelColor = OptionRgb("LabelColor");
-    const QString buttonColor = OptionRgb("ButtonColor");
-    const QString textColor = OptionRgb("ComboxTextColor");
-    const QString selectColor = OptionRgb("ComboxSelectColor");
-    const QString boxBackColor = OptionRgb("ComboxBackGroundColor");
+    const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
+    const QString buttonColor = ThemeColors::Style(QStringLiteral("ButtonColor"));
+    const QString textColor = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
+    const QString selectColor = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
+    const QString boxBackColor = ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"));
 
     ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image:")
                                    + Pictures::Url("DialogChange", "MainBack.png") + QStringLiteral(";}"));

@@ -6,11 +6,11 @@
 
 #include "DeviceListFixtures.h"
 #include "HIDUsbControl.h"
+#include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 
 #include "core/DeviceListGlobals.h"
-#include "core/LanguageLoader.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "core/UiState.h"
@@ -21,6 +21,7 @@
 #include "shell/mytoolButtonEnter.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -118,8 +119,7 @@ class TestDeviceListPage : public QObject
 private slots:
     void initTestCase()
     {
-        ProgramFolder::UseBuilt();
-        LanguageLoader().LoadLanguageData();
+        ProgramFolder::UseBuiltWithLanguages();
     }
 
     void init()
@@ -422,6 +422,52 @@ private slots:
         SendEnter(&stray);
         QCOMPARE(HidSim_CallCount(), 0);
         QCOMPARE(cardDevices.size(), 6);
+    }
+
+    void identicalDevicesAreRefused_data()
+    {
+        QTest::addColumn<QString>("world");
+        QTest::addColumn<QString>("unplug");
+        QTest::newRow("one model through two 4K receivers") << "IdenticalReceivers.json" << "rxB";
+        QTest::newRow("two unrecognised cables") << "UnknownCables.json" << "otherB";
+    }
+
+    // The notice runs inside the first scan, centred on the page; no card
+    // is built until one of the two goes.
+    void identicalDevicesAreRefused()
+    {
+        QFETCH(QString, world);
+        QFETCH(QString, unplug);
+        QPoint placed, centred;
+        ModalAnswerer answerer([&](QDialog *notice) {
+            placed = notice->pos();
+            centred = deviceListPage->mapToGlobal(QPoint(0, 0))
+                      + QPoint((1020 - notice->width()) / 2, (700 - notice->height()) / 2);
+            return ModalAnswerer::Click("CloseButton")(notice);
+        });
+        ListPage list(DeviceListFixtures::World(world));
+
+        QCOMPARE(answerer.Records().size(), 1);
+        QCOMPARE(answerer.Records().first().dialog, QString("QuestiondialogB"));
+        QCOMPARE(answerer.Records().first().text, HomeText(0, "ErrorDevice"));
+        QVERIFY(answerer.Records().first().closedItself);
+        QCOMPARE(placed, centred);
+        QVERIFY(duplicateDevicesFound);
+        QCOMPARE(list.CardCount(), 0);
+        QCOMPARE(list.Stack()->count(), 0);
+        QVERIFY(list.Shown("label_2"));
+        QVERIFY(!list.Shown("label_3"));
+        QVERIFY(!list.Shown("LeftButton"));
+        QVERIFY(!list.Shown("RightButton"));
+        HidSim_ClearCalls();
+        QVERIFY(RefreshDeviceCard(0));
+        QCOMPARE(HidSim_CallCount(), 0);
+
+        QVERIFY(HidSim_SetPlugged(qPrintable(unplug), false));
+        QTRY_COMPARE(list.CardCount(), 1);
+        QCOMPARE(answerer.Records().size(), 1);
+        QVERIFY(!list.Shown("label_2"));
+        QVERIFY(list.Shown("label_3"));
     }
 
     void cableTwinGetsOneCard()
