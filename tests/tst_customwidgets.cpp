@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QStyleFactory>
 
+#include <memory>
+
 namespace {
 // Records the slider's value each time the press event reaches it.
 class PressWatcher : public QWidget
@@ -49,10 +51,17 @@ QPair<int, int> InkExtent(const QImage &image)
     return {left, right};
 }
 
+// One style for every box drawn here; a widget does not own its style.
+QStyle *FusionStyle()
+{
+    static std::unique_ptr<QStyle> style(QStyleFactory::create("Fusion"));
+    return style.get();
+}
+
 template <typename Box>
 void PrepareBox(Box &box, bool editable)
 {
-    box.setStyle(QStyleFactory::create("Fusion"));
+    box.setStyle(FusionStyle());
     QPalette palette = box.palette();
     palette.setColor(QPalette::Text, Qt::red);
     palette.setColor(QPalette::ButtonText, Qt::red);
