@@ -17,6 +17,11 @@ public:
     void SetRepairDialogVisible(bool visible) { repairDialogVisible.store(visible); }
     bool IsRepairDialogVisible() const { return repairDialogVisible.load(); }
 
+    // The repair dialog's upgrade is running; the device list then leaves the
+    // dialog alone after its scans.
+    void SetRepairRunning(bool running) { repairRunning.store(running); }
+    bool IsRepairRunning() const { return repairRunning.load(); }
+
     // Another firmware version for the mouse or the receiver lies in bin:
     // written by the device-page hot-plug check and the settings page's
     // checks, read by the settings page to offer the upgrade.
@@ -34,6 +39,7 @@ private:
     UiState() = default;
 
     std::atomic<bool> repairDialogVisible{false};
+    std::atomic<bool> repairRunning{false};
     std::atomic<bool> mouseUpdateAvailable{false};
     std::atomic<bool> receiverUpdateAvailable{false};
     std::atomic<bool> upgradeBusy{false};

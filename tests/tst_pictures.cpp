@@ -10,6 +10,11 @@ namespace {
 // Pictures whose names are put together at run time, so no literal names
 // them: list every name they can take, as {page folder, file name}.
 const QVector<QPair<QString, QString>> composedPictures = {
+    // Device cards: "OnLine" / "DisOnlin" + picture index 0 or 1.
+    {"DialogChange", "OnLine0.png"},
+    {"DialogChange", "OnLine1.png"},
+    {"DialogChange", "DisOnlin0.png"},
+    {"DialogChange", "DisOnlin1.png"},
 };
 
 const QStringList scannedFolders = {"app", "core", "shell", "sensor", "buttons",

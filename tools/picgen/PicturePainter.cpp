@@ -9,7 +9,7 @@ namespace {
 const QStringList styles = {
     QStringLiteral("panel"), QStringLiteral("button"), QStringLiteral("button-hover"),
     QStringLiteral("button-pressed"), QStringLiteral("outline"), QStringLiteral("circle"),
-    QStringLiteral("bar"), QStringLiteral("glyph")};
+    QStringLiteral("bar"), QStringLiteral("glyph"), QStringLiteral("mouse")};
 
 QString DefaultColourOf(const QString &style)
 {
@@ -20,6 +20,52 @@ QString DefaultColourOf(const QString &style)
     if (style == QLatin1String("bar"))
         return QStringLiteral("SliderColor");
     return QStringLiteral("ComboxSelectColor");
+}
+// A mouse seen from above, as tall as the picture allows: shaded body, the
+// split between the two main buttons, the wheel, and a shadow below.
+void DrawMouse(QPainter &painter, const QSizeF &size, const QColor &colour)
+{
+    const qreal height = size.height() * 0.78;
+    const qreal width = qMin(size.width() * 0.62, height * 0.58);
+    const QRectF body((size.width() - width) / 2, size.height() * 0.08, width, height);
+
+    QRadialGradient shadow(QPointF(body.center().x(), body.bottom()), width * 0.7);
+    shadow.setColorAt(0, QColor(0, 0, 0, 110));
+    shadow.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shadow);
+    painter.drawEllipse(QPointF(body.center().x(), body.bottom()), width * 0.7, height * 0.06);
+
+    QPainterPath outline;
+    outline.moveTo(body.left(), body.top() + height * 0.42);
+    outline.cubicTo(body.left(), body.top() - height * 0.05, body.right(), body.top() - height * 0.05,
+                    body.right(), body.top() + height * 0.42);
+    outline.cubicTo(body.right(), body.top() + height * 0.85, body.center().x() + width * 0.32, body.bottom(),
+                    body.center().x(), body.bottom());
+    outline.cubicTo(body.center().x() - width * 0.32, body.bottom(), body.left(), body.top() + height * 0.85,
+                    body.left(), body.top() + height * 0.42);
+
+    QLinearGradient shade(body.topLeft(), body.topRight());
+    shade.setColorAt(0, colour.darker(150));
+    shade.setColorAt(0.45, colour.lighter(125));
+    shade.setColorAt(1, colour.darker(170));
+    painter.setBrush(shade);
+    painter.setPen(QPen(colour.lighter(160), qMax<qreal>(1, width / 90)));
+    painter.drawPath(outline);
+
+    const qreal split = body.top() + height * 0.36;
+    painter.setPen(QPen(colour.darker(220), qMax<qreal>(1, width / 60)));
+    painter.drawLine(QPointF(body.center().x(), body.top() + height * 0.02), QPointF(body.center().x(), split));
+    painter.drawLine(QPointF(body.left() + width * 0.04, split), QPointF(body.right() - width * 0.04, split));
+
+    const QRectF wheel(body.center().x() - width * 0.05, body.top() + height * 0.1, width * 0.1, height * 0.14);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour.darker(260));
+    painter.drawRoundedRect(wheel, wheel.width() / 2, wheel.width() / 2);
+    painter.setBrush(colour.lighter(170));
+    painter.drawRoundedRect(wheel.adjusted(wheel.width() * 0.3, wheel.height() * 0.15, -wheel.width() * 0.3,
+                                           -wheel.height() * 0.15),
+                            wheel.width() / 5, wheel.width() / 5);
 }
 } // namespace
 
@@ -92,6 +138,8 @@ QImage PicturePainter::Draw(const PictureSpec &spec) const
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(QRectF((spec.width - side) / 2, (spec.height - side) / 2, side, side));
+    } else if (spec.style == QLatin1String("mouse")) {
+        DrawMouse(painter, image.size(), colour);
     } else if (spec.style == QLatin1String("bar")) {
         const qreal thickness = qMax<qreal>(2, spec.height / 3.0);
         painter.setPen(Qt::NoPen);
@@ -105,11 +153,16 @@ QImage PicturePainter::Draw(const PictureSpec &spec) const
         if (spec.style == QLatin1String("glyph") || spec.style == QLatin1String("outline"))
             textColour = colour;
         QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(qMax(6, int(spec.height * (spec.style == QLatin1String("glyph") ? 0.75 : 0.45))));
+        const qreal share = spec.style == QLatin1String("glyph") ? 0.75 : spec.style == QLatin1String("mouse") ? 0.16 : 0.45;
+        font.setPixelSize(qMax(6, int(spec.height * share)));
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(textColour);
-        painter.drawText(image.rect(), Qt::AlignCenter, spec.label);
+        // On a mouse the label sits on the body, below the buttons.
+        const QRect labelArea = spec.style == QLatin1String("mouse")
+                                    ? image.rect().adjusted(0, spec.height / 3, 0, 0)
+                                    : image.rect();
+        painter.drawText(labelArea, Qt::AlignCenter, spec.label);
     }
     return image;
 }

@@ -16,6 +16,7 @@
 //   circle          filled circle (ComboxSelectColor)
 //   bar             thin filled horizontal bar, centred (SliderColor)
 //   glyph           nothing but the label, large (LabelColor)
+//   mouse           a shaded mouse seen from above (ComboxSelectColor)
 // Any style draws its label, if the line has one, in the middle.
 class PicturePainter
 {

@@ -1,0 +1,31 @@
+#include "DeviceListGlobals.h"
+
+QList<DeviceAllInfo> cardDevices;
+QList<DeviceAllInfo> scannedDevices;
+
+QStringList usbPidList;
+QStringList wirelessPidList;
+QStringList wireless2PidList;
+QStringList wireless4PidList;
+QStringList wireless8PidList;
+
+OnlineAddressReport listOnlineAddressBuffer = {};
+
+DeviceAllInfo pairingCandidate;
+
+bool duplicateDevicesFound = false;
+
+QString deviceListPictureDir;
+int deviceListModelCount = 0;
+
+QString connectPromptText;
+QString repairNoticeText;
+QString offlineTipText;
+QString pairTipText;
+QString newFirmwareTipText;
+
+void RemoveDeviceEntry(QList<DeviceAllInfo> &list, int index)
+{
+    if (index >= 0 && index < list.size())
+        list.removeAt(index);
+}

@@ -1,0 +1,179 @@
+#include "DeviceListScan.h"
+
+#include "ConfigIniStore.h"
+#include "DeviceListGlobals.h"
+#include "UserRegistry.h"
+#include "platform/hidusb/HIDUsb.h"
+
+namespace {
+const QString optionGroup = QStringLiteral("Option");
+
+int ModelTotal()
+{
+    return ConfigIniStore::GetInstance()->ReadValue(optionGroup, QStringLiteral("DeviceTotal")).toInt();
+}
+
+QStringList NonEmptyItems(const QStringList &items)
+{
+    QStringList kept;
+    for (const QString &item : items) {
+        if (!item.isEmpty())
+            kept << item;
+    }
+    return kept;
+}
+
+// A report of a vanished device leaves the buffer as it was; cleared first, it
+// then reads offline with no address instead of the last device's values.
+void ReadOnlineAddress(const QByteArray &path)
+{
+    listOnlineAddressBuffer = OnlineAddressReport{};
+    UsbFinderC_GetDeviceOnLineWithUsbAddress(path.constData(), &listOnlineAddressBuffer);
+}
+
+void TakeOnlineAddress(DeviceAllInfo &entry)
+{
+    entry.online = listOnlineAddressBuffer.bytes[6] == 1;
+    entry.pairedAddress = QByteArray(reinterpret_cast<const char *>(listOnlineAddressBuffer.bytes) + 7, 3);
+}
+
+// Cable-twin removal shifts card numbers against scan positions, so the
+// scanned record is found by what it names, not by the card number.
+void ReplaceScannedEntry(const DeviceAllInfo &entry)
+{
+    for (DeviceAllInfo &scanned : scannedDevices) {
+        if (scanned.path == entry.path && scanned.vid == entry.vid && scanned.pid == entry.pid)
+            scanned = entry;
+    }
+}
+
+// Copies the entry, refreshes the copy and puts it in place of the card and
+// of its scanned record. False when there is no such card.
+bool RefreshCardEntry(int index, bool identify)
+{
+    if (index < 0 || index >= cardDevices.size())
+        return false;
+    DeviceAllInfo entry = cardDevices.at(index);
+    ReadOnlineAddress(entry.path.toLatin1());
+    if (identify)
+        ValidateDevice(entry);
+    TakeOnlineAddress(entry);
+    cardDevices[index] = entry;
+    ReplaceScannedEntry(entry);
+    return true;
+}
+} // namespace
+
+void ScanConfiguredDevices()
+{
+    ConfigIniStore *config = ConfigIniStore::GetInstance();
+    const QStringList vids = config->ReadValueList(optionGroup, QStringLiteral("VID"));
+
+    cardDevices.clear();
+    scannedDevices.clear();
+
+    wireless2PidList = config->ReadValueList(optionGroup, QStringLiteral("Wireless2_PID"));
+    wireless4PidList = config->ReadValueList(optionGroup, QStringLiteral("Wireless4_PID"));
+    wireless8PidList = config->ReadValueList(optionGroup, QStringLiteral("Wireless8_PID"));
+    wirelessPidList = config->ReadValueList(optionGroup, QStringLiteral("Wireless_PID"));
+    usbPidList = config->ReadValueList(optionGroup, QStringLiteral("USB_PID"));
+
+    const QStringList pids = NonEmptyItems(usbPidList) + NonEmptyItems(wirelessPidList)
+                             + NonEmptyItems(wireless2PidList) + NonEmptyItems(wireless4PidList)
+                             + NonEmptyItems(wireless8PidList);
+    EnumerateDevices(vids, pids.toVector());
+}
+
+void EnumerateDevices(const QStringList &vids, const QVector<QString> &pids)
+{
+    for (const QString &vid : vids) {
+        const QByteArray vidText = vid.toLatin1();
+        for (const QString &pid : pids) {
+            const QByteArray pidText = pid.toLatin1();
+            int count = maxPathsPerSearch;
+            const char *const *paths =
+                UsbFinderC_FindHidDevicesByDefaultDeviceId(vidText.constData(), pidText.constData(), &count);
+            // The array is only as long as we asked for, whatever count says.
+            const int taken = paths ? qBound(0, count, maxPathsPerSearch) : 0;
+            for (int j = 0; j < taken; ++j) {
+                if (!paths[j])
+                    continue;
+                DeviceAllInfo entry;
+                entry.path = QString::fromLatin1(paths[j]);
+                entry.vid = vid;
+                entry.pid = pid;
+                HIDD_ATTRIBUTES attributes = {};
+                UsbFinderC_GetUsbDeviceAttribute(paths[j], &attributes);
+                entry.usbVersion = VersionText(attributes.versionNumber);
+                entry.online = false;
+                if (ValidateDevice(entry)) {
+                    cardDevices.append(entry);
+                    scannedDevices.append(entry);
+                }
+            }
+        }
+    }
+}
+
+bool ValidateDevice(DeviceAllInfo &entry)
+{
+    const QByteArray path = entry.path.toLatin1();
+    DeviceIdentity identity = {};
+    bool named = false;
+    for (int request = 1; request <= identityRequests; ++request) {
+        identity = UsbFinderC_GetDeviceInfo(path.constData(), 0);
+        if (request == identityRequests)
+            break; // the last answer ends the tries whatever it holds
+        if (identity.cid != 0 || identity.mid != 0) {
+            named = true;
+            break;
+        }
+    }
+
+    ConfigIniStore *config = ConfigIniStore::GetInstance();
+    const int modelTotal = ModelTotal();
+    if (named) {
+        const int configuredCid = config->ReadValue(optionGroup, QStringLiteral("CID")).toInt();
+        for (int n = 1; n <= modelTotal; ++n) {
+            const int mid = config->ReadValue(QStringLiteral("Drive%1").arg(n), QStringLiteral("MID")).toInt();
+            if (identity.cid != configuredCid || identity.mid != mid)
+                continue;
+            entry.wired = IsWiredKind(identity.kind);
+            entry.cid = identity.cid;
+            entry.mid = identity.mid;
+            entry.deviceKind = identity.kind;
+            entry.driveIndex = n - 1;
+            if (UsbFinderC_GetDeviceOnLine(path.constData()))
+                entry.online = true;
+            return true;
+        }
+        if (modelTotal < 1)
+            return false;
+    }
+    // Unrecognised: cid and mid stay as they were; the kind is the last
+    // answer's, so that its badge and its duplicate row are its own.
+    entry.wired = IsWiredKind(identity.kind);
+    entry.deviceKind = identity.kind;
+    entry.driveIndex = modelTotal;
+    return true;
+}
+
+bool RefreshDeviceEntry(int index)
+{
+    return RefreshCardEntry(index, false) && cardDevices.at(index).pairedAddress != QByteArray(3, '\0');
+}
+
+bool ReidentifyCardEntry(int index)
+{
+    return RefreshCardEntry(index, true);
+}
+
+QString UpdateFailInfoText()
+{
+    const QVariant value = UserRegistry::Instance().ReadValue(QLatin1String(Registry::driveTestKey),
+                                                              QLatin1String(Registry::updateFailInfoValue));
+    // A text with commas may come back split into a list.
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}

@@ -1,0 +1,196 @@
+#include "DialogChange.h"
+#include "ui_DialogChange.h"
+
+#include "DeviceCards.h"
+#include "DeviceListUsbChanged.h"
+#include "mytoolButtonEnter.h"
+
+#include "core/AppPaths.h"
+#include "core/ConfigIniStore.h"
+#include "core/DeviceListGlobals.h"
+#include "core/DeviceListScan.h"
+#include "core/HubConnect.h"
+#include "core/LanguageText.h"
+#include "core/ThemeColors.h"
+#include "core/Pictures.h"
+#include "platform/hidusb/HIDUsb.h"
+
+#include <QLabel>
+#include <QListView>
+
+DialogChange *deviceListPage = nullptr;
+
+namespace {
+// The hot-plug interval the library is given; it ignores it.
+constexpr int hotPlugInterval = 600;
+constexpr int languageBoxVisibleItems = 5;
+
+// A corner button's three looks, as background pictures.
+QString CornerButtonStyle(const QString &normal, const QString &hover, const QString &pressed)
+{
+    const QString common = QStringLiteral("border:0px;background-position:center;background-repeat:no-repeat;");
+    return QStringLiteral("QToolButton{") + common + QStringLiteral("background-image:url(") + normal
+           + QStringLiteral(");}QToolButton:hover{background-image:url(") + hover
+           + QStringLiteral(");}QToolButton:pressed{background-image:url(") + pressed + QStringLiteral(");}");
+}
+
+QString ArrowStyle(const QString &normal, const QString &hover)
+{
+    return QStringLiteral("QToolButton{border:0px;border-image:url(") + normal
+           + QStringLiteral(");}QToolButton:hover{border-image:url(") + hover + QStringLiteral(");}");
+}
+} // namespace
+
+DialogChange::DialogChange(QWidget *parent) : QWidget(parent), ui(new Ui::DialogChange)
+{
+    ui->setupUi(this);
+    deviceListPage = this;
+    deviceListPictureDir = AppPaths::PictureDir(QStringLiteral("DialogChange"));
+
+    SetStyles();
+
+    ui->label_2->show();
+    ui->label_3->show();
+    ui->RightButton->hide();
+    ui->LeftButton->hide();
+
+    ui->Repair->hide();
+    if (!UpdateFailInfoText().isEmpty())
+        ui->Repair->show();
+
+    deviceListModelCount =
+        ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
+
+    ConnectHub(&PostMsg::SigAllLanguage, this, &DialogChange::SlotAllLanguage);
+    SlotAllLanguage(languageIndex);
+
+    ui->FindVer->hide();
+
+    mytoolButtonEnter::SetCardRefresher(RefreshDeviceCard);
+    StartUsbChanged(DeviceListUsbChanged, hotPlugInterval);
+}
+
+DialogChange::~DialogChange()
+{
+    if (deviceListPage == this) {
+        // The registered callback outlives the page; it finds no page now.
+        deviceListPage = nullptr;
+        mytoolButtonEnter::SetCardRefresher({});
+        ForgetDeviceCards();
+    }
+    delete ui;
+}
+
+void DialogChange::SetStyles()
+{
+    const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
+    const QString buttonColor = ThemeColors::Style(QStringLiteral("ButtonColor"));
+    const QString textColor = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
+    const QString selectColor = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
+    const QString boxBackColor = ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"));
+
+    ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image:")
+                                   + Pictures::Url("DialogChange", "MainBack.png") + QStringLiteral(";}"));
+    ui->CloseButton->setStyleSheet(CornerButtonStyle(Pictures::Path("DialogChange", "Close.png"),
+                                                     Pictures::Path("DialogChange", "CloseHover.png"),
+                                                     Pictures::Path("DialogChange", "CloseClick.png")));
+    ui->MinButton->setStyleSheet(CornerButtonStyle(Pictures::Path("DialogChange", "Min.png"),
+                                                   Pictures::Path("DialogChange", "MinHover.png"),
+                                                   Pictures::Path("DialogChange", "MinClick.png")));
+    ui->Repair->setStyleSheet(
+        QStringLiteral("QPushButton{border:0px;background-position:center;background-repeat:no-repeat;"
+                       "background-image:")
+        + Pictures::Url("DialogChange", "Repair.png") + QStringLiteral(";}"));
+    ui->RightButton->setStyleSheet(
+        ArrowStyle(Pictures::Path("DialogChange", "Right.png"), Pictures::Path("DialogChange", "RightClick.png")));
+    ui->LeftButton->setStyleSheet(
+        ArrowStyle(Pictures::Path("DialogChange", "Left.png"), Pictures::Path("DialogChange", "LeftClick.png")));
+
+    ui->comboBox->setStyleSheet(
+        QStringLiteral("QComboBox{border:1px solid gray;color:") + textColor + QStringLiteral(";border-image:")
+        + Pictures::Url("DialogChange", "ComboboxBack.png")
+        + QStringLiteral(";}QComboBox::drop-down{border-radius:5px;background-color:") + boxBackColor
+        + QStringLiteral(";}QComboBox::down-arrow{right:8px;image:") + Pictures::Url("DialogChange", "Menu.png")
+        + QStringLiteral(";}QComboBox::down-arrow:on{image:") + Pictures::Url("DialogChange", "MenuClicked.png")
+        + QStringLiteral(";}QComboBox QAbstractItemView::item{height:25px;}"
+                         "QComboBox QAbstractItemView{outline:0px;border:1px solid gray;color:")
+        + textColor + QStringLiteral(";border-image:") + Pictures::Url("DialogChange", "ComboboxTextBack.png")
+        + QStringLiteral(";selection-background-color:") + selectColor + QStringLiteral(";}"));
+    auto *languageList = new QListView(ui->comboBox);
+    languageList->setStyleSheet(QStringLiteral("QListView::item:selected{background-color:") + selectColor
+                                + QStringLiteral(";}QListView::item:hover{background-color:") + selectColor
+                                + QStringLiteral(";}"));
+    ui->comboBox->setView(languageList);
+    ui->comboBox->setMaxVisibleItems(languageBoxVisibleItems);
+
+    ui->FindVerlaebl->setStyleSheet(QStringLiteral("color:") + labelColor + QStringLiteral(";"));
+    ui->NewHong->setStyleSheet(QStringLiteral("QToolButton{border:0px;color:") + buttonColor
+                               + QStringLiteral(";border-image:") + Pictures::Url("WarningDialog", "Confirm.png")
+                               + QStringLiteral(";}QToolButton:pressed{border-image:")
+                               + Pictures::Url("WarningDialog", "ConfirmClick.png") + QStringLiteral(";}"));
+    ui->CloseButton_2->setStyleSheet(CornerButtonStyle(Pictures::Path("WarningDialog", "Close.png"),
+                                                       Pictures::Path("WarningDialog", "CloseHover.png"),
+                                                       Pictures::Path("WarningDialog", "CloseClick.png")));
+    ui->FindVer->setStyleSheet(
+        QStringLiteral("#FindVer{border:0px;background-position:center;background-repeat:no-repeat;"
+                       "background-image:")
+        + Pictures::Url("WarningDialog", "BackGround.png") + QStringLiteral(";}"));
+    ui->NoApear->setStyleSheet(QStringLiteral("QCheckBox{color:") + labelColor
+                               + QStringLiteral(";}QCheckBox::indicator:checked{image:")
+                               + Pictures::Url("WarningDialog", "CheckBoxCheck.png")
+                               + QStringLiteral(";}QCheckBox::indicator:unchecked{image:")
+                               + Pictures::Url("WarningDialog", "CheckBox.png") + QStringLiteral(";}"));
+}
+
+void DialogChange::ShowRepairOffer(bool shown)
+{
+    ui->Repair->setVisible(shown);
+    ui->label_2->setText(shown ? repairNoticeText : connectPromptText);
+}
+
+void DialogChange::on_RightButton_clicked()
+{
+    ui->label_2->hide();
+    ui->label_3->show();
+    const int current = ui->stackedWidget->currentIndex();
+    if (current + 2 == ui->stackedWidget->count()) {
+        ui->LeftButton->show();
+        ui->RightButton->hide();
+    }
+    ui->stackedWidget->setCurrentIndex(current + 1);
+}
+
+void DialogChange::on_LeftButton_clicked()
+{
+    ui->label_2->hide();
+    ui->label_3->show();
+    const int current = ui->stackedWidget->currentIndex();
+    if (current == 1) {
+        ui->LeftButton->hide();
+        ui->RightButton->show();
+    }
+    ui->stackedWidget->setCurrentIndex(current - 1);
+}
+
+void DialogChange::slotButtonClicked() {}
+
+void DialogChange::SlotAllLanguage(int index)
+{
+    if (ui->Repair->isHidden())
+        ui->label_2->setText(LanguageText(homeTexts, index, QStringLiteral("PleaseEnter")));
+    ui->label_3->setText(LanguageText(homeTexts, index, QStringLiteral("ClickIn")));
+    connectPromptText = LanguageText(homeTexts, index, QStringLiteral("PleaseEnter"));
+    offlineTipText = LanguageText(homeTexts, index, QStringLiteral("DialogOffline"));
+    pairTipText = LanguageText(homeTexts, index, QStringLiteral("PairTips_z"));
+    repairNoticeText = LanguageText(homeTexts, index, QStringLiteral("RepairDevice"));
+    if (!ui->Repair->isHidden())
+        ui->label_2->setText(repairNoticeText);
+    ui->FindVerlaebl->setText(LanguageText(homeTexts, index, QStringLiteral("UpgradeTips")));
+    ui->NewHong->setText(LanguageText(commonTexts, index, QStringLiteral("OK")));
+    ui->NoApear->setText(LanguageText(homeTexts, index, QStringLiteral("NoApear")));
+    newFirmwareTipText = LanguageText(homeTexts, index, QStringLiteral("NewVerTips"));
+    for (QLabel *icon : qAsConst(offlineIcons)) {
+        icon->setToolTip(offlineTipText + QLatin1Char('\n') + pairTipText);
+        icon->setFont(ui->NoApear->font());
+    }
+}

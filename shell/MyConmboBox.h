@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QComboBox>
+
+// A combo box that draws its current item like a push-button label (centred)
+// and remembers which item it showed when it was last pressed, so that an
+// owner can put the box back when the choice the user then makes is refused.
+class MyConmboBox : public QComboBox
+{
+public:
+    explicit MyConmboBox(QWidget *parent = nullptr);
+    ~MyConmboBox() override;
+
+    // currentIndex() at the last press; 0 until the first.
+    int pressIndex = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -1,0 +1,581 @@
+// The device list page against the simulated library: its form and texts,
+// the repair offer, the cards on their pages with their pictures, icons and
+// badges, paging, and the rebuild on every hot-plug call.
+
+#include <QtTest>
+
+#include "DeviceListFixtures.h"
+#include "HIDUsbControl.h"
+#include "ModalAnswerer.h"
+#include "ProgramFolder.h"
+#include "SimWorldScope.h"
+
+#include "core/DeviceListGlobals.h"
+#include "core/LanguageText.h"
+#include "core/PostMsg.h"
+#include "core/UiState.h"
+#include "core/UserRegistry.h"
+#include "shell/DeviceCards.h"
+#include "shell/DeviceListUsbChanged.h"
+#include "shell/DialogChange.h"
+#include "shell/mytoolButtonEnter.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+// A world, then the page built on it (the first scan runs in its constructor).
+struct ListPage
+{
+    // beforePage runs in the world's sandboxed HOME, before the page exists.
+    explicit ListPage(const QByteArray &world = QByteArray(), const QStringList &unplugged = {},
+                      const std::function<void()> &beforePage = {})
+        : scope(world)
+    {
+        for (const QString &id : unplugged)
+            HidSim_SetPlugged(qPrintable(id), false);
+        if (beforePage)
+            beforePage();
+        page.reset(new DialogChange);
+    }
+    ~ListPage()
+    {
+        page.reset();
+        cardDevices.clear();
+        scannedDevices.clear();
+    }
+
+    template <typename T = QWidget>
+    T *Find(const QString &name) const
+    {
+        return page->findChild<T *>(name);
+    }
+    QStackedWidget *Stack() const { return Find<QStackedWidget>("stackedWidget"); }
+    mytoolButtonEnter *Card(int n) const { return Find<mytoolButtonEnter>("btn" + QString::number(n)); }
+    QLabel *OfflineIcon(int n) const { return Find<QLabel>("label" + QString::number(n)); }
+    QLabel *LinkIcon(int n) const { return Find<QLabel>("UsbWifi" + QString::number(n)); }
+    int CardCount() const { return page->findChildren<mytoolButtonEnter *>().size(); }
+    bool Shown(const QString &name) const { return !Find(name)->isHidden(); }
+
+    SimWorldScope scope;
+    std::unique_ptr<DialogChange> page;
+};
+
+// The picture file a style sheet names, "" for none.
+QString Picture(const QWidget *widget)
+{
+    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+    const QRegularExpressionMatch match = url.match(widget->styleSheet());
+    return match.hasMatch() ? QFileInfo(match.captured(1)).fileName() : QString();
+}
+
+// The badge of a card: the label 7 px right of and 10 px below its corner.
+QLabel *Badge(const QWidget *card)
+{
+    for (QLabel *badge : qAsConst(rateBadges)) {
+        if (badge->parentWidget() == card->parentWidget() && badge->pos() == card->pos() + QPoint(7, 10))
+            return badge;
+    }
+    return nullptr;
+}
+
+int CardNumberOf(const char *deviceId)
+{
+    const QString path = QString::fromLatin1(SimWorldScope::Path(deviceId));
+    for (int i = 0; i < cardDevices.size(); ++i) {
+        if (cardDevices.at(i).path == path)
+            return i;
+    }
+    return -1;
+}
+
+void SendEnter(QWidget *widget)
+{
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(widget, &enter);
+}
+
+QString HomeText(int index, const char *key)
+{
+    return LanguageText(homeTexts, index, QLatin1String(key));
+}
+
+using Places = QVector<QPoint>; // per card: x, y of its card button on its page
+} // namespace
+
+Q_DECLARE_METATYPE(Places)
+
+class TestDeviceListPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuiltWithLanguages();
+    }
+
+    void init()
+    {
+        languageIndex = 0;
+        UiState::Instance().SetRepairDialogVisible(false);
+        UiState::Instance().SetRepairRunning(false);
+    }
+
+    void formStartsInTheCurrentLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Simplified Chinese") << 1;
+        QTest::newRow("Russian") << 2;
+    }
+
+    void formStartsInTheCurrentLanguage()
+    {
+        QFETCH(int, language);
+        languageIndex = language;
+        ListPage list(DeviceListFixtures::World("Empty.json"));
+        DialogChange &page = *list.page;
+
+        QCOMPARE(page.size(), QSize(1020, 700));
+        QCOMPARE(page.minimumSize(), QSize(1020, 700));
+        QCOMPARE(page.maximumSize(), QSize(1020, 700));
+        QCOMPARE(page.windowTitle(), QString("Dialog"));
+        auto *box = list.Find<QComboBox>("comboBox");
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        QCOMPARE(items, (QStringList{"English", "简体中文", "Russian"}));
+        QCOMPARE(box->maxVisibleItems(), 5);
+
+        QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(language, "PleaseEnter"));
+        QCOMPARE(list.Find<QLabel>("label_3")->text(), HomeText(language, "ClickIn"));
+        QCOMPARE(list.Find<QLabel>("FindVerlaebl")->text(), HomeText(language, "UpgradeTips"));
+        QCOMPARE(list.Find<QAbstractButton>("NewHong")->text(), LanguageText(commonTexts, language, "OK"));
+        QCOMPARE(list.Find<QAbstractButton>("NoApear")->text(), HomeText(language, "NoApear"));
+        QVERIFY(!list.Find<QLabel>("label_2")->text().isEmpty());
+        QCOMPARE(connectPromptText, HomeText(language, "PleaseEnter"));
+        QCOMPARE(repairNoticeText, HomeText(language, "RepairDevice"));
+        QCOMPARE(offlineTipText, HomeText(language, "DialogOffline"));
+        QCOMPARE(pairTipText, HomeText(language, "PairTips_z"));
+        QCOMPARE(newFirmwareTipText, HomeText(language, "NewVerTips"));
+
+        QVERIFY(list.Shown("label_2"));
+        QVERIFY(!list.Shown("label_3"));
+        QVERIFY(!list.Shown("Repair"));
+        QVERIFY(!list.Shown("FindVer"));
+        QVERIFY(!list.Shown("LeftButton"));
+        QVERIFY(!list.Shown("RightButton"));
+        QCOMPARE(deviceListModelCount, 3);
+        QCOMPARE(deviceListPictureDir, ProgramFolder::Built() + "/Picture/DialogChange/");
+    }
+
+    void formIsStyledWithItsPictures_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("background") << "frameChange" << "DialogChange/MainBack.png";
+        QTest::newRow("close") << "CloseButton" << "DialogChange/Close.png";
+        QTest::newRow("minimise") << "MinButton" << "DialogChange/Min.png";
+        QTest::newRow("repair") << "Repair" << "DialogChange/Repair.png";
+        QTest::newRow("left") << "LeftButton" << "DialogChange/Left.png";
+        QTest::newRow("right") << "RightButton" << "DialogChange/Right.png";
+        QTest::newRow("language box") << "comboBox" << "DialogChange/ComboboxBack.png";
+        QTest::newRow("notice frame") << "FindVer" << "WarningDialog/BackGround.png";
+        QTest::newRow("notice OK") << "NewHong" << "WarningDialog/Confirm.png";
+        QTest::newRow("notice close") << "CloseButton_2" << "WarningDialog/Close.png";
+        QTest::newRow("do not show again") << "NoApear" << "WarningDialog/CheckBoxCheck.png";
+    }
+
+    // Each widget's first picture exists in the program folder.
+    void formIsStyledWithItsPictures()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, picture);
+        ListPage list(DeviceListFixtures::World("Empty.json"));
+        const QString style = list.Find(widget)->styleSheet();
+        const QString path = ProgramFolder::Built() + "/Picture/" + picture;
+        QVERIFY2(style.contains("url(" + path + ")"), qPrintable(style));
+        QVERIFY(QFileInfo(path).isFile());
+    }
+
+    // The offer shows while an unfinished upgrade is recorded, and is asked
+    // again at every scan.
+    void repairOfferFollowsTheRegistry()
+    {
+        languageIndex = 2;
+        ListPage list(QByteArray(), {}, [] {
+            UserRegistry::Instance().WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue,
+                                                QStringList{"211", "4", "7", "25"});
+        });
+        Registry &registry = UserRegistry::Instance();
+        QVERIFY(list.Shown("Repair"));
+        QVERIFY(list.Shown("label_3"));
+        QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(2, "RepairDevice"));
+
+        PostMsg::GetInstance()->EmitSigAllLanguage(1);
+        QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(1, "RepairDevice"));
+
+        registry.RemoveValue(Registry::driveTestKey, Registry::updateFailInfoValue);
+        QVERIFY(HidSim_SetPlugged("receiver4k", false));
+        QTRY_VERIFY(!list.Shown("Repair"));
+        QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(1, "PleaseEnter"));
+
+        registry.WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue, "211,4,7,25");
+        QVERIFY(HidSim_SetPlugged("receiver4k", true));
+        QTRY_VERIFY(list.Shown("Repair"));
+        QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(1, "RepairDevice"));
+        QCOMPARE(list.CardCount(), 1);
+    }
+
+    // With the offer hidden a language change puts the connect prompt in
+    // label_2 even while cards hide it; the offline icons take the new tip.
+    void languageChangeRelabelsThePage()
+    {
+        ListPage list(DeviceListFixtures::World("Kinds.json"));
+        QVERIFY(!list.Shown("label_2"));
+        PostMsg::GetInstance()->EmitSigAllLanguage(2);
+        QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(2, "PleaseEnter"));
+        QCOMPARE(list.Find<QLabel>("label_3")->text(), HomeText(2, "ClickIn"));
+        QVERIFY(!list.Shown("label_2"));
+        QCOMPARE(offlineIcons.size(), 6);
+        for (QLabel *icon : qAsConst(offlineIcons)) {
+            QCOMPARE(icon->toolTip(), HomeText(2, "DialogOffline") + '\n' + HomeText(2, "PairTips_z"));
+            QCOMPARE(icon->font(), list.Find("NoApear")->font());
+        }
+    }
+
+    void cardsFillPagesOfThree_data()
+    {
+        QTest::addColumn<QString>("world");
+        QTest::addColumn<QStringList>("unplugged");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<Places>("places"); // card button x, y per card, on page card / 3
+        QTest::addColumn<Places>("icons");
+        QTest::addColumn<bool>("rightArrow");
+
+        const QStringList seven = {"rx21k0", "rx25k0", "rx21k4", "rx25k4", "rx21k1", "rx25k1", "rx21k5"};
+        const Places fullPage = {{0, 0}, {300, 0}, {600, 0}};
+        const Places fullIcons = {{225, 20}, {525, 20}, {825, 20}};
+        QTest::newRow("0 devices") << "Empty.json" << QStringList{} << 0 << Places{} << Places{} << false;
+        QTest::newRow("1 device") << "" << QStringList{} << 1 << Places{{305, 0}} << Places{{530, 20}} << false;
+        QTest::newRow("3 devices") << "Seven.json" << QStringList(seven.mid(3)) << 1 << fullPage << fullIcons << false;
+        QTest::newRow("4 devices") << "Seven.json" << QStringList(seven.mid(4)) << 2 << fullPage + Places{{305, 0}}
+                                   << fullIcons + Places{{530, 20}} << true;
+        QTest::newRow("5 devices") << "Seven.json" << QStringList(seven.mid(5)) << 2 << fullPage + Places{{135, 0}, {445, 0}}
+                                   << fullIcons + Places{{360, 20}, {665, 20}} << true;
+        QTest::newRow("7 devices") << "Seven.json" << QStringList{} << 3
+                                   << fullPage + fullPage + Places{{305, 0}}
+                                   << fullIcons + fullIcons + Places{{530, 20}} << true;
+    }
+
+    // Cards follow the scan order across the pages; the first scan ran
+    // inside the constructor, without the event loop.
+    void cardsFillPagesOfThree()
+    {
+        QFETCH(QString, world);
+        QFETCH(QStringList, unplugged);
+        QFETCH(int, pages);
+        QFETCH(Places, places);
+        QFETCH(Places, icons);
+        QFETCH(bool, rightArrow);
+        ListPage list(world.isEmpty() ? QByteArray() : DeviceListFixtures::World(world), unplugged);
+
+        QCOMPARE(list.Stack()->count(), pages);
+        QCOMPARE(list.CardCount(), places.size());
+        QCOMPARE(cardDevices.size(), places.size());
+        QCOMPARE(deviceCardButtons.size(), places.size());
+        for (int n = 0; n < places.size(); ++n) {
+            mytoolButtonEnter *card = list.Card(n);
+            QVERIFY(card);
+            QCOMPARE(deviceCardButtons.at(n), card);
+            QCOMPARE(list.Stack()->indexOf(card->parentWidget()), n / 3);
+            QCOMPARE(card->pos(), places.at(n));
+            QCOMPARE(card->size(), QSize(284, 360));
+            QCOMPARE(card->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(list.OfflineIcon(n)->pos(), icons.at(n));
+            QCOMPARE(list.LinkIcon(n)->pos(), icons.at(n));
+            QCOMPARE(list.OfflineIcon(n)->parentWidget(), card->parentWidget());
+            QCOMPARE(list.OfflineIcon(n)->size(), QSize(32, 32));
+            QVERIFY(Badge(card)); // every device here is a receiver of a known kind
+            QCOMPARE(Badge(card)->size(), QSize(42, 26));
+            // Only a lone card on the last page gives its link icon the tip.
+            const bool lone = places.size() % 3 == 1 && n == places.size() - 1;
+            QCOMPARE(list.LinkIcon(n)->toolTip().isEmpty(), !lone);
+            QCOMPARE(list.OfflineIcon(n)->toolTip(), offlineTipText + '\n' + pairTipText);
+        }
+        QCOMPARE(rateBadges.size(), places.size());
+        // Each card is wired to the page's click slot (undone here to see it).
+        for (mytoolButtonEnter *card : qAsConst(deviceCardButtons))
+            QVERIFY(QObject::disconnect(card, &QAbstractButton::clicked, list.page.get(),
+                                        &DialogChange::slotButtonClicked));
+        QCOMPARE(list.Stack()->currentIndex(), pages > 0 ? 0 : -1);
+        QCOMPARE(list.Shown("RightButton"), rightArrow);
+        QVERIFY(!list.Shown("LeftButton"));
+        QCOMPARE(list.Shown("label_2"), pages == 0);
+        QCOMPARE(list.Shown("label_3"), pages > 0);
+    }
+
+    // The arrows change only where the text says: on three pages the left
+    // one stays hidden on the middle page when reached from the first.
+    void arrowsWalkThreePages()
+    {
+        ListPage list(DeviceListFixtures::World("Seven.json"));
+        auto *left = list.Find<QToolButton>("LeftButton");
+        auto *right = list.Find<QToolButton>("RightButton");
+        struct Step
+        {
+            QToolButton *click;
+            int page;
+            bool left;
+            bool right;
+        };
+        const QVector<Step> walk = {{right, 1, false, true}, {right, 2, true, false},
+                                    {left, 1, true, false},  {left, 0, false, true}};
+        for (const Step &step : walk) {
+            step.click->click();
+            QCOMPARE(list.Stack()->currentIndex(), step.page);
+            QCOMPARE(list.Shown("LeftButton"), step.left);
+            QCOMPARE(list.Shown("RightButton"), step.right);
+            QVERIFY(!list.Shown("label_2"));
+            QVERIFY(list.Shown("label_3"));
+        }
+    }
+
+    void cardsShowTheirDevice_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("offlineIcon");
+        QTest::addColumn<QString>("linkIcon"); // "" hidden
+        QTest::addColumn<QString>("badge");    // "" none
+        QTest::newRow("model 25 on a kind-3 cable") << "cable25" << "OnLine1.png" << false << "OnLineUsb.png"
+                                                    << "8KHz.png";
+        QTest::newRow("model 30 on a kind-2 cable") << "cable30" << "OnLine1.png" << false << "OnLineUsb.png"
+                                                    << "";
+        QTest::newRow("model 21 online, 1K") << "rx21" << "OnLine0.png" << false << "OnLineWifi.png"
+                                             << "1KHz.png";
+        QTest::newRow("model 21 offline, 2K") << "rx21off" << "DisOnlin0.png" << true << "" << "2KHz.png";
+        QTest::newRow("another customer, 4K") << "rxOther" << "Unknow.png" << false << "OnLineWifi.png"
+                                              << "4KHz.png";
+        QTest::newRow("no such model, 8K") << "rxNoModel" << "Unknow.png" << false << "OnLineWifi.png"
+                                           << "8KHz.png";
+    }
+
+    void cardsShowTheirDevice()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, picture);
+        QFETCH(bool, offlineIcon);
+        QFETCH(QString, linkIcon);
+        QFETCH(QString, badge);
+        ListPage list(DeviceListFixtures::World("Kinds.json"));
+        const int n = CardNumberOf(qPrintable(device));
+        QVERIFY(n >= 0);
+        QCOMPARE(Picture(list.Card(n)), picture);
+        QCOMPARE(Picture(list.OfflineIcon(n)), QString("DisOnline.png"));
+        QCOMPARE(list.OfflineIcon(n)->isHidden(), !offlineIcon);
+        QCOMPARE(list.LinkIcon(n)->isHidden(), linkIcon.isEmpty());
+        if (!linkIcon.isEmpty())
+            QCOMPARE(Picture(list.LinkIcon(n)), linkIcon);
+        QLabel *rate = Badge(list.Card(n));
+        QCOMPARE(rate ? Picture(rate) : QString(), badge);
+    }
+
+    // Entering a card identifies its device again and shows what it is now.
+    void enteringACardRefreshesIt()
+    {
+        ListPage list(DeviceListFixtures::World("Kinds.json"));
+        const int n = CardNumberOf("rx21off");
+        QCOMPARE(Picture(list.Card(n)), QString("DisOnlin0.png"));
+
+        QVERIFY(HidSim_SetMousePower("mouse21off", true));
+        SendEnter(list.Card(n));
+        QCOMPARE(Picture(list.Card(n)), QString("OnLine0.png"));
+        QVERIFY(list.OfflineIcon(n)->isHidden());
+        QVERIFY(!list.LinkIcon(n)->isHidden());
+        QVERIFY(cardDevices.at(n).online);
+
+        QVERIFY(HidSim_SetMousePower("mouse21off", false));
+        SendEnter(list.Card(n));
+        QCOMPARE(Picture(list.Card(n)), QString("DisOnlin0.png"));
+        QVERIFY(!list.OfflineIcon(n)->isHidden());
+        QVERIFY(list.LinkIcon(n)->isHidden());
+    }
+
+    // A number without a card (a stray name, a refused list) changes nothing.
+    void refreshOfANumberWithoutCardIsIgnored()
+    {
+        ListPage list(DeviceListFixtures::World("Kinds.json"));
+        HidSim_ClearCalls();
+        QVERIFY(RefreshDeviceCard(6));
+        QVERIFY(RefreshDeviceCard(-1));
+        mytoolButtonEnter stray;
+        stray.setObjectName("btn42");
+        SendEnter(&stray);
+        QCOMPARE(HidSim_CallCount(), 0);
+        QCOMPARE(cardDevices.size(), 6);
+    }
+
+    void identicalDevicesAreRefused_data()
+    {
+        QTest::addColumn<QString>("world");
+        QTest::addColumn<QString>("unplug");
+        QTest::newRow("one model through two 4K receivers") << "IdenticalReceivers.json" << "rxB";
+        QTest::newRow("two unrecognised cables") << "UnknownCables.json" << "otherB";
+    }
+
+    // The notice runs inside the first scan, centred on the page; no card
+    // is built until one of the two goes.
+    void identicalDevicesAreRefused()
+    {
+        QFETCH(QString, world);
+        QFETCH(QString, unplug);
+        QPoint placed, centred;
+        ModalAnswerer answerer([&](QDialog *notice) {
+            placed = notice->pos();
+            centred = deviceListPage->mapToGlobal(QPoint(0, 0))
+                      + QPoint((1020 - notice->width()) / 2, (700 - notice->height()) / 2);
+            return ModalAnswerer::Click("CloseButton")(notice);
+        });
+        ListPage list(DeviceListFixtures::World(world));
+
+        QCOMPARE(answerer.Records().size(), 1);
+        QCOMPARE(answerer.Records().first().dialog, QString("QuestiondialogB"));
+        QCOMPARE(answerer.Records().first().text, HomeText(0, "ErrorDevice"));
+        QVERIFY(answerer.Records().first().closedItself);
+        QCOMPARE(placed, centred);
+        QVERIFY(duplicateDevicesFound);
+        QCOMPARE(list.CardCount(), 0);
+        QCOMPARE(list.Stack()->count(), 0);
+        QVERIFY(list.Shown("label_2"));
+        QVERIFY(!list.Shown("label_3"));
+        QVERIFY(!list.Shown("LeftButton"));
+        QVERIFY(!list.Shown("RightButton"));
+        HidSim_ClearCalls();
+        QVERIFY(RefreshDeviceCard(0));
+        QCOMPARE(HidSim_CallCount(), 0);
+
+        QVERIFY(HidSim_SetPlugged(qPrintable(unplug), false));
+        QTRY_COMPARE(list.CardCount(), 1);
+        QCOMPARE(answerer.Records().size(), 1);
+        QVERIFY(!list.Shown("label_2"));
+        QVERIFY(list.Shown("label_3"));
+    }
+
+    void cableTwinGetsOneCard()
+    {
+        ListPage list(DeviceListFixtures::World("CableTwin.json"));
+        QCOMPARE(list.CardCount(), 1);
+        QCOMPARE(cardDevices.first().path, QString::fromLatin1(SimWorldScope::Path("mouse25")));
+        QCOMPARE(Picture(list.Card(0)), QString("OnLine1.png"));
+        QCOMPARE(scannedDevices.size(), 2);
+        QCOMPARE(scannedDevices.at(1).path, QString::fromLatin1(SimWorldScope::Path("rx25")));
+    }
+
+    // Plugging in or out while the list shows rebuilds the cards; the old
+    // ones go with the next pass of the event loop, and none of them is
+    // found by name meanwhile.
+    void hotPlugRebuildsTheCards()
+    {
+        ListPage list(DeviceListFixtures::World("Seven.json"), {"rx25k1", "rx21k5", "rx25k4"});
+        QCOMPARE(list.CardCount(), 4);
+        QPointer<mytoolButtonEnter> old = list.Card(3);
+
+        QVERIFY(HidSim_SetPlugged("rx25k1", true));
+        QTRY_COMPARE(list.CardCount(), 5);
+        QVERIFY(list.Card(4));
+        QVERIFY(list.Card(3) != old);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(old.isNull());
+
+        QVERIFY(HidSim_SetPlugged("rx21k0", false));
+        QTRY_COMPARE(list.CardCount(), 4);
+        QVERIFY(!list.Card(4));
+        QCOMPARE(list.Stack()->count(), 2);
+        QVERIFY(list.Shown("RightButton"));
+    }
+
+    // Once the last device is gone neither arrow is left without a page.
+    void emptyListHidesBothArrows()
+    {
+        const QStringList four = {"rx21k0", "rx25k0", "rx21k4", "rx25k4"};
+        ListPage list(DeviceListFixtures::World("Seven.json"), {"rx21k1", "rx25k1", "rx21k5"});
+        list.Find<QToolButton>("RightButton")->click();
+        QVERIFY(list.Shown("LeftButton"));
+        for (const QString &id : four)
+            QVERIFY(HidSim_SetPlugged(qPrintable(id), false));
+        QTRY_COMPARE(list.CardCount(), 0);
+        QCOMPARE(list.Stack()->count(), 0);
+        QVERIFY(!list.Shown("LeftButton"));
+        QVERIFY(!list.Shown("RightButton"));
+        QVERIFY(list.Shown("label_2"));
+        QVERIFY(!list.Shown("label_3"));
+    }
+
+    // A hot-plug call that arrives while a card's own click is handled (a
+    // dialog's event loop) leaves that card alive until the handler is done.
+    void rebuildDuringACardsClickKeepsTheCard()
+    {
+        ListPage list;
+        QPointer<mytoolButtonEnter> card = list.Card(0);
+        QString nameAfterRebuild;
+        QObject::connect(card, &QAbstractButton::clicked, [&] {
+            DeviceListUsbChanged();
+            nameAfterRebuild = card->objectName();
+        });
+        card->click();
+        QCOMPARE(nameAfterRebuild, QString("btn0"));
+        QVERIFY(list.Card(0) != card);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(card.isNull());
+    }
+
+    void scanAsksAnOpenRepairDialogToLookAgain_data()
+    {
+        QTest::addColumn<bool>("dialogVisible");
+        QTest::addColumn<bool>("repairRunning");
+        QTest::addColumn<int>("emitted");
+        QTest::newRow("dialog open, idle") << true << false << 1;
+        QTest::newRow("dialog open, repair running") << true << true << 0;
+        QTest::newRow("dialog closed") << false << false << 0;
+    }
+
+    void scanAsksAnOpenRepairDialogToLookAgain()
+    {
+        QFETCH(bool, dialogVisible);
+        QFETCH(bool, repairRunning);
+        QFETCH(int, emitted);
+        UiState::Instance().SetRepairDialogVisible(dialogVisible);
+        UiState::Instance().SetRepairRunning(repairRunning);
+        QSignalSpy asked(PostMsg::GetInstance(), &PostMsg::SigRepairCheckUpdate);
+        ListPage list;
+        QCOMPARE(asked.size(), emitted);
+        DeviceListUsbChanged();
+        QCOMPARE(asked.size(), 2 * emitted);
+    }
+
+    // A callback that outlives its page finds nothing to rebuild.
+    void callbackWithoutPageDoesNothing()
+    {
+        {
+            ListPage list;
+        }
+        QVERIFY(!deviceListPage);
+        SimWorldScope scope;
+        HidSim_ClearCalls();
+        DeviceListUsbChanged();
+        QCOMPARE(HidSim_CallCount(), 0);
+        QVERIFY(RefreshDeviceCard(0));
+    }
+};
+
+QTEST_MAIN(TestDeviceListPage)
+#include "tst_devicelistpage.moc"
