@@ -2,16 +2,12 @@
 
 #include "ConfigIniStore.h"
 #include "DeviceListGlobals.h"
+#include "ProductModels.h"
 #include "UserRegistry.h"
 #include "platform/hidusb/HIDUsb.h"
 
 namespace {
 const QString optionGroup = QStringLiteral("Option");
-
-int ModelTotal()
-{
-    return ConfigIniStore::GetInstance()->ReadValue(optionGroup, QStringLiteral("DeviceTotal")).toInt();
-}
 
 QStringList NonEmptyItems(const QStringList &items)
 {
@@ -130,19 +126,15 @@ bool ValidateDevice(DeviceAllInfo &entry)
         }
     }
 
-    ConfigIniStore *config = ConfigIniStore::GetInstance();
-    const int modelTotal = ModelTotal();
+    const int modelTotal = ProductModels::ModelTotal();
     if (named) {
-        const int configuredCid = config->ReadValue(optionGroup, QStringLiteral("CID")).toInt();
-        for (int n = 1; n <= modelTotal; ++n) {
-            const int mid = config->ReadValue(QStringLiteral("Drive%1").arg(n), QStringLiteral("MID")).toInt();
-            if (identity.cid != configuredCid || identity.mid != mid)
-                continue;
+        const int index = ProductModels::ModelIndexOf(identity.cid, identity.mid);
+        if (index >= 0) {
             entry.wired = IsWiredKind(identity.kind);
             entry.cid = identity.cid;
             entry.mid = identity.mid;
             entry.deviceKind = identity.kind;
-            entry.driveIndex = n - 1;
+            entry.driveIndex = index;
             if (UsbFinderC_GetDeviceOnLine(path.constData()))
                 entry.online = true;
             return true;

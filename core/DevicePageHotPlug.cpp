@@ -5,6 +5,7 @@
 #include "FirmwareImageHeader.h"
 #include "FirmwareImages.h"
 #include "PostMsg.h"
+#include "ProductModels.h"
 #include "UiState.h"
 #include "WorkerStart.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -165,7 +166,7 @@ void FindConfiguredDevices(const QStringList &vids, const QStringList &productId
 
 int ClassifyDevice(DeviceAllInfo &record, const QByteArray &path)
 {
-    const int deviceTotal = Config()->ReadValue(optionGroup, QStringLiteral("DeviceTotal")).toInt();
+    const int deviceTotal = ProductModels::ModelTotal();
     DeviceIdentity identity{};
     int requests = 0;
     do {
@@ -177,16 +178,13 @@ int ClassifyDevice(DeviceAllInfo &record, const QByteArray &path)
         }
     } while (identity.cid == 0 && identity.mid == 0);
 
-    const int configuredCid = Config()->ReadValue(optionGroup, QStringLiteral("CID")).toInt();
-    for (int n = 1; n <= deviceTotal; ++n) {
-        const int mid = Config()->ReadValue(QStringLiteral("Drive%1").arg(n), QStringLiteral("MID")).toInt();
-        if (identity.cid != configuredCid || identity.mid != mid)
-            continue;
+    const int index = ProductModels::ModelIndexOf(identity.cid, identity.mid);
+    if (index >= 0) {
         record.wired = IsWiredKind(identity.kind);
         record.cid = identity.cid;
         record.mid = identity.mid;
         record.deviceKind = identity.kind;
-        record.driveIndex = n - 1;
+        record.driveIndex = index;
         if (SelectedDevice().path.isEmpty()) {
             if (UsbFinderC_GetDeviceOnLine(path.constData()))
                 record.online = true;
@@ -206,6 +204,7 @@ int ClassifyDevice(DeviceAllInfo &record, const QByteArray &path)
 
     record.wired = IsWiredKind(identity.kind);
     record.driveIndex = deviceTotal;
+    const int configuredCid = Config()->ReadValue(optionGroup, QStringLiteral("CID")).toInt();
     return identity.cid == configuredCid ? UnknownModelDevice : ForeignDevice;
 }
 

@@ -1,0 +1,30 @@
+#include "ProductModels.h"
+
+#include "ConfigIniStore.h"
+
+namespace ProductModels {
+
+QString GroupName(int driveIndex)
+{
+    return QStringLiteral("Drive%1").arg(driveIndex + 1);
+}
+
+int ModelTotal()
+{
+    return ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
+}
+
+int ModelIndexOf(int cid, int mid)
+{
+    ConfigIniStore *config = ConfigIniStore::GetInstance();
+    if (cid != config->ReadValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt())
+        return -1;
+    const int total = ModelTotal();
+    for (int index = 0; index < total; ++index) {
+        if (config->ReadValue(GroupName(index), QStringLiteral("MID")).toInt() == mid)
+            return index;
+    }
+    return -1;
+}
+
+} // namespace ProductModels

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The product line as Config.ini describes it: Option/CID and one Drive<N>
+// group per model.
+namespace ProductModels {
+
+// "Drive<N>" for a 0-based model index.
+QString GroupName(int driveIndex);
+
+// Option/DeviceTotal.
+int ModelTotal();
+
+// The 0-based index of the first Drive<N> whose MID matches, provided the CID
+// is the product line's; -1 when no model matches.
+int ModelIndexOf(int cid, int mid);
+
+} // namespace ProductModels
