@@ -18,6 +18,12 @@ install_missing_packages() {
 
 build() {
     local build_dir="$1"; shift
-    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
+    local launcher=()
+    # A compiler cache, where one is installed, shares objects between checkouts.
+    if command -v ccache >/dev/null 2>&1; then
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
+    fi
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" "$@" >/dev/null
     cmake --build "$build_dir" --parallel "$(nproc)"
 }
