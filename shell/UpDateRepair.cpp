@@ -456,8 +456,11 @@ void UpDateRepair::FirmwareUpgradeCallback(const UpgradePacket *packet)
     if (!packet)
         return;
     const UpgradePacket copy = *packet;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [copy] { HandleUpgradePacket(copy); }, Qt::QueuedConnection);
+        application, [copy] { HandleUpgradePacket(copy); }, Qt::QueuedConnection);
 }
 
 void UpDateRepair::HandleUpgradePacket(UpgradePacket packet)
@@ -477,11 +480,12 @@ void UpDateRepair::HandleUpgradePacket(UpgradePacket packet)
 
     bool refused = false;
     if (packet.value == endSucceeded) {
-        if (repairStage == 1)
-            FinishRepair(true);
+        // The record goes first, so that the end tells whether one remains.
         if (repairStage == repairFailedPart)
             UpgradeRecords::RemoveUpdateFailInfo();
-        if (repairStage == 0) {
+        if (repairStage == 1) {
+            FinishRepair(true);
+        } else {
             repairStage = 1;
             const bool mouseImage =
                 ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::mouseImageType, QString(),

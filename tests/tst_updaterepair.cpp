@@ -387,10 +387,25 @@ private slots:
                                                                                   || status.isEmpty());
     }
 
+    void twoStageRepair_data()
+    {
+        QTest::addColumn<bool>("mouseRecord");
+        QTest::newRow("the receiver failed") << false;
+        QTest::newRow("the mouse failed") << true;
+    }
+
+    // The receiver always goes first, then the mouse.
     void twoStageRepair()
     {
+        QFETCH(bool, mouseRecord);
         Scene scene;
-        scene.FailedReceiver();
+        if (mouseRecord) {
+            UpgradeRecords::WriteUpdateFailInfo(210, 4, 7, 25);
+            HidSim_SetBootMode("mouse25", true);
+            scene.Scan();
+        } else {
+            scene.FailedReceiver();
+        }
         Spies spies;
         QSignalSpy newVersion(PostMsg::GetInstance(), &PostMsg::SigSetNewVer);
         QVERIFY(scene.dialog->CheckRepairState());
