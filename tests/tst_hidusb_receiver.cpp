@@ -181,7 +181,8 @@ private slots:
         QVERIFY(!UsbFinderC_GetDeviceOnLine(world.Path("rx8k")));
     }
 
-    void upgradeIsRefusedForNow()
+    // Byte 0x14 of this image names neither a mouse nor a receiver image.
+    void anImageOfNoKnownTypeIsRefused()
     {
         SimWorldScope world;
         upgradePackets = 0;
