@@ -747,6 +747,28 @@ private slots:
         QCOMPARE(all.size(), 0);
     }
 
+    // A translator's language change brings back the form's own texts with
+    // English in the box, quietly.
+    void languageChangeEventRestoresTheForm()
+    {
+        languageIndex = 2;
+        ListPage list(DeviceListFixtures::World("Empty.json"));
+        auto *box = list.Find<QComboBox>("comboBox");
+        box->setCurrentIndex(2);
+        QSignalSpy all(PostMsg::GetInstance(), &PostMsg::SigAllLanguage);
+        QSignalSpy activated(box, QOverload<int>::of(&QComboBox::activated));
+
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(list.page.get(), &change);
+
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->itemText(2), QString("Russian"));
+        QVERIFY(list.Find<QLabel>("label_3")->text() != HomeText(2, "ClickIn"));
+        QCOMPARE(all.size(), 0);
+        QCOMPARE(activated.size(), 0);
+        QVERIFY(MacroIniValue("Language/Language").isEmpty());
+    }
+
     // A callback that outlives its page finds nothing to rebuild.
     void callbackWithoutPageDoesNothing()
     {
