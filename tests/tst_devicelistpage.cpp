@@ -10,6 +10,7 @@
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
+#include "StyleSheetPicture.h"
 
 #include "core/DeviceListGlobals.h"
 #include "core/LanguageText.h"
@@ -71,14 +72,6 @@ struct ListPage
     SimWorldScope scope;
     std::unique_ptr<DialogChange> page;
 };
-
-// The picture file a style sheet names, "" for none.
-QString Picture(const QWidget *widget)
-{
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
-    const QRegularExpressionMatch match = url.match(widget->styleSheet());
-    return match.hasMatch() ? QFileInfo(match.captured(1)).fileName() : QString();
-}
 
 // The badge of a card: the label 7 px right of and 10 px below its corner.
 QLabel *Badge(const QWidget *card)

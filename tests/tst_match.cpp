@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
+#include "StyleSheetPicture.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
@@ -84,13 +85,6 @@ QString HotPlugName(const QString &callback)
 QString PairText(const char *key)
 {
     return LanguageText(pairTexts, 0, QLatin1String(key));
-}
-
-QString Picture(const QWidget *widget)
-{
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
-    const QRegularExpressionMatch match = url.match(widget->styleSheet());
-    return match.hasMatch() ? QFileInfo(match.captured(1)).fileName() : QString();
 }
 
 QPushButton *PairButton(QDialog *dialog)
