@@ -388,14 +388,14 @@ private slots:
         ListPage list(DeviceListFixtures::World("Kinds.json"));
         const int n = CardNumberOf(qPrintable(device));
         QVERIFY(n >= 0);
-        QCOMPARE(Picture(list.Card(n)), picture);
-        QCOMPARE(Picture(list.OfflineIcon(n)), QString("DisOnline.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(n)), picture);
+        QCOMPARE(StyleSheetPicture(list.OfflineIcon(n)), QString("DisOnline.png"));
         QCOMPARE(list.OfflineIcon(n)->isHidden(), !offlineIcon);
         QCOMPARE(list.LinkIcon(n)->isHidden(), linkIcon.isEmpty());
         if (!linkIcon.isEmpty())
-            QCOMPARE(Picture(list.LinkIcon(n)), linkIcon);
+            QCOMPARE(StyleSheetPicture(list.LinkIcon(n)), linkIcon);
         QLabel *rate = Badge(list.Card(n));
-        QCOMPARE(rate ? Picture(rate) : QString(), badge);
+        QCOMPARE(rate ? StyleSheetPicture(rate) : QString(), badge);
     }
 
     // Entering a card identifies its device again and shows what it is now.
@@ -403,18 +403,18 @@ private slots:
     {
         ListPage list(DeviceListFixtures::World("Kinds.json"));
         const int n = CardNumberOf("rx21off");
-        QCOMPARE(Picture(list.Card(n)), QString("DisOnlin0.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(n)), QString("DisOnlin0.png"));
 
         QVERIFY(HidSim_SetMousePower("mouse21off", true));
         SendEnter(list.Card(n));
-        QCOMPARE(Picture(list.Card(n)), QString("OnLine0.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(n)), QString("OnLine0.png"));
         QVERIFY(list.OfflineIcon(n)->isHidden());
         QVERIFY(!list.LinkIcon(n)->isHidden());
         QVERIFY(cardDevices.at(n).online);
 
         QVERIFY(HidSim_SetMousePower("mouse21off", false));
         SendEnter(list.Card(n));
-        QCOMPARE(Picture(list.Card(n)), QString("DisOnlin0.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(n)), QString("DisOnlin0.png"));
         QVERIFY(!list.OfflineIcon(n)->isHidden());
         QVERIFY(list.LinkIcon(n)->isHidden());
     }
@@ -484,7 +484,7 @@ private slots:
         ListPage list(DeviceListFixtures::World("CableTwin.json"));
         QCOMPARE(list.CardCount(), 1);
         QCOMPARE(cardDevices.first().path, QString::fromLatin1(SimWorldScope::Path("mouse25")));
-        QCOMPARE(Picture(list.Card(0)), QString("OnLine1.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(0)), QString("OnLine1.png"));
         QCOMPARE(scannedDevices.size(), 2);
         QCOMPARE(scannedDevices.at(1).path, QString::fromLatin1(SimWorldScope::Path("rx25")));
     }

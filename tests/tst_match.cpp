@@ -230,7 +230,7 @@ private slots:
             }
             stateAtEnd = pairResult;
             shownText = PairButton(dialog)->text();
-            shownPicture = Picture(PairButton(dialog));
+            shownPicture = StyleSheetPicture(PairButton(dialog));
             HidSim_ClearCalls();
             Click(dialog, "CloseButton");
             return ModalAnswerer::stayedOpen;
@@ -292,7 +292,7 @@ private slots:
 
         QVERIFY(!match.Button()->isEnabled());
         QVERIFY(match.Button()->styleSheet().contains("color:rgb(0,0,0)"));
-        QCOMPARE(Picture(match.Button()), QString("Pair.png"));
+        QCOMPARE(StyleSheetPicture(match.Button()), QString("Pair.png"));
         auto *label = match.dialog.findChild<QLabel *>("label");
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), LanguageText(homeTexts, 0, "NoPair"));

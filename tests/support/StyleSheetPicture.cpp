@@ -4,9 +4,9 @@
 #include <QRegularExpression>
 #include <QWidget>
 
-QString Picture(const QWidget *widget)
+QString StyleSheetPicture(const QWidget *widget)
 {
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+    static const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
     const QRegularExpressionMatch match = url.match(widget->styleSheet());
-    return match.hasMatch() ? QFileInfo(match.captured(1)).fileName() : QString();
+    return match.hasMatch() ? QFileInfo(match.captured(1).trimmed()).fileName() : QString();
 }

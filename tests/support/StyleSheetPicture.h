@@ -4,6 +4,6 @@
 
 class QWidget;
 
-// The file name of the first picture a widget's style sheet names, "" for
-// none.
-QString Picture(const QWidget *widget);
+// The file name of the first picture a widget's style sheet names with
+// url(...); empty when it names none.
+QString StyleSheetPicture(const QWidget *widget);
