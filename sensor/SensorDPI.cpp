@@ -654,11 +654,19 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
         return;
 
     const int old = currentLevel;
-    levelBeforeCountChange = old;
     const FlashDataMap imageBefore = DeviceImageCopy();
     bool swapped = false;
-    // Everything shown as before the change.
+    bool mouseChanged = false;
+    // Everything as before the change, on the mouse and on screen.
     const auto putBack = [&] {
+        if (mouseChanged) {
+            ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
+                std::copy(std::begin(imageBefore.dpiLevels), std::end(imageBefore.dpiLevels),
+                          std::begin(image.dpiLevels));
+                image.dpiLevelCount = imageBefore.dpiLevelCount;
+                image.currentDpiLevel = imageBefore.currentDpiLevel;
+            });
+        }
         if (swapped) {
             ExchangeLevels(old, index);
             RestoreLevel(old);
@@ -675,9 +683,14 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
         swapped = true;
         ui->label_8->move(markerPositions[index]);
         levelButtons[index]->setChecked(true);
-        if (deviceWritesEnabled && currentLevel != index) {
-            putBack();
-            return;
+        if (deviceWritesEnabled) {
+            // The level button's handler has written the level or, refused,
+            // shown the old one again.
+            if (currentLevel != index) {
+                putBack();
+                return;
+            }
+            mouseChanged = true;
         }
         currentLevel = index;
         if (deviceWritesEnabled
@@ -695,17 +708,8 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
         putBack();
         return;
     }
-    if (!ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); })) {
-        if (swapped) {
-            ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
-                std::copy(std::begin(imageBefore.dpiLevels), std::end(imageBefore.dpiLevels),
-                          std::begin(image.dpiLevels));
-                image.dpiLevelCount = imageBefore.dpiLevelCount;
-                image.currentDpiLevel = imageBefore.currentDpiLevel;
-            });
-        }
+    if (!ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); }))
         putBack();
-    }
 }
 
 // --- the marker

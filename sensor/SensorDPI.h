@@ -189,7 +189,6 @@ private:
     int levelCount = 1;
     QString levelColors[levelTotal];
     bool sliderArmed = false;
-    int levelBeforeCountChange = 0;
     int levelCountIndex = 0;
     int previousLevel = 1;
 };
