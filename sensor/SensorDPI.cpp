@@ -19,6 +19,9 @@
 #include <QListView>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int markerStep = 91;
@@ -102,8 +105,6 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
         colorBarRects[level] = bars[level]->geometry();
     }
 
-    buttonColorList =
-        ConfigIniStore::GetInstance()->ReadValueList(QStringLiteral("Option"), QStringLiteral("ButtonColor"));
     buttonColor = ThemeColorText("ButtonColor");
 
     levelButtonGroup = new QButtonGroup(this);
@@ -763,9 +764,9 @@ void SensorDPI::DropMarker(const QPoint &position)
     }
 
     const int distance = position.x() - home.x();
-    const DropWindow *window = std::find_if(std::begin(dropWindows), std::end(dropWindows), [distance](const DropWindow &w) {
-        return w.from <= distance && distance <= w.to;
-    });
+    const DropWindow *window =
+        std::find_if(std::begin(dropWindows), std::end(dropWindows),
+                     [distance](const DropWindow &w) { return w.from <= distance && distance <= w.to; });
     if (window == std::end(dropWindows)) {
         marker->move(home);
         return;
