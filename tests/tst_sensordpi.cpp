@@ -588,7 +588,10 @@ private slots:
 
     void moreLevelsOnlyShowAndSendTheCount()
     {
-        FillDefault(1, 3);
+        HidSim_ClearCalls();
+        FillDefault(1, 3); // the page's fill writes nothing
+        QCOMPARE(Updates(), 0);
+        QCOMPARE(editor->LevelCountIndex(), 2);
         FlashDataMap expected = MouseImage();
         expected.dpiLevelCount = 7;
         CountBox()->setCurrentIndex(6);
