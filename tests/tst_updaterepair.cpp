@@ -8,6 +8,7 @@
 #include "FirmwareImageBytes.h"
 #include "HIDUsb.h"
 #include "HIDUsbControl.h"
+#include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
@@ -23,6 +24,7 @@
 #include "core/UpgradeRecords.h"
 #include "core/UserRegistry.h"
 #include "platform/Registry.h"
+#include "shell/DialogChange.h"
 #include "shell/RepairGlobals.h"
 #include "shell/UpDateRepair.h"
 
@@ -645,6 +647,48 @@ private slots:
         UpDateRepair other;
         other.show();
         QVERIFY(!UiState::Instance().IsRepairDialogVisible());
+    }
+
+    // The whole road: the device list offers the repair, the program-wide
+    // dialog repairs both parts while hot-plug reports come in, and the
+    // offer goes.
+    void fromTheDeviceListOffer()
+    {
+        ModalAnswerer answerer;
+        Scene scene;
+        scene.FailedReceiver();
+        DialogChange list;
+        list.show();
+        auto *offer = list.findChild<QAbstractButton *>("Repair");
+        QVERIFY(!offer->isHidden());
+        QTest::mouseClick(offer, Qt::LeftButton);
+
+        UpDateRepair &repair = *updateRepairDialog();
+        QVERIFY(repair.isVisible());
+        QVERIFY(UiState::Instance().IsRepairDialogVisible());
+        QCOMPARE(Status(repair), Home("ReadyUpdate"));
+        QSignalSpy lookAgain(PostMsg::GetInstance(), &PostMsg::SigRepairCheckUpdate);
+        QTest::mouseClick(Button(repair, "NewHong_2"), Qt::LeftButton);
+        QVERIFY(UiState::Instance().IsRepairRunning());
+        scene.Settle();
+        QCoreApplication::processEvents();
+        // The devices left and came back meanwhile; the list let the running
+        // repair be.
+        QVERIFY(SimCallLog::Calls("UsbChangedCallback").size() >= 3);
+        QCOMPARE(lookAgain.size(), 0);
+
+        QCOMPARE(Status(repair), Update("DialogUpgradeSuccess"));
+        QVERIFY(offer->isHidden());
+        QCOMPARE(Record(), QString());
+        QCOMPARE(Firmware("rx25"), int(newReceiverVersion));
+        QCOMPARE(Firmware("mouse25"), int(newMouseVersion));
+        // The list sees both devices again: the receiver as the mouse's twin.
+        QCOMPARE(scannedDevices.size(), 2);
+        QCOMPARE(cardDevices.size(), 1);
+        QTest::mouseClick(Button(repair, "NewHong"), Qt::LeftButton);
+        QVERIFY(!repair.isVisible());
+        QVERIFY(!UiState::Instance().IsRepairDialogVisible());
+        QVERIFY(answerer.Records().isEmpty());
     }
 
     void textsFollowTheLanguage()
