@@ -1,16 +1,12 @@
 #include "HubRecorder.h"
 
 #include "HIDUsbControl.h"
+#include "TestBytes.h"
 #include "core/PostMsg.h"
 
 #include <QMutexLocker>
 
 namespace {
-
-QByteArray ImageBytes(const FlashDataMap &image)
-{
-    return QByteArray(reinterpret_cast<const char *>(&image), int(sizeof image));
-}
 
 QString Flag(bool value)
 {
@@ -24,7 +20,7 @@ HubRecorder::HubRecorder()
     PostMsg *hub = PostMsg::GetInstance();
     const Qt::ConnectionType direct = Qt::DirectConnection;
     auto image = [this](const char *name) {
-        return [this, name](const FlashDataMap &map) { Add(QString::fromLatin1(name) + "()", ImageBytes(map)); };
+        return [this, name](const FlashDataMap &map) { Add(QString::fromLatin1(name) + "()", Bytes(map)); };
     };
     auto number = [this](const char *name) {
         return [this, name](int value) { Add(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(value)); };
