@@ -4,7 +4,6 @@
 #include "TestBytes.h"
 #include "core/PostMsg.h"
 
-#include <QMutexLocker>
 
 namespace {
 
@@ -66,13 +65,13 @@ HubRecorder::HubRecorder()
 void HubRecorder::Add(const QString &text, const QByteArray &image)
 {
     const int calls = HidSim_CallCount();
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     entries.append(Entry{text, calls, image});
 }
 
 QVector<HubRecorder::Entry> HubRecorder::Entries() const
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     return entries;
 }
 
@@ -126,6 +125,6 @@ QByteArray HubRecorder::LastImage(const QString &signalName) const
 
 void HubRecorder::Clear()
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     entries.clear();
 }
