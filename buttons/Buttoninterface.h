@@ -21,8 +21,10 @@ public:
     ~Buttoninterface() override;
 
     // Builds the wait notice a reset runs while the mouse reloads: without
-    // parent, its wait timer started, in reset mode. Without a maker the
-    // reset shows no wait notice.
+    // parent, its wait timer started, in reset mode (an UpDataParam with
+    // StartWaitTimer called and resetWait set). The reset places it, runs it
+    // modally and destroys it. Without a maker the reset shows no wait
+    // notice.
     using ResetWaitNoticeMaker = std::function<QDialog *()>;
     static void SetResetWaitNoticeMaker(ResetWaitNoticeMaker maker);
 

@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
+#include "TestBytes.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/ImageLock.h"
@@ -27,11 +28,6 @@ namespace {
 const char *const mouseId = "mouse25";
 
 const QStringList handshakeCalls = {"UsbServerC_Start", "UsbServer_SetPCDriverStatus", "UsbServer_ReadAllFlashData"};
-
-QByteArray ImageBytes(const FlashDataMap &image)
-{
-    return QByteArray(reinterpret_cast<const char *>(&image), int(sizeof image));
-}
 
 int Handshakes()
 {
@@ -141,7 +137,7 @@ private slots:
                  QByteArray(SimWorldScope::Path("receiver4k")));
 
         const QByteArray mouseImage = SimWorldScope::ParsedFlash(mouseId);
-        QCOMPARE(ImageBytes(DeviceImageCopy()), mouseImage);
+        QCOMPARE(Bytes(DeviceImageCopy()), mouseImage);
         QCOMPARE(f.hub.LastImage("SigUpDataLightUIButton"), mouseImage);
         QCOMPARE(f.hub.LastImage("SigUpDataLightSensor"), mouseImage);
 
@@ -212,9 +208,9 @@ private slots:
         QCOMPARE(f.hub.Texts(), pageSignals);
         if (cached) {
             for (const char *name : {"SigUpDataLightUIButton", "SigUpDataLightLight", "SigUpDataLightSensor"})
-                QCOMPARE(f.hub.LastImage(name), ImageBytes(cache));
+                QCOMPARE(f.hub.LastImage(name), Bytes(cache));
         }
-        QCOMPARE(ImageBytes(DeviceImageCopy()), ImageBytes(MarkedImage(0x11)));
+        QCOMPARE(Bytes(DeviceImageCopy()), Bytes(MarkedImage(0x11)));
         QCOMPARE(f.hub.Timeline(handshakeCalls).filter("call:"),
                  QStringList({"call:UsbServerC_Start", "call:UsbServer_SetPCDriverStatus",
                               "call:UsbServer_ReadAllFlashData"}));

@@ -1,16 +1,11 @@
 #include "HubRecorder.h"
 
 #include "HIDUsbControl.h"
+#include "TestBytes.h"
 #include "core/PostMsg.h"
 
-#include <QMutexLocker>
 
 namespace {
-
-QByteArray ImageBytes(const FlashDataMap &image)
-{
-    return QByteArray(reinterpret_cast<const char *>(&image), int(sizeof image));
-}
 
 QString Flag(bool value)
 {
@@ -24,7 +19,7 @@ HubRecorder::HubRecorder()
     PostMsg *hub = PostMsg::GetInstance();
     const Qt::ConnectionType direct = Qt::DirectConnection;
     auto image = [this](const char *name) {
-        return [this, name](const FlashDataMap &map) { Add(QString::fromLatin1(name) + "()", ImageBytes(map)); };
+        return [this, name](const FlashDataMap &map) { Add(QString::fromLatin1(name) + "()", Bytes(map)); };
     };
     auto number = [this](const char *name) {
         return [this, name](int value) { Add(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(value)); };
@@ -70,13 +65,13 @@ HubRecorder::HubRecorder()
 void HubRecorder::Add(const QString &text, const QByteArray &image)
 {
     const int calls = HidSim_CallCount();
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     entries.append(Entry{text, calls, image});
 }
 
 QVector<HubRecorder::Entry> HubRecorder::Entries() const
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     return entries;
 }
 
@@ -130,6 +125,6 @@ QByteArray HubRecorder::LastImage(const QString &signalName) const
 
 void HubRecorder::Clear()
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     entries.clear();
 }

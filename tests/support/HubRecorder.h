@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
+
+#include <mutex>
 
 // Records the hub's device-link signals at their emission, on whichever
 // thread emits them (direct connections, so an emitter never waits for a
@@ -37,6 +38,6 @@ public:
 private:
     void Add(const QString &text, const QByteArray &image = QByteArray());
 
-    mutable QMutex mutex;
+    mutable std::mutex mutex; // std: the sanitizer sees its ordering
     QVector<Entry> entries;
 };
