@@ -5,6 +5,7 @@
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
 #include "core/UiState.h"
+#include "shell/UpDateRepair.h"
 
 #include <QDir>
 #include <QLabel>
@@ -41,6 +42,9 @@ int OpenedRateClass(const DeviceAllInfo &selected)
 FormSetting::FormSetting(QWidget *parent)
     : QWidget(parent), receiverVersionLabel(new QLabel(this)), mouseVersionLabel(new QLabel(this))
 {
+    // The program's one update and repair dialog exists from here on; the
+    // device list and the device-page hot-plug rely on it.
+    updateRepairDialog();
     receiverVersionLabel->setObjectName(QStringLiteral("label_5"));
     mouseVersionLabel->setObjectName(QStringLiteral("label_7"));
     ConnectHub(&PostMsg::SigAllLanguage, this, &FormSetting::SlotAllLanguage);
