@@ -208,6 +208,8 @@ private slots:
                  LanguageText(sensorTexts, language, "ReportRate"));
         QVERIFY(!deviceWritesEnabled);
         QVERIFY(!window->TrayIcon()->isVisible());
+        if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
+            window->grab().save(QString("%1/mainwindow_%2.png").arg(qEnvironmentVariable("VELTRANE_GRAB_DIR")).arg(language));
 
         // The next start finds the registry value gone and keeps the language.
         window.reset();
