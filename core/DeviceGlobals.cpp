@@ -152,8 +152,8 @@ DeviceStatusChange statusChangeBuffer{};
 QList<int> resetKeptKeySequences;
 
 std::atomic<Worker *> workerThread{nullptr};
-QTimer *onlineCheckTimer = nullptr;
-QElapsedTimer reloadTimer;
+ProgramTimer *onlineCheckTimer = nullptr;
+ProgramElapsedTimer reloadTimer;
 std::atomic<int> showBatteryValue{0};
 
 std::atomic<bool> workerRunRequested{false};

@@ -19,14 +19,14 @@
 #include <functional>
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
 #include "DeviceAllInfo.h"
+#include "ProgramElapsedTimer.h"
 #include "platform/hidusb/HIDUsbTypes.h"
 
-class QTimer;
+class ProgramTimer;
 class Worker;
 
 // --- selectedDevice: the opened device
@@ -86,10 +86,10 @@ extern QList<int> resetKeptKeySequences;              // report thread: factory-
 // --- the Worker and its timers
 
 extern std::atomic<Worker *> workerThread;  // null until the button page builds the one Worker
-extern QTimer *onlineCheckTimer;            // GUI thread only; created by the Worker
+extern ProgramTimer *onlineCheckTimer;      // GUI thread only; created by the Worker
 // Started by the Worker's constructor before any report can arrive; from
 // then on only the report thread reads and restarts it.
-extern QElapsedTimer reloadTimer;
+extern ProgramElapsedTimer reloadTimer;
 extern std::atomic<int> showBatteryValue;   // Option/ShowBatteryValue, read by the Worker
 
 // --- flags (all false at start except onlineCheckEnabled)

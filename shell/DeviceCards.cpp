@@ -1,6 +1,7 @@
 #include "DeviceCards.h"
 
 #include "DialogChange.h"
+#include "DialogPlacement.h"
 #include "ui_DialogChange.h"
 #include "ModalRunner.h"
 #include "QuestiondialogB.h"
@@ -167,9 +168,7 @@ void RetireCards(QStackedWidget *stack)
 void RefuseIdenticalDevices(QWidget *listPage)
 {
     QuestiondialogB notice;
-    const QPoint corner = listPage->mapToGlobal(QPoint(0, 0));
-    notice.move(corner.x() + (listPage->width() - notice.width()) / 2,
-                corner.y() + (listPage->height() - notice.height()) / 2);
+    CentreOn(&notice, listPage);
     ModalRunner::Run(&notice);
 }
 

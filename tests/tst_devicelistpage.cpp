@@ -9,6 +9,7 @@
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
+#include "StyleSheetPicture.h"
 
 #include "core/DeviceListGlobals.h"
 #include "core/LanguageText.h"
@@ -67,14 +68,6 @@ struct ListPage
     SimWorldScope scope;
     std::unique_ptr<DialogChange> page;
 };
-
-// The picture file a style sheet names, "" for none.
-QString Picture(const QWidget *widget)
-{
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
-    const QRegularExpressionMatch match = url.match(widget->styleSheet());
-    return match.hasMatch() ? QFileInfo(match.captured(1)).fileName() : QString();
-}
 
 // The badge of a card: the label 7 px right of and 10 px below its corner.
 QLabel *Badge(const QWidget *card)
@@ -379,14 +372,14 @@ private slots:
         ListPage list(DeviceListFixtures::World("Kinds.json"));
         const int n = CardNumberOf(qPrintable(device));
         QVERIFY(n >= 0);
-        QCOMPARE(Picture(list.Card(n)), picture);
-        QCOMPARE(Picture(list.OfflineIcon(n)), QString("DisOnline.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(n)), picture);
+        QCOMPARE(StyleSheetPicture(list.OfflineIcon(n)), QString("DisOnline.png"));
         QCOMPARE(list.OfflineIcon(n)->isHidden(), !offlineIcon);
         QCOMPARE(list.LinkIcon(n)->isHidden(), linkIcon.isEmpty());
         if (!linkIcon.isEmpty())
-            QCOMPARE(Picture(list.LinkIcon(n)), linkIcon);
+            QCOMPARE(StyleSheetPicture(list.LinkIcon(n)), linkIcon);
         QLabel *rate = Badge(list.Card(n));
-        QCOMPARE(rate ? Picture(rate) : QString(), badge);
+        QCOMPARE(rate ? StyleSheetPicture(rate) : QString(), badge);
     }
 
     // Entering a card identifies its device again and shows what it is now.
@@ -394,18 +387,18 @@ private slots:
     {
         ListPage list(DeviceListFixtures::World("Kinds.json"));
         const int n = CardNumberOf("rx21off");
-        QCOMPARE(Picture(list.Card(n)), QString("DisOnlin0.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(n)), QString("DisOnlin0.png"));
 
         QVERIFY(HidSim_SetMousePower("mouse21off", true));
         SendEnter(list.Card(n));
-        QCOMPARE(Picture(list.Card(n)), QString("OnLine0.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(n)), QString("OnLine0.png"));
         QVERIFY(list.OfflineIcon(n)->isHidden());
         QVERIFY(!list.LinkIcon(n)->isHidden());
         QVERIFY(cardDevices.at(n).online);
 
         QVERIFY(HidSim_SetMousePower("mouse21off", false));
         SendEnter(list.Card(n));
-        QCOMPARE(Picture(list.Card(n)), QString("DisOnlin0.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(n)), QString("DisOnlin0.png"));
         QVERIFY(!list.OfflineIcon(n)->isHidden());
         QVERIFY(list.LinkIcon(n)->isHidden());
     }
@@ -475,7 +468,7 @@ private slots:
         ListPage list(DeviceListFixtures::World("CableTwin.json"));
         QCOMPARE(list.CardCount(), 1);
         QCOMPARE(cardDevices.first().path, QString::fromLatin1(SimWorldScope::Path("mouse25")));
-        QCOMPARE(Picture(list.Card(0)), QString("OnLine1.png"));
+        QCOMPARE(StyleSheetPicture(list.Card(0)), QString("OnLine1.png"));
         QCOMPARE(scannedDevices.size(), 2);
         QCOMPARE(scannedDevices.at(1).path, QString::fromLatin1(SimWorldScope::Path("rx25")));
     }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <atomic>
+
+// The receiver pairing's program-wide state. The pairing dialog and its
+// openers set it on the GUI thread; the pairing result arrives on the
+// library's report thread, which writes the first three, hence atomics.
+
+// A pairing request is under way: set when one starts, cleared by its result,
+// by the receiver's disappearance, and just before a new start.
+extern std::atomic<bool> pairingActive;
+
+// The dialog's state: one of PairResult.
+enum PairResult {
+    PairPrepared = 0,
+    PairRequested = 1,
+    PairSucceeded = 2,
+    PairFailed = 3,
+};
+extern std::atomic<int> pairResult;
+
+// The running pairing was started while a device page was open: its end puts
+// devicePageActive back to 1.
+extern std::atomic<bool> pairFromDevicePage;
+
+// Set by the openers: pair the opened device (or, with no device page open,
+// pairingCandidate) rather than the first card.
+extern std::atomic<bool> pairWithOpenedDevice;

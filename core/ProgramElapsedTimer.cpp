@@ -1,0 +1,21 @@
+#include "ProgramElapsedTimer.h"
+
+#include "TimeSource.h"
+
+void ProgramElapsedTimer::start()
+{
+    startMs = TimeSource::NowMs();
+}
+
+qint64 ProgramElapsedTimer::restart()
+{
+    const qint64 now = TimeSource::NowMs();
+    const qint64 before = startMs.exchange(now);
+    return before < 0 ? -1 : now - before;
+}
+
+qint64 ProgramElapsedTimer::elapsed() const
+{
+    const qint64 started = startMs.load();
+    return started < 0 ? -1 : TimeSource::NowMs() - started;
+}

@@ -1,0 +1,189 @@
+#include "Worker.h"
+
+#include "ConfigIniStore.h"
+#include "DeviceDataCallback.h"
+#include "DeviceGlobals.h"
+#include "DeviceImageCache.h"
+#include "HubConnect.h"
+#include "PostMsg.h"
+#include "ProgramTimer.h"
+#include "TimeSource.h"
+#include "WorkerStart.h"
+#include "platform/hidusb/HIDUsb.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+void StartRegisteredWorker()
+{
+    if (Worker *worker = workerThread.load())
+        worker->start(QThread::InheritPriority);
+    else
+        qWarning("No Worker stored to start");
+}
+
+} // namespace
+
+Worker::Worker(QObject *) : QThread(nullptr)
+{
+    workerRunRequested = true;
+    reloadTimer.start();
+    SetCurrentDevicePath(QByteArray(pathPlaceholder));
+    deviceOnline = false;
+
+    onlineCheckTimer = new ProgramTimer(this);
+    connect(onlineCheckTimer, &ProgramTimer::timeout, this, &Worker::SlotCheckOnline);
+    onlineCheckTimer->setInterval(onlineCheckIntervalMs);
+    onlineCheckTimer->start();
+
+    ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Worker::SlotSelectMouseInfo);
+    ConnectHub(&PostMsg::SigMainPageChange, this, &Worker::SlotMainPageChange);
+
+    showBatteryValue =
+        ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("ShowBatteryValue")).toInt();
+    SetWorkerStarter(StartRegisteredWorker);
+}
+
+Worker::~Worker()
+{
+    Stop();
+    WaitForHandshake();
+    Worker *self = this;
+    if (workerThread.compare_exchange_strong(self, nullptr))
+        SetWorkerStarter(nullptr);
+    if (onlineCheckTimer && onlineCheckTimer->parent() == this)
+        onlineCheckTimer = nullptr;
+}
+
+Worker *Worker::GetInstance()
+{
+    static Worker *instance = new Worker;
+    return instance;
+}
+
+bool Worker::EnableRun()
+{
+    workerRunRequested = true;
+    return true;
+}
+
+bool Worker::DisableRun()
+{
+    workerRunRequested = false;
+    return true;
+}
+
+void Worker::WaitProcessingEvents(int ms)
+{
+    TimeSource::WaitProcessingEvents(ms);
+}
+
+void Worker::Stop()
+{
+    workerRunRequested = false;
+}
+
+void Worker::WaitForHandshake()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool onGuiThread = app && QThread::currentThread() == app->thread();
+    while (!wait(10)) {
+        if (onGuiThread)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+void Worker::SlotSelectMouseInfo(const DeviceAllInfo &info)
+{
+    SetSelectedDevice(info);
+    SetSelectedCacheName(DeviceCacheName(info.cid, info.mid));
+}
+
+void Worker::SlotMainPageChange()
+{
+    // The next handshake runs even for the same device.
+    lastOnlineState = false;
+}
+
+void Worker::SlotCheckOnline()
+{
+    if (waitingForMouse) {
+        if (devicePageActive == 0) {
+            // Kind 0 keeps waiting while the device list is shown.
+            if (SelectedDevice().deviceKind != 0)
+                waitingForMouse = false;
+        } else if (onlineCheckEnabled) {
+            const bool online = UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData());
+            deviceOnline = online;
+            lastOnlineState = false;
+            if (!online)
+                return;
+            PostMsg::GetInstance()->EmitSigCloseOffOnline();
+            waitingForMouse = false;
+        }
+    }
+    if (deviceOnline && workerRestartRequested) {
+        workerRestartRequested = false;
+        workerRunRequested = true;
+        start(QThread::InheritPriority);
+    }
+}
+
+void Worker::run()
+{
+    if (!workerRunRequested)
+        return;
+    const QByteArray path = CurrentDevicePath();
+    if (!deviceOnline)
+        deviceOnline = UsbFinderC_GetDeviceOnLine(path.constData());
+
+    const DeviceAllInfo selected = SelectedDevice();
+    const bool sameAsLast = selected.path == lastPath && selected.deviceKind == lastKind
+                            && deviceOnline == lastOnlineState && !forcedReload;
+    if (!sameAsLast && devicePageActive == 1)
+        OpenDevice(path);
+
+    flashDataReceived = deviceOnline.load();
+    workerRunRequested = false;
+}
+
+void Worker::OpenDevice(const QByteArray &path)
+{
+    PostMsg *hub = PostMsg::GetInstance();
+    if (UsbFinderC_GetDeviceOnLine(path.constData())) {
+        SetSelectedDeviceOnline(true);
+        if (forcedReload) {
+            hub->EmitSigUpDataParam(1);
+            forcedReload = false;
+        } else if (!settingsBusy) {
+            hub->EmitSigUpDataParam(0);
+        }
+    } else {
+        waitingForMouse = true;
+        SetSelectedDeviceOnline(false);
+        FlashDataMap cached;
+        if (ReadDeviceCache(SelectedCacheName(), &cached)) {
+            hub->EmitSigUpDataLightUIButton(cached);
+            hub->EmitSigUpDataLightLight(cached);
+            hub->EmitSigUpDataLightSensor(cached);
+            hub->EmitSigForm();
+        } else {
+            hub->EmitSigFormReset();
+        }
+    }
+
+    const DeviceAllInfo selected = SelectedDevice();
+    lastPath = selected.path;
+    lastKind = selected.deviceKind;
+
+    // Also for a mouse that does not answer: when it comes back it answers
+    // the outstanding dump request through the callback.
+    UsbServerC_Start(path.constData(), path.constData(), DeviceDataCallback);
+    qDebug("OnlinA");
+    UsbServer_SetPCDriverStatus(1);
+    UsbServer_ReadAllFlashData();
+    lastOnlineState = deviceOnline.load();
+    qDebug("OnlinB");
+}

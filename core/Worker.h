@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+#include "DeviceAllInfo.h"
+
+// Connects the program to the opened mouse. One instance exists
+// (workerThread), created by the button page at start-up and never destroyed
+// while the program runs. Each start of the thread runs one connection
+// handshake (run) and ends; the object lives on the GUI thread, so its slots
+// run there.
+//
+// Every starter sets workerRunRequested first (StartWorkerHandshake does
+// both). A start while the thread still runs is lost; the running handshake
+// clears the request when it ends.
+class Worker : public QThread
+{
+    Q_OBJECT
+
+public:
+    // Sets the device path to the placeholder, starts the reload clock and
+    // the 1300 ms online check (onlineCheckTimer), connects the hub and
+    // registers itself as the handshake's starter. parent is not passed on:
+    // nothing deletes the Worker while the program runs.
+    explicit Worker(QObject *parent = nullptr);
+    // Waits for a running handshake (processing events meanwhile, since it
+    // may wait for the GUI thread) and unregisters.
+    ~Worker() override;
+
+    // Nothing in the program calls these four.
+    static Worker *GetInstance();
+    static bool EnableRun();
+    static bool DisableRun();
+    void WaitProcessingEvents(int ms);
+
+    // Clears workerRunRequested; the button page calls it before disposing
+    // of the thread.
+    void Stop();
+    // Returns when no handshake runs. On the GUI thread it processes events
+    // meanwhile: a running handshake may wait there in a blocking-queued emit.
+    void WaitForHandshake();
+
+    static constexpr int onlineCheckIntervalMs = 1300;
+
+public slots:
+    void SlotSelectMouseInfo(const DeviceAllInfo &info);
+    void SlotMainPageChange();
+    void SlotCheckOnline();
+
+protected:
+    void run() override;
+
+private:
+    void OpenDevice(const QByteArray &path);
+
+    // The path the library answers offline for, until the device page finds
+    // the real one.
+    const char pathPlaceholder[2] = {'a', '\0'};
+    // Of the last handshake's device; touched by run only.
+    int lastKind = 0;
+    QString lastPath;
+};
