@@ -16,6 +16,7 @@ namespace {
 const int lod07Index = 2;
 const int tipsIconX = 50;
 const int tipsIconY = 1;
+const int tipsIconGap = 6;
 
 // By LOD index.
 QString LodText(int index)
@@ -43,6 +44,7 @@ SensorLOD::~SensorLOD()
 void SensorLOD::SetTitle(const QString &text)
 {
     ui->label->setText(text);
+    PlaceTipsIcon();
 }
 
 void SensorLOD::SetTips(const QString &text)
@@ -52,7 +54,17 @@ void SensorLOD::SetTips(const QString &text)
 
 void SensorLOD::MoveTipsIcon(int)
 {
-    ui->label_2->move(tipsIconX, tipsIconY);
+    tipsIconMoved = true;
+    PlaceTipsIcon();
+}
+
+// At its place, or just after a title too long for it, never over the text.
+void SensorLOD::PlaceTipsIcon()
+{
+    if (!tipsIconMoved)
+        return;
+    const int titleEnd = ui->label->x() + ui->label->fontMetrics().horizontalAdvance(ui->label->text());
+    ui->label_2->move(qMax(tipsIconX, titleEnd + tipsIconGap), tipsIconY);
 }
 
 // Changing the rows is no choice of the user's: nothing is written.

@@ -393,16 +393,25 @@ private slots:
     {
         SensorLOD frame;
         QVERIFY(!List(frame)->isEnabled());
-        frame.SetTitle(QStringLiteral("Lift-off"));
-        frame.SetTips(QStringLiteral("Height"));
+        QLabel *title = frame.findChild<QLabel *>(QStringLiteral("label"));
         QLabel *tips = frame.findChild<QLabel *>(QStringLiteral("label_2"));
-        QCOMPARE(frame.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Lift-off"));
+        frame.SetTitle(QStringLiteral("LOD"));
+        frame.SetTips(QStringLiteral("Height"));
+        QCOMPARE(title->text(), QStringLiteral("LOD"));
         QCOMPARE(tips->toolTip(), QStringLiteral("Height"));
         QCOMPARE(tips->pos(), QPoint(90, 1));
         frame.MoveTipsIcon(1);
         QCOMPARE(tips->pos(), QPoint(50, 1));
         frame.MoveTipsIcon(7);
         QCOMPARE(tips->pos(), QPoint(50, 1));
+
+        // A title reaching past x 50 keeps its icon after the text.
+        frame.SetTitle(QStringLiteral("Lift-off distance"));
+        const int titleEnd = title->fontMetrics().horizontalAdvance(title->text());
+        QVERIFY(titleEnd > 50);
+        QCOMPARE(tips->pos(), QPoint(titleEnd + 6, 1));
+        frame.MoveTipsIcon(0);
+        QCOMPARE(tips->pos(), QPoint(titleEnd + 6, 1));
     }
 
     // --- report rate
