@@ -2,9 +2,9 @@
 #include "core/SingleInstanceGuard.h"
 #include "core/StartupPreparation.h"
 #include "platform/Display.h"
+#include "shell/DialogMain.h"
 #include "shell/ExeIsRun.h"
 #include "shell/ModalRunner.h"
-#include "shell/StartupPlaceholders.h"
 #include "shell/WidgetFonts.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     }
 
     // Lives until the process ends: no page destructor runs at exit.
-    QWidget *window = CreateMainWindowPlaceholder();
+    auto *window = new DialogMain;
     ScaleWidgetFonts(window, FontFactorForDpi(Display::LogicalDpi()));
     window->show();
     return app.exec();

@@ -140,7 +140,8 @@ void Advance(qint64 ms)
         ManualTimers::Fire(timer);
         QCoreApplication::processEvents();
     }
-    manualNow = target;
+    // A timer's slot may have waited itself and moved the clock past target.
+    manualNow = std::max(manualNow.load(), target);
     QCoreApplication::processEvents();
 }
 
@@ -159,6 +160,17 @@ void WaitProcessingEvents(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void Sleep(int ms)
+{
+    if (ms <= 0)
+        return;
+    if (manual.load()) {
+        manualNow += ms;
+        return;
+    }
+    QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 } // namespace TimeSource

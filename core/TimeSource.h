@@ -17,6 +17,12 @@ qint64 NowMs();
 // GUI thread.
 void WaitProcessingEvents(int ms);
 
+// Blocks the calling thread for ms milliseconds without processing events.
+// On manual time it moves the clock on by ms instead, firing nothing: timers
+// that fall due meanwhile fire at the next wait or Advance, as they would
+// after a real sleep.
+void Sleep(int ms);
+
 bool IsManual();
 
 // Test hooks, GUI thread only.

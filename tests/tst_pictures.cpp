@@ -15,6 +15,9 @@ const QVector<QPair<QString, QString>> composedPictures = {
     {"DialogChange", "OnLine1.png"},
     {"DialogChange", "DisOnlin0.png"},
     {"DialogChange", "DisOnlin1.png"},
+    // Model pictures of the summary and button pages: "mouse" + index.
+    {"Buttoninterface", "mouse0.png"},
+    {"Buttoninterface", "mouse1.png"},
 };
 
 const QStringList scannedFolders = {"app", "core", "shell", "sensor", "buttons",

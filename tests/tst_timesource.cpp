@@ -96,6 +96,46 @@ private slots:
         QCOMPARE(fired, 1);
     }
 
+    // A timer whose slot waits longer than the advance that fired it: the
+    // clock stays where that wait left it, never goes back.
+    void aWaitInsideAnAdvanceKeepsTheClockGoing()
+    {
+        ManualTime time;
+        ProgramTimer timer;
+        timer.setSingleShot(true);
+        qint64 slotEnded = 0;
+        connect(&timer, &ProgramTimer::timeout, [&slotEnded] {
+            TimeSource::WaitProcessingEvents(6000);
+            slotEnded = TimeSource::NowMs();
+        });
+        const qint64 start = time.Now();
+        timer.start(2500);
+        time.Advance(3000);
+        QCOMPARE(slotEnded - start, qint64(8500));
+        QCOMPARE(time.Now() - start, qint64(8500));
+    }
+
+    // A sleep takes no events: a timer that falls due meanwhile fires at the
+    // next move of the clock, not inside the sleep.
+    void aSleepMovesTheClockWithoutFiring()
+    {
+        ManualTime time;
+        ProgramTimer timer;
+        timer.setSingleShot(true);
+        int fired = 0;
+        connect(&timer, &ProgramTimer::timeout, [&fired] { ++fired; });
+        const qint64 start = time.Now();
+        timer.start(500);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        TimeSource::Sleep(2000);
+        QVERIFY(elapsed.elapsed() < 1000);
+        QCOMPARE(time.Now() - start, qint64(2000));
+        QCOMPARE(fired, 0);
+        time.Advance(0);
+        QCOMPARE(fired, 1);
+    }
+
     void restartingAndDestroyingTimers()
     {
         ManualTime time;

@@ -1,0 +1,10 @@
+#include "Advanced.h"
+
+#include "core/HubConnect.h"
+
+Advanced::Advanced(QWidget *parent) : QWidget(parent)
+{
+    ConnectHub(&PostMsg::SigtVis, this, &Advanced::SetPos);
+}
+
+void Advanced::SetPos(int) {}

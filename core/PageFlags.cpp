@@ -1,0 +1,3 @@
+#include "PageFlags.h"
+
+std::atomic<bool> macroRecording{false};

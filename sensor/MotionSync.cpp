@@ -1,0 +1,22 @@
+#include "MotionSync.h"
+
+#include "ui_MotionSync.h"
+
+#include "core/DeviceWriters.h"
+
+MotionSync::MotionSync(QWidget *parent)
+    : SensorSwitchFrame(parent, &SetMotionSync, {160,150,175}), ui(new Ui::MotionSync)
+{
+    ui->setupUi(this);
+    SetUpSwitch(ui->MotionSync_2, ui->label, ui->label_2);
+}
+
+MotionSync::~MotionSync()
+{
+    delete ui;
+}
+
+void MotionSync::on_MotionSync_2_clicked(bool checked)
+{
+    SwitchClicked(checked);
+}

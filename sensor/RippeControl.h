@@ -1,0 +1,23 @@
+#pragma once
+
+#include "SensorSwitchFrame.h"
+
+namespace Ui {
+class RippeControl;
+}
+
+// The sensor page's switch frame (ripple control), writing FlashDataMap::rippleControl.
+class RippeControl : public SensorSwitchFrame
+{
+    Q_OBJECT
+
+public:
+    explicit RippeControl(QWidget *parent = nullptr);
+    ~RippeControl() override;
+
+private slots:
+    void on_RippeControl_2_clicked(bool checked);
+
+private:
+    Ui::RippeControl *ui;
+};

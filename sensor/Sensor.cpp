@@ -1,0 +1,514 @@
+#include "Sensor.h"
+
+#include "ui_Sensor.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QListView>
+#include <QSignalBlocker>
+
+#include "SensorComboStyle.h"
+#include "core/AppPaths.h"
+#include "core/ConfigIniStore.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
+#include "core/DpiConversion.h"
+#include "core/HubConnect.h"
+#include "core/ImageLock.h"
+#include "core/LanguageText.h"
+#include "core/Pictures.h"
+#include "core/ProductModels.h"
+#include "core/ThemeColors.h"
+
+namespace {
+
+constexpr int levelTotal = 8;
+constexpr int cordedModeRow = 2;
+constexpr int sensorModeRows = 3;
+constexpr int wiredRateIndex = 3;          // 1000 Hz
+constexpr int defaultDpi = 1600;
+constexpr int defaultPerformanceTimeIndex = 2;
+
+// Report rate codes by rate index.
+constexpr int rateCodes[] = {8, 4, 2, 1, 16, 32, 64};
+// Performance time codes (tens of seconds) by PerformanceOpen index.
+constexpr int performanceTimeCodes[] = {1, 3, 6, 12, 18, 30, 60, 90};
+
+struct TipsPlace
+{
+    int modeTipsX;
+    int performanceTipsX;
+};
+constexpr TipsPlace tipsPlaces[] = {{203, 630}, {160, 530}, {213, 630}};
+constexpr int tipsY = 361;
+
+template <size_t N>
+int IndexOf(const int (&codes)[N], int code)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (codes[i] == code)
+            return int(i);
+    }
+    return -1;
+}
+
+bool IsFastRate(int code)
+{
+    return code == 16 || code == 32 || code == 64;
+}
+
+bool IsFastReceiver(int kind)
+{
+    return kind == 1 || kind == 4 || kind == 5;
+}
+
+// The rate range SensorRate offers for a receiver kind; -1 for none.
+int RateRangeOf(int kind)
+{
+    switch (kind) {
+    case 0:
+    case 2:
+        return 0;
+    case 1:
+        return 1;
+    case 4:
+        return 2;
+    case 3:
+    case 5:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+QString ModelGroup()
+{
+    return ProductModels::GroupName(SelectedDevice().driveIndex);
+}
+
+QString ModelValue(const QString &key)
+{
+    return ConfigIniStore::GetInstance()->ReadValue(ModelGroup(), key);
+}
+
+// DPIMaxGrade, the levels the model offers, kept to the image's eight.
+int ModelLevelCount()
+{
+    return qBound(1, ModelValue(QStringLiteral("DPIMaxGrade")).toInt(), levelTotal);
+}
+
+QString LevelColorText(const DpiLevel &level)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(level.red, 2, 16, QLatin1Char('0'))
+        .arg(level.green, 2, 16, QLatin1Char('0'))
+        .arg(level.blue, 2, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+Sensor::Sensor(QWidget *parent) : QWidget(parent), ui(new Ui::Sensor)
+{
+    ui->setupUi(this);
+    sensorPageFolder = AppPaths::UserDir() + QStringLiteral("/usersetting/SensorPage");
+    ConnectHub(&PostMsg::SigHideModel, this, &Sensor::SlotHideModel);
+    QDir().mkpath(sensorPageFolder);
+    ui->frameDpi->SetLevelCount(ReadLevelIni());
+
+    ApplySensorComboStyle(ui->ModelChoose);
+    ApplySensorComboStyle(ui->PerformanceOpen);
+    ui->PerformanceOpen->setMaxVisibleItems(5);
+    ParseSensorHeader(supportTexts);
+    SetStyles();
+    modeListView = qobject_cast<QListView *>(ui->ModelChoose->view());
+
+    ConnectHub(&PostMsg::SigUpDataLightSensor, this, &Sensor::SlotUpDataSenSorUISensor);
+    ConnectHub(&PostMsg::SigFormReset, this, &Sensor::SlotFormReset);
+    ConnectHub(&PostMsg::SigUpDataReportRate, this, &Sensor::SlotUpDataReportRate);
+    ConnectHub(&PostMsg::SigUpDataDPI, this, &Sensor::SlotUpDataDPI);
+    ConnectHub(&PostMsg::SigUpDataSensorUIB, this, &Sensor::SlotUpDataSenSorUIB);
+    ConnectHub(&PostMsg::SigAllLanguage, this, &Sensor::SlotAllLanguage);
+
+    SlotAllLanguage(languageIndex);
+}
+
+Sensor::~Sensor()
+{
+    delete ui;
+}
+
+int Sensor::ReadLevelIni() const
+{
+    QFile file(sensorPageFolder + QStringLiteral("/Level.ini"));
+    QString line;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        line = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n'));
+    if (line.isEmpty())
+        return 1;
+    return line.toInt();
+}
+
+void Sensor::SetStyles()
+{
+    const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
+    ui->label_5->setStyleSheet(QStringLiteral("color: %1;").arg(labelColor));
+    const QString tips =
+        QStringLiteral("border-image: %1;").arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Tips.png")));
+    ui->label->setStyleSheet(tips);
+    ui->label_2->setStyleSheet(tips);
+    ui->Performance->setStyleSheet(
+        QStringLiteral("QCheckBox{color: %1;}"
+                       "QCheckBox::indicator:checked{image: %2;}"
+                       "QCheckBox::indicator:unchecked{image: %3;}")
+            .arg(labelColor, Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("CheckBoxChecked.png")),
+                 Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("CheckBox.png"))));
+    const QString title =
+        QStringLiteral("border-image: %1;").arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Title.png")));
+    for (QToolButton *marker : {ui->TitleButton, ui->TitleButton_2, ui->TitleButton_4})
+        marker->setStyleSheet(title);
+}
+
+void Sensor::SlotAllLanguage(int index)
+{
+    if (index >= 0 && index < int(std::size(tipsPlaces))) {
+        ui->label->move(tipsPlaces[index].modeTipsX, tipsY);
+        ui->label_2->move(tipsPlaces[index].performanceTipsX, tipsY);
+    }
+    ui->frameLOD->MoveTipsIcon(index);
+    ui->frame->MoveTipsIcon(index);
+    ui->frame_3->MoveTipsIcon(index);
+    ui->frame_4->MoveTipsIcon(index);
+
+    const auto text = [index](const char *key) {
+        return LanguageText(sensorTexts, index, QString::fromLatin1(key));
+    };
+    ui->frameDpi->SetTitleText(text("DPISetting"));
+    ui->frameRate->SetTitle(text("ReportRate"));
+    ui->label_5->setText(text("SensorSetting"));
+    ui->label_11->setText(text("SensorMode"));
+    ui->label->setToolTip(text("SensorModeTips"));
+    ui->frameLOD->SetTitle(text("LOD"));
+    ui->frameLOD->SetTips(text("LODTips"));
+    ui->frame_3->SetTitle(text("MotionSync"));
+    ui->frame_3->SetTips(text("MotionSyncTips"));
+    ui->Performance->setText(text("Performance"));
+    ui->label_2->setToolTip(text("PerformanceTips"));
+    ui->frame->SetTitle(text("Ripple"));
+    ui->frame->SetTips(text("RippleTips"));
+    ui->frame_4->SetTitle(text("Angle"));
+    ui->frame_4->SetTips(text("AngleTips"));
+
+    for (int i = 0; i < int(std::size(performanceTimeCodes)) && i < ui->PerformanceOpen->count(); ++i) {
+        ui->PerformanceOpen->setItemText(
+            i, LanguageText(performanceOptions, index, QString::number(performanceTimeCodes[i])));
+    }
+}
+
+void Sensor::changeEvent(QEvent *)
+{
+    ui->PerformanceOpen->setEnabled(ui->Performance->isChecked());
+}
+
+bool Sensor::HasFeature(const char *key) const
+{
+    return supportTexts.Supports(QString::fromLatin1(key), sensorModel);
+}
+
+void Sensor::ShowImageSensorMode(int mode)
+{
+    ui->ModelChoose->setEnabled(true);
+    // A mode byte the list has no row for leaves the box as it was.
+    if (mode >= 0 && mode < sensorModeRows) {
+        ui->ModelChoose->setCurrentIndex(mode);
+        sensorModeIndex = mode;
+    }
+    if (modeListView)
+        modeListView->setRowHidden(cordedModeRow, true);
+}
+
+void Sensor::ShowCordedMode()
+{
+    if (modeListView)
+        modeListView->setRowHidden(cordedModeRow, false);
+    ui->ModelChoose->setCurrentIndex(cordedModeRow);
+    sensorModeIndex = cordedModeRow;
+    ui->ModelChoose->setEnabled(false);
+}
+
+void Sensor::SlotUpDataSenSorUISensor(const FlashDataMap &image)
+{
+    Refresh(image, true);
+}
+
+void Sensor::SlotUpDataSenSorUIB(const FlashDataMap &image)
+{
+    Refresh(image, false);
+}
+
+void Sensor::Refresh(const FlashDataMap &image, bool full)
+{
+    SensorDPI *dpi = ui->frameDpi;
+    dpi->EnableSlider();
+    dpi->ClearLevelCountItems();
+    dpi->BlockSliderSignals(true);
+    dpi->SetSliderEnabled(true);
+    if (full)
+        sensorPageRefreshed = false;
+    sensorPageUpdating = true;
+
+    // Bytes used as indexes come from the mouse or an imported file: one
+    // out of range leaves its widget as it was.
+    const int current = image.currentDpiLevel;
+    const bool currentValid = current < levelTotal;
+    const int count = image.dpiLevelCount;
+    const bool countValid = count >= 1 && count <= levelTotal;
+    if (countValid)
+        dpi->SetLevelCount(count);
+    if (currentValid)
+        dpi->SetCurrentLevel(current);
+
+    const DeviceAllInfo device = SelectedDevice();
+    const bool wired = IsWiredKind(device.deviceKind);
+    const int rateIndex = IndexOf(rateCodes, image.reportRate);
+    if (rateIndex >= 0)
+        ui->frameRate->SetRate(rateIndex);
+    if (wired && (image.reportRate == 16 || image.reportRate == 32))
+        ui->frameRate->SetRate(wiredRateIndex);
+
+    SetSensorModel(ModelValue(QStringLiteral("Sensor")));
+    if (sensorModel == QLatin1String("3950"))
+        ui->frameLOD->ShowLod07Item();
+    else
+        ui->frameLOD->HideLod07Item();
+
+    if (!HasFeature(supportSensorModeSel))
+        ui->ModelChoose->setEnabled(false);
+    else if (wired || (IsFastReceiver(device.deviceKind) && IsFastRate(image.reportRate)))
+        ShowCordedMode();
+    else
+        ShowImageSensorMode(image.sensorMode);
+
+    if (image.liftOffDistance >= 1 && image.liftOffDistance <= 3)
+        ui->frameLOD->SetLod(image.liftOffDistance - 1);
+
+    const bool performance = image.performanceMode != 0;
+    ui->Performance->setChecked(performance);
+    ui->PerformanceOpen->setEnabled(performance);
+    PostMsg::GetInstance()->EmitSig20KOpen(performance);
+
+    const int timeIndex = IndexOf(performanceTimeCodes, image.performanceTime);
+    if (timeIndex >= 0) {
+        ui->PerformanceOpen->setCurrentIndex(timeIndex);
+        performanceTimeIndex = timeIndex;
+    }
+
+    ui->frame->SetChecked(image.rippleControl != 0);
+    ui->frame_4->SetChecked(image.straightLine != 0);
+    ui->frame_3->SetChecked(image.motionSync != 0);
+
+    const int levels = ModelLevelCount();
+    dpi->BlockLevelCountSignals(true);
+    for (int j = 0; j < levels; ++j) {
+        dpi->SetLevelColor(j, LevelColorText(image.dpiLevels[j]));
+        dpi->InsertLevelCountItem(j, QString::number(j + 1));
+    }
+    dpi->BlockLevelCountSignals(false);
+    if (currentValid)
+        dpi->UpdateColorBars(current);
+
+    const bool compact = ModelValue(QStringLiteral("XIn1")).toInt() == 2;
+    for (QWidget *widget : std::initializer_list<QWidget *>{ui->TitleButton_4, ui->label_5, ui->label_11,
+                                                            ui->ModelChoose, ui->frameLOD, ui->Performance,
+                                                            ui->PerformanceOpen, ui->frame, ui->frame_4, ui->frame_3})
+        widget->setVisible(!compact);
+
+    ReadDpiRanges(dpiMinText, dpiMaxText);
+    dpi->SetSliderMaximum(dpiMaxText.toInt());
+    dpi->SetSliderMinimum(dpiMinText.toInt());
+
+    for (int j = 0; j < levels; ++j) {
+        const int value = DecodeLevelDpi(image.dpiLevels[j].xCode, image.dpiLevels[j].rangeBits);
+        dpi->SetLevelButtonText(j, QString::number(value));
+        if (j == current) {
+            PostMsg::GetInstance()->EmitSigAddSensor(value);
+            dpi->SetSliderValue(value);
+            dpi->SetDpiSpinValue(value);
+        }
+    }
+
+    // A mouse may hold more active levels than its model offers in the box:
+    // the strip shows them all, the box its last choice.
+    if (countValid) {
+        dpi->ShowLevelCount(count - 1);
+        dpi->SetLevelCountIndex(qMin(count, levels) - 1);
+    } else {
+        dpi->SetLevelCountIndex(qMin(dpi->LevelCountIndex(), levels - 1));
+    }
+    if (currentValid) {
+        dpi->MoveMarkerToLevel(current + 1);
+        dpi->SelectLevelButton(current);
+    }
+
+    const int rateRange = RateRangeOf(device.deviceKind);
+    if (rateRange >= 0)
+        ui->frameRate->ShowRateRange(rateRange);
+
+    ui->frameLOD->SetLodEnabled(HasFeature(supportLodCal));
+    ui->frame->setVisible(HasFeature(supportRipple));
+    ui->frame_4->setVisible(HasFeature(supportFixLine));
+    ui->frame_3->setVisible(HasFeature(supportMotionSync));
+
+    dpi->BlockSliderSignals(false);
+    sensorPageUpdating = false;
+    if (full)
+        sensorPageRefreshed = true;
+    PostMsg::GetInstance()->EmitSigtVis(0);
+}
+
+void Sensor::SlotFormReset()
+{
+    sensorPageUpdating = true;
+    SensorDPI *dpi = ui->frameDpi;
+    dpi->SetSliderMaximum(26000);
+    dpi->SetSliderMinimum(50);
+    dpi->LoadDefaultColors();
+    dpi->ClearLevelCountItems();
+    for (int j = 0; j < 6; ++j)
+        dpi->InsertLevelCountItem(j, QString::number(j + 1));
+    dpi->BlockLevelCountSignals(false);
+    dpi->ShowLevelCount(5);
+    dpi->SetLevelCountIndex(5);
+    dpi->MoveMarkerToLevel(2);
+    dpi->SelectLevelButton(1);
+
+    ui->frameLOD->SetLod(0);
+    ui->Performance->setEnabled(true);
+    ui->Performance->setChecked(true);
+    ui->frame_3->SetChecked(true);
+    // Shown only: the slider's handler would write the value to the level.
+    const bool sliderWasBlocked = dpi->BlockSliderSignals(true);
+    dpi->SetSliderValue(defaultDpi);
+    dpi->BlockSliderSignals(sliderWasBlocked);
+    dpi->SetDpiSpinValue(defaultDpi);
+    PostMsg::GetInstance()->EmitSigAddSensor(defaultDpi);
+
+    const DeviceAllInfo device = SelectedDevice();
+    const int rateRange = RateRangeOf(device.deviceKind);
+    if (rateRange >= 0) {
+        ui->frameRate->ShowRateRange(rateRange);
+        ui->frameRate->SetRate(wiredRateIndex);
+    }
+    if (rateRange >= 0 || IsWiredKind(device.deviceKind)) {
+        const QSignalBlocker blocker(ui->ModelChoose);
+        ui->ModelChoose->setCurrentIndex(0);
+        sensorModeIndex = 0;
+    }
+
+    SetSensorModel(ModelValue(QStringLiteral("Sensor")));
+    if (sensorModel == QLatin1String("3950"))
+        ui->frameLOD->ShowLod07Item();
+    else
+        ui->frameLOD->HideLod07Item();
+
+    {
+        const QSignalBlocker blocker(ui->PerformanceOpen);
+        ui->PerformanceOpen->setCurrentIndex(defaultPerformanceTimeIndex);
+        performanceTimeIndex = defaultPerformanceTimeIndex;
+    }
+    ui->frameLOD->SetLod(0);
+    ui->Performance->setChecked(false);
+    PostMsg::GetInstance()->EmitSig20KOpen(false);
+    ui->PerformanceOpen->setEnabled(false);
+
+    ui->frame_3->SetChecked(true);
+    ui->frame_4->SetChecked(false);
+    ui->frame->SetChecked(false);
+    sensorPageUpdating = false;
+    PostMsg::GetInstance()->EmitSigtVis(0);
+}
+
+void Sensor::SlotUpDataDPI(int level)
+{
+    deviceWritesEnabled = false;
+    ui->frameDpi->MoveMarkerToLevel(level + 1);
+    if (level >= 0 && level < levelTotal) {
+        ui->frameDpi->SelectLevelButton(level);
+        ui->frameDpi->SetCurrentLevel(level);
+    }
+    deviceWritesEnabled = true;
+}
+
+void Sensor::SlotUpDataReportRate(int code)
+{
+    const int rateIndex = IndexOf(rateCodes, code);
+    if (rateIndex < 0)
+        return;
+    ui->frameRate->SetRate(rateIndex);
+    if (!HasFeature(supportSensorModeSel) || IsWiredKind(SelectedDevice().deviceKind))
+        return;
+    // Not shielded: a changed index sends the mode to the mouse again.
+    if (IsFastRate(code))
+        ShowCordedMode();
+    else
+        ShowImageSensorMode(DeviceImageCopy().sensorMode);
+}
+
+void Sensor::SlotHideModel(int flag)
+{
+    const DeviceAllInfo device = SelectedDevice();
+    if (!HasFeature(supportSensorModeSel))
+        return;
+    if (flag == 0 && !IsWiredKind(device.deviceKind))
+        ShowImageSensorMode(DeviceImageCopy().sensorMode);
+    else if (flag == 1 && IsFastReceiver(device.deviceKind))
+        ShowCordedMode();
+}
+
+void Sensor::on_ModelChoose_currentIndexChanged(int index)
+{
+    if (!deviceWritesEnabled || sensorPageUpdating || index == cordedModeRow || index < 0)
+        return;
+    if (SetSensorMode(index)) {
+        sensorModeIndex = index;
+        return;
+    }
+    const QSignalBlocker blocker(ui->ModelChoose);
+    ui->ModelChoose->setCurrentIndex(sensorModeIndex);
+}
+
+void Sensor::on_PerformanceOpen_currentIndexChanged(int index)
+{
+    if (!deviceWritesEnabled || sensorPageUpdating)
+        return;
+    if (index < 0 || index >= int(std::size(performanceTimeCodes)) || !CheckDeviceOnline()) {
+        const QSignalBlocker blocker(ui->PerformanceOpen);
+        ui->PerformanceOpen->setCurrentIndex(performanceTimeIndex);
+        return;
+    }
+    if (SetPerformanceTime(performanceTimeCodes[index])) {
+        performanceTimeIndex = index;
+        return;
+    }
+    const QSignalBlocker blocker(ui->PerformanceOpen);
+    ui->PerformanceOpen->setCurrentIndex(performanceTimeIndex);
+}
+
+void Sensor::on_Performance_clicked(bool checked)
+{
+    if (deviceWritesEnabled) {
+        if (SetPerformanceMode(checked ? 1 : 0)) {
+            PostMsg::GetInstance()->EmitSig20KOpen(checked);
+        } else {
+            const QSignalBlocker blocker(ui->Performance);
+            ui->Performance->setChecked(!checked);
+            ui->PerformanceOpen->setEnabled(!checked);
+        }
+    }
+    PostMsg::GetInstance()->EmitSigtVis(0);
+}
+
+void Sensor::on_Performance_toggled(bool checked)
+{
+    ui->PerformanceOpen->setEnabled(checked);
+}

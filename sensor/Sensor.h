@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/FlashDataMap.h"
+#include "core/SensorHeader.h"
+
+#include <QString>
+#include <QWidget>
+
+class QListView;
+class QToolButton;
+
+namespace Ui {
+class Sensor;
+}
+
+// The sensor page of the device frame (stack index 2): the DPI editor, the
+// report rate, lift-off distance and switch frames, and the page's own
+// sensor mode, performance mode and performance time.
+//
+// It shows the mouse's image from the device link (acknowledging each full
+// image for the wait notice), the defaults when no image exists, and the
+// DPI level and report rate the mouse changes by itself. Its own settings go
+// to the mouse through the one-field writers; a refused write puts the box
+// back. While it fills its widgets, sensorPageUpdating keeps every handler
+// from writing.
+class Sensor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Sensor(QWidget *parent = nullptr);
+    ~Sensor() override;
+
+    // First line of <sensorPageFolder>/Level.ini: 1 when empty or missing,
+    // 0 when not a number.
+    int ReadLevelIni() const;
+    QString SensorPageFolder() const { return sensorPageFolder; }
+
+public slots:
+    void SlotUpDataSenSorUISensor(const FlashDataMap &image);
+    void SlotUpDataSenSorUIB(const FlashDataMap &image);
+    void SlotFormReset();
+    void SlotUpDataReportRate(int code);
+    void SlotUpDataDPI(int level);
+    void SlotHideModel(int flag);
+    void SlotAllLanguage(int index);
+
+    void on_ModelChoose_currentIndexChanged(int index);
+    void on_PerformanceOpen_currentIndexChanged(int index);
+    void on_Performance_clicked(bool checked);
+    void on_Performance_toggled(bool checked);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void SetStyles();
+    // Steps common to the two refresh slots; full: the acknowledgement too.
+    void Refresh(const FlashDataMap &image, bool full);
+    bool HasFeature(const char *key) const;
+    // Sensor mode shown from the image byte, enabled, "Corded" not offered.
+    void ShowImageSensorMode(int mode);
+    // "Corded" shown and the box disabled.
+    void ShowCordedMode();
+
+    Ui::Sensor *ui;
+    QString sensorPageFolder;
+    QString dpiMinText;
+    QString dpiMaxText;
+    QListView *modeListView = nullptr;
+    SensorSupportTexts supportTexts;
+    int sensorModeIndex = 0;
+    int performanceTimeIndex = 0;
+};

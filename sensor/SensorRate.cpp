@@ -1,0 +1,125 @@
+#include "SensorRate.h"
+
+#include "ui_SensorRate.h"
+
+#include <QButtonGroup>
+
+#include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
+#include "core/Pictures.h"
+#include "core/PostMsg.h"
+#include "core/ThemeColors.h"
+
+namespace {
+
+struct Rate
+{
+    int code;  // FlashDataMap::reportRate
+    int hertz;
+};
+
+constexpr Rate rates[] = {{8, 125}, {4, 250}, {2, 500}, {1, 1000}, {16, 2000}, {32, 4000}, {64, 8000}};
+constexpr int rateCount = int(sizeof rates / sizeof rates[0]);
+constexpr int firstFastRate = 4; // 2000 Hz
+
+} // namespace
+
+SensorRate::SensorRate(QWidget *parent) : QFrame(parent), ui(new Ui::SensorRate), group(new QButtonGroup(this))
+{
+    ui->setupUi(this);
+    group->setExclusive(true);
+    const QString style =
+        QStringLiteral("QToolButton{border: none; background-image: %1; background-position: center;"
+                       " background-repeat: no-repeat; padding-left: 0px; color: %2;}"
+                       "QToolButton:checked{background-image: %3;}")
+            .arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("ReportRate.png")),
+                 ThemeColors::Style(QStringLiteral("ButtonColor")),
+                 Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("ReportRateClick.png")));
+    for (QToolButton *button : {ui->Button125HZ, ui->Button250HZ, ui->Button500HZ, ui->Button1000HZ,
+                                ui->Button2000HZ, ui->Button4000HZ, ui->Button8000HZ}) {
+        group->addButton(button);
+        button->setStyleSheet(style);
+    }
+    ui->label->setStyleSheet(QStringLiteral("color: %1;").arg(ThemeColors::Style(QStringLiteral("LabelColor"))));
+}
+
+SensorRate::~SensorRate()
+{
+    delete ui;
+}
+
+void SensorRate::SetTitle(const QString &text)
+{
+    ui->label->setText(text);
+}
+
+void SensorRate::ShowRateRange(int range)
+{
+    // Visibility of 2000, 4000 and 8000 Hz by rate range.
+    static const bool shown[4][3] = {{false, false, false}, {true, true, false}, {true, false, false},
+                                     {true, true, true}};
+    if (range < 0 || range > 3)
+        return;
+    ui->Button2000HZ->setVisible(shown[range][0]);
+    ui->Button4000HZ->setVisible(shown[range][1]);
+    ui->Button8000HZ->setVisible(shown[range][2]);
+}
+
+void SensorRate::SetRate(int index)
+{
+    rateIndex = index;
+    if (index < 0 || index >= rateCount)
+        return;
+    group->buttons().at(index)->setChecked(true);
+    PostMsg::GetInstance()->EmitSigAddReport(rates[index].hertz);
+}
+
+void SensorRate::RateClicked(int index, bool checked)
+{
+    if (!checked || !deviceWritesEnabled)
+        return;
+    if (!SetReportRate(rates[index].code)) {
+        // Back to the last confirmed rate, announced again.
+        SetRate(rateIndex);
+        return;
+    }
+    PostMsg *hub = PostMsg::GetInstance();
+    hub->EmitSigAddReport(rates[index].hertz);
+    rateIndex = index;
+    hub->EmitSigHideModel(index >= firstFastRate ? 1 : 0);
+}
+
+void SensorRate::on_Button125HZ_clicked(bool checked)
+{
+    RateClicked(0, checked);
+}
+
+void SensorRate::on_Button250HZ_clicked(bool checked)
+{
+    RateClicked(1, checked);
+}
+
+void SensorRate::on_Button500HZ_clicked(bool checked)
+{
+    RateClicked(2, checked);
+}
+
+void SensorRate::on_Button1000HZ_clicked(bool checked)
+{
+    RateClicked(3, checked);
+}
+
+void SensorRate::on_Button2000HZ_clicked(bool checked)
+{
+    RateClicked(4, checked);
+}
+
+void SensorRate::on_Button4000HZ_clicked(bool checked)
+{
+    RateClicked(5, checked);
+}
+
+void SensorRate::on_Button8000HZ_clicked(bool checked)
+{
+    RateClicked(6, checked);
+}

@@ -1,0 +1,65 @@
+#include "SensorSwitchFrame.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "core/DeviceGlobals.h"
+#include "core/Pictures.h"
+#include "core/ThemeColors.h"
+
+namespace {
+constexpr int tipsIconY = 3;
+}
+
+SensorSwitchFrame::SensorSwitchFrame(QWidget *parent, Writer writer, const TipsPositions &tipsPositions)
+    : QFrame(parent), writer(writer), tipsPositions(tipsPositions)
+{
+}
+
+void SensorSwitchFrame::SetUpSwitch(QToolButton *button, QLabel *titleLabel, QLabel *tips)
+{
+    switchButton = button;
+    title = titleLabel;
+    tipsIcon = tips;
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(ThemeColors::Style(QStringLiteral("LabelColor"))));
+    switchButton->setStyleSheet(
+        QStringLiteral("QToolButton{color: rgb(255, 255, 255); border: none; background-image: %1;"
+                       " background-position: center; background-repeat: no-repeat;}"
+                       "QToolButton:checked{background-image: %2;}")
+            .arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Close.png")),
+                 Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Open.png"))));
+    tipsIcon->setStyleSheet(
+        QStringLiteral("border-image: %1;").arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Tips.png"))));
+}
+
+void SensorSwitchFrame::SetChecked(bool checked)
+{
+    switchButton->setChecked(checked);
+}
+
+void SensorSwitchFrame::SetTitle(const QString &text)
+{
+    title->setText(text);
+}
+
+void SensorSwitchFrame::SetTips(const QString &text)
+{
+    tipsIcon->setToolTip(text);
+}
+
+void SensorSwitchFrame::MoveTipsIcon(int languageIndex)
+{
+    if (languageIndex >= 0 && languageIndex < int(tipsPositions.size()))
+        tipsIcon->move(tipsPositions[size_t(languageIndex)], tipsIconY);
+}
+
+void SensorSwitchFrame::SwitchClicked(bool checked)
+{
+    if (!deviceWritesEnabled)
+        return;
+    if (writer(checked ? 1 : 0))
+        return;
+    const QSignalBlocker blocker(switchButton);
+    switchButton->setChecked(!checked);
+}

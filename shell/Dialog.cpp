@@ -1,0 +1,321 @@
+#include "Dialog.h"
+#include "ui_Dialog.h"
+
+#include "ModalRunner.h"
+#include "PreVier.h"
+#include "UpDataParam.h"
+
+#include "advanced/Advanced.h"
+#include "buttons/Buttoninterface.h"
+#include "core/AppPaths.h"
+#include "core/HubConnect.h"
+#include "core/OpenedDeviceCache.h"
+#include "core/Pictures.h"
+#include "core/ThemeColors.h"
+#include "core/TimeSource.h"
+#include "lighting/LampLight.h"
+#include "macro/Macro.h"
+#include "platform/CrashDumpHandler.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "sensor/Sensor.h"
+#include "settings/FormSetting.h"
+
+#include <QButtonGroup>
+#include <QDebug>
+#include <QKeyEvent>
+
+namespace {
+constexpr int leaveDeviceWait = 100;
+constexpr int lowBatteryLevel = 15;
+
+enum PageIndex { SummaryPage = 0, ButtonsPage, SensorPage, MacroPage, LightingPage, AdvancedPage, SettingsPage };
+
+QString PageButtonStyle(const QString &normal, const QString &hover, const QString &checked)
+{
+    return QStringLiteral("QToolButton{border: 0px;background-position:center;background-repeat:no-repeat;"
+                          "background-image: url(")
+           + normal + QStringLiteral(");}QToolButton:hover{background-image:  url(") + hover
+           + QStringLiteral(");}QToolButton:checked{background-image: url(") + checked + QStringLiteral(");}");
+}
+
+QString WindowButtonStyle(const QString &normal, const QString &hover, const QString &pressed)
+{
+    return QStringLiteral("QToolButton{border:0px;background-image: url(") + normal
+           + QStringLiteral(");background-position:center;background-repeat:no-repeat;}"
+                            "QToolButton:hover{background-image: url(")
+           + hover + QStringLiteral(");}QToolButton:pressed{background-image: url(") + pressed
+           + QStringLiteral(");}");
+}
+
+QString BatteryChunkStyle(const char *colour)
+{
+    return QStringLiteral("#progressBar{border: none;background-color: transparent;}"
+                          "#progressBar::chunk {background-color: ")
+           + QLatin1String(colour) + QStringLiteral(";}");
+}
+} // namespace
+
+Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
+{
+    ui->setupUi(this);
+    picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
+
+    // A reset on the button page waits with the frame's kind of notice.
+    Buttoninterface::SetResetWaitNoticeMaker([] {
+        auto *notice = new UpDataParam(nullptr);
+        notice->StartWaitTimer();
+        notice->resetWait = true;
+        return notice;
+    });
+    preVier = new PreVier(this);
+    advancedPage = new Advanced(this);
+    buttonPage = new Buttoninterface(this);
+    lightPage = new LampLight(this);
+    macroPage = new Macro(this);
+    sensorPage = new Sensor(this);
+    settingsPage = new FormSetting(this);
+    for (QWidget *page : std::initializer_list<QWidget *>{preVier, buttonPage, sensorPage, macroPage, lightPage,
+                                                          advancedPage, settingsPage})
+        ui->stackedWidgetDialog->addWidget(page);
+
+    waitNotice = new UpDataParam(nullptr);
+    qDebug("Start");
+
+    SetStyles();
+    ui->label->hide();
+    ui->SetButton->hide();
+
+    unusedGroup = new QButtonGroup(this);
+    unusedGroup->setExclusive(true);
+    pageButtons = new QButtonGroup(this);
+    pageButtons->setExclusive(true);
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+             ui->PreButton, ui->Advanced, ui->ButtonMain, ui->MacroButton, ui->LightsButton, ui->SensorButton,
+             ui->FormSetting})
+        pageButtons->addButton(button);
+
+    connect(ui->MinButton, &QToolButton::clicked, this, &Dialog::WindowMin);
+    ui->PreButton->setChecked(true);
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(size());
+
+    crashHandler = new CrashDumpHandler;
+    crashHandler->Install(AppPaths::UserDir() + QStringLiteral("/Exception"));
+
+    ui->stackedWidgetDialog->setCurrentWidget(preVier);
+
+    ConnectHub(&PostMsg::SigSecondPageChange, this, &Dialog::SlotSecondDialog);
+    ConnectHub(&PostMsg::SigIsUsb, this, &Dialog::SlotIsUsb);
+    ConnectHub(&PostMsg::SigUpDataParam, this, &Dialog::SlotUpDataParam);
+    ConnectHub(&PostMsg::SigStartRecord, this, &Dialog::SlotStartRecord);
+    ConnectHub(&PostMsg::SigMouseIndex, this, &Dialog::SlotMouseIndex);
+    ConnectHub(&PostMsg::SigBattery, this, &Dialog::SlotBattery);
+
+    ui->label_3->hide();
+}
+
+Dialog::~Dialog()
+{
+    delete waitNotice;
+    delete crashHandler;
+    delete ui;
+}
+
+void Dialog::SetStyles()
+{
+    ui->label_2->setStyleSheet(QStringLiteral("#label_2{color: ") + ThemeColors::Style(QStringLiteral("LabelColor"))
+                               + QStringLiteral(";}"));
+    ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ") + Pictures::Url("Dialog", "BackGround2.png")
+                               + QStringLiteral(";}"));
+    // The header, the left column and the page area lie on the background
+    // without panel edges of their own.
+    for (QFrame *panel : {ui->frame, ui->frame_3, ui->frame_4})
+        panel->setStyleSheet(QLatin1Char('#') + panel->objectName() + QStringLiteral("{border:0px;}"));
+    ui->BatteryButtonC->setStyleSheet(QStringLiteral("#BatteryButtonC{border:0px;background-image: ")
+                                      + Pictures::Url("Dialog", "Battery.png")
+                                      + QStringLiteral(";background-position:center;background-repeat:no-repeat;}"));
+    ui->label->setStyleSheet(QStringLiteral("#label{border-image: ") + Pictures::Url("Dialog", "Charg.png")
+                             + QStringLiteral(";}"));
+
+    ui->PreButton->setStyleSheet(PageButtonStyle(Pictures::Path("Dialog", "Pre.png"),
+                                                 Pictures::Path("Dialog", "PreHover.png"),
+                                                 Pictures::Path("Dialog", "PreHover.png")));
+    ui->ButtonMain->setStyleSheet(PageButtonStyle(Pictures::Path("Dialog", "Home.png"),
+                                                  Pictures::Path("Dialog", "HomeHover.png"),
+                                                  Pictures::Path("Dialog", "HomeChecked.png")));
+    ui->SensorButton->setStyleSheet(PageButtonStyle(Pictures::Path("Dialog", "Sensor.png"),
+                                                    Pictures::Path("Dialog", "SensorHover.png"),
+                                                    Pictures::Path("Dialog", "SensorChecked.png")));
+    ui->MacroButton->setStyleSheet(PageButtonStyle(Pictures::Path("Dialog", "Macro.png"),
+                                                   Pictures::Path("Dialog", "MacroHover.png"),
+                                                   Pictures::Path("Dialog", "MacroChecked.png")));
+    ui->LightsButton->setStyleSheet(PageButtonStyle(Pictures::Path("Dialog", "Light.png"),
+                                                    Pictures::Path("Dialog", "LightHover.png"),
+                                                    Pictures::Path("Dialog", "LightChecked.png")));
+    ui->Advanced->setStyleSheet(PageButtonStyle(Pictures::Path("Dialog", "Advance.png"),
+                                                Pictures::Path("Dialog", "AdvanceHover.png"),
+                                                Pictures::Path("Dialog", "AdvanceHover.png")));
+    ui->FormSetting->setStyleSheet(PageButtonStyle(Pictures::Path("Dialog", "Setting.png"),
+                                                   Pictures::Path("Dialog", "SettingHover.png"),
+                                                   Pictures::Path("Dialog", "SettingClick.png")));
+
+    ui->CloseButton->setStyleSheet(WindowButtonStyle(Pictures::Path("Dialog", "Close.png"),
+                                                     Pictures::Path("Dialog", "CloseHover.png"),
+                                                     Pictures::Path("Dialog", "CloseClick.png")));
+    ui->MinButton->setStyleSheet(WindowButtonStyle(Pictures::Path("Dialog", "Min.png"),
+                                                   Pictures::Path("Dialog", "MinHover.png"),
+                                                   Pictures::Path("Dialog", "MinClick.png")));
+    ui->SetButton->setStyleSheet(WindowButtonStyle(Pictures::Path("Dialog", "Setting.png"),
+                                                   Pictures::Path("Dialog", "SettingHover.png"),
+                                                   Pictures::Path("Dialog", "SettingClick.png")));
+    ui->UpArrow->setStyleSheet(WindowButtonStyle(Pictures::Path("Dialog", "PageChange.png"),
+                                                 Pictures::Path("Dialog", "PageChangeHover.png"),
+                                                 Pictures::Path("Dialog", "PageChangeClick.png")));
+}
+
+void Dialog::WindowClosed()
+{
+    on_CloseButton_clicked();
+}
+
+void Dialog::WindowMin()
+{
+    PostMsg::GetInstance()->EmitSigChangeSize(0);
+}
+
+void Dialog::on_PreButton_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentIndex(SummaryPage);
+}
+
+void Dialog::on_ButtonMain_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentIndex(ButtonsPage);
+    PostMsg::GetInstance()->EmitSigAddMacroButton();
+}
+
+void Dialog::on_SensorButton_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentIndex(SensorPage);
+}
+
+void Dialog::on_MacroButton_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentIndex(MacroPage);
+}
+
+void Dialog::on_LightsButton_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentIndex(LightingPage);
+}
+
+void Dialog::on_Advanced_clicked()
+{
+    PostMsg::GetInstance()->EmitSigtVis(0);
+    ui->stackedWidgetDialog->setCurrentIndex(AdvancedPage);
+}
+
+void Dialog::on_FormSetting_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentIndex(SettingsPage);
+}
+
+void Dialog::on_SetButton_clicked() {}
+
+void Dialog::on_MouseB_clicked() {}
+
+void Dialog::on_MouseC_clicked() {}
+
+void Dialog::on_stackedWidgetDialog_currentChanged(int index)
+{
+    if (index == SummaryPage) {
+        ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ")
+                                   + Pictures::Url("Dialog", "BackGround2.png") + QStringLiteral(";}"));
+        return;
+    }
+    ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ") + Pictures::Url("Dialog", "BackGround.png")
+                               + QStringLiteral(";}"));
+    ui->UpArrow->show();
+}
+
+void Dialog::on_UpArrow_clicked()
+{
+    UsbServer_SetPCDriverStatus(0);
+    SaveOpenedDeviceCache();
+    ui->PreButton->setChecked(true);
+    TimeSource::WaitProcessingEvents(leaveDeviceWait);
+    UsbServer_Exit();
+    PostMsg::GetInstance()->EmitSigChangeMainDialog(0);
+    PostMsg::GetInstance()->EmitSigSetMacroPage();
+}
+
+void Dialog::on_CloseButton_clicked()
+{
+    SaveOpenedDeviceCache();
+    PostMsg::GetInstance()->EmitSigChangeSize(1);
+}
+
+void Dialog::SlotSecondDialog()
+{
+    ui->PreButton->setChecked(true);
+    ui->stackedWidgetDialog->setCurrentIndex(SummaryPage);
+}
+
+void Dialog::SlotIsUsb(bool usb, bool)
+{
+    ui->label_4->setStyleSheet(QStringLiteral("QLabel{border-image: ")
+                               + (usb ? Pictures::Url("Dialog", "OnLineUsb.png")
+                                      : Pictures::Url("Dialog", "OnLineWifi.png"))
+                               + QStringLiteral(";}"));
+}
+
+void Dialog::SlotUpDataParam(int mode)
+{
+    waitNotice->StartWaitTimer();
+    qDebug("q");
+    if (mode == 1)
+        waitNotice->resetWait = true;
+    qDebug("w");
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    waitNotice->move(corner.x() + (width() - waitNotice->width()) / 2,
+                     corner.y() + (height() - waitNotice->height()) / 2 - 20);
+    qDebug("t1");
+    // A handshake while the notice is up only restarts its timer.
+    if (!waitNotice->isVisible())
+        ModalRunner::Run(waitNotice);
+}
+
+void Dialog::SlotStartRecord(int state)
+{
+    if (state != 0 && state != 1)
+        return;
+    for (QWidget *button : std::initializer_list<QWidget *>{ui->PreButton, ui->Advanced, ui->ButtonMain,
+                                                             ui->SensorButton, ui->LightsButton, ui->MacroButton,
+                                                             ui->FormSetting})
+        button->setEnabled(state == 1);
+}
+
+void Dialog::SlotBattery(bool charging, int level, bool showPercent)
+{
+    ui->label->setVisible(charging);
+    ui->progressBar->setValue(level);
+    ui->label_2->setText(QString::number(level) + (showPercent ? QStringLiteral("%") : QString()));
+    ui->progressBar->setStyleSheet(level <= lowBatteryLevel ? BatteryChunkStyle("rgb(152, 43, 34)")
+                                                            : BatteryChunkStyle("rgb(0, 255, 153)"));
+}
+
+void Dialog::SlotMouseIndex(int) {}
+
+void Dialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F12)
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void Dialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}

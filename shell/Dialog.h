@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class Advanced;
+class Buttoninterface;
+class CrashDumpHandler;
+class FormSetting;
+class LampLight;
+class Macro;
+class PreVier;
+class QButtonGroup;
+class Sensor;
+class UpDataParam;
+
+namespace Ui {
+class Dialog;
+}
+
+// The frame of an opened device: page 1 of the main window's stack. Builds
+// every device page once, at start-up, and switches between them with its
+// page buttons; its header shows battery, charge and connection. It opens
+// the wait notice when a handshake starts, locks the page buttons while a
+// macro is recorded and saves the device's image when the device is left or
+// the program closed.
+class Dialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Dialog(QWidget *parent = nullptr);
+    ~Dialog() override;
+
+    UpDataParam *WaitNotice() const { return waitNotice; }
+
+public slots:
+    void WindowClosed();
+    void WindowMin();
+
+private slots:
+    void on_ButtonMain_clicked();
+    void on_SensorButton_clicked();
+    void on_MacroButton_clicked();
+    void on_LightsButton_clicked();
+    void on_UpArrow_clicked();
+    void on_SetButton_clicked();
+    void on_MouseB_clicked();
+    void on_MouseC_clicked();
+    void SlotSecondDialog();
+    void SlotIsUsb(bool usb, bool second);
+    void SlotUpDataParam(int mode);
+    void SlotStartRecord(int state);
+    void SlotBattery(bool charging, int level, bool showPercent);
+    void SlotMouseIndex(int index);
+    void on_CloseButton_clicked();
+    void on_FormSetting_clicked();
+    void on_PreButton_clicked();
+    void on_stackedWidgetDialog_currentChanged(int index);
+    void on_Advanced_clicked();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void SetStyles();
+
+    Ui::Dialog *ui;
+    QButtonGroup *unusedGroup;
+    QButtonGroup *pageButtons;
+    PreVier *preVier;
+    Advanced *advancedPage;
+    Buttoninterface *buttonPage;
+    LampLight *lightPage;
+    Macro *macroPage;
+    Sensor *sensorPage;
+    FormSetting *settingsPage;
+    UpDataParam *waitNotice;
+    CrashDumpHandler *crashHandler;
+    QString picturePath;
+};

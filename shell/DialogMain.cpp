@@ -1,0 +1,344 @@
+#include "DialogMain.h"
+#include "ui_DialogMain.h"
+
+#include "ContainReset.h"
+#include "DeviceListUsbChanged.h"
+#include "Dialog.h"
+#include "DialogChange.h"
+#include "Match.h"
+#include "ModalRunner.h"
+#include "MouseOffLine.h"
+#include "UpDateRepair.h"
+#include "UpDateWarning.h"
+
+#include "core/AppPaths.h"
+#include "core/ConfigIniStore.h"
+#include "core/DeviceDataCallback.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceListGlobals.h"
+#include "core/DevicePageHotPlug.h"
+#include "core/FirmwareImages.h"
+#include "core/HubConnect.h"
+#include "core/LanguageLoader.h"
+#include "core/LanguageText.h"
+#include "core/MacroIniStore.h"
+#include "core/NoticeReasons.h"
+#include "core/PageFlags.h"
+#include "core/Pictures.h"
+#include "core/ProductModels.h"
+#include "core/TimeSource.h"
+#include "core/UserRegistry.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "settings/FormSetting.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDebug>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <cstdlib>
+
+namespace {
+// The hot-plug interval the library is given; it ignores it.
+constexpr int hotPlugInterval = 600;
+constexpr int listReturnPause = 100;
+constexpr int shutdownWait = 200;
+constexpr int offlineNoticeRaise = 20;
+constexpr int warningLeftShift = 20;
+
+constexpr quint8 mouseImageType = 210;
+constexpr quint8 receiverImageType = 211;
+
+enum MainPage { ListPage = 0, FramePage = 1 };
+
+// The Drive<N> key naming the latest receiver image of a receiver kind.
+QString ReceiverImageKeyOfKind(quint8 deviceKind)
+{
+    switch (deviceKind) {
+    case 0:
+        return QStringLiteral("DM");
+    case 1:
+        return QStringLiteral("D4M");
+    case 4:
+        return QStringLiteral("D2M");
+    case 5:
+        return QStringLiteral("D8M");
+    default:
+        return QString();
+    }
+}
+} // namespace
+
+DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain)
+{
+    ui->setupUi(this);
+    LanguageLoader().LoadLanguageData();
+    MigrateRegistryLanguage();
+    // A hand-edited file may hold anything: outside 0..2 means English.
+    languageIndex = BoundedLanguageIndex(
+        MacroIniStore::GetInstance()->ReadValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt());
+    picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
+
+    deviceFrame = new Dialog(this);
+    deviceList = new DialogChange(this);
+    ui->stackedWidgetMain->addWidget(deviceList);
+    ui->stackedWidgetMain->addWidget(deviceFrame);
+    ui->stackedWidgetMain->setCurrentWidget(deviceList);
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(size());
+
+    ConnectHub(&PostMsg::SigAllLanguage, this, &DialogMain::SlotAllLanguage);
+    ConnectHub(&PostMsg::SigChangeMainDialog, this, &DialogMain::SlotChangeMainDialog);
+    ConnectHub(&PostMsg::SigChangeSize, this, &DialogMain::SlotChangeSize);
+    ConnectHub(&PostMsg::SigMouseOffLineo, this, &DialogMain::SlotMouseOffLine);
+    ConnectHub(&PostMsg::SigUpPageLight, this, &DialogMain::SlotUpPageLight);
+
+    trayIcon = new QSystemTrayIcon;
+    trayIcon->setIcon(QIcon(Pictures::Path("Dialog", "Logo.png")));
+    trayIcon->setToolTip(QStringLiteral("Veltrane"));
+
+    PostMsg *hub = PostMsg::GetInstance();
+    hub->EmitSigLanguageSameA(languageIndex);
+    hub->EmitSigLanguageSameB(languageIndex);
+    hub->EmitSigAllLanguage(languageIndex);
+}
+
+DialogMain::~DialogMain()
+{
+    delete trayIcon;
+    delete ui;
+}
+
+void DialogMain::MigrateRegistryLanguage()
+{
+    Registry &registry = UserRegistry::Instance();
+    const QLatin1String key(Registry::programKey);
+    const QLatin1String value(Registry::languageIndexValue);
+    const int index = registry.ReadValue(key, value).toInt();
+    if (index != 0)
+        MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
+                                                 QString::number(index));
+    registry.RemoveValue(key, value);
+}
+
+void DialogMain::SlotAllLanguage(int index)
+{
+    openMainText = LanguageText(homeTexts, index, QStringLiteral("OpenMain"));
+    exitText = LanguageText(homeTexts, index, QStringLiteral("Exit"));
+}
+
+void DialogMain::SlotChangeMainDialog(int page)
+{
+    deviceWritesEnabled = true;
+    if (page == ListPage) {
+        PostMsg *hub = PostMsg::GetInstance();
+        hub->EmitSigSecondPageChange();
+        devicePageActive = 0;
+        hub->EmitSigMainPageChange();
+        UsbServer_Exit();
+        TimeSource::Sleep(listReturnPause);
+        ui->stackedWidgetMain->setCurrentWidget(deviceList);
+        StartUsbChanged(DeviceListUsbChanged, hotPlugInterval);
+    } else if (page == FramePage) {
+        ui->stackedWidgetMain->setCurrentWidget(deviceFrame);
+        StartUsbChanged(DevicePageUsbChanged, hotPlugInterval);
+    }
+}
+
+void DialogMain::SlotChangeSize(int value)
+{
+    if (value == 0 || value == 1)
+        UsbServer_SetPCDriverStatus(0);
+    if (value == 0 || value == 2) {
+        HideToTray();
+    } else if (value == 1 || value == 3) {
+        qDebug("close");
+        StopUsbChanged();
+        TimeSource::WaitProcessingEvents(shutdownWait);
+        UsbServer_Exit();
+        close();
+    }
+}
+
+void DialogMain::HideToTray()
+{
+    hide();
+    openMainAction = new QAction(openMainText, this);
+    exitAction = new QAction(exitText, this);
+    connect(openMainAction, &QAction::triggered, this, &DialogMain::slotActionMain);
+    connect(exitAction, &QAction::triggered, this, &DialogMain::slotActionExitApp);
+    QMenu *previousMenu = trayMenu;
+    trayMenu = new QMenu(this);
+    trayMenu->addAction(openMainAction);
+    trayMenu->addSeparator();
+    trayMenu->addAction(exitAction);
+    trayIcon->setContextMenu(trayMenu);
+    // The icon keeps only the newest menu; the older one and its actions go.
+    if (previousMenu)
+        previousMenu->deleteLater();
+    if (!trayActivationConnected) {
+        connect(trayIcon, &QSystemTrayIcon::activated, this, &DialogMain::on_activatedSysTrayIcon);
+        trayActivationConnected = true;
+    }
+    trayIcon->setVisible(true);
+}
+
+void DialogMain::ShowFromTray(bool restoreDriverStatus)
+{
+    show();
+    if (restoreDriverStatus && ui->stackedWidgetMain->currentIndex() == FramePage)
+        UsbServer_SetPCDriverStatus(1);
+    trayIcon->setVisible(false);
+}
+
+void DialogMain::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Context:
+        trayMenu->exec(QCursor::pos());
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        ShowFromTray(false);
+        break;
+    case QSystemTrayIcon::Trigger:
+        ShowFromTray(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void DialogMain::slotActionMain()
+{
+    ShowFromTray(true);
+}
+
+void DialogMain::slotActionExitApp()
+{
+    std::exit(0);
+}
+
+void DialogMain::SlotUpPageLight() {}
+
+void DialogMain::on_pushButton_clicked()
+{
+    close();
+}
+
+QPoint DialogMain::CentredFor(const QWidget *dialog, const QPoint &offset) const
+{
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    return QPoint(corner.x() + (width() - dialog->width()) / 2, corner.y() + (height() - dialog->height()) / 2)
+           + offset;
+}
+
+void DialogMain::SlotMouseOffLine(int reason)
+{
+    offlineReason = reason;
+    MouseOffLine notice(nullptr);
+    notice.move(CentredFor(&notice, QPoint(0, -offlineNoticeRaise)));
+    waitingForMouse = true;
+    workerRestartRequested = true;
+    ModalRunner::Run(&notice);
+}
+
+void DialogMain::keyPressEvent(QKeyEvent *event)
+{
+    if (macroRecording.load())
+        return;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_F12:
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        PostMsg::GetInstance()->EmitSigEnterKey();
+        return;
+    case Qt::Key_Space:
+        if (ui->stackedWidgetMain->currentIndex() == FramePage)
+            PairFromKeyboard(true);
+        else
+            CheckReceiverOfSingleCard();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void DialogMain::PairFromKeyboard(bool withOpenedDevice)
+{
+    Match::Open(withOpenedDevice ? MatchOpener::FrameSpace : MatchOpener::ListSpace, this, DeviceDataCallback);
+}
+
+void DialogMain::CheckReceiverOfSingleCard()
+{
+    if (cardDevices.size() != 1 || cardDevices.first().wired)
+        return;
+    const DeviceAllInfo device = cardDevices.first();
+    const QString group = ProductModels::GroupName(device.driveIndex);
+    ConfigIniStore *config = ConfigIniStore::GetInstance();
+    const QString cid = config->ReadValue(QStringLiteral("Option"), QStringLiteral("CID"));
+    const QString mid = config->ReadValue(group, QStringLiteral("MID"));
+    // The mouse version read the last time this model was opened.
+    const QString storedVersion =
+        UserRegistry::Instance()
+            .ReadValue(QLatin1String(Registry::driveTestKey), QLatin1String(Registry::mouseVersionPrefix) + cid + mid)
+            .toString();
+    if (storedVersion.isEmpty()) {
+        PairFromKeyboard(false);
+        return;
+    }
+    const quint8 cidNumber = quint8(cid.toInt());
+    const quint8 midNumber = quint8(mid.toInt());
+    const bool mouseUpdate = ScanFirmwareImages(FirmwareScanForm::Settings, mouseImageType, storedVersion,
+                                                config->ReadValue(group, QStringLiteral("MM")), cidNumber, midNumber);
+
+    UpDateRepair repair(nullptr);
+    repair.move(CentredFor(&repair));
+
+    const QString receiverKey = ReceiverImageKeyOfKind(device.deviceKind);
+    const QString receiverLatest = config->ReadValue(group, receiverKey);
+    bool receiverUpdate = false;
+    if (receiverKey == QLatin1String("DM") || !receiverLatest.isEmpty())
+        receiverUpdate = ScanFirmwareImages(FirmwareScanForm::Repair, receiverImageType, device.usbVersion,
+                                            receiverLatest, cidNumber, midNumber);
+
+    if (receiverUpdate && !mouseUpdate) {
+        ContainReset question(nullptr);
+        question.SetMessage(newFirmwareTipText);
+        question.move(CentredFor(&question, QPoint(-warningLeftShift, 0)));
+        ModalRunner::Run(&question);
+        if (question.answer) {
+            repair.StartUpgrade(device.deviceKind);
+            ModalRunner::Run(&repair);
+        }
+    } else if (mouseUpdate && !receiverUpdate) {
+        UpDateWarning warning(nullptr);
+        warning.SetMessage(wiredModeText);
+        warning.move(CentredFor(&warning, QPoint(-warningLeftShift, 0)));
+        ModalRunner::Run(&warning);
+    } else {
+        PairFromKeyboard(false);
+    }
+}
+
+void DialogMain::mousePressEvent(QMouseEvent *event)
+{
+    pressGlobalPos = event->globalPos();
+    pressWindowPos = pos();
+    dragOffset = pressGlobalPos - pressWindowPos;
+}
+
+void DialogMain::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::LeftButton && !isMaximized() && !dragOffset.isNull())
+        move(event->globalPos() - dragOffset);
+}
+
+void DialogMain::mouseReleaseEvent(QMouseEvent *)
+{
+    dragOffset = QPoint();
+}

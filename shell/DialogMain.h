@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+#include <QSystemTrayIcon>
+
+class Dialog;
+class DialogChange;
+class QAction;
+class QMenu;
+
+namespace Ui {
+class DialogMain;
+}
+
+// The program's one top-level window: a frameless 1020 x 700 window holding
+// the device list (stack index 0) and the device frame (index 1). It switches
+// between them together with the library's hot-plug callback, hides to the
+// tray and shuts down, shows the offline notice, turns Space into pairing or
+// a receiver firmware check, and moves when dragged. Never deleted.
+class DialogMain : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DialogMain(QWidget *parent = nullptr);
+    ~DialogMain() override;
+
+    DialogChange *DeviceList() const { return deviceList; }
+    Dialog *DeviceFrame() const { return deviceFrame; }
+    QSystemTrayIcon *TrayIcon() const { return trayIcon; }
+    QMenu *TrayMenu() const { return trayMenu; }
+
+public slots:
+    void SlotChangeMainDialog(int page);
+    void SlotChangeSize(int value);
+    void SlotMouseOffLine(int reason);
+    void SlotUpPageLight();
+    void on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason);
+    void slotActionMain();
+    void slotActionExitApp();
+    void SlotAllLanguage(int index);
+    // The form has no pushButton: never called.
+    void on_pushButton_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    static void MigrateRegistryLanguage();
+    void HideToTray();
+    void ShowFromTray(bool restoreDriverStatus);
+    // Top-left corner for a dialog centred on the window, moved by offset.
+    QPoint CentredFor(const QWidget *dialog, const QPoint &offset = QPoint()) const;
+    void PairFromKeyboard(bool withOpenedDevice);
+    void CheckReceiverOfSingleCard();
+
+    Ui::DialogMain *ui;
+    QString picturePath;
+    DialogChange *deviceList;
+    Dialog *deviceFrame;
+    QSystemTrayIcon *trayIcon;
+    QMenu *trayMenu = nullptr;
+    QAction *openMainAction = nullptr;
+    QAction *exitAction = nullptr;
+    QString openMainText;
+    QString exitText;
+    bool trayActivationConnected = false;
+    QPoint dragOffset;
+    QPoint pressGlobalPos;
+    QPoint pressWindowPos;
+};

@@ -1,0 +1,442 @@
+// The device frame: its pages in their stack order, the page buttons and the
+// backgrounds, the battery display fed from another thread, the connection
+// icon, the locking of the page buttons while a macro is recorded, leaving a
+// device and closing, and the wait notice it opens; a rendered frame shows
+// the generated pictures.
+
+#include "HIDUsb.h"
+#include "HIDUsbControl.h"
+#include "ManualTime.h"
+#include "ModalAnswerer.h"
+#include "ProgramFolder.h"
+#include "SimCallLog.h"
+#include "SimWorldScope.h"
+#include "StyleSheetPicture.h"
+
+#include "advanced/Advanced.h"
+#include "buttons/Buttoninterface.h"
+#include "core/AppPaths.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceImageCache.h"
+#include "core/ImageLock.h"
+#include "core/PostMsg.h"
+#include "core/UserFolderTree.h"
+#include "lighting/LampLight.h"
+#include "macro/Macro.h"
+#include "sensor/Sensor.h"
+#include "settings/FormSetting.h"
+#include "shell/Dialog.h"
+#include "shell/PreVier.h"
+#include "shell/UpDataParam.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+namespace {
+const char *const receiverId = "receiver4k";
+
+
+int CallIndex(const char *function)
+{
+    HidSimCall call;
+    for (int i = 0; HidSim_GetCall(i, &call); ++i) {
+        if (qstrcmp(call.function, function) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The first opaque pixel of a picture, so that a probe does not land on a
+// transparent spot that shows what lies beneath.
+QPoint OpaquePixel(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                return QPoint(x, y);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
+QImage Generated(const char *page, const char *name)
+{
+    return QImage(AppPaths::PictureDir(page) + name).convertToFormat(QImage::Format_ARGB32);
+}
+} // namespace
+
+class TestDeviceFrame : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimWorldScope> world;
+    std::unique_ptr<Dialog> frame;
+
+    template <typename T = QWidget>
+    T *Find(const char *name) const
+    {
+        T *widget = frame->findChild<T *>(name);
+        if (!widget)
+            qWarning("no widget %s", name);
+        return widget;
+    }
+    QStackedWidget *Stack() const { return Find<QStackedWidget>("stackedWidgetDialog"); }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuiltWithLanguages();
+    }
+
+    void init()
+    {
+        world = std::make_unique<SimWorldScope>();
+        UserFolderTree::Create();
+        frame = std::make_unique<Dialog>();
+    }
+
+    void cleanup()
+    {
+        frame.reset();
+        UsbServer_Exit();
+        SetCurrentDevicePath(QByteArray());
+        world.reset();
+    }
+
+    void pagesInTheirOrder()
+    {
+        QCOMPARE(frame->size(), QSize(1020, 700));
+        QStackedWidget *stack = Stack();
+        QCOMPARE(stack->count(), 7);
+        QVERIFY(qobject_cast<PreVier *>(stack->widget(0)));
+        QVERIFY(qobject_cast<Buttoninterface *>(stack->widget(1)));
+        QVERIFY(qobject_cast<Sensor *>(stack->widget(2)));
+        QVERIFY(qobject_cast<Macro *>(stack->widget(3)));
+        QVERIFY(qobject_cast<LampLight *>(stack->widget(4)));
+        QVERIFY(qobject_cast<Advanced *>(stack->widget(5)));
+        QVERIFY(qobject_cast<FormSetting *>(stack->widget(6)));
+        QCOMPARE(stack->currentIndex(), 0);
+        QVERIFY(Find<QToolButton>("PreButton")->isChecked());
+        QVERIFY(Find("label")->isHidden());
+        QVERIFY(Find("SetButton")->isHidden());
+        QVERIFY(Find("label_3")->isHidden());
+        QCOMPARE(Find<QLabel>("label_2")->text(), QString("100%"));
+        QCOMPARE(StyleSheetPicture(Find("frame_2")), QString("BackGround2.png"));
+        QVERIFY(frame->WaitNotice());
+        QVERIFY(!frame->WaitNotice()->parent());
+    }
+
+    // Each page button opens its page (exclusively checked) with the page
+    // background; the summary page has its own.
+    void pageButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("page");
+        QTest::newRow("buttons") << "ButtonMain" << 1;
+        QTest::newRow("sensor") << "SensorButton" << 2;
+        QTest::newRow("macros") << "MacroButton" << 3;
+        QTest::newRow("lighting") << "LightsButton" << 4;
+        QTest::newRow("advanced") << "Advanced" << 5;
+        QTest::newRow("settings") << "FormSetting" << 6;
+    }
+
+    void pageButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, page);
+        frame->show();
+        PostMsg *hub = PostMsg::GetInstance();
+        QObject context; // ends the connections with the test
+        QVector<int> pageWhenAnnounced;
+        connect(hub, &PostMsg::SigtVis, &context, [&] { pageWhenAnnounced << Stack()->currentIndex(); });
+        QSignalSpy macroButtons(hub, &PostMsg::SigAddMacroButton);
+
+        QTest::mouseClick(frame->findChild<QToolButton *>(button), Qt::LeftButton);
+
+        QCOMPARE(Stack()->currentIndex(), page);
+        QVERIFY(frame->findChild<QToolButton *>(button)->isChecked());
+        QVERIFY(!Find<QToolButton>("PreButton")->isChecked());
+        QCOMPARE(StyleSheetPicture(Find("frame_2")), QString("BackGround.png"));
+        QCOMPARE(macroButtons.count(), button == "ButtonMain" ? 1 : 0);
+        // The advanced page re-arranges itself before it is shown.
+        QCOMPARE(pageWhenAnnounced, button == "Advanced" ? QVector<int>{0} : QVector<int>{});
+
+        QTest::mouseClick(Find<QToolButton>("PreButton"), Qt::LeftButton);
+        QCOMPARE(Stack()->currentIndex(), 0);
+        QCOMPARE(StyleSheetPicture(Find("frame_2")), QString("BackGround2.png"));
+    }
+
+    // The device data callback reports the battery from its own thread; the
+    // frame shows it before the report's thread goes on.
+    void batteryFromTheReportThread_data()
+    {
+        QTest::addColumn<bool>("charging");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("showPercent");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("chunk");
+        QTest::addColumn<int>("barValue");
+
+        QTest::newRow("charging, 15 %, red") << true << 15 << true << "15%" << "rgb(152, 43, 34)" << 15;
+        QTest::newRow("16 without percent, green") << false << 16 << false << "16" << "rgb(0, 255, 153)" << 16;
+        QTest::newRow("empty") << false << 0 << true << "0%" << "rgb(152, 43, 34)" << 0;
+        QTest::newRow("full, charging") << true << 100 << true << "100%" << "rgb(0, 255, 153)" << 100;
+        QTest::newRow("out of range: bar kept") << false << 120 << true << "120%" << "rgb(0, 255, 153)" << 100;
+    }
+
+    void batteryFromTheReportThread()
+    {
+        QFETCH(bool, charging);
+        QFETCH(int, level);
+        QFETCH(bool, showPercent);
+        QFETCH(QString, text);
+        QFETCH(QString, chunk);
+        QFETCH(int, barValue);
+
+        std::atomic<bool> done{false};
+        QString textSeenByThread;
+        bool emitted = false;
+        std::thread reportThread([&] {
+            emitted = PostMsg::GetInstance()->EmitSigBattery(charging, level, showPercent);
+            // Blocking-queued: the slot has run by now.
+            textSeenByThread = Find<QLabel>("label_2")->text();
+            done = true;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return done.load(); }, 5000));
+        reportThread.join();
+
+        QVERIFY(emitted);
+        QCOMPARE(textSeenByThread, text);
+        QCOMPARE(Find<QLabel>("label_2")->text(), text);
+        QCOMPARE(!Find("label")->isHidden(), charging);
+        QCOMPARE(Find<QProgressBar>("progressBar")->value(), barValue);
+        QVERIFY2(Find("progressBar")->styleSheet().contains("::chunk {background-color: " + chunk),
+                 qPrintable(Find("progressBar")->styleSheet()));
+    }
+
+    void connectionIcon()
+    {
+        PostMsg::GetInstance()->EmitSigIsUsb(true, false);
+        QCOMPARE(StyleSheetPicture(Find("label_4")), QString("OnLineUsb.png"));
+        PostMsg::GetInstance()->EmitSigIsUsb(false, true);
+        QCOMPARE(StyleSheetPicture(Find("label_4")), QString("OnLineWifi.png"));
+    }
+
+    void pageButtonsLockedWhileRecording_data()
+    {
+        QTest::addColumn<QVector<int>>("states");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("recording") << QVector<int>{0} << false;
+        QTest::newRow("recording ended") << QVector<int>{0, 1} << true;
+        QTest::newRow("other value changes nothing") << QVector<int>{0, 2} << false;
+        QTest::newRow("other value alone") << QVector<int>{2} << true;
+    }
+
+    void pageButtonsLockedWhileRecording()
+    {
+        QFETCH(QVector<int>, states);
+        QFETCH(bool, enabled);
+        for (int state : states)
+            PostMsg::GetInstance()->EmitSigStartRecord(state);
+        for (const char *button : {"PreButton", "ButtonMain", "SensorButton", "MacroButton", "LightsButton",
+                                   "Advanced", "FormSetting"})
+            QCOMPARE(Find(button)->isEnabled(), enabled);
+        QVERIFY(Find("UpArrow")->isEnabled());
+        QVERIFY(Find("CloseButton")->isEnabled());
+    }
+
+    // Leaving: the image saved into the opened device's cache before the
+    // connection closes, then the device list asked for, on the summary page.
+    void leavingSavesTheImageFirst()
+    {
+        const QByteArray path(SimWorldScope::Path(receiverId));
+        SetCurrentDevicePath(path);
+        QVERIFY(UsbServerC_Start(path.constData(), path.constData(), nullptr));
+        const QString cache = DeviceCacheName(7, 25);
+        SetSelectedCacheName(cache);
+        SetDumpCacheName(cache);
+        {
+            ImageLock lock;
+            lock.Image() = FlashDataMap();
+            lock->reportRate = 32;
+            lock->lightMode = 4;
+        }
+        Find<QToolButton>("SensorButton")->click();
+        int callsWhenWritten = -1;
+        SetDeviceCacheBeforeCommitHook([&](QSaveFile &) { callsWhenWritten = HidSim_CallCount(); });
+        HidSim_ClearCalls();
+        QVector<int> pages;
+        QStringList order;
+        PostMsg *hub = PostMsg::GetInstance();
+        QObject context;
+        connect(hub, &PostMsg::SigChangeMainDialog, &context, [&](int page) {
+            pages << page;
+            order << "ChangeMainDialog";
+            QCOMPARE(CallIndex("UsbServer_Exit") >= 0, true);
+        });
+        connect(hub, &PostMsg::SigSetMacroPage, &context, [&] { order << "SetMacroPage"; });
+
+        Find<QToolButton>("UpArrow")->click();
+        SetDeviceCacheBeforeCommitHook({});
+
+        const QList<HidSimCall> status = SimCallLog::Calls("UsbServer_SetPCDriverStatus");
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(SimCallLog::Argument(status.first(), "status"), QString("0"));
+        QCOMPARE(CallIndex("UsbServer_SetPCDriverStatus"), 0);
+        const int exitIndex = CallIndex("UsbServer_Exit");
+        QVERIFY(exitIndex > 0);
+        QVERIFY2(callsWhenWritten >= 0 && callsWhenWritten <= exitIndex, "cache written after the exit");
+        FlashDataMap cached;
+        QVERIFY(ReadDeviceCache(cache, &cached));
+        QCOMPARE(int(cached.reportRate), 32);
+        QCOMPARE(int(cached.lightMode), 4);
+        QCOMPARE(pages, QVector<int>{0});
+        QCOMPARE(order, QStringList({"ChangeMainDialog", "SetMacroPage"}));
+        QVERIFY(Find<QToolButton>("PreButton")->isChecked());
+        // The main window brings the frame back to its summary page.
+        PostMsg::GetInstance()->EmitSigSecondPageChange();
+        QCOMPARE(Stack()->currentIndex(), 0);
+    }
+
+    // The image of another device (the last dump came from it) never lands
+    // in the opened device's cache.
+    void leavingAfterAnotherDevicesDumpSavesNothing()
+    {
+        SetSelectedCacheName(DeviceCacheName(7, 25));
+        SetDumpCacheName(DeviceCacheName(7, 21));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
+        Find<QToolButton>("UpArrow")->click();
+        QVERIFY(!QFile::exists(DeviceCachePath(DeviceCacheName(7, 25))));
+        QVERIFY(!QFile::exists(DeviceCachePath(DeviceCacheName(7, 21))));
+    }
+
+    void closingSavesThenQuits()
+    {
+        const QString cache = DeviceCacheName(7, 25);
+        SetSelectedCacheName(cache);
+        SetDumpCacheName(cache);
+        {
+            ImageLock lock;
+            lock->reportRate = 16;
+        }
+        bool savedBeforeQuit = false;
+        QVector<int> sizes;
+        QObject context;
+        connect(PostMsg::GetInstance(), &PostMsg::SigChangeSize, &context, [&](int value) {
+            sizes << value;
+            savedBeforeQuit = QFile::exists(DeviceCachePath(cache));
+        });
+        Find<QToolButton>("CloseButton")->click();
+        QCOMPARE(sizes, QVector<int>{1});
+        QVERIFY(savedBeforeQuit);
+
+        Find<QToolButton>("MinButton")->click();
+        QCOMPARE(sizes, (QVector<int>{1, 0}));
+    }
+
+    // The wait notice of a handshake: reset mode only for 1, one notice for
+    // two handshakes in a row, centred 20 px above the frame's centre.
+    void waitNoticeOfAHandshake()
+    {
+        ManualTime time;
+        frame->move(100, 50);
+        frame->show();
+        UpDataParam *notice = frame->WaitNotice();
+        QVector<bool> resetWhenShown;
+        QVector<QPoint> placedAt;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            if (dialog == notice) {
+                resetWhenShown << notice->resetWait;
+                placedAt << notice->pos();
+                // A second handshake while the notice is up restarts its timer.
+                time.Advance(2000);
+                PostMsg::GetInstance()->EmitSigUpDataParam(0);
+                time.Advance(2000);
+                const bool stillWaiting = notice->isVisible();
+                sensorPageRefreshed = lightPageRefreshed = buttonPageRefreshed = true;
+                flashDataReceived = true;
+                time.Advance(10000);
+                return stillWaiting ? 0 : -1;
+            }
+            return 0;
+        });
+
+        PostMsg::GetInstance()->EmitSigUpDataParam(1);
+        PostMsg::GetInstance()->EmitSigUpDataParam(0);
+        flashDataReceived = false;
+
+        QCOMPARE(answerer.Records().size(), 2);
+        QCOMPARE(answerer.Records().at(0).dialog, QString("UpDataParam"));
+        QCOMPARE(answerer.Records().at(0).answer, 0);
+        QCOMPARE(resetWhenShown, (QVector<bool>{true, false}));
+        const QPoint centre = frame->mapToGlobal(QPoint(0, 0))
+                              + QPoint((1020 - notice->width()) / 2, (700 - notice->height()) / 2 - 20);
+        QCOMPARE(placedAt.first(), centre);
+    }
+
+    // A rendered frame shows the generated pictures where they belong.
+    void renderedFrameShowsItsPictures()
+    {
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const auto probe = [this](const QImage &shot, const char *widgetName, const char *picture) {
+            const QImage expected = Generated("Dialog", picture);
+            if (expected.isNull())
+                return QString("%1 missing").arg(picture);
+            QWidget *widget = Find(widgetName);
+            const QPoint inPicture = OpaquePixel(expected);
+            const QPoint offset((widget->width() - expected.width()) / 2, (widget->height() - expected.height()) / 2);
+            const QPoint at = widget->mapTo(frame.get(), offset + inPicture);
+            const QRgb seen = shot.pixel(at);
+            const QRgb wanted = expected.pixel(inPicture);
+            return seen == wanted ? QString()
+                                  : QString("%1 at %2,%3: %4 instead of %5")
+                                        .arg(widgetName)
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(seen, 8, 16)
+                                        .arg(wanted, 8, 16);
+        };
+
+        QImage shot = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
+            shot.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/deviceframe.png");
+        QStringList wrong;
+        const struct {
+            const char *widget;
+            const char *picture;
+        } probes[] = {{"PreButton", "PreHover.png"},   {"ButtonMain", "Home.png"},   {"SensorButton", "Sensor.png"},
+                      {"MacroButton", "Macro.png"},    {"LightsButton", "Light.png"}, {"Advanced", "Advance.png"},
+                      {"FormSetting", "Setting.png"},  {"BatteryButtonC", "Battery.png"},
+                      {"CloseButton", "Close.png"},    {"MinButton", "Min.png"},     {"UpArrow", "PageChange.png"}};
+        for (const auto &each : probes) {
+            const QString fault = probe(shot, each.widget, each.picture);
+            if (!fault.isEmpty())
+                wrong << fault;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+
+        // The backgrounds, seen in the empty left column.
+        const QPoint empty(60, 500);
+        QCOMPARE(shot.pixel(empty), Generated("Dialog", "BackGround2.png").pixel(empty));
+        Find<QToolButton>("SensorButton")->click();
+        shot = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shot.pixel(empty), Generated("Dialog", "BackGround.png").pixel(empty));
+        QVERIFY(shot.pixel(empty) != Generated("Dialog", "BackGround2.png").pixel(empty));
+        if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
+            shot.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/deviceframe_sensor.png");
+    }
+};
+
+QTEST_MAIN(TestDeviceFrame)
+#include "tst_deviceframe.moc"

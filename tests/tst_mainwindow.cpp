@@ -1,0 +1,645 @@
+// The main window against the simulated library: start-up on the device list
+// in the stored language (the registry's language taken over once), the two
+// pages with their hot-plug callbacks, hiding to the tray and quitting, the
+// tray icon, the offline notice, the keys and dragging.
+
+#include "HIDUsb.h"
+#include "HIDUsbControl.h"
+#include "ManualTime.h"
+#include "ModalAnswerer.h"
+#include "ProgramFolder.h"
+#include "FirmwareImageBytes.h"
+#include "ScratchProgramFolder.h"
+#include "SimCallLog.h"
+#include "SimWorldScope.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/DeviceListGlobals.h"
+#include "core/DevicePageHotPlug.h"
+#include "core/LanguageText.h"
+#include "core/MacroIniStore.h"
+#include "core/NoticeReasons.h"
+#include "core/PageFlags.h"
+#include "core/PairingState.h"
+#include "core/PostMsg.h"
+#include "core/UserFolderTree.h"
+#include "core/UserRegistry.h"
+#include "shell/Dialog.h"
+#include "shell/DialogChange.h"
+#include "shell/DialogMain.h"
+#include "shell/DeviceListUsbChanged.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+const char *const receiverId = "receiver4k";
+
+// The callback argument the library logs for a registration.
+QString CallbackText(UsbChangedCallback callback)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", reinterpret_cast<void *>(callback));
+    return QString::fromLatin1(text);
+}
+
+QStringList CallNames()
+{
+    QStringList names;
+    HidSimCall call;
+    for (int i = 0; HidSim_GetCall(i, &call); ++i)
+        names << QString::fromLatin1(call.function);
+    return names;
+}
+
+QStringList DriverStatusCalls()
+{
+    QStringList statuses;
+    for (const HidSimCall &call : SimCallLog::Calls("UsbServer_SetPCDriverStatus"))
+        statuses << SimCallLog::Argument(call, "status");
+    return statuses;
+}
+
+void WriteStoredLanguage(const QString &text)
+{
+    if (!text.isNull())
+        MacroIniStore::GetInstance()->WriteValue("Language", "Language", text);
+}
+
+QString StoredLanguage()
+{
+    return MacroIniStore::GetInstance()->ReadValue("Language", "Language");
+}
+
+void SendMouse(QWidget *window, QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, window->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimWorldScope> world;
+    std::unique_ptr<DialogMain> window;
+
+    // The opened device as the device list hands it over, so that the
+    // device-page callback finds it still there.
+    static void SelectTheReceiver()
+    {
+        DeviceAllInfo selected;
+        selected.path = QString::fromLatin1(SimWorldScope::Path(receiverId));
+        selected.cid = 7;
+        selected.mid = 25;
+        selected.driveIndex = 1;
+        SetSelectedDevice(selected);
+    }
+
+    void Build()
+    {
+        window = std::make_unique<DialogMain>();
+    }
+
+    QStackedWidget *Pages() const { return window->findChild<QStackedWidget *>("stackedWidgetMain"); }
+
+    void KeyPress(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &press);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuilt();
+    }
+
+    void init()
+    {
+        ProgramFolder::UseBuilt();
+        world = std::make_unique<SimWorldScope>();
+        UserFolderTree::Create();
+        languageIndex = 0;
+        macroRecording = false;
+        deviceWritesEnabled = false;
+        SetSelectedDevice(DeviceAllInfo());
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        UsbServer_Exit();
+        StopUsbChanged();
+        cardDevices.clear();
+        scannedDevices.clear();
+        SetCurrentDevicePath(QByteArray());
+        SetSelectedDevice(DeviceAllInfo());
+        world.reset();
+        languageIndex = 0;
+    }
+
+    // The language stored in Macro.ini, after the registry's value of an
+    // earlier installation was taken over (and removed) once; anything but
+    // 0..2 reads as English.
+    void startsOnTheListInTheStoredLanguage_data()
+    {
+        QTest::addColumn<QString>("stored");   // Macro.ini text; null: none
+        QTest::addColumn<QVariant>("registry"); // invalid: no value
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("storedAfter");
+
+        QTest::newRow("nothing stored") << QString() << QVariant() << 0 << "";
+        QTest::newRow("Macro.ini Russian") << "2" << QVariant() << 2 << "2";
+        QTest::newRow("Macro.ini Chinese") << "1" << QVariant() << 1 << "1";
+        QTest::newRow("registry Russian taken over") << QString() << QVariant(2) << 2 << "2";
+        QTest::newRow("registry Chinese over Macro.ini") << "2" << QVariant(1) << 1 << "1";
+        QTest::newRow("registry 0 leaves Macro.ini") << "1" << QVariant(0) << 1 << "1";
+        QTest::newRow("Macro.ini out of range") << "7" << QVariant() << 0 << "7";
+        QTest::newRow("Macro.ini negative") << "-1" << QVariant() << 0 << "-1";
+        QTest::newRow("Macro.ini not a number") << "ru" << QVariant() << 0 << "ru";
+        QTest::newRow("registry out of range") << QString() << QVariant(9) << 0 << "9";
+    }
+
+    void startsOnTheListInTheStoredLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, registry);
+        QFETCH(int, language);
+        QFETCH(QString, storedAfter);
+        WriteStoredLanguage(stored);
+        Registry &userRegistry = UserRegistry::Instance();
+        if (registry.isValid())
+            userRegistry.WriteValue(Registry::programKey, Registry::languageIndexValue, registry);
+        QSignalSpy sameA(PostMsg::GetInstance(), &PostMsg::SigLanguageSameA);
+        QSignalSpy sameB(PostMsg::GetInstance(), &PostMsg::SigLanguageSameB);
+
+        Build();
+
+        QCOMPARE(languageIndex, language);
+        QCOMPARE(StoredLanguage(), storedAfter);
+        QVERIFY(!userRegistry.Contains(Registry::programKey, Registry::languageIndexValue));
+        QCOMPARE(sameA.count(), 1);
+        QCOMPARE(sameA.first().first().toInt(), language);
+        QCOMPARE(sameB.first().first().toInt(), language);
+
+        QCOMPARE(window->size(), QSize(1020, 700));
+        QCOMPARE(window->minimumSize(), QSize(1020, 700));
+        QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(window->windowTitle(), QString("Veltrane"));
+        QCOMPARE(Pages()->count(), 2);
+        QCOMPARE(Pages()->currentWidget(), static_cast<QWidget *>(window->DeviceList()));
+        QCOMPARE(Pages()->widget(1), static_cast<QWidget *>(window->DeviceFrame()));
+        const QString clickIn = LanguageText(homeTexts, language, "ClickIn");
+        QVERIFY(!clickIn.isEmpty());
+        QCOMPARE(window->DeviceList()->findChild<QLabel *>("label_3")->text(), clickIn);
+        QCOMPARE(window->DeviceFrame()->findChild<QLabel *>("ReportName")->text(),
+                 LanguageText(sensorTexts, language, "ReportRate"));
+        QVERIFY(!deviceWritesEnabled);
+        QVERIFY(!window->TrayIcon()->isVisible());
+        if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
+            window->grab().save(QString("%1/mainwindow_%2.png").arg(qEnvironmentVariable("VELTRANE_GRAB_DIR")).arg(language));
+
+        // The next start finds the registry value gone and keeps the language.
+        window.reset();
+        Build();
+        QCOMPARE(languageIndex, language);
+        QCOMPARE(StoredLanguage(), storedAfter);
+    }
+
+    // The frame with the device-page callback; back to the list in the
+    // order that lets the frame and the Worker forget the device first.
+    void switchesPagesWithTheirCallbacks()
+    {
+        Build();
+        SelectTheReceiver();
+        HidSim_ClearCalls();
+
+        PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
+
+        QVERIFY(deviceWritesEnabled);
+        QCOMPARE(Pages()->currentIndex(), 1);
+        QList<HidSimCall> registrations = SimCallLog::Calls("StartUsbChanged");
+        QCOMPARE(registrations.size(), 1);
+        QCOMPARE(SimCallLog::Argument(registrations.first(), "callback"), CallbackText(DevicePageUsbChanged));
+
+        window->DeviceFrame()->findChild<QToolButton *>("SensorButton")->click();
+        devicePageActive = 1;
+        HidSim_ClearCalls();
+        QStringList order;
+        QObject context;
+        PostMsg *hub = PostMsg::GetInstance();
+        connect(hub, &PostMsg::SigSecondPageChange, &context, [&] { order << "SecondPageChange"; });
+        connect(hub, &PostMsg::SigMainPageChange, &context, [&] {
+            order << QString("MainPageChange, page active %1").arg(devicePageActive.load());
+        });
+        deviceWritesEnabled = false;
+
+        hub->EmitSigChangeMainDialog(0);
+
+        QVERIFY(deviceWritesEnabled);
+        QCOMPARE(order, QStringList({"SecondPageChange", "MainPageChange, page active 0"}));
+        QCOMPARE(Pages()->currentIndex(), 0);
+        QCOMPARE(window->DeviceFrame()->findChild<QStackedWidget *>("stackedWidgetDialog")->currentIndex(), 0);
+        const QStringList calls = CallNames();
+        QVERIFY(calls.contains("UsbServer_Exit"));
+        QVERIFY(calls.indexOf("UsbServer_Exit") < calls.indexOf("StartUsbChanged"));
+        registrations = SimCallLog::Calls("StartUsbChanged");
+        QCOMPARE(registrations.size(), 1);
+        QCOMPARE(SimCallLog::Argument(registrations.first(), "callback"), CallbackText(DeviceListUsbChanged));
+    }
+
+    void otherPageValuesOnlyAllowWrites()
+    {
+        Build();
+        HidSim_ClearCalls();
+        PostMsg::GetInstance()->EmitSigChangeMainDialog(2);
+        QVERIFY(deviceWritesEnabled);
+        QCOMPARE(Pages()->currentIndex(), 0);
+        QVERIFY(CallNames().isEmpty());
+    }
+
+    void changeSize_data()
+    {
+        QTest::addColumn<bool>("onFrame");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<bool>("toTray");
+        QTest::addColumn<bool>("quits");
+
+        QTest::newRow("0: frame to the tray") << true << 0 << QStringList{"0"} << true << false;
+        QTest::newRow("1: quit from the frame") << true << 1 << QStringList{"0"} << false << true;
+        QTest::newRow("2: list to the tray") << false << 2 << QStringList{} << true << false;
+        QTest::newRow("3: quit from the list") << false << 3 << QStringList{} << false << true;
+        QTest::newRow("4: nothing") << false << 4 << QStringList{} << false << false;
+        QTest::newRow("-1: nothing") << true << -1 << QStringList{} << false << false;
+    }
+
+    void changeSize()
+    {
+        QFETCH(bool, onFrame);
+        QFETCH(int, value);
+        QFETCH(QStringList, statuses);
+        QFETCH(bool, toTray);
+        QFETCH(bool, quits);
+        ManualTime time;
+        Build();
+        SelectTheReceiver();
+        if (onFrame)
+            PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
+        window->show();
+        HidSim_ClearCalls();
+
+        PostMsg::GetInstance()->EmitSigChangeSize(value);
+
+        QCOMPARE(DriverStatusCalls(), statuses);
+        QCOMPARE(window->isVisible(), !toTray && !quits);
+        QCOMPARE(window->TrayIcon()->isVisible(), toTray);
+        QCOMPARE(window->TrayMenu() != nullptr, toTray);
+        const QStringList calls = CallNames();
+        if (quits) {
+            QVERIFY(calls.contains("StopUsbChanged"));
+            QVERIFY(calls.indexOf("StopUsbChanged") < calls.indexOf("UsbServer_Exit"));
+        } else {
+            QVERIFY(!calls.contains("StopUsbChanged"));
+            QVERIFY(!calls.contains("UsbServer_Exit"));
+        }
+    }
+
+    // Two hides build two menus but connect the icon once: one click brings
+    // the window back and tells the mouse the driver is there, once.
+    void trayIconBringsTheWindowBack_data()
+    {
+        QTest::addColumn<bool>("onFrame");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<bool>("shown");
+
+        QTest::newRow("click on the frame") << true << int(QSystemTrayIcon::Trigger) << QStringList{"1"} << true;
+        QTest::newRow("click on the list") << false << int(QSystemTrayIcon::Trigger) << QStringList{} << true;
+        QTest::newRow("double click on the frame") << true << int(QSystemTrayIcon::DoubleClick) << QStringList{} << true;
+        QTest::newRow("middle click") << true << int(QSystemTrayIcon::MiddleClick) << QStringList{} << false;
+        QTest::newRow("unknown") << true << int(QSystemTrayIcon::Unknown) << QStringList{} << false;
+    }
+
+    void trayIconBringsTheWindowBack()
+    {
+        QFETCH(bool, onFrame);
+        QFETCH(int, reason);
+        QFETCH(QStringList, statuses);
+        QFETCH(bool, shown);
+        Build();
+        SelectTheReceiver();
+        if (onFrame)
+            PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
+        window->show();
+        PostMsg::GetInstance()->EmitSigChangeSize(2);
+        window->show();
+        PostMsg::GetInstance()->EmitSigChangeSize(2);
+        QVERIFY(!window->isVisible());
+        HidSim_ClearCalls();
+
+        emit window->TrayIcon()->activated(QSystemTrayIcon::ActivationReason(reason));
+
+        QCOMPARE(DriverStatusCalls(), statuses);
+        QCOMPARE(window->isVisible(), shown);
+        QCOMPARE(window->TrayIcon()->isVisible(), !shown);
+    }
+
+    // The menu is built at each hide with the texts then current; OpenMain
+    // acts as a click.
+    void trayMenuInTheCurrentLanguage()
+    {
+        Build();
+        SelectTheReceiver();
+        PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
+        PostMsg::GetInstance()->EmitSigChangeSize(2);
+        QList<QAction *> actions = window->TrayMenu()->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions.at(0)->text(), LanguageText(homeTexts, 0, "OpenMain"));
+        QVERIFY(actions.at(1)->isSeparator());
+        QCOMPARE(actions.at(2)->text(), LanguageText(homeTexts, 0, "Exit"));
+
+        PostMsg::GetInstance()->EmitSigAllLanguage(2);
+        QCOMPARE(window->TrayMenu()->actions().at(0)->text(), LanguageText(homeTexts, 0, "OpenMain"));
+        window->show();
+        PostMsg::GetInstance()->EmitSigChangeSize(2);
+        actions = window->TrayMenu()->actions();
+        QCOMPARE(actions.at(0)->text(), LanguageText(homeTexts, 2, "OpenMain"));
+        QCOMPARE(actions.at(2)->text(), LanguageText(homeTexts, 2, "Exit"));
+        QVERIFY(!actions.at(0)->text().isEmpty());
+
+        HidSim_ClearCalls();
+        actions.at(0)->trigger();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->TrayIcon()->isVisible());
+        QCOMPARE(DriverStatusCalls(), QStringList{"1"});
+    }
+
+    // The offline notice: reason first, centred 20 px above the window's
+    // centre, and the Worker asked to look for the mouse again.
+    void offlineNotice_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("offline") << 0 << "DialogOffline";
+        QTest::newRow("time-out") << 1 << "TimeOut";
+    }
+
+    void offlineNotice()
+    {
+        QFETCH(int, reason);
+        QFETCH(QString, key);
+        Build();
+        window->move(100, 50);
+        window->show();
+        waitingForMouse = false;
+        workerRestartRequested = false;
+        QPoint placedAt;
+        QSize noticeSize;
+        bool askedToLook = false;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            placedAt = dialog->pos();
+            noticeSize = dialog->size();
+            askedToLook = waitingForMouse && workerRestartRequested;
+            return 0;
+        });
+
+        PostMsg::GetInstance()->EmitSigMouseOffLineo(reason);
+
+        QCOMPARE(answerer.Records().size(), 1);
+        QCOMPARE(answerer.Records().first().dialog, QString("MouseOffLine"));
+        QVERIFY(answerer.Records().first().text.contains(LanguageText(infoTipsTexts, 0, key)));
+        QCOMPARE(offlineReason.load(), reason);
+        QVERIFY(askedToLook);
+        const QPoint corner = window->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(placedAt, corner + QPoint((1020 - noticeSize.width()) / 2, (700 - noticeSize.height()) / 2 - 20));
+        waitingForMouse = false;
+        workerRestartRequested = false;
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<bool>("onFrame");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<int>("enterSignals");
+
+        QTest::newRow("Return on the list") << false << int(Qt::Key_Return) << false << 1;
+        QTest::newRow("Enter on the frame") << true << int(Qt::Key_Enter) << false << 1;
+        QTest::newRow("Return while recording") << true << int(Qt::Key_Return) << true << 0;
+        QTest::newRow("Escape on the list") << false << int(Qt::Key_Escape) << false << 0;
+        QTest::newRow("Escape on the frame") << true << int(Qt::Key_Escape) << false << 0;
+        QTest::newRow("F12") << true << int(Qt::Key_F12) << false << 0;
+        QTest::newRow("Space while recording") << true << int(Qt::Key_Space) << true << 0;
+    }
+
+    void keys()
+    {
+        QFETCH(bool, onFrame);
+        QFETCH(int, key);
+        QFETCH(bool, recording);
+        QFETCH(int, enterSignals);
+        Build();
+        SelectTheReceiver();
+        if (onFrame)
+            PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
+        window->show();
+        macroRecording = recording;
+        QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
+        ModalAnswerer answerer;
+
+        KeyPress(key);
+
+        macroRecording = false;
+        QCOMPARE(enter.count(), enterSignals);
+        QVERIFY(window->isVisible());
+        QVERIFY(answerer.Records().isEmpty());
+    }
+
+    // Space on the list with one wireless mouse whose version was read
+    // before: the firmware in bin decides between the receiver upgrade
+    // offer and the mouse warning.
+    void spaceOnTheListChecksTheFirmware_data()
+    {
+        QTest::addColumn<bool>("mouseImage");
+        QTest::addColumn<bool>("receiverImage");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<QString>("key"); // home text the first dialog shows
+
+        QTest::newRow("mouse image only") << true << false << false << QStringList{"UpDateWarning"} << "WiredMode";
+        QTest::newRow("receiver image only, declined")
+            << false << true << false << QStringList{"ContainReset"} << "NewVerTips";
+        QTest::newRow("receiver image only, confirmed")
+            << false << true << true << QStringList{"ContainReset", "UpDateRepair"} << "NewVerTips";
+    }
+
+    void spaceOnTheListChecksTheFirmware()
+    {
+        QFETCH(bool, mouseImage);
+        QFETCH(bool, receiverImage);
+        QFETCH(bool, confirm);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QString, key);
+        Build();
+        window->show();
+        QCOMPARE(cardDevices.size(), 1);
+        QVERIFY(!cardDevices.first().wired);
+        UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.00");
+        ScratchProgramFolder folder;
+        if (mouseImage)
+            QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0102, 210, 7, 25, "V25_MOUSE")));
+        if (receiverImage)
+            QVERIFY(folder.WriteBinFile("receiver.bin", FirmwareImageBytes::Make(0x0105, 211, 7, 25, "V25_RX4K")));
+        QPoint firstAt;
+        QSize firstSize;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            if (firstAt.isNull()) {
+                firstAt = dialog->pos();
+                firstSize = dialog->size();
+            }
+            if (dialog->objectName() == "ContainReset" && confirm)
+                QTest::mouseClick(dialog->findChild<QWidget *>("OK"), Qt::LeftButton);
+            return 0;
+        });
+
+        KeyPress(Qt::Key_Space);
+
+        QStringList shown;
+        for (const ModalRecord &record : answerer.Records())
+            shown << record.dialog;
+        QCOMPARE(shown, dialogs);
+        const QString text = LanguageText(homeTexts, 0, key);
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(answerer.Records().first().text.contains(text), qPrintable(answerer.Records().first().text));
+        const QPoint corner = window->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(firstAt,
+                 corner + QPoint((1020 - firstSize.width()) / 2 - 20, (700 - firstSize.height()) / 2));
+        QCOMPARE(SimCallLog::Calls("UsbUpgrade_Start").size(), confirm ? 1 : 0);
+        QVERIFY(SimCallLog::Calls("UsbServerC_Start").isEmpty());
+    }
+
+    // Space opens the pairing dialog: on the frame for the opened device, on
+    // the list for the one card when the model's version was never read or
+    // the firmware asks for both upgrades; the report connection is put back
+    // on the device path afterwards.
+    void spaceOpensPairing_data()
+    {
+        QTest::addColumn<bool>("onFrame");
+        QTest::addColumn<QString>("storedVersion");
+        QTest::addColumn<bool>("images");
+        QTest::newRow("on the frame") << true << QString() << false;
+        QTest::newRow("list, version never read") << false << QString() << false;
+        QTest::newRow("list, no image in bin") << false << "v1.00" << false;
+        QTest::newRow("list, both images in bin") << false << "v1.00" << true;
+    }
+
+    void spaceOpensPairing()
+    {
+        QFETCH(bool, onFrame);
+        QFETCH(QString, storedVersion);
+        QFETCH(bool, images);
+        Build();
+        SelectTheReceiver();
+        if (onFrame) {
+            PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
+            devicePageActive = 1;
+        }
+        window->show();
+        if (!storedVersion.isEmpty())
+            UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", storedVersion);
+        ScratchProgramFolder folder;
+        if (images) {
+            QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0102, 210, 7, 25, "V25_MOUSE")));
+            QVERIFY(folder.WriteBinFile("receiver.bin", FirmwareImageBytes::Make(0x0105, 211, 7, 25, "V25_RX4K")));
+        }
+        const QByteArray path = CurrentDevicePath();
+        bool pairsOpened = !onFrame;
+        ModalAnswerer answerer([&](QDialog *) {
+            pairsOpened = pairWithOpenedDevice;
+            return 0;
+        });
+        HidSim_ClearCalls();
+
+        KeyPress(Qt::Key_Space);
+        devicePageActive = 0;
+
+        QCOMPARE(answerer.Records().size(), 1);
+        QCOMPARE(answerer.Records().first().dialog, QString("Match"));
+        QCOMPARE(pairsOpened, onFrame);
+        const QList<HidSimCall> starts = SimCallLog::Calls("UsbServerC_Start");
+        QVERIFY(!starts.isEmpty());
+        QCOMPARE(QByteArray(starts.last().path), path);
+        QCOMPARE(Pages()->currentIndex(), onFrame ? 1 : 0);
+    }
+
+    // Space does nothing unless exactly one card shows a wireless device.
+    void spaceOnTheListNeedsOneWirelessCard_data()
+    {
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<bool>("wired");
+        QTest::newRow("no card") << 0 << false;
+        QTest::newRow("two cards") << 2 << false;
+        QTest::newRow("one cabled mouse") << 1 << true;
+    }
+
+    void spaceOnTheListNeedsOneWirelessCard()
+    {
+        QFETCH(int, cards);
+        QFETCH(bool, wired);
+        Build();
+        window->show();
+        QCOMPARE(cardDevices.size(), 1);
+        DeviceAllInfo card = cardDevices.first();
+        card.wired = wired;
+        cardDevices.clear();
+        for (int i = 0; i < cards; ++i)
+            cardDevices << card;
+        ModalAnswerer answerer;
+        HidSim_ClearCalls();
+
+        KeyPress(Qt::Key_Space);
+
+        QVERIFY(answerer.Records().isEmpty());
+        QVERIFY(CallNames().isEmpty());
+    }
+
+    void dragging()
+    {
+        Build();
+        window->move(100, 50);
+        window->show();
+        const QPoint start = window->pos();
+
+        // A press at the exact corner gives no offset: no drag.
+        SendMouse(window.get(), QEvent::MouseButtonPress, start, Qt::LeftButton);
+        SendMouse(window.get(), QEvent::MouseMove, start + QPoint(40, 30), Qt::LeftButton);
+        QCOMPARE(window->pos(), start);
+        SendMouse(window.get(), QEvent::MouseButtonRelease, start + QPoint(40, 30), Qt::NoButton);
+
+        SendMouse(window.get(), QEvent::MouseButtonPress, start + QPoint(10, 10), Qt::LeftButton);
+        SendMouse(window.get(), QEvent::MouseMove, start + QPoint(50, 40), Qt::LeftButton);
+        QCOMPARE(window->pos(), start + QPoint(40, 30));
+        // Only the left button alone drags.
+        SendMouse(window.get(), QEvent::MouseMove, start + QPoint(90, 90), Qt::LeftButton | Qt::RightButton);
+        QCOMPARE(window->pos(), start + QPoint(40, 30));
+        SendMouse(window.get(), QEvent::MouseButtonRelease, start + QPoint(50, 40), Qt::NoButton);
+        SendMouse(window.get(), QEvent::MouseMove, start + QPoint(80, 80), Qt::LeftButton);
+        QCOMPARE(window->pos(), start + QPoint(40, 30));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,174 @@
+// The sensor page on the device link's own road: the device frame with its
+// Worker opens the default simulated mouse, the data callback fills the
+// sensor and summary pages, the mouse's DPI button moves both, and what the
+// page writes lands in the flash and shows again after the mouse is opened
+// anew.
+
+#include "HIDUsb.h"
+#include "HIDUsbControl.h"
+#include "ModalAnswerer.h"
+#include "ProgramFolder.h"
+#include "SimWorldScope.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/DpiConversion.h"
+#include "core/FlashDataMap.h"
+#include "core/PostMsg.h"
+#include "core/UserFolderTree.h"
+#include "core/WorkerStart.h"
+#include "sensor/Sensor.h"
+#include "shell/Dialog.h"
+
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char *const mouseId = "mouse25";
+const char *const receiverId = "receiver4k";
+const char *const levelButtonNames[] = {"BlueButton",  "BrightRedButton", "RedButton",      "YellowButton",
+                                        "GreenButton", "PurpleButton",    "LightBlueButton", "LightYellowButton"};
+
+FlashDataMap MouseImage()
+{
+    FlashDataMap image;
+    const QByteArray flash = SimWorldScope::ParsedFlash(mouseId);
+    std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
+    return image;
+}
+
+int LevelDpi(const FlashDataMap &image, int level)
+{
+    return DecodeLevelDpi(image.dpiLevels[level].xCode, image.dpiLevels[level].rangeBits);
+}
+
+} // namespace
+
+class TestSensorLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimWorldScope> world;
+    std::unique_ptr<Dialog> frame;
+
+    template <typename T = QWidget>
+    T *Find(const char *name) const
+    {
+        T *widget = frame->findChild<T *>(QString::fromLatin1(name));
+        if (!widget)
+            qWarning("no widget %s", name);
+        return widget;
+    }
+
+    QString Summary(const char *label) const { return Find<QLabel>(label)->text(); }
+
+    // The device frame opens the mouse as the device page does: path and
+    // device record set, then one handshake; the wait notice is answered.
+    bool OpenTheMouse()
+    {
+        frame = std::make_unique<Dialog>();
+        const QByteArray path(SimWorldScope::Path(receiverId));
+        SetCurrentDevicePath(path);
+        DeviceAllInfo device;
+        device.driveIndex = 1;
+        device.deviceKind = 1;
+        device.path = QString::fromLatin1(path);
+        SetSelectedDevice(device);
+        devicePageActive = 1;
+        deviceWritesEnabled = true;
+        sensorPageRefreshed = false;
+        ModalAnswerer answerer(0);
+        if (!StartWorkerHandshake())
+            return false;
+        return QTest::qWaitFor([] { return sensorPageRefreshed.load(); }, 10000);
+    }
+
+    void CloseTheMouse()
+    {
+        frame.reset();
+        UsbServer_Exit();
+        devicePageActive = 0;
+        deviceWritesEnabled = false;
+        SetCurrentDevicePath(QByteArray());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuiltWithLanguages();
+    }
+
+    void init()
+    {
+        world = std::make_unique<SimWorldScope>();
+        UserFolderTree::Create();
+    }
+
+    void cleanup()
+    {
+        CloseTheMouse();
+        SetSelectedDevice(DeviceAllInfo());
+        world.reset();
+    }
+
+    void openingFillsTheSensorAndSummaryPages()
+    {
+        QVERIFY(OpenTheMouse());
+        const FlashDataMap image = MouseImage();
+        const int current = image.currentDpiLevel;
+        QVERIFY(Find<QToolButton>(levelButtonNames[current])->isChecked());
+        QCOMPARE(Summary("DpiValue"), QString::number(LevelDpi(image, current)));
+        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), LevelDpi(image, current));
+        const QList<int> codes = {8, 4, 2, 1, 16, 32, 64};
+        const int hertz[] = {125, 250, 500, 1000, 2000, 4000, 8000};
+        QCOMPARE(Summary("ReportValue"), QStringLiteral("%1Hz").arg(hertz[codes.indexOf(image.reportRate)]));
+        QVERIFY(Find<QToolButton>(qPrintable(QStringLiteral("Button%1HZ").arg(hertz[codes.indexOf(image.reportRate)])))
+                    ->isChecked());
+        const QStringList lod = {"", "1mm", "2mm", "0.7mm"};
+        QCOMPARE(Summary("LodValue"), lod.at(image.liftOffDistance));
+    }
+
+    void dpiButtonOnTheMouse()
+    {
+        QVERIFY(OpenTheMouse());
+        const FlashDataMap before = MouseImage();
+        const int next = (before.currentDpiLevel + 1) % before.dpiLevelCount;
+
+        QVERIFY(HidSim_MouseAction(mouseId, HidSimDpiButton));
+
+        QTRY_VERIFY(Find<QToolButton>(levelButtonNames[next])->isChecked());
+        QTRY_COMPARE(Summary("DpiValue"), QString::number(LevelDpi(before, next)));
+        QCOMPARE(MouseImage().currentDpiLevel, next);
+    }
+
+    void pageChangesReachTheFlashAndComeBack()
+    {
+        QVERIFY(OpenTheMouse());
+        const int level = MouseImage().currentDpiLevel;
+        const int dpiBefore = Find<QSpinBox>("spinBoxA")->value();
+
+        Find<QToolButton>("AddLevelA")->click();
+        const int raised = Find<QSpinBox>("spinBoxA")->value();
+        QVERIFY(raised > dpiBefore);
+        QCOMPARE(LevelDpi(MouseImage(), level), raised);
+        Find<QToolButton>("Button500HZ")->click();
+        QCOMPARE(MouseImage().reportRate, 2);
+        QTRY_COMPARE(Summary("ReportValue"), QStringLiteral("500Hz"));
+
+        CloseTheMouse();
+        QVERIFY(OpenTheMouse());
+        QCOMPARE(Find<QToolButton>(levelButtonNames[level])->text(), QString::number(raised));
+        QCOMPARE(Summary("DpiValue"), QString::number(raised));
+        QVERIFY(Find<QToolButton>("Button500HZ")->isChecked());
+        QCOMPARE(Summary("ReportValue"), QStringLiteral("500Hz"));
+    }
+};
+
+QTEST_MAIN(TestSensorLink)
+#include "tst_sensorlink.moc"

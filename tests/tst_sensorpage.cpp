@@ -1,0 +1,607 @@
+// The sensor page against the simulated mouse: construction and languages,
+// the refresh from a full image (delivered blocking-queued from another
+// thread, as the device link does), the mode-box rules by connection and
+// rate, bytes out of range, the defaults, the changes the mouse reports by
+// itself and the page's own settings with their refusals.
+
+#include "HIDUsb.h"
+#include "OpenedMouseScope.h"
+#include "ProgramFolder.h"
+#include "SimCallLog.h"
+
+#include "sensor/Sensor.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/DpiConversion.h"
+#include "core/ImageLock.h"
+#include "core/LanguageText.h"
+#include "core/PostMsg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int sensorModeOffset = 0x0E;
+constexpr int performanceModeOffset = 0x0C;
+constexpr int performanceTimeOffset = 0x0D;
+
+const char *const levelButtonNames[] = {"BlueButton",  "BrightRedButton", "RedButton",      "YellowButton",
+                                        "GreenButton", "PurpleButton",    "LightBlueButton", "LightYellowButton"};
+const int rateHertz[] = {125, 250, 500, 1000, 2000, 4000, 8000};
+
+// Runs emit on a thread of its own while the GUI thread serves the
+// blocking-queued delivery.
+void EmitFromThread(const std::function<void()> &send)
+{
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        send();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    thread.join();
+}
+
+void Deliver(const FlashDataMap &image)
+{
+    EmitFromThread([image] { PostMsg::GetInstance()->EmitSigUpDataLightSensor(image); });
+}
+
+FlashDataMap MouseImage()
+{
+    FlashDataMap image;
+    const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
+    std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
+    return image;
+}
+
+void SelectDevice(int driveIndex, int kind)
+{
+    DeviceAllInfo device;
+    device.driveIndex = driveIndex;
+    device.deviceKind = quint8(kind);
+    SetSelectedDevice(device);
+}
+
+// The image and the mouse alike.
+void SetMouseImage(const std::function<void(FlashDataMap &)> &change)
+{
+    ImageLock lock;
+    change(lock.Image());
+    ProtocolDataUpdate(&lock.Image());
+}
+
+int Updates()
+{
+    return SimCallLog::Calls("ProtocolDataUpdate").size();
+}
+
+} // namespace
+
+class TestSensorPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<OpenedMouseScope> mouse;
+    std::unique_ptr<Sensor> page;
+
+    template <typename T>
+    T *Find(const char *name) const
+    {
+        T *widget = page->findChild<T *>(QString::fromLatin1(name));
+        if (!widget)
+            qWarning("No widget %s", name);
+        return widget;
+    }
+
+    QComboBox *ModeBox() const { return Find<QComboBox>("ModelChoose"); }
+    QComboBox *TimeBox() const { return Find<QComboBox>("PerformanceOpen"); }
+    QCheckBox *PerformanceBox() const { return Find<QCheckBox>("Performance"); }
+    QComboBox *LodBox() const { return Find<QComboBox>("LOD"); }
+    QToolButton *Switch(const char *name) const { return Find<QToolButton>(name); }
+
+    int CheckedRate() const
+    {
+        for (int hertz : rateHertz) {
+            if (Find<QToolButton>(qPrintable(QStringLiteral("Button%1HZ").arg(hertz)))->isChecked())
+                return hertz;
+        }
+        return 0;
+    }
+
+    bool CordedOffered() const
+    {
+        auto *view = qobject_cast<QListView *>(ModeBox()->view());
+        return view && !view->isRowHidden(2);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuiltWithLanguages();
+    }
+
+    void init()
+    {
+        mouse = std::make_unique<OpenedMouseScope>();
+        QVERIFY(mouse->Started());
+        SelectDevice(1, 1); // the default world: model Drive2 on its 4K receiver
+        languageIndex = 0;
+        page = std::make_unique<Sensor>();
+        deviceWritesEnabled = true;
+        HidSim_ClearCalls();
+    }
+
+    void cleanup()
+    {
+        page.reset();
+        deviceWritesEnabled = false;
+        sensorPageRefreshed = false;
+        SetSelectedDevice(DeviceAllInfo());
+        mouse.reset();
+    }
+
+    // --- construction and language
+
+    void folderAndLevelIni()
+    {
+        QVERIFY(QDir(page->SensorPageFolder()).exists());
+        QCOMPARE(page->SensorPageFolder(), QDir::homePath() + "/AppData/Local/Veltrane/usersetting/SensorPage");
+        QCOMPARE(page->ReadLevelIni(), 1);
+        QFile file(page->SensorPageFolder() + "/Level.ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("5\n7\n");
+        file.close();
+        QCOMPARE(page->ReadLevelIni(), 5);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("five");
+        file.close();
+        QCOMPARE(page->ReadLevelIni(), 0);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("modeTipsX");
+        QTest::addColumn<int>("performanceTipsX");
+        QTest::newRow("English") << 0 << 203 << 630;
+        QTest::newRow("Simplified Chinese") << 1 << 160 << 530;
+        QTest::newRow("Russian") << 2 << 213 << 630;
+    }
+
+    void texts()
+    {
+        QFETCH(int, language);
+        QFETCH(int, modeTipsX);
+        QFETCH(int, performanceTipsX);
+        languageIndex = language;
+        page = std::make_unique<Sensor>();
+        const auto text = [language](const char *key) { return LanguageText(sensorTexts, language, key); };
+
+        QCOMPARE(Find<QLabel>("label_5")->text(), text("SensorSetting"));
+        QCOMPARE(Find<QLabel>("label_11")->text(), text("SensorMode"));
+        QCOMPARE(Find<QLabel>("label")->toolTip(), text("SensorModeTips"));
+        QCOMPARE(PerformanceBox()->text(), text("Performance"));
+        QCOMPARE(Find<QLabel>("label_2")->toolTip(), text("PerformanceTips"));
+        QCOMPARE(Find<QWidget>("frameRate")->findChild<QLabel *>("label")->text(), text("ReportRate"));
+        QCOMPARE(Find<QWidget>("frameLOD")->findChild<QLabel *>("label")->text(), text("LOD"));
+        QCOMPARE(Find<QWidget>("frame")->findChild<QLabel *>("label")->text(), text("Ripple"));
+        QCOMPARE(Find<QWidget>("frame_4")->findChild<QLabel *>("label")->text(), text("Angle"));
+        QCOMPARE(Find<QWidget>("frame_3")->findChild<QLabel *>("label")->text(), text("MotionSync"));
+        QCOMPARE(Find<QWidget>("frame_3")->findChild<QLabel *>("label_2")->toolTip(), text("MotionSyncTips"));
+        QCOMPARE(Find<QWidget>("frameDpi")->findChild<QLabel *>("label")->text(), text("DPISetting"));
+        for (const char *key : {"SensorSetting", "SensorMode", "Performance", "ReportRate", "LOD", "DPISetting"})
+            QVERIFY2(!text(key).isEmpty(), key);
+
+        const QStringList codes = {"1", "3", "6", "12", "18", "30", "60", "90"};
+        QCOMPARE(TimeBox()->count(), 8);
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(TimeBox()->itemText(i), LanguageText(performanceOptions, language, codes.at(i)));
+            QVERIFY(!TimeBox()->itemText(i).isEmpty());
+        }
+        QCOMPARE(ModeBox()->count(), 3);
+        QCOMPARE(ModeBox()->itemText(0), QStringLiteral("LP"));
+        QCOMPARE(ModeBox()->itemText(1), QStringLiteral("HP"));
+        QCOMPARE(ModeBox()->itemText(2), QStringLiteral("Corded"));
+        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(modeTipsX, 361));
+        QCOMPARE(Find<QLabel>("label_2")->pos(), QPoint(performanceTipsX, 361));
+    }
+
+    void languageSwitchMovesTheTips()
+    {
+        PostMsg::GetInstance()->EmitSigAllLanguage(1);
+        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(160, 361));
+        QCOMPARE(Find<QLabel>("label_2")->pos(), QPoint(530, 361));
+        QCOMPARE(Find<QWidget>("frame_3")->findChild<QLabel *>("label_2")->pos(), QPoint(150, 3));
+        PostMsg::GetInstance()->EmitSigAllLanguage(0);
+        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(203, 361));
+        QCOMPARE(Find<QLabel>("label_2")->pos(), QPoint(630, 361));
+        QCOMPARE(Find<QLabel>("label_11")->text(), LanguageText(sensorTexts, 0, "SensorMode"));
+    }
+
+    void performanceCheckEnablesTheTime()
+    {
+        QVERIFY(!TimeBox()->isEnabled());
+        PerformanceBox()->setChecked(true);
+        QVERIFY(TimeBox()->isEnabled());
+        TimeBox()->setEnabled(false);
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(page.get(), &change);
+        QVERIFY(TimeBox()->isEnabled());
+        PerformanceBox()->setChecked(false);
+        QVERIFY(!TimeBox()->isEnabled());
+    }
+
+    // --- refresh
+
+    void fullImageFillsThePage()
+    {
+        const FlashDataMap image = MouseImage();
+        QSignalSpy dpiShown(PostMsg::GetInstance(), &PostMsg::SigAddSensor);
+        QSignalSpy visibility(PostMsg::GetInstance(), &PostMsg::SigtVis);
+
+        Deliver(image);
+
+        QVERIFY(sensorPageRefreshed);
+        QVERIFY(!sensorPageUpdating);
+        QCOMPARE(sensorModel, QStringLiteral("3950"));
+        QCOMPARE(CheckedRate(), rateHertz[QList<int>({8, 4, 2, 1, 16, 32, 64}).indexOf(image.reportRate)]);
+        QCOMPARE(LodBox()->count(), 3); // 3950 offers 0.7 mm
+        const QStringList lodTexts = {"", "1mm", "2mm", "0.7mm"};
+        QCOMPARE(LodBox()->currentText(), lodTexts.at(image.liftOffDistance));
+        QCOMPARE(PerformanceBox()->isChecked(), image.performanceMode != 0);
+        QCOMPARE(TimeBox()->isEnabled(), image.performanceMode != 0);
+        QCOMPARE(TimeBox()->currentIndex(), QList<int>({1, 3, 6, 12, 18, 30, 60, 90}).indexOf(image.performanceTime));
+        QCOMPARE(Switch("RippeControl_2")->isChecked(), image.rippleControl != 0);
+        QCOMPARE(Switch("StraightLine_2")->isChecked(), image.straightLine != 0);
+        QCOMPARE(Switch("MotionSync_2")->isChecked(), image.motionSync != 0);
+
+        const int levels = 6; // Drive2's DPIMaxGrade
+        QCOMPARE(Find<QComboBox>("ChooseEvent")->count(), levels);
+        // The mouse may hold more active levels than the model offers.
+        QCOMPARE(Find<QComboBox>("ChooseEvent")->currentIndex(), qMin<int>(image.dpiLevelCount, levels) - 1);
+        for (int j = 0; j < 8; ++j)
+            QCOMPARE(Find<QToolButton>(levelButtonNames[j])->isHidden(), j >= image.dpiLevelCount);
+        for (int j = 0; j < levels; ++j) {
+            const int dpi = DecodeLevelDpi(image.dpiLevels[j].xCode, image.dpiLevels[j].rangeBits);
+            QVERIFY(dpi > 0);
+            QCOMPARE(Find<QToolButton>(levelButtonNames[j])->text(), QString::number(dpi));
+        }
+        const int current = image.currentDpiLevel;
+        QVERIFY(Find<QToolButton>(levelButtonNames[current])->isChecked());
+        const int currentDpi = DecodeLevelDpi(image.dpiLevels[current].xCode, image.dpiLevels[current].rangeBits);
+        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), currentDpi);
+        QVERIFY(!dpiShown.isEmpty());
+        QCOMPARE(dpiShown.last().first().toInt(), currentDpi);
+        QCOMPARE(Find<QSlider>("horizontalSliderC")->maximum(), 30000);
+        QCOMPARE(visibility.count(), 1);
+        QCOMPARE(Updates(), 0); // showing writes nothing
+    }
+
+    void importedImageIsNotAcknowledged()
+    {
+        sensorPageRefreshed = false;
+        PostMsg::GetInstance()->EmitSigUpDataSensorUIB(MouseImage());
+        QVERIFY(!sensorPageRefreshed);
+        QCOMPARE(sensorModel, QStringLiteral("3950"));
+        QCOMPARE(Updates(), 0);
+    }
+
+    void modeBox_data()
+    {
+        QTest::addColumn<int>("driveIndex");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("rateCode");
+        QTest::addColumn<int>("shownRate");
+        QTest::addColumn<int>("modeIndex");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("cordedOffered");
+        QTest::newRow("wired at 2000 Hz") << 1 << 2 << 16 << 1000 << 2 << false << true;
+        QTest::newRow("wired at 1000 Hz") << 1 << 3 << 1 << 1000 << 2 << false << true;
+        QTest::newRow("4K receiver at 4000 Hz") << 1 << 1 << 32 << 4000 << 2 << false << true;
+        QTest::newRow("4K receiver at 1000 Hz") << 1 << 1 << 1 << 1000 << 1 << true << false;
+        QTest::newRow("1K receiver at 2000 Hz") << 1 << 0 << 16 << 2000 << 1 << true << false;
+        QTest::newRow("no mode selection") << 2 << 1 << 32 << 4000 << 0 << false << true;
+    }
+
+    void modeBox()
+    {
+        QFETCH(int, driveIndex);
+        QFETCH(int, kind);
+        QFETCH(int, rateCode);
+        QFETCH(int, shownRate);
+        QFETCH(int, modeIndex);
+        QFETCH(bool, enabled);
+        QFETCH(bool, cordedOffered);
+        SelectDevice(driveIndex, kind);
+        FlashDataMap image = MouseImage();
+        image.reportRate = uint8_t(rateCode);
+        image.sensorMode = 1;
+
+        Deliver(image);
+
+        QCOMPARE(CheckedRate(), shownRate);
+        QCOMPARE(ModeBox()->currentIndex(), modeIndex);
+        QCOMPARE(ModeBox()->isEnabled(), enabled);
+        QCOMPARE(CordedOffered(), cordedOffered);
+        QCOMPARE(Updates(), 0);
+    }
+
+    void compactLayoutKeepsFeatureFrames()
+    {
+        SelectDevice(2, 3); // Drive3: XIn1 2, sensor 3311 with angle snapping only
+        Deliver(MouseImage());
+        for (const char *name : {"TitleButton_4", "label_5", "label_11", "ModelChoose", "frameLOD", "Performance",
+                                 "PerformanceOpen", "frame", "frame_3"})
+            QVERIFY2(Find<QWidget>(name)->isHidden(), name);
+        QVERIFY(!Find<QWidget>("frame_4")->isHidden());
+        QVERIFY(!Find<QWidget>("frameDpi")->isHidden());
+        QCOMPARE(Find<QComboBox>("ChooseEvent")->count(), 4);
+    }
+
+    void featuresFollowTheSensor()
+    {
+        Deliver(MouseImage());
+        QVERIFY(LodBox()->isEnabled());
+        for (const char *name : {"frame", "frame_4", "frame_3", "ModelChoose"})
+            QVERIFY2(!Find<QWidget>(name)->isHidden(), name);
+        SelectDevice(0, 1); // Drive1: 3395, no 0.7 mm
+        Deliver(MouseImage());
+        QCOMPARE(LodBox()->count(), 2);
+    }
+
+    // Bytes from the mouse or a file that no widget can show leave it as it was.
+    void bytesOutOfRangeLeaveTheWidgets()
+    {
+        FlashDataMap good = MouseImage();
+        good.performanceTime = 6;
+        good.sensorMode = 1;
+        good.reportRate = 1;
+        Deliver(good);
+        const int modeBefore = ModeBox()->currentIndex();
+        const QString lodBefore = LodBox()->currentText();
+        const int levelBefore = Find<QComboBox>("ChooseEvent")->currentIndex();
+        const int rateBefore = CheckedRate();
+        QToolButton *currentButton = Find<QToolButton>(levelButtonNames[good.currentDpiLevel]);
+        QVERIFY(currentButton->isChecked());
+
+        FlashDataMap bad = good;
+        bad.sensorMode = 7;
+        bad.liftOffDistance = 0;
+        bad.currentDpiLevel = 12;
+        bad.dpiLevelCount = 0;
+        bad.performanceTime = 45;
+        bad.reportRate = 3;
+        Deliver(bad);
+
+        QVERIFY(sensorPageRefreshed);
+        QCOMPARE(ModeBox()->currentIndex(), modeBefore);
+        QCOMPARE(LodBox()->currentText(), lodBefore);
+        QCOMPARE(Find<QComboBox>("ChooseEvent")->currentIndex(), levelBefore);
+        QCOMPARE(TimeBox()->currentIndex(), 2);
+        QCOMPARE(CheckedRate(), rateBefore);
+        QVERIFY(currentButton->isChecked());
+        QCOMPARE(Updates(), 0);
+    }
+
+    void defaults()
+    {
+        QSignalSpy dpiShown(PostMsg::GetInstance(), &PostMsg::SigAddSensor);
+        QSignalSpy performance(PostMsg::GetInstance(), &PostMsg::Sig20KOpen);
+        EmitFromThread([] { PostMsg::GetInstance()->EmitSigFormReset(); });
+
+        QCOMPARE(Find<QComboBox>("ChooseEvent")->count(), 6);
+        QCOMPARE(Find<QComboBox>("ChooseEvent")->currentIndex(), 5);
+        QVERIFY(Find<QToolButton>("BrightRedButton")->isChecked());
+        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), 1600);
+        QVERIFY(dpiShown.contains(QList<QVariant>{1600}));
+        QCOMPARE(CheckedRate(), 1000);
+        QCOMPARE(LodBox()->currentText(), QStringLiteral("1mm"));
+        QVERIFY(!PerformanceBox()->isChecked());
+        QCOMPARE(performance.last().first().toBool(), false);
+        QCOMPARE(TimeBox()->currentIndex(), 2);
+        QVERIFY(!TimeBox()->isEnabled());
+        QCOMPARE(ModeBox()->currentIndex(), 0);
+        QVERIFY(Switch("MotionSync_2")->isChecked());
+        QVERIFY(!Switch("StraightLine_2")->isChecked());
+        QVERIFY(!Switch("RippeControl_2")->isChecked());
+        QVERIFY(!sensorPageUpdating);
+        QCOMPARE(Updates(), 0);
+    }
+
+    // --- what the mouse changes by itself
+
+    void dpiButtonOnTheMouse()
+    {
+        Deliver(MouseImage());
+        HidSim_ClearCalls();
+        EmitFromThread([] { PostMsg::GetInstance()->EmitSigUpDataDPI(3); });
+        QVERIFY(Find<QToolButton>("YellowButton")->isChecked());
+        QVERIFY(deviceWritesEnabled);
+        QCOMPARE(Updates(), 0);
+    }
+
+    void rateSwitchOnTheMouse_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("fromCode");
+        QTest::addColumn<int>("toCode");
+        QTest::addColumn<int>("shownRate");
+        QTest::addColumn<int>("modeWrites");
+        QTest::newRow("4K receiver dropping to 1000 Hz") << 1 << 32 << 1 << 1000 << 1;
+        QTest::newRow("4K receiver rising to 4000 Hz") << 1 << 1 << 32 << 4000 << 0;
+        QTest::newRow("4K receiver among slow rates") << 1 << 1 << 2 << 500 << 0;
+        QTest::newRow("1K receiver") << 0 << 1 << 2 << 500 << 0;
+        QTest::newRow("wired") << 2 << 1 << 4 << 250 << 0;
+        QTest::newRow("unknown code") << 1 << 1 << 3 << 1000 << 0;
+    }
+
+    void rateSwitchOnTheMouse()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, fromCode);
+        QFETCH(int, toCode);
+        QFETCH(int, shownRate);
+        QFETCH(int, modeWrites);
+        SelectDevice(1, kind);
+        SetMouseImage([fromCode](FlashDataMap &image) {
+            image.reportRate = uint8_t(fromCode);
+            image.sensorMode = 1;
+        });
+        Deliver(DeviceImageCopy());
+        SetMouseImage([toCode](FlashDataMap &image) { image.reportRate = uint8_t(toCode); });
+        HidSim_ClearCalls();
+
+        EmitFromThread([toCode] { PostMsg::GetInstance()->EmitSigUpDataReportRate(toCode); });
+
+        QCOMPARE(CheckedRate(), shownRate);
+        QCOMPARE(Updates(), modeWrites);
+        if (modeWrites)
+            QCOMPARE(OpenedMouseScope::FlashByte(sensorModeOffset), 1);
+    }
+
+    void fastRateChosenOnThePage()
+    {
+        SetMouseImage([](FlashDataMap &image) {
+            image.reportRate = 1;
+            image.sensorMode = 0;
+        });
+        Deliver(DeviceImageCopy());
+        QVERIFY(ModeBox()->isEnabled());
+        Find<QToolButton>("Button4000HZ")->click();
+        QCOMPARE(ModeBox()->currentIndex(), 2);
+        QVERIFY(!ModeBox()->isEnabled());
+        QCOMPARE(OpenedMouseScope::FlashByte(0x00), 32);
+        Find<QToolButton>("Button500HZ")->click();
+        QCOMPARE(ModeBox()->currentIndex(), 0);
+        QVERIFY(ModeBox()->isEnabled());
+        QVERIFY(!CordedOffered());
+    }
+
+    // --- the page's own settings
+
+    void settingWritesItsByte_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("value");
+        QTest::newRow("sensor mode") << 0 << sensorModeOffset << 1;
+        QTest::newRow("performance time") << 1 << performanceTimeOffset << 30;
+        QTest::newRow("performance mode") << 2 << performanceModeOffset << 1;
+    }
+
+    void settingWritesItsByte()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, offset);
+        QFETCH(int, value);
+        SetMouseImage([](FlashDataMap &image) {
+            image.reportRate = 1;
+            image.sensorMode = 0;
+            image.performanceMode = 1;
+            image.performanceTime = 6;
+        });
+        Deliver(DeviceImageCopy());
+        HidSim_ClearCalls();
+        QSignalSpy performance(PostMsg::GetInstance(), &PostMsg::Sig20KOpen);
+
+        if (setting == 0)
+            ModeBox()->setCurrentIndex(1);
+        else if (setting == 1)
+            TimeBox()->setCurrentIndex(5);
+        else
+            {
+            PerformanceBox()->click();
+            PerformanceBox()->click();
+        }
+
+        QCOMPARE(OpenedMouseScope::FlashByte(offset), value);
+        if (setting == 2) {
+            QVERIFY(PerformanceBox()->isChecked());
+            QCOMPARE(performance.count(), 2);
+        }
+    }
+
+    void refusedSettingGoesBack_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<bool>("offlineMouse");
+        for (int setting = 0; setting < 3; ++setting) {
+            const char *names[] = {"sensor mode", "performance time", "performance mode"};
+            QTest::addRow("%s, mouse offline", names[setting]) << setting << true;
+            QTest::addRow("%s, image refused", names[setting]) << setting << false;
+        }
+    }
+
+    void refusedSettingGoesBack()
+    {
+        QFETCH(int, setting);
+        QFETCH(bool, offlineMouse);
+        SetMouseImage([](FlashDataMap &image) {
+            image.reportRate = 1;
+            image.sensorMode = 0;
+            image.performanceMode = 1;
+            image.performanceTime = 6;
+        });
+        Deliver(DeviceImageCopy());
+        const QByteArray flashBefore = SimWorldScope::Flash(OpenedMouseScope::mouseId);
+        if (offlineMouse) {
+            QVERIFY(mouse->SetMousePower(false));
+        } else {
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+            QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+        }
+        HidSim_ClearCalls();
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        QSignalSpy performance(PostMsg::GetInstance(), &PostMsg::Sig20KOpen);
+
+        if (setting == 0) {
+            QSignalSpy changes(ModeBox(), QOverload<int>::of(&QComboBox::currentIndexChanged));
+            ModeBox()->setCurrentIndex(1);
+            QCOMPARE(ModeBox()->currentIndex(), 0);
+            QCOMPARE(changes.count(), 1);
+        } else if (setting == 1) {
+            QSignalSpy changes(TimeBox(), QOverload<int>::of(&QComboBox::currentIndexChanged));
+            TimeBox()->setCurrentIndex(5);
+            QCOMPARE(TimeBox()->currentIndex(), 2);
+            QCOMPARE(changes.count(), 1);
+        } else {
+            PerformanceBox()->click();
+            QVERIFY(PerformanceBox()->isChecked());
+            QVERIFY(TimeBox()->isEnabled());
+            QCOMPARE(performance.count(), 0);
+        }
+        QCOMPARE(offline.count(), offlineMouse ? 1 : 0);
+        QCOMPARE(SimWorldScope::Flash(OpenedMouseScope::mouseId), flashBefore);
+    }
+
+    void nothingWrittenBeforeWritesAreEnabled()
+    {
+        Deliver(MouseImage());
+        deviceWritesEnabled = false;
+        HidSim_ClearCalls();
+        ModeBox()->setCurrentIndex(ModeBox()->currentIndex() == 0 ? 1 : 0);
+        TimeBox()->setCurrentIndex(7);
+        PerformanceBox()->click();
+        QCOMPARE(HidSim_CallCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestSensorPage)
+#include "tst_sensorpage.moc"
