@@ -5,6 +5,7 @@
 #include "HIDUsb.h"
 #include "HIDUsbControl.h"
 #include "SimWorldScope.h"
+#include "TestBytes.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
@@ -28,20 +29,6 @@ const char *const receiverId = "receiver4k";
 
 // Image offset -> the bytes expected there after the write.
 using Patch = QVector<QPair<int, QByteArray>>;
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int value : values)
-        bytes.append(char(value));
-    return bytes;
-}
-
-template <typename Record>
-QByteArray Bytes(const Record &record)
-{
-    return QByteArray(reinterpret_cast<const char *>(&record), int(sizeof record));
-}
 
 QByteArray ImageBytes()
 {

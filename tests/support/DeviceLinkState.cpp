@@ -1,0 +1,84 @@
+#include "DeviceLinkState.h"
+
+#include "HIDUsbControl.h"
+#include "core/DeviceGlobals.h"
+#include "core/ImageLock.h"
+#include "core/PostMsg.h"
+#include "core/Worker.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+namespace DeviceLinkState {
+
+void Reset()
+{
+    ImageLock().Image() = FlashDataMap();
+    SetSelectedDevice(DeviceAllInfo());
+    SetDongleRgb(DongleRGB{});
+    SetSelectedCacheName(QString());
+    SetDumpCacheName(QString());
+    for (std::atomic<bool> *flag :
+         {&workerRunRequested, &deviceOnline, &lastOnlineState, &flashDataReceived, &forcedReload,
+          &workerRestartRequested, &waitingForMouse, &settingsBusy, &clearKeysAfterReset, &skipReceiverReadOnce,
+          &sensorPageRefreshed, &lightPageRefreshed, &buttonPageRefreshed})
+        *flag = false;
+    onlineCheckEnabled = true;
+    devicePageActive = 0;
+}
+
+DeviceAllInfo Record(const char *deviceId, quint8 kind, quint8 cid, quint8 mid)
+{
+    DeviceAllInfo device;
+    device.path = QString::fromLatin1(HidSim_DevicePath(deviceId));
+    device.vid = QStringLiteral("3A1F");
+    device.pid = kind == 1 ? QStringLiteral("0F14") : QStringLiteral("0F10");
+    device.cid = cid;
+    device.mid = mid;
+    device.deviceKind = kind;
+    device.driveIndex = mid == 21 ? 0 : mid == 25 ? 1 : 2;
+    device.online = true;
+    device.wired = IsWiredKind(kind);
+    return device;
+}
+
+void Open(const DeviceAllInfo &device)
+{
+    PostMsg::GetInstance()->EmitSigSelectMouseInfo(device);
+    SetCurrentDevicePath(device.path.toLocal8Bit());
+    devicePageActive = 1;
+}
+
+bool Settle(int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const Worker *worker = workerThread.load();
+        if (worker && worker->isRunning())
+            continue;
+        // A short wait: a report may be waiting for this thread's events.
+        if (HidSim_WaitIdle(5) && !(worker && worker->isRunning()))
+            return true;
+    }
+    return false;
+}
+
+void OffGuiThread(const std::function<void()> &body)
+{
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        body();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    thread.join();
+}
+
+} // namespace DeviceLinkState

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/DeviceAllInfo.h"
+
+#include <functional>
+
+// Helpers of the tests that run the device link (Worker, data callback)
+// against the simulated library.
+namespace DeviceLinkState {
+
+// The link's flags, records and image back to their start values.
+void Reset();
+
+// A device of the loaded world as the device list hands it over: the
+// default world's model-25 mouse behind its 4K receiver, unless told.
+DeviceAllInfo Record(const char *deviceId = "receiver4k", quint8 kind = 1, quint8 cid = 7, quint8 mid = 25);
+
+// What opening the device's card does before the handshake: the hub's
+// SigSelectMouseInfo, the device page's path, the page marked active.
+void Open(const DeviceAllInfo &device);
+
+// Processes events until no handshake runs and the library has nothing
+// queued nor in delivery; false on time-out.
+bool Settle(int timeoutMs = 10000);
+
+// Runs body on a thread of its own (as the library's report thread would)
+// while this thread processes events, so blocking-queued emits complete.
+void OffGuiThread(const std::function<void()> &body);
+
+} // namespace DeviceLinkState
