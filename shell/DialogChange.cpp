@@ -3,6 +3,8 @@
 
 #include "DeviceCards.h"
 #include "DeviceListUsbChanged.h"
+#include "DialogPlacement.h"
+#include "UpDateRepair.h"
 #include "mytoolButtonEnter.h"
 
 #include "core/AppPaths.h"
@@ -11,6 +13,7 @@
 #include "core/DeviceListScan.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
+#include "core/MacroIniStore.h"
 #include "core/ThemeColors.h"
 #include "core/Pictures.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -62,6 +65,9 @@ DialogChange::DialogChange(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog
         ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
 
     ConnectHub(&PostMsg::SigAllLanguage, this, &DialogChange::SlotAllLanguage);
+    ConnectHub(&PostMsg::SigLanguageSameA, this, &DialogChange::SlotSameLanguageA);
+    ConnectHub(&PostMsg::SigUpDateButton, this, &DialogChange::SlotUpDateButton);
+    ConnectHub(&PostMsg::SigEnterKey, this, &DialogChange::SlotEnterKey);
     SlotAllLanguage(languageIndex);
 
     ui->FindVer->hide();
@@ -146,6 +152,93 @@ void DialogChange::ShowRepairOffer(bool shown)
 {
     ui->Repair->setVisible(shown);
     ui->label_2->setText(shown ? repairNoticeText : connectPromptText);
+}
+
+void DialogChange::WindowClosedA()
+{
+    close();
+}
+
+void DialogChange::WindowMinA()
+{
+    showMinimized();
+}
+
+void DialogChange::on_MinButton_clicked()
+{
+    PostMsg::GetInstance()->EmitSigChangeSize(2);
+}
+
+void DialogChange::on_CloseButton_clicked()
+{
+    PostMsg::GetInstance()->EmitSigChangeSize(3);
+}
+
+void DialogChange::on_Repair_clicked()
+{
+    UpDateRepair *repair = updateRepairDialog();
+    CentreOn(repair, this);
+    repair->ResetView();
+    repair->setModal(true);
+    PostMsg::GetInstance()->EmitSigRepairCheckUpdate();
+    repair->show();
+}
+
+void DialogChange::on_comboBox_activated(int index)
+{
+    MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
+                                             QString::number(index));
+    languageIndex = index;
+    PostMsg::GetInstance()->EmitSigAllLanguage(index);
+    PostMsg::GetInstance()->EmitSigLanguageSameB(index);
+}
+
+void DialogChange::SlotSameLanguageA(int index)
+{
+    const QSignalBlocker quiet(ui->comboBox);
+    ui->comboBox->setCurrentIndex(index);
+}
+
+void DialogChange::SlotUpDateButton(bool ok)
+{
+    ShowRepairOffer(!ok);
+}
+
+void DialogChange::SlotEnterKey()
+{
+    if (!ui->FindVer->isHidden())
+        ui->FindVer->hide();
+    else if (!ui->Repair->isHidden())
+        on_Repair_clicked();
+}
+
+void DialogChange::on_CloseButton_2_clicked()
+{
+    ui->FindVer->hide();
+}
+
+void DialogChange::on_NewHong_clicked()
+{
+    ui->FindVer->hide();
+}
+
+void DialogChange::on_NoApear_clicked(bool checked)
+{
+    // Recorded only: nothing shows the new-firmware notice yet.
+    MacroIniStore::GetInstance()->WriteValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
+                                             checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void DialogChange::changeEvent(QEvent *event)
+{
+    // The program installs no translator; should one raise this, the form's
+    // own texts come back with English in the box. Other change events are
+    // not passed on.
+    if (event->type() == QEvent::LanguageChange) {
+        const QSignalBlocker quiet(ui->comboBox);
+        ui->retranslateUi(this);
+        ui->comboBox->setCurrentIndex(0);
+    }
 }
 
 void DialogChange::on_RightButton_clicked()

@@ -27,11 +27,33 @@ public:
     void ShowRepairOffer(bool shown);
 
 public slots:
+    void WindowClosedA();
+    void WindowMinA();
+    void on_MinButton_clicked();
+    void on_CloseButton_clicked();
     void on_RightButton_clicked();
     void on_LeftButton_clicked();
+    // Offers the repair of a failed firmware upgrade: the repair dialog,
+    // centred on the page and modal, shown without waiting for it.
+    void on_Repair_clicked();
+    // The language chosen in the box: stored, then every page follows.
+    void on_comboBox_activated(int index);
+    // The language was changed elsewhere: the box follows without a signal.
+    void SlotSameLanguageA(int index);
+    // The repair dialog's outcome: true hides the repair offer.
+    void SlotUpDateButton(bool ok);
+    // Return or Enter in the main window.
+    void SlotEnterKey();
     // Every card's clicked(); opens the card's device.
     void slotButtonClicked();
     void SlotAllLanguage(int index);
+    void on_CloseButton_2_clicked();
+    void on_NewHong_clicked();
+    // The new-firmware notice's do-not-show-again box.
+    void on_NoApear_clicked(bool checked);
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void SetStyles();

@@ -1,6 +1,7 @@
 // The device list page against the simulated library: its form and texts,
 // the repair offer, the cards on their pages with their pictures, icons and
-// badges, paging, and the rebuild on every hot-plug call.
+// badges, paging, and the rebuild on every hot-plug call; its window
+// buttons, language box, Enter key and new-firmware notice.
 
 #include <QtTest>
 
@@ -13,14 +14,17 @@
 
 #include "core/DeviceListGlobals.h"
 #include "core/LanguageText.h"
+#include "core/MacroIniStore.h"
 #include "core/PostMsg.h"
 #include "core/UiState.h"
 #include "core/UserRegistry.h"
 #include "shell/DeviceCards.h"
 #include "shell/DeviceListUsbChanged.h"
 #include "shell/DialogChange.h"
+#include "shell/UpDateRepair.h"
 #include "shell/mytoolButtonEnter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -98,6 +102,18 @@ void SendEnter(QWidget *widget)
 QString HomeText(int index, const char *key)
 {
     return LanguageText(homeTexts, index, QLatin1String(key));
+}
+
+// A value of Macro.ini as the file holds it.
+QString MacroIniValue(const QString &key)
+{
+    return QSettings(MacroIniStore::GetInstance()->FilePath(), QSettings::IniFormat).value(key).toString();
+}
+
+void RecordUpdateFailure()
+{
+    UserRegistry::Instance().WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue,
+                                        QStringList{"211", "4", "7", "25"});
 }
 
 using Places = QVector<QPoint>; // per card: x, y of its card button on its page
@@ -553,6 +569,197 @@ private slots:
         QCOMPARE(asked.size(), emitted);
         DeviceListUsbChanged();
         QCOMPARE(asked.size(), 2 * emitted);
+    }
+
+    void windowButtonsAskTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("minimise: to the tray") << "MinButton" << 2;
+        QTest::newRow("close: shut down") << "CloseButton" << 3;
+    }
+
+    void windowButtonsAskTheMainWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, mode);
+        ListPage list(DeviceListFixtures::World("Empty.json"));
+        QSignalSpy sizes(PostMsg::GetInstance(), &PostMsg::SigChangeSize);
+        list.page->show();
+        QTest::mouseClick(list.Find<QAbstractButton>(button), Qt::LeftButton);
+        QCOMPARE(sizes.size(), 1);
+        QCOMPARE(sizes.first().first().toInt(), mode);
+    }
+
+    // Choosing a language stores it, relabels the page once and moves the
+    // settings page's box; that box's answer moves this one without a
+    // second wave.
+    void languageBoxChoiceIsStoredAndFollowed_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Simplified Chinese") << 1;
+        QTest::newRow("Russian") << 2;
+    }
+
+    void languageBoxChoiceIsStoredAndFollowed()
+    {
+        QFETCH(int, language);
+        languageIndex = language == 0 ? 2 : 0;
+        ListPage list(DeviceListFixtures::World("Kinds.json"), {}, RecordUpdateFailure);
+        auto *box = list.Find<QComboBox>("comboBox");
+        QSignalSpy all(PostMsg::GetInstance(), &PostMsg::SigAllLanguage);
+        QSignalSpy settingsBox(PostMsg::GetInstance(), &PostMsg::SigLanguageSameB);
+
+        box->setCurrentIndex(language);
+        emit box->activated(language);
+
+        QCOMPARE(MacroIniValue("Language/Language"), QString::number(language));
+        QCOMPARE(languageIndex, language);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.first().first().toInt(), language);
+        QCOMPARE(settingsBox.size(), 1);
+        QCOMPARE(settingsBox.first().first().toInt(), language);
+        const QVector<QPair<QString, QString>> labels{{"label_2", HomeText(language, "RepairDevice")},
+                                                      {"label_3", HomeText(language, "ClickIn")},
+                                                      {"FindVerlaebl", HomeText(language, "UpgradeTips")}};
+        for (const auto &label : labels)
+            QCOMPARE(list.Find<QLabel>(label.first)->text(), label.second);
+        QCOMPARE(list.Find<QAbstractButton>("NewHong")->text(), LanguageText(commonTexts, language, "OK"));
+        QCOMPARE(list.Find<QAbstractButton>("NoApear")->text(), HomeText(language, "NoApear"));
+        for (QLabel *icon : qAsConst(offlineIcons))
+            QCOMPARE(icon->toolTip(), HomeText(language, "DialogOffline") + '\n' + HomeText(language, "PairTips_z"));
+
+        // The settings page's box was changed: this one follows quietly.
+        const int other = (language + 1) % 3;
+        PostMsg::GetInstance()->EmitSigLanguageSameA(other);
+        QCOMPARE(box->currentIndex(), other);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(settingsBox.size(), 1);
+        QCOMPARE(MacroIniValue("Language/Language"), QString::number(language));
+    }
+
+    void repairOutcomeShowsOrHidesTheOffer_data()
+    {
+        QTest::addColumn<bool>("repaired");
+        QTest::newRow("repaired") << true;
+        QTest::newRow("repair failed") << false;
+    }
+
+    void repairOutcomeShowsOrHidesTheOffer()
+    {
+        QFETCH(bool, repaired);
+        languageIndex = 1;
+        ListPage list(QByteArray(), {}, [repaired] {
+            if (!repaired)
+                return;
+            RecordUpdateFailure();
+        });
+        PostMsg::GetInstance()->EmitSigUpDateButton(repaired);
+        QCOMPARE(list.Shown("Repair"), !repaired);
+        QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(1, repaired ? "PleaseEnter" : "RepairDevice"));
+    }
+
+    // Enter closes the new-firmware notice first, else offers the repair.
+    void enterKeyClosesTheNoticeOrOffersTheRepair_data()
+    {
+        QTest::addColumn<bool>("noticeShown");
+        QTest::addColumn<bool>("repairOffered");
+        QTest::addColumn<bool>("repairDialogShown");
+        QTest::newRow("notice and offer") << true << true << false;
+        QTest::newRow("notice only") << true << false << false;
+        QTest::newRow("offer only") << false << true << true;
+        QTest::newRow("neither") << false << false << false;
+    }
+
+    void enterKeyClosesTheNoticeOrOffersTheRepair()
+    {
+        QFETCH(bool, noticeShown);
+        QFETCH(bool, repairOffered);
+        QFETCH(bool, repairDialogShown);
+        ModalAnswerer answerer;
+        ListPage list(QByteArray(), {}, [repairOffered] {
+            if (repairOffered)
+                RecordUpdateFailure();
+        });
+        list.page->setGeometry(200, 100, 1020, 700);
+        list.page->show();
+        list.Find("FindVer")->setVisible(noticeShown);
+        UpDateRepair *repair = updateRepairDialog();
+        repair->hide();
+        QSignalSpy lookAgain(PostMsg::GetInstance(), &PostMsg::SigRepairCheckUpdate);
+
+        PostMsg::GetInstance()->EmitSigEnterKey();
+
+        QVERIFY(!list.Shown("FindVer"));
+        QCOMPARE(repair->isVisible(), repairDialogShown);
+        QCOMPARE(lookAgain.size(), repairDialogShown ? 1 : 0);
+        if (repairDialogShown) {
+            QVERIFY(repair->isModal());
+            QCOMPARE(repair->pos(), list.page->mapToGlobal(QPoint((1020 - repair->width()) / 2,
+                                                                  (700 - repair->height()) / 2)));
+            QVERIFY(UiState::Instance().IsRepairDialogVisible());
+        }
+        repair->hide();
+        QVERIFY(answerer.Records().isEmpty());
+    }
+
+    void noticeButtonsHideTheNotice_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("OK") << "NewHong";
+        QTest::newRow("close") << "CloseButton_2";
+    }
+
+    void noticeButtonsHideTheNotice()
+    {
+        QFETCH(QString, button);
+        ListPage list(DeviceListFixtures::World("Empty.json"));
+        list.page->show();
+        list.Find("FindVer")->show();
+        QTest::mouseClick(list.Find<QAbstractButton>(button), Qt::LeftButton);
+        QVERIFY(!list.Shown("FindVer"));
+        QVERIFY(MacroIniValue("FindNew/IsShow").isEmpty());
+    }
+
+    // The do-not-show-again box records each click, and nothing else.
+    void doNotShowAgainIsRecorded()
+    {
+        ListPage list(DeviceListFixtures::World("Empty.json"));
+        list.page->show();
+        list.Find("FindVer")->show();
+        auto *box = list.Find<QCheckBox>("NoApear");
+        QSignalSpy all(PostMsg::GetInstance(), &PostMsg::SigAllLanguage);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
+        QVERIFY(box->isChecked());
+        QCOMPARE(MacroIniValue("FindNew/IsShow"), QString("1"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
+        QCOMPARE(MacroIniValue("FindNew/IsShow"), QString("0"));
+        QVERIFY(list.Shown("FindVer"));
+        QVERIFY(MacroIniValue("Language/Language").isEmpty());
+        QCOMPARE(all.size(), 0);
+    }
+
+    // A translator's language change brings back the form's own texts with
+    // English in the box, quietly.
+    void languageChangeEventRestoresTheForm()
+    {
+        languageIndex = 2;
+        ListPage list(DeviceListFixtures::World("Empty.json"));
+        auto *box = list.Find<QComboBox>("comboBox");
+        box->setCurrentIndex(2);
+        QSignalSpy all(PostMsg::GetInstance(), &PostMsg::SigAllLanguage);
+        QSignalSpy activated(box, QOverload<int>::of(&QComboBox::activated));
+
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(list.page.get(), &change);
+
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->itemText(2), QString("Russian"));
+        QVERIFY(list.Find<QLabel>("label_3")->text() != HomeText(2, "ClickIn"));
+        QCOMPARE(all.size(), 0);
+        QCOMPARE(activated.size(), 0);
+        QVERIFY(MacroIniValue("Language/Language").isEmpty());
     }
 
     // A callback that outlives its page finds nothing to rebuild.

@@ -489,6 +489,16 @@ private slots:
                  QTextDocumentFragment::fromHtml(LanguageText(pairTexts, language, "DialogPairTips")).toPlainText());
         PostMsg::GetInstance()->EmitSigAllLanguage(0);
     }
+
+    void languageChangeEventRestoresTheFormTexts()
+    {
+        PairingScope pairingScope(World("succeed"));
+        PreparedMatch match;
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&match.dialog, &change);
+        QCOMPARE(match.Button()->text(), QString("开始配对"));
+        QCOMPARE(match.dialog.findChild<QLabel *>("label")->text(), QString("无线模式下,才能进入配对"));
+    }
 };
 
 QTEST_MAIN(TestMatch)
