@@ -11,6 +11,7 @@
 #include "WorldSource.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -55,6 +56,38 @@ bool ReplaceWorld(bool parsed, SimWorld &world, const QString &problem, char *er
     return true;
 }
 
+// Changes the receiver or the mouse of that id, telling the hot-plug
+// callback when a device arrives or leaves; false for an unknown id.
+template <class ReceiverChange, class MouseChange>
+bool ChangeDevice(const char *deviceId, ReceiverChange receiverChange, MouseChange mouseChange)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    SimReceiver *receiver = ReceiverById(library, deviceId);
+    SimMouse *mouse = MouseById(library, deviceId);
+    if (!receiver && !mouse)
+        return false;
+    library.ChangeWorld([&] {
+        if (receiver)
+            receiverChange(*receiver);
+        else
+            mouseChange(*mouse);
+    });
+    return true;
+}
+
+// Runs change on the upgrade service when the id names a device.
+template <class Change>
+bool ChangeUpgradePlan(const char *deviceId, Change change)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    if (!ReceiverById(library, deviceId) && !MouseById(library, deviceId))
+        return false;
+    change(library.upgrade, std::string(deviceId));
+    return true;
+}
+
 } // namespace
 
 void HidSim_Reset(void)
@@ -96,19 +129,9 @@ const char *HidSim_DevicePath(const char *deviceId)
 
 bool HidSim_SetPlugged(const char *deviceId, bool plugged)
 {
-    Library &library = Library::Instance();
-    auto lock = library.Lock();
-    SimReceiver *receiver = ReceiverById(library, deviceId);
-    SimMouse *mouse = MouseById(library, deviceId);
-    if (!receiver && !mouse)
-        return false;
-    library.ChangeWorld([&] {
-        if (receiver)
-            receiver->plugged = plugged;
-        else
-            mouse->cabled = plugged;
-    });
-    return true;
+    return ChangeDevice(
+        deviceId, [plugged](SimReceiver &receiver) { receiver.plugged = plugged; },
+        [plugged](SimMouse &mouse) { mouse.cabled = plugged; });
 }
 
 bool HidSim_SetMousePower(const char *mouseId, bool on)
@@ -234,6 +257,63 @@ bool HidSim_SetIdentityDelay(const char *deviceId, int count)
     return true;
 }
 
+bool HidSim_SetBootMode(const char *deviceId, bool bootMode)
+{
+    return ChangeDevice(
+        deviceId, [bootMode](SimReceiver &receiver) { receiver.bootMode = bootMode; },
+        [bootMode](SimMouse &mouse) { mouse.bootMode = bootMode; });
+}
+
+bool HidSim_GetFirmware(const char *deviceId, int *version, bool *bootMode)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    const SimReceiver *receiver = ReceiverById(library, deviceId);
+    const SimMouse *mouse = MouseById(library, deviceId);
+    if (!receiver && !mouse)
+        return false;
+    if (version)
+        *version = receiver ? receiver->firmware : mouse->firmware;
+    if (bootMode)
+        *bootMode = receiver ? receiver->bootMode : mouse->bootMode;
+    return true;
+}
+
+bool HidSim_FailUpgradeAt(const char *deviceId, int percent)
+{
+    return ChangeUpgradePlan(deviceId, [percent](UpgradeService &upgrade, const std::string &id) {
+        upgrade.FailAt(id, percent);
+    });
+}
+
+bool HidSim_UnplugDuringUpgrade(const char *deviceId, int percent)
+{
+    return ChangeUpgradePlan(deviceId, [percent](UpgradeService &upgrade, const std::string &id) {
+        upgrade.UnplugAt(id, percent);
+    });
+}
+
+bool HidSim_RefuseUpgrade(const char *deviceId, int count)
+{
+    return ChangeUpgradePlan(deviceId, [count](UpgradeService &upgrade, const std::string &id) {
+        upgrade.Refuse(id, count);
+    });
+}
+
+void HidSim_SetUpgradeFinishAtOnce(bool atOnce)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    library.upgrade.SetFinishAtOnce(atOnce);
+}
+
+void HidSim_SetUpgradeLatency(int milliseconds)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    library.upgrade.SetLatency(milliseconds);
+}
+
 int HidSim_ReadFlash(const char *mouseId, unsigned char *buffer, int size)
 {
     Library &library = Library::Instance();
@@ -275,5 +355,9 @@ bool HidSim_WaitIdle(int timeoutMilliseconds)
 {
     Library &library = Library::Instance();
     auto lock = library.Lock();
-    return library.server.WaitIdle(lock, timeoutMilliseconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    if (!library.upgrade.WaitIdle(lock, timeoutMilliseconds))
+        return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return library.server.WaitIdle(lock, std::max(int(left.count()), 0));
 }

@@ -34,6 +34,7 @@ bool FaultPlan::CanFail(const std::string &function)
         "UsbServer_ReadConfig",
         "UsbServer_EnterDonglePairOnlyCid",
         "UsbServer_ReadDonglePairStatus",
+        "UsbUpgrade_Start",
     };
     return names.count(function) > 0;
 }

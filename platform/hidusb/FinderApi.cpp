@@ -44,11 +44,11 @@ const char *const *FindPaths(const char *function, const char *vidText, const ch
                 found.push_back(library.paths.Intern(path));
         };
         for (const SimReceiver &receiver : library.world.receivers) {
-            if (receiver.plugged)
+            if (SimWorld::Present(receiver))
                 take(receiver.vid, receiver.pid, receiver.path);
         }
         for (const SimMouse &mouse : library.world.mice) {
-            if (mouse.cabled)
+            if (SimWorld::Present(mouse))
                 take(mouse.vid, mouse.pid, mouse.cablePath);
         }
     }

@@ -282,10 +282,31 @@ HIDUSB_API bool StartUsbChanged(UsbChangedCallback callback, int interval);
 // No hot-plug call after this returns.
 HIDUSB_API void StopUsbChanged(void);
 
-// ---- Firmware upgrade (not available yet) -------------------------------------
+// ---- Firmware upgrade -----------------------------------------------------
+//
+// The image is the whole firmware file. Its first 728 bytes are the header:
+// version (32 bits at 0x10, low byte first), image type at 0x14 (210 mouse,
+// 211 receiver), CID at 0x15, MID at 0x16. A device accepts an image of its
+// own type and model. A mouse is flashed over its cable.
+//
+// Boot mode. A device that runs its boot loader (a flashing began on it, or
+// one failed) is absent from the normal enumeration and answers no other
+// call; only these two find it. It keeps its boot mode over being unplugged.
 
-// Counts the devices in boot mode that accept the image; for now always 0.
+// Always writes *count (when count is not null): the number of attached
+// boot-mode devices that accept the image; 0 for an image shorter than its
+// header or of another type.
 HIDUSB_API bool UsbUpgradeC_FindBootDevices(const unsigned char *image, int length, int *count);
-// Flashes the image in the background and reports through callback; for now
-// it refuses every image: false, and no packet is sent.
+// Flashes the image in the background: returns at once; true when a flashing
+// began. The target is the one boot-mode device that accepts the image, else
+// the one normal device that does; none or several, an image shorter than its
+// header, a null callback or a flashing still running: false, no packet. The
+// library keeps its own copy of the image. The target enters boot mode at
+// once. From a library thread the callback then gets progress packets (kind
+// 1: 0, 10, ... 100 percent) and one end packet (kind 2, value 1 success,
+// 0 failure). On success the device has the image's version and is back in
+// the normal enumeration before the end packet; on failure (also when it is
+// unplugged meanwhile) it stays in boot mode. The library is idle before the
+// end packet: a start from inside the end callback is taken. timeout is
+// accepted and ignored.
 HIDUSB_API bool UsbUpgrade_Start(const unsigned char *image, int length, UpgradeCallback callback, int timeout);

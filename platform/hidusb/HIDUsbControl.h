@@ -91,7 +91,8 @@ enum HidSimNotify {
 };
 
 // Back to the state of a fresh process: the connection closed, the hot-plug
-// callback removed, logs, faults, latency and identity delays cleared, the
+// callback removed, running flashings ended without further packets, logs,
+// faults, latencies and identity delays cleared, the
 // world read again from its source (flash files are kept). Waits for a
 // running report callback to finish.
 HIDUSB_API void HidSim_Reset(void);
@@ -130,6 +131,27 @@ HIDUSB_API void HidSim_SetReportLatency(int milliseconds);
 // The next count identity requests for this device answer all zero.
 HIDUSB_API bool HidSim_SetIdentityDelay(const char *deviceId, int count);
 
+// Firmware flashing (see UsbUpgrade_Start). A device in boot mode is absent
+// from the enumeration; taking it out of boot mode makes it reappear.
+HIDUSB_API bool HidSim_SetBootMode(const char *deviceId, bool bootMode);
+// The device's firmware version and whether it is in boot mode; false for an
+// unknown id.
+HIDUSB_API bool HidSim_GetFirmware(const char *deviceId, int *version, bool *bootMode);
+// The next flashing of this device fails when it reaches percent (no progress
+// packet of that percent or later; the device stays in boot mode). -1 clears.
+HIDUSB_API bool HidSim_FailUpgradeAt(const char *deviceId, int percent);
+// The same, with the device unplugged (receiver) or off its cable (mouse)
+// at that moment, before the end packet.
+HIDUSB_API bool HidSim_UnplugDuringUpgrade(const char *deviceId, int percent);
+// The next count starts aimed at this device are refused (false, no packet).
+// HidSim_FailNext("UsbUpgrade_Start", n) refuses the next n starts of any.
+HIDUSB_API bool HidSim_RefuseUpgrade(const char *deviceId, int count);
+// While set, UsbUpgrade_Start returns only after the flashing's end packet
+// has been delivered.
+HIDUSB_API void HidSim_SetUpgradeFinishAtOnce(bool atOnce);
+// Wait before each upgrade packet.
+HIDUSB_API void HidSim_SetUpgradeLatency(int milliseconds);
+
 // Copies the mouse's flash (up to size bytes of the dump); returns the bytes
 // copied, -1 for an unknown mouse.
 HIDUSB_API int HidSim_ReadFlash(const char *mouseId, unsigned char *buffer, int size);
@@ -141,6 +163,6 @@ HIDUSB_API int HidSim_CallCount(void);
 HIDUSB_API bool HidSim_GetCall(int index, HidSimCall *call);
 HIDUSB_API void HidSim_ClearCalls(void);
 HIDUSB_API uint64_t HidSim_ThreadId(void);
-// Waits until no report is queued or being delivered and no queued request
-// can be answered; false on time-out.
+// Waits until no report is queued or being delivered, no queued request
+// can be answered and no flashing runs; false on time-out.
 HIDUSB_API bool HidSim_WaitIdle(int timeoutMilliseconds);

@@ -77,6 +77,7 @@ void Library::Reset()
 {
     std::unique_lock<std::mutex> lock(mutex);
     server.Shutdown(lock);
+    upgrade.Reset(lock);
     hotPlug.Unregister();
     pairing.Clear();
     faults = FaultPlan();

@@ -34,9 +34,9 @@ public:
     template <class Change>
     void ChangeWorld(Change change)
     {
-        const std::vector<std::string> before = world.PresentPaths();
+        const std::vector<std::string> before = world.AttachedDevices();
         change();
-        if (world.PresentPaths() != before)
+        if (world.AttachedDevices() != before)
             hotPlug.NotifyChange();
         server.Wake();
     }

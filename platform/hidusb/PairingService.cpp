@@ -14,7 +14,7 @@ PairingService::Outcome PairingService::Enter(const SimReceiver &receiver, uint8
 
 SimMouse *PairingService::Candidate(const SimReceiver &receiver, uint8_t cid, SimWorld &world)
 {
-    auto ready = [cid](const SimMouse &mouse) { return mouse.cid == cid && mouse.on && !mouse.cabled; };
+    auto ready = [cid](const SimMouse &mouse) { return mouse.cid == cid && mouse.on && !mouse.cabled && !mouse.bootMode; };
     if (SimMouse *own = world.PairedMouse(receiver); own && ready(*own))
         return own;
     for (SimMouse &mouse : world.mice) {

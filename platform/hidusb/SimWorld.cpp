@@ -24,13 +24,13 @@ SimEndpoint SimWorld::Endpoint(const char *path)
     if (!path || !*path)
         return endpoint;
     for (SimReceiver &receiver : receivers) {
-        if (receiver.plugged && receiver.path == path) {
+        if (Present(receiver) && receiver.path == path) {
             endpoint.receiver = &receiver;
             return endpoint;
         }
     }
     for (SimMouse &mouse : mice) {
-        if (mouse.cabled && mouse.cablePath == path) {
+        if (Present(mouse) && mouse.cablePath == path) {
             endpoint.cableMouse = &mouse;
             return endpoint;
         }
@@ -51,11 +51,12 @@ SimMouse *SimWorld::AnsweringMouse(const SimEndpoint &endpoint)
 {
     if (endpoint.cableMouse)
         return endpoint.cableMouse->on ? endpoint.cableMouse : nullptr;
-    if (!endpoint.receiver || !endpoint.receiver->plugged)
+    if (!endpoint.receiver || !Present(*endpoint.receiver))
         return nullptr;
     SimMouse *mouse = PairedMouse(*endpoint.receiver);
-    // A mouse on its cable talks over the cable, not by radio.
-    if (mouse && mouse->on && !mouse->cabled)
+    // A mouse on its cable talks over the cable, not by radio; one in its
+    // boot loader not at all.
+    if (mouse && mouse->on && !mouse->cabled && !mouse->bootMode)
         return mouse;
     return nullptr;
 }
@@ -64,14 +65,29 @@ std::vector<std::string> SimWorld::PresentPaths() const
 {
     std::vector<std::string> paths;
     for (const SimReceiver &receiver : receivers) {
-        if (receiver.plugged)
+        if (Present(receiver))
             paths.push_back(receiver.path);
     }
     for (const SimMouse &mouse : mice) {
-        if (mouse.cabled)
+        if (Present(mouse))
             paths.push_back(mouse.cablePath);
     }
     return paths;
+}
+
+std::vector<std::string> SimWorld::AttachedDevices() const
+{
+    std::vector<std::string> devices;
+    const std::string boot = "boot:";
+    for (const SimReceiver &receiver : receivers) {
+        if (Attached(receiver))
+            devices.push_back(receiver.bootMode ? boot + receiver.path : receiver.path);
+    }
+    for (const SimMouse &mouse : mice) {
+        if (Attached(mouse))
+            devices.push_back(mouse.bootMode ? boot + mouse.cablePath : mouse.cablePath);
+    }
+    return devices;
 }
 
 bool SimWorld::ReachedByRadio(const SimMouse &mouse)
@@ -79,7 +95,7 @@ bool SimWorld::ReachedByRadio(const SimMouse &mouse)
     if (mouse.receiverId.empty())
         return false;
     const SimReceiver *receiver = Receiver(mouse.receiverId);
-    return receiver && receiver->plugged;
+    return receiver && Present(*receiver);
 }
 
 void SimWorld::Pair(SimMouse &mouse, SimReceiver *receiver)

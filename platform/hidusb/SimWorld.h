@@ -28,6 +28,7 @@ struct SimReceiver {
     DongleLightBar lightBar{};
     DongleIndicatorLeds indicatorLeds{};
     PairingMode pairingMode = PairingMode::Succeed;
+    bool bootMode = false; // runs its boot loader: only the upgrade calls find it
 };
 
 struct SimMouse {
@@ -49,6 +50,7 @@ struct SimMouse {
     uint8_t driverStatus = 0;
     uint8_t batteryOptimize = 1;
     std::vector<uint8_t> flash; // the dump
+    bool bootMode = false; // runs its boot loader: only the upgrade calls find it
 };
 
 // A device as one HID path names it: a present receiver or a mouse on its cable.
@@ -76,6 +78,15 @@ public:
     SimMouse *AnsweringMouse(const SimEndpoint &endpoint);
     // Paths of all present devices in world order: receivers, then cables.
     std::vector<std::string> PresentPaths() const;
+    // Every device on the bus, boot-mode ones marked: what the system sees
+    // arrive and leave.
+    std::vector<std::string> AttachedDevices() const;
+    // On the bus (plugged in, or on its cable), in whichever mode.
+    static bool Attached(const SimReceiver &receiver) { return receiver.plugged; }
+    static bool Attached(const SimMouse &mouse) { return mouse.cabled; }
+    // On the bus in normal mode: found by the enumeration.
+    static bool Present(const SimReceiver &receiver) { return receiver.plugged && !receiver.bootMode; }
+    static bool Present(const SimMouse &mouse) { return mouse.cabled && !mouse.bootMode; }
     // Whether any present receiver reaches this mouse by radio.
     bool ReachedByRadio(const SimMouse &mouse);
     // The mouse's receiver changes to receiver (null: none); the receiver's

@@ -2,13 +2,65 @@
 
 #include "HIDUsb.h"
 
-// Firmware flashing of boot-mode devices. The simulated world has no device
-// in boot mode yet, so nothing is found and every start is refused; the
-// two entry points keep their final shape (image with its length, callback
-// from a library thread) so the flashing can be filled in here alone.
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+class Library;
+
+// Firmware flashing. An image's header names its type (210 mouse, 211
+// receiver), CID and MID; a device accepts it when it is of that type and
+// model. A start picks its target: the one boot-mode device that accepts the
+// image, else the one normal device that does (none or several: refused).
+// The target runs its boot loader from the start (gone from the normal
+// enumeration) and a library thread sends progress packets (0, 10, ... 100
+// percent), then one end packet. On success the device takes the image's
+// version and re-enumerates before the end packet; on failure it stays in
+// boot mode, ready for another try. The library is idle again before the end
+// packet goes out, so a start from inside the end callback is taken.
+//
+// Every member runs with the library's lock held; the thread takes it
+// itself and releases it around every callback.
 class UpgradeService
 {
 public:
-    int CountBootDevices(const unsigned char *image, int length);
-    bool Start(const unsigned char *image, int length, UpgradeCallback callback, int timeout);
+    int CountBootDevices(Library &library, const unsigned char *image, int length);
+    bool Start(Library &library, std::unique_lock<std::mutex> &lock, const unsigned char *image, int length,
+               UpgradeCallback callback);
+
+    // Test controls, for the next flashing whose target is deviceId.
+    void FailAt(const std::string &deviceId, int percent);
+    void UnplugAt(const std::string &deviceId, int percent);
+    void Refuse(const std::string &deviceId, int count);
+    void SetFinishAtOnce(bool atOnce) { finishAtOnce = atOnce; }
+    void SetLatency(int milliseconds) { latencyMs = milliseconds; }
+
+    // Waits until no flashing thread runs.
+    bool WaitIdle(std::unique_lock<std::mutex> &lock, int timeoutMs);
+    // Ends every flashing thread without further packets (waits for a running
+    // callback) and clears the controls.
+    void Reset(std::unique_lock<std::mutex> &lock);
+
+private:
+    struct Job;
+    struct DeviceFaults {
+        int failAt = -1;
+        int unplugAt = -1;
+        int refusals = 0;
+    };
+
+    void Run(Job job);
+    void Finish(std::unique_lock<std::mutex> &lock, const Job &job);
+
+    std::condition_variable changed;
+    std::map<std::string, DeviceFaults> faults;
+    bool finishAtOnce = false;
+    int latencyMs = 0;
+    bool busy = false;
+    int runningThreads = 0;
+    uint64_t generation = 0;
+    uint64_t finishedJobs = 0;
+    uint64_t startedJobs = 0;
 };
