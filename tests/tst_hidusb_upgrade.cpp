@@ -21,7 +21,7 @@ struct Packet {
     int kind;
     int value;
     uint64_t thread;
-    bool targetEnumerated; // the receiver of model 25 was found by the enumeration then
+    bool rx25Enumerated; // the receiver of model 25 was found by the enumeration then
 };
 
 std::mutex packetMutex;
@@ -43,7 +43,7 @@ bool Rx25Enumerated()
 
 void Record(const UpgradePacket *packet)
 {
-    const bool enumerated = packet->kind == 2 && Rx25Enumerated();
+    const bool enumerated = Rx25Enumerated();
     std::lock_guard<std::mutex> lock(packetMutex);
     packets.push_back({packet->kind, packet->value, HidSim_ThreadId(), enumerated});
 }
@@ -56,6 +56,20 @@ void RecordAndChain(const UpgradePacket *packet)
         chainedStarted = UsbUpgrade_Start(reinterpret_cast<const unsigned char *>(image.constData()), image.size(),
                                           Record, 10000);
     }
+}
+
+// Tries a second flashing while the first one reports its progress.
+int startsWhileRunning = 0;
+int startsTakenWhileRunning = 0;
+void RecordAndTryAnother(const UpgradePacket *packet)
+{
+    Record(packet);
+    if (packet->kind != 1)
+        return;
+    const QByteArray image = FirmwareImageBytes::Make(0x0205, 210, 7, 25, "IMAGE");
+    ++startsWhileRunning;
+    if (UsbUpgrade_Start(reinterpret_cast<const unsigned char *>(image.constData()), image.size(), Record, 10000))
+        ++startsTakenWhileRunning;
 }
 
 std::vector<Packet> Packets()
@@ -88,19 +102,8 @@ int BootCount(const QByteArray &image, int preset = 5)
     return count;
 }
 
-int Firmware(const char *deviceId)
-{
-    int version = -1;
-    HidSim_GetFirmware(deviceId, &version, nullptr);
-    return version;
-}
-
-bool InBootMode(const char *deviceId)
-{
-    bool bootMode = false;
-    HidSim_GetFirmware(deviceId, nullptr, &bootMode);
-    return bootMode;
-}
+constexpr auto Firmware = &SimWorldScope::Firmware;
+constexpr auto InBootMode = &SimWorldScope::InBootMode;
 
 // The progress values 0, 10, ... below limit, then one end packet.
 std::vector<std::pair<int, int>> Expected(int limit, int endValue)
@@ -138,17 +141,16 @@ private slots:
     {
         SimWorldScope world(SimWorldScope::Fixture("Upgrade.json"));
         QVERIFY(Start(Image(receiverType, 25, 0x0312)));
-        // Its boot loader runs at once: gone from the enumeration.
-        QVERIFY(InBootMode("rx25"));
-        QVERIFY(!UsbFinderC_GetDeviceOnLine(HidSim_DevicePath("rx25")));
         QVERIFY(HidSim_WaitIdle(5000));
 
         const std::vector<Packet> recorded = Packets();
         QCOMPARE(KindsAndValues(recorded), Expected(101, 1));
-        for (const Packet &packet : recorded)
+        for (const Packet &packet : recorded) {
             QVERIFY(packet.thread != HidSim_ThreadId());
-        // Back in the enumeration with the new version before the end packet.
-        QVERIFY(recorded.back().targetEnumerated);
+            // Its boot loader runs from the start: gone from the enumeration
+            // while it flashes, back with the new version before the end.
+            QCOMPARE(packet.rx25Enumerated, packet.kind == 2);
+        }
         QCOMPARE(Firmware("rx25"), 0x0312);
         QVERIFY(!InBootMode("rx25"));
         int version = 0;
@@ -325,10 +327,10 @@ private slots:
     void oneFlashingAtATime()
     {
         SimWorldScope world(SimWorldScope::Fixture("Upgrade.json"));
-        HidSim_SetUpgradeLatency(20);
-        QVERIFY(Start(Image(receiverType, 25)));
-        QVERIFY(!Start(Image(mouseType, 25)));
+        QVERIFY(Start(Image(receiverType, 25), RecordAndTryAnother));
         QVERIFY(HidSim_WaitIdle(5000));
+        QCOMPARE(startsWhileRunning, 11);
+        QCOMPARE(startsTakenWhileRunning, 0);
         QVERIFY(!InBootMode("mouse25"));
         QCOMPARE(Packets().size(), std::size_t(12));
     }

@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
+#include "StyleSheetPicture.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
@@ -84,13 +85,6 @@ QString HotPlugName(const QString &callback)
 QString PairText(const char *key)
 {
     return LanguageText(pairTexts, 0, QLatin1String(key));
-}
-
-QString Picture(const QWidget *widget)
-{
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
-    const QRegularExpressionMatch match = url.match(widget->styleSheet());
-    return match.hasMatch() ? QFileInfo(match.captured(1)).fileName() : QString();
 }
 
 QPushButton *PairButton(QDialog *dialog)
@@ -236,7 +230,7 @@ private slots:
             }
             stateAtEnd = pairResult;
             shownText = PairButton(dialog)->text();
-            shownPicture = Picture(PairButton(dialog));
+            shownPicture = StyleSheetPicture(PairButton(dialog));
             HidSim_ClearCalls();
             Click(dialog, "CloseButton");
             return ModalAnswerer::stayedOpen;
@@ -298,7 +292,7 @@ private slots:
 
         QVERIFY(!match.Button()->isEnabled());
         QVERIFY(match.Button()->styleSheet().contains("color:rgb(0,0,0)"));
-        QCOMPARE(Picture(match.Button()), QString("Pair.png"));
+        QCOMPARE(StyleSheetPicture(match.Button()), QString("Pair.png"));
         auto *label = match.dialog.findChild<QLabel *>("label");
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), LanguageText(homeTexts, 0, "NoPair"));

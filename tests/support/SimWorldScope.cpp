@@ -44,6 +44,20 @@ QByteArray SimWorldScope::Fixture(const QString &fileName)
     return file.readAll();
 }
 
+int SimWorldScope::Firmware(const char *deviceId)
+{
+    int version = -1;
+    HidSim_GetFirmware(deviceId, &version, nullptr);
+    return version;
+}
+
+bool SimWorldScope::InBootMode(const char *deviceId)
+{
+    bool bootMode = false;
+    HidSim_GetFirmware(deviceId, nullptr, &bootMode);
+    return bootMode;
+}
+
 QByteArray SimWorldScope::Flash(const char *mouseId)
 {
     QByteArray flash(HidDumpSize, '\0');

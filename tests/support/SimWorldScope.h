@@ -24,6 +24,10 @@ public:
     static const char *Path(const char *deviceId);
     // A world file of tests/fixtures/hidusb.
     static QByteArray Fixture(const QString &fileName);
+    // A device's firmware version (-1 for an unknown id) and whether it runs
+    // its boot loader.
+    static int Firmware(const char *deviceId);
+    static bool InBootMode(const char *deviceId);
     // The mouse's flash dump, and the image the library's parser makes of it.
     static QByteArray Flash(const char *mouseId = "mouse25");
     static QByteArray ParsedFlash(const char *mouseId = "mouse25");

@@ -1,0 +1,42 @@
+#include "OpenedMouseScope.h"
+
+#include "HIDUsb.h"
+#include "HIDUsbControl.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/ImageLock.h"
+
+#include <cstring>
+
+OpenedMouseScope::OpenedMouseScope()
+{
+    const QByteArray path(SimWorldScope::Path(receiverId));
+    SetCurrentDevicePath(path);
+    started = UsbServerC_Start(path.constData(), path.constData(), nullptr);
+    const QByteArray image = SimWorldScope::ParsedFlash(mouseId);
+    ImageLock lock;
+    std::memcpy(static_cast<void *>(&lock.Image()), image.constData(), sizeof(FlashDataMap));
+}
+
+OpenedMouseScope::~OpenedMouseScope()
+{
+    sensorPageUpdating = false;
+    lightPageUpdating = false;
+    buttonPageUpdating = false;
+    SetCurrentDevicePath(QByteArray());
+}
+
+bool OpenedMouseScope::SetMousePower(bool on) const
+{
+    return HidSim_SetMousePower(mouseId, on);
+}
+
+int OpenedMouseScope::FlashByte(int offset)
+{
+    return static_cast<unsigned char>(SimWorldScope::ParsedFlash(mouseId).at(offset));
+}
+
+QByteArray OpenedMouseScope::FlashBytes(int offset, int count)
+{
+    return SimWorldScope::ParsedFlash(mouseId).mid(offset, count);
+}

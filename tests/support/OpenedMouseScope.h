@@ -1,0 +1,30 @@
+#pragma once
+
+#include "SimWorldScope.h"
+
+#include <QByteArray>
+
+// The default simulated world with its mouse opened as the device page opens
+// it: the current device path on its receiver, the server started and the
+// device image read from the mouse's flash. Puts the path and the page
+// filling flags back on the way out.
+class OpenedMouseScope
+{
+public:
+    static constexpr const char *mouseId = "mouse25";
+    static constexpr const char *receiverId = "receiver4k";
+
+    OpenedMouseScope();
+    ~OpenedMouseScope();
+
+    bool Started() const { return started; }
+    bool SetMousePower(bool on) const;
+
+    // The mouse's flash as the library parses it, byte offset into the image.
+    static int FlashByte(int offset);
+    static QByteArray FlashBytes(int offset, int count);
+
+private:
+    SimWorldScope world;
+    bool started = false;
+};
