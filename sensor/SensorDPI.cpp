@@ -19,6 +19,9 @@
 #include <QListView>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int markerStep = 91;
@@ -102,8 +105,6 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
         colorBarRects[level] = bars[level]->geometry();
     }
 
-    buttonColorList =
-        ConfigIniStore::GetInstance()->ReadValueList(QStringLiteral("Option"), QStringLiteral("ButtonColor"));
     buttonColor = ThemeColorText("ButtonColor");
 
     levelButtonGroup = new QButtonGroup(this);
@@ -654,11 +655,19 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
         return;
 
     const int old = currentLevel;
-    levelBeforeCountChange = old;
     const FlashDataMap imageBefore = DeviceImageCopy();
     bool swapped = false;
-    // Everything shown as before the change.
+    bool mouseChanged = false;
+    // Everything as before the change, on the mouse and on screen.
     const auto putBack = [&] {
+        if (mouseChanged) {
+            ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
+                std::copy(std::begin(imageBefore.dpiLevels), std::end(imageBefore.dpiLevels),
+                          std::begin(image.dpiLevels));
+                image.dpiLevelCount = imageBefore.dpiLevelCount;
+                image.currentDpiLevel = imageBefore.currentDpiLevel;
+            });
+        }
         if (swapped) {
             ExchangeLevels(old, index);
             RestoreLevel(old);
@@ -675,9 +684,14 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
         swapped = true;
         ui->label_8->move(markerPositions[index]);
         levelButtons[index]->setChecked(true);
-        if (deviceWritesEnabled && currentLevel != index) {
-            putBack();
-            return;
+        if (deviceWritesEnabled) {
+            // The level button's handler has written the level or, refused,
+            // shown the old one again.
+            if (currentLevel != index) {
+                putBack();
+                return;
+            }
+            mouseChanged = true;
         }
         currentLevel = index;
         if (deviceWritesEnabled
@@ -695,17 +709,8 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
         putBack();
         return;
     }
-    if (!ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); })) {
-        if (swapped) {
-            ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
-                std::copy(std::begin(imageBefore.dpiLevels), std::end(imageBefore.dpiLevels),
-                          std::begin(image.dpiLevels));
-                image.dpiLevelCount = imageBefore.dpiLevelCount;
-                image.currentDpiLevel = imageBefore.currentDpiLevel;
-            });
-        }
+    if (!ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); }))
         putBack();
-    }
 }
 
 // --- the marker
@@ -759,9 +764,9 @@ void SensorDPI::DropMarker(const QPoint &position)
     }
 
     const int distance = position.x() - home.x();
-    const DropWindow *window = std::find_if(std::begin(dropWindows), std::end(dropWindows), [distance](const DropWindow &w) {
-        return w.from <= distance && distance <= w.to;
-    });
+    const DropWindow *window =
+        std::find_if(std::begin(dropWindows), std::end(dropWindows),
+                     [distance](const DropWindow &w) { return w.from <= distance && distance <= w.to; });
     if (window == std::end(dropWindows)) {
         marker->move(home);
         return;

@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 #include <QVector>
 
 struct DpiRange;
@@ -177,7 +176,6 @@ private:
     QButtonGroup *levelButtonGroup = nullptr;
     QButtonGroup *colorBarGroup = nullptr;
     QColorDialog *colorDialog = nullptr;
-    QStringList buttonColorList;
     QString buttonColor;
     QRect levelButtonRects[levelTotal];
     QRect colorBarRects[levelTotal];
@@ -189,7 +187,6 @@ private:
     int levelCount = 1;
     QString levelColors[levelTotal];
     bool sliderArmed = false;
-    int levelBeforeCountChange = 0;
     int levelCountIndex = 0;
     int previousLevel = 1;
 };

@@ -588,7 +588,10 @@ private slots:
 
     void moreLevelsOnlyShowAndSendTheCount()
     {
-        FillDefault(1, 3);
+        HidSim_ClearCalls();
+        FillDefault(1, 3); // the page's fill writes nothing
+        QCOMPARE(Updates(), 0);
+        QCOMPARE(editor->LevelCountIndex(), 2);
         FlashDataMap expected = MouseImage();
         expected.dpiLevelCount = 7;
         CountBox()->setCurrentIndex(6);
@@ -608,6 +611,196 @@ private slots:
         QCOMPARE(editor->LevelCountIndex(), 4);
         QCOMPARE(Updates(), 0);
         QCOMPARE(editor->CurrentLevel(), 2);
+    }
+
+
+    // --- a mouse that does not answer, a write the library refuses
+
+    void refusedChangesGoBack_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("offline"); // else the library refuses the image once
+        const char *const controls[] = {"level button", "colour bar", "slider", "slider drag", "raise",
+                                        "count with swap", "count", "colour", "marker"};
+        for (const char *control : controls) {
+            QTest::addRow("%s, offline", control) << QString(control) << true;
+            QTest::addRow("%s, refused", control) << QString(control) << false;
+        }
+    }
+
+    void refusedChangesGoBack()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, offline);
+        FillDefault(2);
+        if (control == "colour")
+            QTest::mouseClick(Bar(2), Qt::LeftButton);
+        const QPoint markerStart = Marker()->geometry().center();
+        if (control == "marker") {
+            MouseTo(QEvent::MouseButtonPress, markerStart);
+            MouseTo(QEvent::MouseMove, QPoint(315, markerStart.y()));
+        }
+        const QByteArray flash = SimWorldScope::Flash(mouseId);
+        const QStringList colors = [this] {
+            QStringList list;
+            for (int level = 0; level < 8; ++level)
+                list << editor->LevelColor(level);
+            return list;
+        }();
+        if (offline) {
+            QVERIFY(mouse->SetMousePower(false));
+        } else {
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+            QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+        }
+        QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+
+        if (control == "level button")
+            QTest::mouseClick(Button(4), Qt::LeftButton);
+        else if (control == "colour bar")
+            QTest::mouseClick(Bar(4), Qt::LeftButton);
+        else if (control == "slider")
+            Slider()->setValue(2000);
+        else if (control == "slider drag")
+            DragSliderTo(2000);
+        else if (control == "raise")
+            QTest::mouseClick(W("AddLevelA"), Qt::LeftButton);
+        else if (control == "count with swap")
+            CountBox()->setCurrentIndex(1);
+        else if (control == "count")
+            CountBox()->setCurrentIndex(4);
+        else if (control == "colour")
+            emit editor->ColorDialog()->colorSelected(QColor(1, 2, 3));
+        else if (control == "marker")
+            MouseTo(QEvent::MouseButtonRelease, QPoint(315, markerStart.y()), Qt::NoButton);
+
+        QCOMPARE(SimWorldScope::Flash(mouseId), flash);
+        // A drag raises no notice of its own.
+        QCOMPARE(notices.count(), offline && control != "slider drag" ? 1 : 0);
+        if (!control.startsWith("slider") || !offline) {
+            // Drawn for level 3 by the strip, or left as the fill drew it.
+            QVERIFY(Button(2)->isChecked());
+            QCOMPARE(Button(2)->size(), QSize(68, 70));
+            QCOMPARE(Slider()->value(), 1600);
+            QCOMPARE(Spin()->value(), 1600);
+            QCOMPARE(Marker()->pos(), QPoint(209, 154));
+            QCOMPARE(editor->CurrentLevel(), 2);
+            QVERIFY(Slider()->isEnabled());
+        } else {
+            // Blocked and disabled until the next handshake fills the page.
+            QVERIFY(!Slider()->isEnabled());
+            QVERIFY(Slider()->signalsBlocked());
+            QCOMPARE(Slider()->value(), 1600);
+            QCOMPARE(Spin()->value(), 1600);
+            editor->EnableSlider();
+            QVERIFY(Slider()->isEnabled() && !Slider()->signalsBlocked());
+        }
+        for (int level = 0; level < 8; ++level) {
+            QCOMPARE(Button(level)->text(), QString::number(QVector<int>{400, 800, 1600, 3200, 6400, 9600, 12000,
+                                                                         16000}[level]));
+            QCOMPARE(editor->LevelColor(level), colors[level]);
+            QVERIFY(!Button(level)->isHidden());
+        }
+        QCOMPARE(CountBox()->currentIndex(), 7);
+        QCOMPARE(editor->LevelCountIndex(), 7);
+        QVERIFY(!editor->ColorDialog()->isVisible() || control == "colour");
+    }
+
+
+    // The level is made current, then the exchange of the two records is
+    // refused: both levels, the count and the current level go back.
+    void refusedExchangePutsBothLevelsBack()
+    {
+        Fill({400, 800, 1600, 3200, 6400, 9600, 12000, 16000}, 5, 6);
+        const QString color3 = editor->LevelColor(2);
+        const FlashDataMap before = MouseImage();
+        const QMetaObject::Connection failSwap =
+            connect(PostMsg::GetInstance(), &PostMsg::SigAddSensor, [] { HidSim_FailNext("ProtocolDataUpdate", 1); });
+        QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+
+        CountBox()->setCurrentIndex(2);
+        disconnect(failSwap);
+
+        // The level written current on the way is put back too.
+        const FlashDataMap image = MouseImage();
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&image), sizeof image).toHex(),
+                 QByteArray(reinterpret_cast<const char *>(&before), sizeof before).toHex());
+        ExpectLevelShown(5, 9600);
+        QCOMPARE(Button(2)->text(), QStringLiteral("1600"));
+        QCOMPARE(editor->LevelColor(2), color3);
+        QCOMPARE(CountBox()->currentIndex(), 5);
+        QCOMPARE(editor->LevelCountIndex(), 5);
+        QVERIFY(!Button(5)->isHidden());
+    }
+
+    // --- dragging the marker
+
+    void markerDrop_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("countIndex");
+        QTest::addColumn<int>("dropX");
+        QTest::addColumn<int>("level");   // current afterwards
+        QTest::addColumn<int>("markerX"); // afterwards
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("one level on") << 0 << 7 << 105 << 1 << 118 << true;
+        QTest::newRow("one pixel short") << 0 << 7 << 104 << 0 << 27 << false;
+        QTest::newRow("two levels back") << 2 << 7 << 20 << 0 << 27 << true;
+        QTest::newRow("level 6 at its own place") << 4 << 7 << 480 << 5 << 483 << true;
+        QTest::newRow("one active level") << 0 << 0 << 70 << 0 << 27 << true;
+        QTest::newRow("beyond seven active levels") << 6 << 6 << 651 << 6 << 573 << true;
+        QTest::newRow("left of the track") << 0 << 7 << 14 << 0 << 27 << false;
+        QTest::newRow("right of the track") << 7 << 7 << 707 << 7 << 664 << false;
+        QTest::newRow("last x of the track") << 1 << 7 << 706 << 7 << 664 << true;
+    }
+
+    void markerDrop()
+    {
+        QFETCH(int, current);
+        QFETCH(int, countIndex);
+        QFETCH(int, dropX);
+        QFETCH(int, level);
+        QFETCH(int, markerX);
+        QFETCH(bool, writes);
+        FillDefault(current, countIndex + 1);
+        HidSim_ClearCalls();
+
+        DragMarkerTo(dropX);
+
+        QCOMPARE(Marker()->pos(), QPoint(markerX, 154));
+        QCOMPARE(editor->CurrentLevel(), level);
+        QVERIFY(Button(level)->isChecked());
+        QCOMPARE(Updates() > 0, writes);
+        QCOMPARE(int(MouseImage().currentDpiLevel), writes ? level : int(MouseImage().currentDpiLevel));
+        if (writes) {
+            QCOMPARE(int(MouseImage().currentDpiLevel), level);
+            QCOMPARE(Spin()->value(), Button(level)->text().toInt());
+        }
+    }
+
+    void leavingTheEditorEndsTheDrag()
+    {
+        FillDefault(2);
+        const QPoint start = Marker()->geometry().center();
+        MouseTo(QEvent::MouseButtonPress, start);
+        MouseTo(QEvent::MouseMove, QPoint(260, start.y()));
+        QCOMPARE(Marker()->pos(), QPoint(260 - (start.x() - 209), 154));
+        MouseTo(QEvent::MouseMove, QPoint(760, start.y()));
+        QCOMPARE(Marker()->pos(), QPoint(209, 154));
+        MouseTo(QEvent::MouseMove, QPoint(300, start.y()));
+        QCOMPARE(Marker()->pos(), QPoint(209, 154));
+    }
+
+    void offlinePressStartsNoDrag()
+    {
+        FillDefault(2);
+        QVERIFY(mouse->SetMousePower(false));
+        QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        const QPoint start = Marker()->geometry().center();
+        MouseTo(QEvent::MouseButtonPress, start);
+        MouseTo(QEvent::MouseMove, QPoint(300, start.y()));
+        QCOMPARE(Marker()->pos(), QPoint(209, 154));
+        QCOMPARE(notices.count(), 1);
     }
 
     // --- stepping through the ranges
