@@ -229,6 +229,9 @@ private slots:
         QTest::newRow("stored version equals the mouse image: question")
             << "OfflineTwin.json" << "rxOff" << "MouseVer725" << "v1.05" << QStringList{"V25_MOUSE@0105"} << 0
             << QStringList{"RePair"} << false;
+        QTest::newRow("mouse image only: warning")
+            << "OfflineTwin.json" << "rxOff" << "MouseVer725" << "v1.05" << QStringList{"V25_MOUSE"} << 0
+            << QStringList{"UpDateWarning"} << false;
         QTest::newRow("receiver of another customer: pairing")
             << "Kinds.json" << "rxOther" << "MouseVer7" << "" << QStringList() << 0 << QStringList{"Match"}
             << false;
@@ -251,7 +254,16 @@ private slots:
         Opening::StoreMouseVersion(versionValue, storedVersion);
         for (const QString &name : qAsConst(images))
             QVERIFY(WriteImage(opening.folder, name));
-        ModalAnswerer answerer([repairAnswer](QDialog *dialog) {
+        // Each dialog centred on the list page; the warning 20 px further left.
+        QStringList misplaced;
+        const QWidget *page = opening.page.get();
+        ModalAnswerer answerer([repairAnswer, page, &misplaced](QDialog *dialog) {
+            const QPoint corner = page->mapToGlobal(QPoint(0, 0));
+            const int shift = dialog->objectName() == QLatin1String("UpDateWarning") ? -20 : 0;
+            const QPoint centred(corner.x() + (page->width() - dialog->width()) / 2 + shift,
+                                 corner.y() + (page->height() - dialog->height()) / 2);
+            if (dialog->pos() != centred)
+                misplaced << dialog->objectName();
             if (dialog->objectName() == QLatin1String("RePair"))
                 return ModalAnswerer::Click(repairAnswer ? "OK" : "Cancel")(dialog);
             return 0;
@@ -266,6 +278,7 @@ private slots:
         for (const ModalRecord &record : answerer.Records())
             shown << record.dialog;
         QCOMPARE(shown, dialogs);
+        QCOMPARE(misplaced, QStringList());
         if (dialogs.contains("UpDateWarning"))
             QVERIFY(answerer.Records().first().text.contains(wiredModeText));
         if (dialogs.contains("Match")) {
