@@ -12,6 +12,7 @@
 #include "FirmwareImageBytes.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
+#include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 
@@ -69,6 +70,8 @@ struct Opening
 {
     explicit Opening(const QByteArray &world) : scope(world)
     {
+        // The built pictures, so that the cards find theirs.
+        QFile::link(ProgramFolder::Built() + "/Picture", folder.Path() + "/Picture");
         eventLog = &log;
         SetWorkerStarter(RecordWorkerStart);
         PostMsg *hub = PostMsg::GetInstance();
