@@ -1,5 +1,6 @@
 #include "DeviceCardOpening.h"
 
+#include "DialogPlacement.h"
 #include "Match.h"
 #include "ModalRunner.h"
 #include "RePair.h"
@@ -29,13 +30,6 @@ constexpr quint8 receiverImageType = 211;
 constexpr int midOfPicture0 = 21;
 constexpr int midOfPicture1 = 25;
 
-void CentreOnPage(QWidget *dialog, const QWidget *page, int leftShift = 0)
-{
-    const QPoint corner = page->mapToGlobal(QPoint(0, 0));
-    dialog->move(corner.x() + (page->width() - dialog->width()) / 2 - leftShift,
-                 corner.y() + (page->height() - dialog->height()) / 2);
-}
-
 bool Answers(const DeviceAllInfo &entry)
 {
     return UsbFinderC_GetDeviceOnLine(entry.path.toLocal8Bit().constData());
@@ -57,7 +51,7 @@ bool ReceiverCheckLetsOpen(QWidget *page, const DeviceAllInfo &entry)
     }
     if (firmware.receiverUpdate == firmware.mouseUpdate) {
         RePair question(nullptr);
-        CentreOnPage(&question, page);
+        CentreOn(&question, page);
         ModalRunner::Run(&question);
         if (question.answer)
             Pair(page, entry);
@@ -67,7 +61,7 @@ bool ReceiverCheckLetsOpen(QWidget *page, const DeviceAllInfo &entry)
         return true;
     UpDateWarning warning(nullptr);
     warning.SetMessage(wiredModeText);
-    CentreOnPage(&warning, page, warningLeftShift);
+    CentreOn(&warning, page, QPoint(-warningLeftShift, 0));
     ModalRunner::Run(&warning);
     return false;
 }
