@@ -1,6 +1,7 @@
 #include "DialogChange.h"
 #include "ui_DialogChange.h"
 
+#include "DeviceCardOpening.h"
 #include "DeviceCards.h"
 #include "DeviceListUsbChanged.h"
 #include "DialogPlacement.h"
@@ -265,7 +266,16 @@ void DialogChange::on_LeftButton_clicked()
     ui->stackedWidget->setCurrentIndex(current - 1);
 }
 
-void DialogChange::slotButtonClicked() {}
+void DialogChange::slotButtonClicked()
+{
+    const QObject *card = sender();
+    if (!card || !card->objectName().startsWith(QLatin1String("btn")))
+        return;
+    bool isNumber = false;
+    const int index = card->objectName().mid(3).toInt(&isNumber);
+    if (isNumber)
+        OpenDeviceOfCard(this, index);
+}
 
 void DialogChange::SlotAllLanguage(int index)
 {

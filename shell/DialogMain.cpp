@@ -12,12 +12,10 @@
 #include "UpDateWarning.h"
 
 #include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceDataCallback.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DevicePageHotPlug.h"
-#include "core/FirmwareImages.h"
 #include "core/HubConnect.h"
 #include "core/LanguageLoader.h"
 #include "core/LanguageText.h"
@@ -25,7 +23,7 @@
 #include "core/NoticeReasons.h"
 #include "core/PageFlags.h"
 #include "core/Pictures.h"
-#include "core/ProductModels.h"
+#include "core/ReceiverFirmwareCheck.h"
 #include "core/TimeSource.h"
 #include "core/UserRegistry.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -48,27 +46,8 @@ constexpr int shutdownWait = 200;
 constexpr int offlineNoticeRaise = 20;
 constexpr int warningLeftShift = 20;
 
-constexpr quint8 mouseImageType = 210;
-constexpr quint8 receiverImageType = 211;
-
 enum MainPage { ListPage = 0, FramePage = 1 };
 
-// The Drive<N> key naming the latest receiver image of a receiver kind.
-QString ReceiverImageKeyOfKind(quint8 deviceKind)
-{
-    switch (deviceKind) {
-    case 0:
-        return QStringLiteral("DM");
-    case 1:
-        return QStringLiteral("D4M");
-    case 4:
-        return QStringLiteral("D2M");
-    case 5:
-        return QStringLiteral("D8M");
-    default:
-        return QString();
-    }
-}
 } // namespace
 
 DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain)
@@ -278,33 +257,16 @@ void DialogMain::CheckReceiverOfSingleCard()
     if (cardDevices.size() != 1 || cardDevices.first().wired)
         return;
     const DeviceAllInfo device = cardDevices.first();
-    const QString group = ProductModels::GroupName(device.driveIndex);
-    ConfigIniStore *config = ConfigIniStore::GetInstance();
-    const QString cid = config->ReadValue(QStringLiteral("Option"), QStringLiteral("CID"));
-    const QString mid = config->ReadValue(group, QStringLiteral("MID"));
-    // The mouse version read the last time this model was opened.
-    const QString storedVersion =
-        UserRegistry::Instance()
-            .ReadValue(QLatin1String(Registry::driveTestKey), QLatin1String(Registry::mouseVersionPrefix) + cid + mid)
-            .toString();
-    if (storedVersion.isEmpty()) {
+    const ReceiverFirmwareState firmware = CheckReceiverFirmware(device);
+    if (firmware.versionUnknown) {
         PairFromKeyboard(false);
         return;
     }
-    const quint8 cidNumber = quint8(cid.toInt());
-    const quint8 midNumber = quint8(mid.toInt());
-    const bool mouseUpdate = ScanFirmwareImages(FirmwareScanForm::Settings, mouseImageType, storedVersion,
-                                                config->ReadValue(group, QStringLiteral("MM")), cidNumber, midNumber);
+    const bool mouseUpdate = firmware.mouseUpdate;
+    const bool receiverUpdate = firmware.receiverUpdate;
 
     UpDateRepair repair(nullptr);
     repair.move(CentredFor(&repair));
-
-    const QString receiverKey = ReceiverImageKeyOfKind(device.deviceKind);
-    const QString receiverLatest = config->ReadValue(group, receiverKey);
-    bool receiverUpdate = false;
-    if (receiverKey == QLatin1String("DM") || !receiverLatest.isEmpty())
-        receiverUpdate = ScanFirmwareImages(FirmwareScanForm::Repair, receiverImageType, device.usbVersion,
-                                            receiverLatest, cidNumber, midNumber);
 
     if (receiverUpdate && !mouseUpdate) {
         ContainReset question(nullptr);

@@ -4,6 +4,7 @@
 // device and closing, and the wait notice it opens; a rendered frame shows
 // the generated pictures.
 
+#include "DeviceLinkState.h"
 #include "HIDUsb.h"
 #include "HIDUsbControl.h"
 #include "ManualTime.h"
@@ -107,6 +108,7 @@ private slots:
 
     void cleanup()
     {
+        QVERIFY(DeviceLinkState::Settle());
         frame.reset();
         UsbServer_Exit();
         SetCurrentDevicePath(QByteArray());

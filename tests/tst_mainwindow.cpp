@@ -8,6 +8,7 @@
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
@@ -139,6 +140,7 @@ private slots:
 
     void cleanup()
     {
+        QVERIFY(DeviceLinkState::Settle());
         window.reset();
         UsbServer_Exit();
         StopUsbChanged();
@@ -517,10 +519,7 @@ private slots:
 
         KeyPress(Qt::Key_Space);
 
-        QStringList shown;
-        for (const ModalRecord &record : answerer.Records())
-            shown << record.dialog;
-        QCOMPARE(shown, dialogs);
+        QCOMPARE(answerer.Dialogs(), dialogs);
         const QString text = LanguageText(homeTexts, 0, key);
         QVERIFY(!text.isEmpty());
         QVERIFY2(answerer.Records().first().text.contains(text), qPrintable(answerer.Records().first().text));

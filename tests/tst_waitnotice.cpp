@@ -9,6 +9,7 @@
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
+#include "TestBytes.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -39,11 +40,6 @@ const char *const receiverId = "receiver4k";
 constexpr int timerDelay = 2500;
 constexpr int pollSpan = 6000;
 constexpr int resetHold = 2000;
-
-QByteArray Bytes(const FlashDataMap &image)
-{
-    return QByteArray(reinterpret_cast<const char *>(&image), int(sizeof image));
-}
 
 FlashDataMap ImageOf(const QByteArray &bytes)
 {

@@ -42,6 +42,14 @@ ModalAnswerer::ModalAnswerer(Action action)
     });
 }
 
+QStringList ModalAnswerer::Dialogs() const
+{
+    QStringList names;
+    for (const ModalRecord &record : records)
+        names << record.dialog;
+    return names;
+}
+
 ModalAnswerer::~ModalAnswerer()
 {
     ModalRunner::SetAnswerer({});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
     ModalAnswerer &operator=(const ModalAnswerer &) = delete;
 
     const QVector<ModalRecord> &Records() const { return records; }
+    // The object names of the dialogs answered, in the order they closed.
+    QStringList Dialogs() const;
 
     // A left mouse click on the dialog's visible, enabled button of that
     // object name. A missing button fails the running test.

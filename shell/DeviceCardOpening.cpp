@@ -1,0 +1,126 @@
+#include "DeviceCardOpening.h"
+
+#include "Match.h"
+#include "ModalRunner.h"
+#include "RePair.h"
+#include "UpDateWarning.h"
+
+#include "core/ConfigIniStore.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceListGlobals.h"
+#include "core/FirmwareImages.h"
+#include "core/PostMsg.h"
+#include "core/ProductModels.h"
+#include "core/ReceiverFirmwareCheck.h"
+#include "core/TimeSource.h"
+#include "core/UiState.h"
+#include "core/WorkerStart.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "settings/FormSetting.h"
+
+#include <QDir>
+#include <QWidget>
+
+namespace {
+// The frame needs the moment to show before the handshake takes the link.
+constexpr int handshakeDelay = 150;
+constexpr int warningLeftShift = 20;
+constexpr quint8 receiverImageType = 211;
+constexpr int midOfPicture0 = 21;
+constexpr int midOfPicture1 = 25;
+
+void CentreOnPage(QWidget *dialog, const QWidget *page, int leftShift = 0)
+{
+    const QPoint corner = page->mapToGlobal(QPoint(0, 0));
+    dialog->move(corner.x() + (page->width() - dialog->width()) / 2 - leftShift,
+                 corner.y() + (page->height() - dialog->height()) / 2);
+}
+
+bool Answers(const DeviceAllInfo &entry)
+{
+    return UsbFinderC_GetDeviceOnLine(entry.path.toLocal8Bit().constData());
+}
+
+void Pair(QWidget *page, const DeviceAllInfo &entry)
+{
+    pairingCandidate = entry;
+    Match::Open(MatchOpener::DeviceCard, page, nullptr);
+}
+
+// The receiver check; true when the opening goes on.
+bool ReceiverCheckLetsOpen(QWidget *page, const DeviceAllInfo &entry)
+{
+    const ReceiverFirmwareState firmware = CheckReceiverFirmware(entry);
+    if (firmware.versionUnknown) {
+        Pair(page, entry);
+        return false;
+    }
+    if (firmware.receiverUpdate == firmware.mouseUpdate) {
+        RePair question(nullptr);
+        CentreOnPage(&question, page);
+        ModalRunner::Run(&question);
+        if (question.answer)
+            Pair(page, entry);
+        return false;
+    }
+    if (firmware.receiverUpdate)
+        return true;
+    UpDateWarning warning(nullptr);
+    warning.SetMessage(wiredModeText);
+    CentreOnPage(&warning, page, warningLeftShift);
+    ModalRunner::Run(&warning);
+    return false;
+}
+
+// A receiver card whose mouse is silent while the only other card, of the
+// same model, answers: the mouse is likely on its cable or paired elsewhere.
+bool IsSilentTwin(const QList<DeviceAllInfo> &cards, int index)
+{
+    if (cards.size() != 2 || index > 1)
+        return false;
+    const DeviceAllInfo &clicked = cards.at(index);
+    const DeviceAllInfo &other = cards.at(1 - index);
+    return clicked.cid == other.cid && clicked.mid == other.mid && !Answers(clicked) && Answers(other);
+}
+} // namespace
+
+void OpenDeviceOfCard(QWidget *page, int cardIndex)
+{
+    const QList<DeviceAllInfo> cards = cardDevices;
+    if (cardIndex < 0 || cardIndex >= cards.size())
+        return;
+    const DeviceAllInfo entry = cards.at(cardIndex);
+    PostMsg *hub = PostMsg::GetInstance();
+    hub->EmitSigIsUsb(false, true);
+    hub->EmitSigSetver(6);
+
+    const QString group = ProductModels::GroupName(entry.driveIndex);
+    const int mid = ConfigIniStore::GetInstance()->ReadValue(group, QStringLiteral("MID")).toInt();
+    if (mid == midOfPicture0)
+        hub->EmitSigMouseIndex(0);
+    else if (mid == midOfPicture1)
+        hub->EmitSigMouseIndex(1);
+
+    if (IsSilentTwin(cards, cardIndex) && !ReceiverCheckLetsOpen(page, entry))
+        return;
+    const bool unrecognised = entry.driveIndex == deviceListModelCount;
+    if (unrecognised && !entry.wired && !ReceiverCheckLetsOpen(page, entry))
+        return;
+    if (unrecognised)
+        return;
+
+    hub->EmitSigSelectMouseInfo(entry);
+    // A cabled mouse has no receiver class, so no receiver image is checked.
+    const int rateClass = RateClassOfKind(entry.deviceKind);
+    if (QDir(FirmwareFolder()).exists()) {
+        const bool receiverUpdate = CheckFirmwareUpdate(receiverImageType, entry.usbVersion, rateClass);
+        UiState::Instance().SetReceiverUpdateAvailable(receiverUpdate);
+        hub->EmitSigLabelTextB(entry.usbVersion, receiverUpdate ? QStringLiteral("true") : QString());
+    } else {
+        hub->EmitSigLabelTextB(entry.usbVersion, QString());
+    }
+    hub->EmitSigChangeMainDialog(1);
+    TimeSource::Sleep(handshakeDelay);
+    devicePageActive = 1;
+    StartWorkerHandshake();
+}

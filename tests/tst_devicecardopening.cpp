@@ -1,0 +1,369 @@
+// Opening a device from its card, with the real main window against the
+// simulated library: what every click announces, the receiver check of a
+// silent twin and of an unknown receiver for a table of registry and bin
+// states, the opening itself, and a card that goes away while its check
+// dialog is open.
+
+#include "DeviceLinkState.h"
+#include "FirmwareImageBytes.h"
+#include "HIDUsb.h"
+#include "HIDUsbControl.h"
+#include "ManualTime.h"
+#include "ModalAnswerer.h"
+#include "ProgramFolder.h"
+#include "ScratchProgramFolder.h"
+#include "SimWorldScope.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/DeviceListGlobals.h"
+#include "core/LanguageText.h"
+#include "core/PairingState.h"
+#include "core/PostMsg.h"
+#include "core/UiState.h"
+#include "core/UserFolderTree.h"
+#include "core/UserRegistry.h"
+#include "shell/DeviceCardOpening.h"
+#include "shell/DialogChange.h"
+#include "shell/DialogMain.h"
+#include "shell/mytoolButtonEnter.h"
+
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// Two receivers of model 25: the 1K one's mouse is switched off, the 4K
+// one's answers.
+const QByteArray twinWorld = R"({
+  "receivers": [
+    {"id": "rxSilent", "kind": 0, "vid": "3A1F", "pid": "0F11", "cid": 7, "mid": 25, "address": "250000"},
+    {"id": "rxAnswers", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25, "address": "250001"}
+  ],
+  "mice": [
+    {"id": "mouseSilent", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rxSilent", "on": false},
+    {"id": "mouseAnswers", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rxAnswers"}
+  ]
+})";
+
+// A receiver of our customer naming no model, with its mouse.
+const QByteArray unknownReceiverWorld = R"({
+  "receivers": [
+    {"id": "rxUnknown", "kind": 5, "vid": "3A1F", "pid": "0F18", "cid": 7, "mid": 99, "address": "990005"}
+  ],
+  "mice": [
+    {"id": "mouse99", "cid": 7, "mid": 99, "vid": "3A1F", "pid": "0F10", "receiver": "rxUnknown"}
+  ]
+})";
+
+// The signals of an opening, in order.
+struct OpeningLog
+{
+    OpeningLog()
+    {
+        PostMsg *hub = PostMsg::GetInstance();
+        QObject::connect(hub, &PostMsg::SigIsUsb, &context, [this](bool usb, bool second) {
+            entries << QString("IsUsb(%1,%2)").arg(usb).arg(second);
+        });
+        // Only the opener's; the device page's hot-plug sends 4 on each call.
+        QObject::connect(hub, &PostMsg::SigSetver, &context, [this](int mode) {
+            if (mode != 4)
+                entries << QString("Setver(%1)").arg(mode);
+        });
+        QObject::connect(hub, &PostMsg::SigMouseIndex, &context,
+                         [this](int index) { entries << QString("MouseIndex(%1)").arg(index); });
+        QObject::connect(hub, &PostMsg::SigSelectMouseInfo, &context, [this](const DeviceAllInfo &device) {
+            entries << "SelectMouseInfo(" + device.path + ")";
+        });
+        QObject::connect(hub, &PostMsg::SigLabelTextB, &context, [this](const QString &version, const QString &flag) {
+            entries << QString("LabelTextB(%1,%2)").arg(version, flag);
+        });
+        QObject::connect(hub, &PostMsg::SigChangeMainDialog, &context, [this](int page) {
+            entries << QString("ChangeMainDialog(%1), active %2").arg(page).arg(devicePageActive.load());
+        });
+    }
+
+    // The entries from SigSelectMouseInfo on: whether the device was opened.
+    QStringList Opening() const
+    {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).startsWith("SelectMouseInfo"))
+                return entries.mid(i);
+        }
+        return {};
+    }
+
+    QObject context;
+    QStringList entries;
+};
+
+QString PathOf(const char *id)
+{
+    return QString::fromLatin1(SimWorldScope::Path(id));
+}
+
+} // namespace
+
+class TestDeviceCardOpening : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimWorldScope> world;
+    std::unique_ptr<ManualTime> time;
+    std::unique_ptr<DialogMain> window;
+
+    bool Start(const QByteArray &worldJson)
+    {
+        world = std::make_unique<SimWorldScope>(worldJson);
+        UserFolderTree::Create();
+        window = std::make_unique<DialogMain>();
+        window->show();
+        return world->Loaded();
+    }
+
+    int CardOf(const char *id) const
+    {
+        for (int i = 0; i < cardDevices.size(); ++i) {
+            if (cardDevices.at(i).path == PathOf(id))
+                return i;
+        }
+        return -1;
+    }
+
+    void Click(int card)
+    {
+        mytoolButtonEnter *button =
+            window->DeviceList()->findChild<mytoolButtonEnter *>("btn" + QString::number(card));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    int Page() const { return window->findChild<QStackedWidget *>("stackedWidgetMain")->currentIndex(); }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuilt();
+    }
+
+    void init()
+    {
+        ProgramFolder::UseBuilt();
+        time = std::make_unique<ManualTime>();
+        languageIndex = 0;
+        devicePageActive = 0;
+        pairingCandidate = DeviceAllInfo();
+    }
+
+    void cleanup()
+    {
+        if (window)
+            window->SlotChangeMainDialog(0);
+        // A handshake must not outlive the pages it reports to.
+        QVERIFY(DeviceLinkState::Settle());
+        window.reset();
+        StopUsbChanged();
+        UsbServer_Exit();
+        cardDevices.clear();
+        scannedDevices.clear();
+        time.reset();
+        world.reset();
+        devicePageActive = 0;
+        deviceOnline = false;
+        SetSelectedDevice(DeviceAllInfo());
+    }
+
+    // A recognised card: the announcements, the selection before the version
+    // and the frame, and the handshake started only after the frame shows.
+    void recognisedCardOpens_data()
+    {
+        QTest::addColumn<bool>("receiverImage");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("no newer receiver image") << false << "";
+        QTest::newRow("newer receiver image") << true << "true";
+    }
+
+    void recognisedCardOpens()
+    {
+        QFETCH(bool, receiverImage);
+        QFETCH(QString, flag);
+        QVERIFY(Start(QByteArray()));
+        QCOMPARE(cardDevices.size(), 1);
+        ScratchProgramFolder folder;
+        if (receiverImage)
+            QVERIFY(folder.WriteBinFile("rx.bin", FirmwareImageBytes::Make(0x0105, 211, 7, 25, "V25_RX4K")));
+        OpeningLog log;
+        ModalAnswerer answerer;
+        const qint64 clickedAt = time->Now();
+
+        Click(0);
+
+        QCOMPARE(log.entries, QStringList({"IsUsb(0,1)", "Setver(6)", "MouseIndex(1)",
+                                           "SelectMouseInfo(" + PathOf("receiver4k") + ")",
+                                           "LabelTextB(v1.03," + flag + ")", "ChangeMainDialog(1), active 0"}));
+        QCOMPARE(UiState::Instance().IsReceiverUpdateAvailable(), receiverImage);
+        QCOMPARE(SelectedDevice().path, PathOf("receiver4k"));
+        QCOMPARE(Page(), 1);
+        QCOMPARE(devicePageActive.load(), 1);
+        QCOMPARE(time->Now() - clickedAt, qint64(150));
+        QTRY_VERIFY(!answerer.Dialogs().isEmpty());
+        QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
+    }
+
+    void pictureIndexOfTheModel_data()
+    {
+        QTest::addColumn<int>("mid");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("MID 21") << 21 << QStringList{"MouseIndex(0)"};
+        QTest::newRow("MID 25") << 25 << QStringList{"MouseIndex(1)"};
+        QTest::newRow("MID 30") << 30 << QStringList{};
+    }
+
+    void pictureIndexOfTheModel()
+    {
+        QFETCH(int, mid);
+        QFETCH(QStringList, announced);
+        const QByteArray worldJson = QString(R"({"receivers": [{"id": "rx", "kind": 1, "vid": "3A1F", "pid": "0F14",
+            "cid": 7, "mid": %1, "address": "123456"}], "mice": [{"id": "m", "cid": 7, "mid": %1, "vid": "3A1F",
+            "pid": "0F10", "receiver": "rx"}]})").arg(mid).toUtf8();
+        QVERIFY(Start(worldJson));
+        QCOMPARE(cardDevices.size(), 1);
+        OpeningLog log;
+        ModalAnswerer answerer;
+        Click(0);
+        QStringList indexes;
+        for (const QString &entry : qAsConst(log.entries)) {
+            if (entry.startsWith("MouseIndex"))
+                indexes << entry;
+        }
+        QCOMPARE(indexes, announced);
+    }
+
+    // The silent twin and the unknown receiver go through the receiver
+    // check: registry and bin decide between pairing, pairing again, the
+    // mouse warning and opening.
+    void receiverCheck_data()
+    {
+        QTest::addColumn<QByteArray>("worldJson");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("storedVersion");
+        QTest::addColumn<bool>("mouseImage");
+        QTest::addColumn<bool>("receiverImage");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<bool>("opened");
+
+        const QStringList pair{"Match"};
+        QTest::newRow("twin, version never read: pairing")
+            << twinWorld << "rxSilent" << QString() << false << false << false << pair << false;
+        QTest::newRow("twin, no newer image: pair again? no")
+            << twinWorld << "rxSilent" << "v1.07" << false << false << false << QStringList{"RePair"} << false;
+        QTest::newRow("twin, no newer image: pair again? yes")
+            << twinWorld << "rxSilent" << "v1.07" << false << false << true << QStringList{"RePair", "Match"}
+            << false;
+        QTest::newRow("twin, both newer: pair again")
+            << twinWorld << "rxSilent" << "v1.07" << true << true << false << QStringList{"RePair"} << false;
+        QTest::newRow("twin, newer receiver only: opened")
+            << twinWorld << "rxSilent" << "v1.07" << false << true << false << QStringList{} << true;
+        QTest::newRow("twin, newer mouse only: warning")
+            << twinWorld << "rxSilent" << "v1.07" << true << false << false << QStringList{"UpDateWarning"} << false;
+        QTest::newRow("twin that answers: opened")
+            << twinWorld << "rxAnswers" << QString() << false << false << false << QStringList{"UpDataParam"}
+            << true;
+        QTest::newRow("unknown receiver, version never read: pairing")
+            << unknownReceiverWorld << "rxUnknown" << QString() << false << false << false << pair << false;
+        QTest::newRow("unknown receiver, warning or not, never opened")
+            << unknownReceiverWorld << "rxUnknown" << "v1.00" << false << false << false << QStringList{"RePair"}
+            << false;
+    }
+
+    void receiverCheck()
+    {
+        QFETCH(QByteArray, worldJson);
+        QFETCH(QString, clicked);
+        QFETCH(QString, storedVersion);
+        QFETCH(bool, mouseImage);
+        QFETCH(bool, receiverImage);
+        QFETCH(bool, confirm);
+        QFETCH(QStringList, dialogs);
+        QFETCH(bool, opened);
+        QVERIFY(Start(worldJson));
+        const int card = CardOf(qPrintable(clicked));
+        QVERIFY(card >= 0);
+        const DeviceAllInfo entry = cardDevices.at(card);
+        // The registry value names the model as the product data spells it.
+        const QString mid = entry.driveIndex == deviceListModelCount ? QString() : QString::number(entry.mid);
+        if (!storedVersion.isEmpty())
+            UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer7" + mid, storedVersion);
+        ScratchProgramFolder folder;
+        if (mouseImage)
+            QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0109, 210, 7, 25, "V25_MOUSE")));
+        if (receiverImage)
+            QVERIFY(folder.WriteBinFile("rx.bin", FirmwareImageBytes::Make(0x0105, 211, 7, 25, "V25_RX1K")));
+        OpeningLog log;
+        bool pairsTheCard = false;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            if (dialog->objectName() == "RePair" && confirm)
+                QTest::mouseClick(dialog->findChild<QWidget *>("OK"), Qt::LeftButton);
+            if (dialog->objectName() == "Match")
+                pairsTheCard = pairWithOpenedDevice && pairingCandidate.path == entry.path;
+            return 0;
+        });
+
+        Click(card);
+
+        if (dialogs.contains("UpDataParam"))
+            QTRY_VERIFY(!answerer.Dialogs().isEmpty());
+        QCOMPARE(answerer.Dialogs(), dialogs);
+        QCOMPARE(!log.Opening().isEmpty(), opened);
+        QCOMPARE(Page(), opened ? 1 : 0);
+        QCOMPARE(pairsTheCard, dialogs.contains("Match"));
+        if (dialogs.value(0) == "UpDateWarning")
+            QVERIFY(answerer.Records().first().text.contains(LanguageText(homeTexts, 0, "WiredMode")));
+    }
+
+    // The card goes away while its check dialog is open: the opener works on
+    // the record it copied at the click.
+    void cardRemovedDuringTheCheck()
+    {
+        QVERIFY(Start(twinWorld));
+        const int card = CardOf("rxSilent");
+        UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.07");
+        const DeviceAllInfo entry = cardDevices.at(card);
+        QString candidate;
+        int cardsDuringCheck = -1;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            if (dialog->objectName() == "RePair") {
+                HidSim_SetPlugged("rxSilent", false);
+                if (QTest::qWaitFor([] { return cardDevices.size() == 1; }, 5000))
+                    cardsDuringCheck = cardDevices.size();
+                QTest::mouseClick(dialog->findChild<QWidget *>("OK"), Qt::LeftButton);
+            } else if (dialog->objectName() == "Match") {
+                candidate = pairingCandidate.path;
+            }
+            return 0;
+        });
+
+        Click(card);
+
+        QCOMPARE(answerer.Dialogs(), QStringList({"RePair", "Match"}));
+        QCOMPARE(cardsDuringCheck, 1);
+        QCOMPARE(candidate, entry.path);
+        QCOMPARE(Page(), 0);
+    }
+
+    void cardNumberWithoutCardDoesNothing()
+    {
+        QVERIFY(Start(QByteArray()));
+        OpeningLog log;
+        ModalAnswerer answerer;
+        OpenDeviceOfCard(window->DeviceList(), 1);
+        OpenDeviceOfCard(window->DeviceList(), -1);
+        QVERIFY(log.entries.isEmpty());
+        QVERIFY(answerer.Records().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDeviceCardOpening)
+#include "tst_devicecardopening.moc"

@@ -1,0 +1,256 @@
+// The main road end to end, at real speed, with the real main window against
+// the simulated library: start, the card of the default mouse, a click that
+// opens it, the handshake on the device's own path, the wait notice closing
+// by itself, the image and the summary page filled from the mouse, leaving
+// with the cache written, and shutting down in order. Also the opening of a
+// mouse that does not answer.
+
+#include "DeviceLinkState.h"
+#include "HIDUsb.h"
+#include "HIDUsbControl.h"
+#include "ManualTime.h"
+#include "ModalAnswerer.h"
+#include "ProgramFolder.h"
+#include "SimCallLog.h"
+#include "SimWorldScope.h"
+#include "TestBytes.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/DeviceImageCache.h"
+#include "core/DeviceListGlobals.h"
+#include "core/DevicePageHotPlug.h"
+#include "core/ImageLock.h"
+#include "core/LanguageText.h"
+#include "core/PostMsg.h"
+#include "core/UserFolderTree.h"
+#include "shell/Dialog.h"
+#include "shell/DialogChange.h"
+#include "shell/DialogMain.h"
+#include "shell/mytoolButtonEnter.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+const char *const mouseId = "mouse25";
+const char *const receiverId = "receiver4k";
+constexpr int noticeCloseLimit = 15000;
+
+QString CallbackText(UsbChangedCallback callback)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", reinterpret_cast<void *>(callback));
+    return QString::fromLatin1(text);
+}
+
+// Index of the first call of function at or after from; -1 when none.
+int CallIndex(const char *function, int from = 0)
+{
+    HidSimCall call;
+    for (int i = from; HidSim_GetCall(i, &call); ++i) {
+        if (qstrcmp(call.function, function) == 0)
+            return i;
+    }
+    return -1;
+}
+
+HidSimCall CallAt(int index)
+{
+    HidSimCall call{};
+    HidSim_GetCall(index, &call);
+    return call;
+}
+
+QString LabelText(const QWidget *parent, const char *name)
+{
+    const QLabel *label = parent->findChild<QLabel *>(name);
+    return label ? label->text() : QStringLiteral("<no %1>").arg(name);
+}
+
+// The wait notice closes itself; every other modal dialog is answered at once.
+ModalAnswerer::Action LetTheWaitNoticeWork()
+{
+    return [](QDialog *dialog) {
+        if (dialog->objectName() == QLatin1String("UpDataParam"))
+            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, noticeCloseLimit))
+                qWarning("the wait notice is still open");
+        return 0;
+    };
+}
+} // namespace
+
+class TestMainRoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimWorldScope> world;
+    std::unique_ptr<DialogMain> window;
+
+    mytoolButtonEnter *Card(int n) const
+    {
+        return window->DeviceList()->findChild<mytoolButtonEnter *>("btn" + QString::number(n));
+    }
+    int Page() const { return window->findChild<QStackedWidget *>("stackedWidgetMain")->currentIndex(); }
+
+    void ResetLinkState()
+    {
+        devicePageActive = 0;
+        deviceOnline = false;
+        lastOnlineState = false;
+        flashDataReceived = false;
+        waitingForMouse = false;
+        workerRestartRequested = false;
+        sensorPageRefreshed = lightPageRefreshed = buttonPageRefreshed = false;
+        SetSelectedDevice(DeviceAllInfo());
+        SetSelectedCacheName(QString());
+        SetDumpCacheName(QString());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuilt();
+    }
+
+    void init()
+    {
+        world = std::make_unique<SimWorldScope>();
+        UserFolderTree::Create();
+        ResetLinkState();
+        languageIndex = 0;
+    }
+
+    void cleanup()
+    {
+        QVERIFY(DeviceLinkState::Settle());
+        if (window) {
+            PostMsg::GetInstance()->EmitSigChangeSize(3);
+            window.reset();
+        }
+        cardDevices.clear();
+        scannedDevices.clear();
+        world.reset();
+        ResetLinkState();
+    }
+
+    void clickOpensTheDeviceAndLeavingSavesIt()
+    {
+        window = std::make_unique<DialogMain>();
+        window->show();
+        QCOMPARE(Page(), 0);
+        QCOMPARE(cardDevices.size(), 1);
+        QVERIFY(Card(0));
+        const QByteArray devicePath(SimWorldScope::Path(receiverId));
+        QCOMPARE(cardDevices.first().path, QString::fromLatin1(devicePath));
+        const QString cacheFile = DeviceCachePath(DeviceCacheName(7, 25));
+        QVERIFY(!QFile::exists(cacheFile));
+
+        ModalAnswerer answerer(LetTheWaitNoticeWork());
+        HidSim_ClearCalls();
+        QTest::mouseClick(Card(0), Qt::LeftButton);
+
+        QCOMPARE(Page(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), noticeCloseLimit);
+        QCOMPARE(answerer.Records().size(), 1);
+        QCOMPARE(answerer.Records().first().dialog, QString("UpDataParam"));
+        QVERIFY2(answerer.Records().first().closedItself, "the wait notice did not close by itself");
+
+        // The device page's callback, whose synchronous first call gives the
+        // handshake the device's own path.
+        const int registration = CallIndex("StartUsbChanged");
+        QVERIFY(registration >= 0);
+        QCOMPARE(SimCallLog::Argument(CallAt(registration), "callback"), CallbackText(DevicePageUsbChanged));
+        const int start = CallIndex("UsbServerC_Start", registration);
+        QVERIFY(start > registration);
+        QCOMPARE(QByteArray(CallAt(start).path), devicePath);
+        QCOMPARE(CurrentDevicePath(), devicePath);
+        QVERIFY(CallIndex("UsbServer_ReadAllFlashData", start) > start);
+
+        QCOMPARE(Bytes(DeviceImageCopy()), SimWorldScope::ParsedFlash(mouseId));
+        Dialog *frame = window->DeviceFrame();
+        QTRY_COMPARE(LabelText(frame, "MouseValue"), QString("v1.07"));
+        QCOMPARE(LabelText(frame, "DongleValue"), QString("v1.03"));
+        QTRY_VERIFY(LabelText(frame, "label_2").startsWith("85"));
+        QVERIFY(!sensorPageRefreshed && !lightPageRefreshed && !buttonPageRefreshed); // cleared by the wait
+
+        // Leaving: back on the list, the device's cache written.
+        HidSim_ClearCalls();
+        QTest::mouseClick(frame->findChild<QToolButton *>("UpArrow"), Qt::LeftButton);
+        QCOMPARE(Page(), 0);
+        QCOMPARE(devicePageActive.load(), 0);
+        FlashDataMap cached;
+        QVERIFY(ReadDeviceCache(DeviceCacheName(7, 25), &cached));
+        QCOMPARE(Bytes(cached), SimWorldScope::ParsedFlash(mouseId));
+        const int exit = CallIndex("UsbServer_Exit");
+        QVERIFY(exit >= 0);
+        const int listRegistration = CallIndex("StartUsbChanged", exit);
+        QVERIFY(listRegistration > exit);
+
+        // Shutting down from the list: the hot-plug first, then the link.
+        HidSim_ClearCalls();
+        PostMsg::GetInstance()->EmitSigChangeSize(3);
+        QVERIFY(!window->isVisible());
+        const int stop = CallIndex("StopUsbChanged");
+        QVERIFY(stop >= 0);
+        QVERIFY(CallIndex("UsbServer_Exit", stop) > stop);
+        window.reset();
+    }
+
+    // A mouse that does not answer opens with its cached image, without a
+    // wait and without an offline notice; a wait that then finds no
+    // handshake reports the mouse offline when its timer fires.
+    void silentMouseOpensWithItsCache()
+    {
+        FlashDataMap cachedImage;
+        std::memcpy(static_cast<void *>(&cachedImage), SimWorldScope::ParsedFlash(mouseId).constData(),
+                    sizeof cachedImage);
+        cachedImage.reportRate = 16;
+        WriteDeviceCache(DeviceCacheName(7, 25), cachedImage);
+        QVERIFY(HidSim_SetMousePower(mouseId, false));
+
+        window = std::make_unique<DialogMain>();
+        window->show();
+        QCOMPARE(cardDevices.size(), 1);
+        QByteArray replayed;
+        QObject context;
+        connect(PostMsg::GetInstance(), &PostMsg::SigUpDataLightSensor, &context,
+                [&replayed](const FlashDataMap &image) { replayed = Bytes(image); }, Qt::DirectConnection);
+        ModalAnswerer answerer;
+
+        QTest::mouseClick(Card(0), Qt::LeftButton);
+
+        QCOMPARE(Page(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(sensorPageRefreshed && lightPageRefreshed && buttonPageRefreshed, 5000);
+        QCOMPARE(replayed, Bytes(cachedImage));
+        QTest::qWait(300);
+        QVERIFY(answerer.Records().isEmpty());
+
+        ManualTime time;
+        flashDataReceived = false;
+        qint64 offlineAfter = -1;
+        const qint64 opened = time.Now();
+        ModalAnswerer waits([&](QDialog *dialog) {
+            if (dialog->objectName() == QLatin1String("UpDataParam"))
+                time.Advance(3000);
+            else if (dialog->objectName() == QLatin1String("MouseOffLine"))
+                offlineAfter = time.Now() - opened;
+            return 0;
+        });
+        PostMsg::GetInstance()->EmitSigUpDataParam(0);
+
+        QCOMPARE(waits.Dialogs(), QStringList({"MouseOffLine", "UpDataParam"}));
+        QVERIFY(waits.Records().last().closedItself);
+        QVERIFY(waits.Records().first().text.contains(LanguageText(infoTipsTexts, 0, "DialogOffline")));
+        QCOMPARE(offlineAfter, qint64(2500));
+    }
+};
+
+QTEST_MAIN(TestMainRoad)
+#include "tst_mainroad.moc"
