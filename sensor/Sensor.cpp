@@ -308,12 +308,15 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     ui->frame_3->SetChecked(image.motionSync != 0);
 
     const int levels = ModelLevelCount();
+    // The strip shows every active level of the mouse, also those beyond the
+    // model's choices, so each shown level gets its own colour and DPI.
+    const int shownLevels = countValid ? qMax(levels, count) : levels;
     dpi->BlockLevelCountSignals(true);
-    for (int j = 0; j < levels; ++j) {
-        dpi->SetLevelColor(j, LevelColorText(image.dpiLevels[j]));
+    for (int j = 0; j < levels; ++j)
         dpi->InsertLevelCountItem(j, QString::number(j + 1));
-    }
     dpi->BlockLevelCountSignals(false);
+    for (int j = 0; j < shownLevels; ++j)
+        dpi->SetLevelColor(j, LevelColorText(image.dpiLevels[j]));
     if (currentValid)
         dpi->UpdateColorBars(current);
 
@@ -327,7 +330,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     dpi->SetSliderMaximum(dpiMaxText.toInt());
     dpi->SetSliderMinimum(dpiMinText.toInt());
 
-    for (int j = 0; j < levels; ++j) {
+    for (int j = 0; j < shownLevels; ++j) {
         const int value = DecodeLevelDpi(image.dpiLevels[j].xCode, image.dpiLevels[j].rangeBits);
         dpi->SetLevelButtonText(j, QString::number(value));
         if (j == current) {

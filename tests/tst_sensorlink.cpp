@@ -8,6 +8,7 @@
 #include "HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "SensorLevels.h"
 #include "SimWorldScope.h"
 
 #include "core/DeviceGlobals.h"
@@ -31,21 +32,9 @@ namespace {
 
 const char *const mouseId = "mouse25";
 const char *const receiverId = "receiver4k";
-const char *const levelButtonNames[] = {"BlueButton",  "BrightRedButton", "RedButton",      "YellowButton",
-                                        "GreenButton", "PurpleButton",    "LightBlueButton", "LightYellowButton"};
-
-FlashDataMap MouseImage()
-{
-    FlashDataMap image;
-    const QByteArray flash = SimWorldScope::ParsedFlash(mouseId);
-    std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
-    return image;
-}
-
-int LevelDpi(const FlashDataMap &image, int level)
-{
-    return DecodeLevelDpi(image.dpiLevels[level].xCode, image.dpiLevels[level].rangeBits);
-}
+using SensorLevels::LevelDpi;
+using SensorLevels::MouseImage;
+const auto &levelButtonNames = SensorLevels::buttonNames;
 
 } // namespace
 
