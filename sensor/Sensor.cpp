@@ -151,6 +151,11 @@ int Sensor::ReadLevelIni() const
 
 void Sensor::SetStyles()
 {
+    // The page and its section frames lie on the frame's background without
+    // panel edges of their own.
+    ui->SenSorPage->setStyleSheet(ui->SenSorPage->styleSheet()
+                                  + QStringLiteral("#SenSorPage, #frameDpi, #frameRate, #frameLOD, #frame, #frame_3,"
+                                                   " #frame_4{border:0px;}"));
     const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
     ui->label_5->setStyleSheet(QStringLiteral("color: %1;").arg(labelColor));
     const QString tips =
