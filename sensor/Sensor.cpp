@@ -151,6 +151,11 @@ int Sensor::ReadLevelIni() const
 
 void Sensor::SetStyles()
 {
+    // The page and its section frames lie on the frame's background without
+    // panel edges of their own.
+    ui->SenSorPage->setStyleSheet(ui->SenSorPage->styleSheet()
+                                  + QStringLiteral("#SenSorPage, #frameDpi, #frameRate, #frameLOD, #frame, #frame_3,"
+                                                   " #frame_4{border:0px;}"));
     const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
     ui->label_5->setStyleSheet(QStringLiteral("color: %1;").arg(labelColor));
     const QString tips =
@@ -308,12 +313,15 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     ui->frame_3->SetChecked(image.motionSync != 0);
 
     const int levels = ModelLevelCount();
+    // The strip shows every active level of the mouse, also those beyond the
+    // model's choices, so each shown level gets its own colour and DPI.
+    const int shownLevels = countValid ? qMax(levels, count) : levels;
     dpi->BlockLevelCountSignals(true);
-    for (int j = 0; j < levels; ++j) {
-        dpi->SetLevelColor(j, LevelColorText(image.dpiLevels[j]));
+    for (int j = 0; j < levels; ++j)
         dpi->InsertLevelCountItem(j, QString::number(j + 1));
-    }
     dpi->BlockLevelCountSignals(false);
+    for (int j = 0; j < shownLevels; ++j)
+        dpi->SetLevelColor(j, LevelColorText(image.dpiLevels[j]));
     if (currentValid)
         dpi->UpdateColorBars(current);
 
@@ -327,7 +335,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     dpi->SetSliderMaximum(dpiMaxText.toInt());
     dpi->SetSliderMinimum(dpiMinText.toInt());
 
-    for (int j = 0; j < levels; ++j) {
+    for (int j = 0; j < shownLevels; ++j) {
         const int value = DecodeLevelDpi(image.dpiLevels[j].xCode, image.dpiLevels[j].rangeBits);
         dpi->SetLevelButtonText(j, QString::number(value));
         if (j == current) {

@@ -3,7 +3,8 @@
 // opens it, the handshake on the device's own path, the wait notice closing
 // by itself, the image and the summary page filled from the mouse, leaving
 // with the cache written, and shutting down in order. Also the opening of a
-// mouse that does not answer.
+// mouse that does not answer, and the mouse's real values travelling both
+// ways between the mouse, the sensor page and the summary page.
 
 #include "DeviceLinkState.h"
 #include "HIDUsb.h"
@@ -11,6 +12,7 @@
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "SensorLevels.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
@@ -29,6 +31,7 @@
 #include "shell/mytoolButtonEnter.h"
 
 #include <QLabel>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -67,6 +70,25 @@ HidSimCall CallAt(int index)
     return call;
 }
 
+using SensorLevels::LevelDpi;
+using SensorLevels::MouseImage;
+const auto &levelButtonNames = SensorLevels::buttonNames;
+
+// The summary page's report-rate text of an image's rate code.
+QString RateText(int code)
+{
+    const QList<int> codes = {8, 4, 2, 1, 16, 32, 64};
+    const int hertz[] = {125, 250, 500, 1000, 2000, 4000, 8000};
+    const int index = codes.indexOf(code);
+    return index < 0 ? QStringLiteral("<code %1>").arg(code) : QStringLiteral("%1Hz").arg(hertz[index]);
+}
+
+QString LodText(int code)
+{
+    const QStringList lod = {"", "1mm", "2mm", "0.7mm"};
+    return code >= 1 && code < lod.size() ? lod.at(code) : QStringLiteral("<code %1>").arg(code);
+}
+
 QString LabelText(const QWidget *parent, const char *name)
 {
     const QLabel *label = parent->findChild<QLabel *>(name);
@@ -98,6 +120,31 @@ private:
         return window->DeviceList()->findChild<mytoolButtonEnter *>("btn" + QString::number(n));
     }
     int Page() const { return window->findChild<QStackedWidget *>("stackedWidgetMain")->currentIndex(); }
+    int FramePage() const
+    {
+        return window->DeviceFrame()->findChild<QStackedWidget *>("stackedWidgetDialog")->currentIndex();
+    }
+
+    template <typename T = QWidget>
+    T *FrameChild(const char *name) const
+    {
+        T *widget = window->DeviceFrame()->findChild<T *>(QString::fromLatin1(name));
+        if (!widget)
+            qWarning("no widget %s", name);
+        return widget;
+    }
+
+    // A click on the first card; true when the device frame is shown and the
+    // wait notice, the only dialog, has closed by itself.
+    bool OpenFromCard()
+    {
+        ModalAnswerer answerer(LetTheWaitNoticeWork());
+        QTest::mouseClick(Card(0), Qt::LeftButton);
+        if (Page() != 1 || !QTest::qWaitFor([&answerer] { return !answerer.Records().isEmpty(); }, noticeCloseLimit))
+            return false;
+        QTest::qWait(100); // room for a second dialog, which would be a fault
+        return answerer.Dialogs() == QStringList({"UpDataParam"}) && answerer.Records().first().closedItself;
+    }
 
     void ResetLinkState()
     {
@@ -201,6 +248,82 @@ private slots:
         QVERIFY(stop >= 0);
         QVERIFY(CallIndex("UsbServer_Exit", stop) > stop);
         window.reset();
+    }
+
+    // The mouse's own values on the real main window: the summary page shows
+    // them on opening and follows the mouse's DPI button together with the
+    // sensor page; what the sensor page's widgets change lands in the mouse's
+    // flash, and opening the device again shows it, together with a level the
+    // mouse changed while the program was not looking.
+    void sensorValuesBetweenMouseAndPages()
+    {
+        window = std::make_unique<DialogMain>();
+        window->show();
+        QCOMPARE(cardDevices.size(), 1);
+        const FlashDataMap factory = MouseImage();
+        const int levelCount = factory.dpiLevelCount;
+        QVERIFY(levelCount >= 3);
+
+        QVERIFY(OpenFromCard());
+        QCOMPARE(FramePage(), 0);
+        QCOMPARE(LabelText(window->DeviceFrame(), "DpiValue"),
+                 QString::number(LevelDpi(factory, factory.currentDpiLevel)));
+        QCOMPARE(LabelText(window->DeviceFrame(), "ReportValue"), RateText(factory.reportRate));
+        QCOMPARE(LabelText(window->DeviceFrame(), "LodValue"), LodText(factory.liftOffDistance));
+
+        // The DPI button on the mouse moves the summary and the sensor page.
+        const int next = (factory.currentDpiLevel + 1) % levelCount;
+        QVERIFY(HidSim_MouseAction(mouseId, HidSimDpiButton));
+        QTRY_COMPARE(LabelText(window->DeviceFrame(), "DpiValue"), QString::number(LevelDpi(factory, next)));
+        QTRY_VERIFY(FrameChild<QToolButton>(levelButtonNames[next])->isChecked());
+        QCOMPARE(FrameChild<QSpinBox>("spinBoxA")->value(), LevelDpi(factory, next));
+        QCOMPARE(MouseImage().currentDpiLevel, next);
+
+        // On the sensor page: another level chosen on the strip, its DPI
+        // raised twice, another report rate.
+        QTest::mouseClick(FrameChild<QToolButton>("SensorButton"), Qt::LeftButton);
+        QCOMPARE(FramePage(), 2);
+        const int level = (next + 1) % levelCount;
+        QTest::mouseClick(FrameChild<QToolButton>(levelButtonNames[level]), Qt::LeftButton);
+        QVERIFY(FrameChild<QToolButton>(levelButtonNames[level])->isChecked());
+        QCOMPARE(MouseImage().currentDpiLevel, level);
+        QTest::mouseClick(FrameChild<QToolButton>("AddLevelA"), Qt::LeftButton);
+        QTest::mouseClick(FrameChild<QToolButton>("AddLevelA"), Qt::LeftButton);
+        const int raised = FrameChild<QSpinBox>("spinBoxA")->value();
+        QVERIFY(raised > LevelDpi(factory, level));
+        QCOMPARE(FrameChild<QToolButton>(levelButtonNames[level])->text(), QString::number(raised));
+        QCOMPARE(LevelDpi(MouseImage(), level), raised);
+        QTRY_COMPARE(LabelText(window->DeviceFrame(), "DpiValue"), QString::number(raised));
+
+        const int rate = factory.reportRate == 2 ? 4 : 2;
+        const char *rateButton = rate == 2 ? "Button500HZ" : "Button250HZ";
+        QTest::mouseClick(FrameChild<QToolButton>(rateButton), Qt::LeftButton);
+        QVERIFY(FrameChild<QToolButton>(rateButton)->isChecked());
+        QCOMPARE(MouseImage().reportRate, rate);
+        QTRY_COMPARE(LabelText(window->DeviceFrame(), "ReportValue"), RateText(rate));
+
+        // Leaving; the DPI button pressed while the device is closed.
+        QTest::mouseClick(FrameChild<QToolButton>("UpArrow"), Qt::LeftButton);
+        QCOMPARE(Page(), 0);
+        QCOMPARE(FramePage(), 0);
+        const int away = (level + 1) % levelCount;
+        QVERIFY(HidSim_MouseAction(mouseId, HidSimDpiButton));
+        QTRY_COMPARE(MouseImage().currentDpiLevel, away);
+
+        // Opened again: both pages show what the mouse holds.
+        QVERIFY(Card(0));
+        QVERIFY(OpenFromCard());
+        const FlashDataMap held = MouseImage();
+        QCOMPARE(LevelDpi(held, level), raised);
+        QCOMPARE(held.reportRate, rate);
+        QCOMPARE(LabelText(window->DeviceFrame(), "DpiValue"), QString::number(LevelDpi(held, away)));
+        QCOMPARE(LabelText(window->DeviceFrame(), "ReportValue"), RateText(rate));
+        QCOMPARE(LabelText(window->DeviceFrame(), "LodValue"), LodText(factory.liftOffDistance));
+        for (int i = 0; i < levelCount; ++i)
+            QCOMPARE(FrameChild<QToolButton>(levelButtonNames[i])->text(), QString::number(LevelDpi(held, i)));
+        QVERIFY(FrameChild<QToolButton>(levelButtonNames[away])->isChecked());
+        QCOMPARE(FrameChild<QSpinBox>("spinBoxA")->value(), LevelDpi(held, away));
+        QVERIFY(FrameChild<QToolButton>(rateButton)->isChecked());
     }
 
     // A mouse that does not answer opens with its cached image, without a

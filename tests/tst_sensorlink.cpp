@@ -8,6 +8,7 @@
 #include "HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "SensorLevels.h"
 #include "SimWorldScope.h"
 
 #include "core/DeviceGlobals.h"
@@ -31,21 +32,9 @@ namespace {
 
 const char *const mouseId = "mouse25";
 const char *const receiverId = "receiver4k";
-const char *const levelButtonNames[] = {"BlueButton",  "BrightRedButton", "RedButton",      "YellowButton",
-                                        "GreenButton", "PurpleButton",    "LightBlueButton", "LightYellowButton"};
-
-FlashDataMap MouseImage()
-{
-    FlashDataMap image;
-    const QByteArray flash = SimWorldScope::ParsedFlash(mouseId);
-    std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
-    return image;
-}
-
-int LevelDpi(const FlashDataMap &image, int level)
-{
-    return DecodeLevelDpi(image.dpiLevels[level].xCode, image.dpiLevels[level].rangeBits);
-}
+using SensorLevels::LevelDpi;
+using SensorLevels::MouseImage;
+const auto &levelButtonNames = SensorLevels::buttonNames;
 
 } // namespace
 
@@ -134,17 +123,29 @@ private slots:
         QCOMPARE(Summary("LodValue"), lod.at(image.liftOffDistance));
     }
 
+    void dpiButtonOnTheMouse_data()
+    {
+        QTest::addColumn<bool>("toLastLevel");
+        QTest::newRow("next level") << false;
+        // The default mouse holds one level more than its model offers.
+        QTest::newRow("last active level, beyond the model's choices") << true;
+    }
+
     void dpiButtonOnTheMouse()
     {
+        QFETCH(bool, toLastLevel);
         QVERIFY(OpenTheMouse());
         const FlashDataMap before = MouseImage();
-        const int next = (before.currentDpiLevel + 1) % before.dpiLevelCount;
+        const int target = toLastLevel ? before.dpiLevelCount - 1 : (before.currentDpiLevel + 1) % before.dpiLevelCount;
+        QVERIFY(target != before.currentDpiLevel);
 
-        QVERIFY(HidSim_MouseAction(mouseId, HidSimDpiButton));
+        for (int level = before.currentDpiLevel; level != target; level = (level + 1) % before.dpiLevelCount)
+            QVERIFY(HidSim_MouseAction(mouseId, HidSimDpiButton));
 
-        QTRY_VERIFY(Find<QToolButton>(levelButtonNames[next])->isChecked());
-        QTRY_COMPARE(Summary("DpiValue"), QString::number(LevelDpi(before, next)));
-        QCOMPARE(MouseImage().currentDpiLevel, next);
+        QTRY_VERIFY(Find<QToolButton>(levelButtonNames[target])->isChecked());
+        QTRY_COMPARE(Summary("DpiValue"), QString::number(LevelDpi(before, target)));
+        QCOMPARE(Find<QToolButton>(levelButtonNames[target])->text(), QString::number(LevelDpi(before, target)));
+        QCOMPARE(MouseImage().currentDpiLevel, target);
     }
 
     void pageChangesReachTheFlashAndComeBack()

@@ -7,6 +7,7 @@
 #include "HIDUsb.h"
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
+#include "SensorLevels.h"
 #include "SimCallLog.h"
 
 #include "sensor/Sensor.h"
@@ -39,8 +40,9 @@ constexpr int sensorModeOffset = 0x0E;
 constexpr int performanceModeOffset = 0x0C;
 constexpr int performanceTimeOffset = 0x0D;
 
-const char *const levelButtonNames[] = {"BlueButton",  "BrightRedButton", "RedButton",      "YellowButton",
-                                        "GreenButton", "PurpleButton",    "LightBlueButton", "LightYellowButton"};
+using SensorLevels::LevelDpi;
+using SensorLevels::MouseImage;
+const auto &levelButtonNames = SensorLevels::buttonNames;
 const int rateHertz[] = {125, 250, 500, 1000, 2000, 4000, 8000};
 
 // Runs emit on a thread of its own while the GUI thread serves the
@@ -60,14 +62,6 @@ void EmitFromThread(const std::function<void()> &send)
 void Deliver(const FlashDataMap &image)
 {
     EmitFromThread([image] { PostMsg::GetInstance()->EmitSigUpDataLightSensor(image); });
-}
-
-FlashDataMap MouseImage()
-{
-    FlashDataMap image;
-    const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
-    std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
-    return image;
 }
 
 void SelectDevice(int driveIndex, int kind)
@@ -278,14 +272,15 @@ private slots:
         QCOMPARE(Find<QComboBox>("ChooseEvent")->currentIndex(), qMin<int>(image.dpiLevelCount, levels) - 1);
         for (int j = 0; j < 8; ++j)
             QCOMPARE(Find<QToolButton>(levelButtonNames[j])->isHidden(), j >= image.dpiLevelCount);
-        for (int j = 0; j < levels; ++j) {
-            const int dpi = DecodeLevelDpi(image.dpiLevels[j].xCode, image.dpiLevels[j].rangeBits);
+        // Every level on the strip, also one beyond the model's choices.
+        for (int j = 0; j < qMax<int>(levels, image.dpiLevelCount); ++j) {
+            const int dpi = LevelDpi(image, j);
             QVERIFY(dpi > 0);
             QCOMPARE(Find<QToolButton>(levelButtonNames[j])->text(), QString::number(dpi));
         }
         const int current = image.currentDpiLevel;
         QVERIFY(Find<QToolButton>(levelButtonNames[current])->isChecked());
-        const int currentDpi = DecodeLevelDpi(image.dpiLevels[current].xCode, image.dpiLevels[current].rangeBits);
+        const int currentDpi = LevelDpi(image, current);
         QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), currentDpi);
         QVERIFY(!dpiShown.isEmpty());
         QCOMPARE(dpiShown.last().first().toInt(), currentDpi);
