@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "HubHandOver.h"
 #include "ImageLock.h"
 
 namespace {
@@ -68,6 +69,17 @@ bool PostMsg::MayEmitBlocking(const char *signalName) const
     return true;
 }
 
+template <typename Emit>
+bool PostMsg::EmitBlocking(const char *signalName, Emit emitSignal)
+{
+    if (!MayEmitBlocking(signalName))
+        return false;
+    HubHandOver::BeforeEmit();
+    emitSignal();
+    HubHandOver::AfterEmit();
+    return true;
+}
+
 void PostMsg::EmitSigChangeMainDialog(int page)
 {
     emit SigChangeMainDialog(page);
@@ -80,34 +92,22 @@ void PostMsg::EmitSigChangeSize(int mode)
 
 bool PostMsg::EmitSigUpDataConfigUI(int kind, int profile, bool valid)
 {
-    if (!MayEmitBlocking("SigUpDataConfigUI"))
-        return false;
-    emit SigUpDataConfigUI(kind, profile, valid);
-    return true;
+    return EmitBlocking("SigUpDataConfigUI", [&] { emit SigUpDataConfigUI(kind, profile, valid); });
 }
 
 bool PostMsg::EmitSigUpDataLightUIButton(FlashDataMap image)
 {
-    if (!MayEmitBlocking("SigUpDataLightUIButton"))
-        return false;
-    emit SigUpDataLightUIButton(image);
-    return true;
+    return EmitBlocking("SigUpDataLightUIButton", [&] { emit SigUpDataLightUIButton(image); });
 }
 
 bool PostMsg::EmitSigUpDataLightLight(FlashDataMap image)
 {
-    if (!MayEmitBlocking("SigUpDataLightLight"))
-        return false;
-    emit SigUpDataLightLight(image);
-    return true;
+    return EmitBlocking("SigUpDataLightLight", [&] { emit SigUpDataLightLight(image); });
 }
 
 bool PostMsg::EmitSigUpDataLightSensor(FlashDataMap image)
 {
-    if (!MayEmitBlocking("SigUpDataLightSensor"))
-        return false;
-    emit SigUpDataLightSensor(image);
-    return true;
+    return EmitBlocking("SigUpDataLightSensor", [&] { emit SigUpDataLightSensor(image); });
 }
 
 void PostMsg::EmitSigUpDataLightUIA(FlashDataMap image)
@@ -182,26 +182,17 @@ void PostMsg::EmitSigUpDataParam(int mode)
 
 bool PostMsg::EmitSigUpDataReportRate(int code)
 {
-    if (!MayEmitBlocking("SigUpDataReportRate"))
-        return false;
-    emit SigUpDataReportRate(code);
-    return true;
+    return EmitBlocking("SigUpDataReportRate", [&] { emit SigUpDataReportRate(code); });
 }
 
 bool PostMsg::EmitSigUpDataDPI(int level)
 {
-    if (!MayEmitBlocking("SigUpDataDPI"))
-        return false;
-    emit SigUpDataDPI(level);
-    return true;
+    return EmitBlocking("SigUpDataDPI", [&] { emit SigUpDataDPI(level); });
 }
 
 bool PostMsg::EmitSigUpDataDPILed(FlashDataMap image)
 {
-    if (!MayEmitBlocking("SigUpDataDPILed"))
-        return false;
-    emit SigUpDataDPILed(image);
-    return true;
+    return EmitBlocking("SigUpDataDPILed", [&] { emit SigUpDataDPILed(image); });
 }
 
 void PostMsg::EmitSigTimerStop()
@@ -236,10 +227,7 @@ void PostMsg::EmitSigProgress(int value, int state)
 
 bool PostMsg::EmitSigBattery(bool charging, int level, bool showPercent)
 {
-    if (!MayEmitBlocking("SigBattery"))
-        return false;
-    emit SigBattery(charging, level, showPercent);
-    return true;
+    return EmitBlocking("SigBattery", [&] { emit SigBattery(charging, level, showPercent); });
 }
 
 void PostMsg::EmitSigAutoRepair(int step)
@@ -304,26 +292,17 @@ void PostMsg::EmitSigCloseProgress()
 
 bool PostMsg::EmitSigRGBValue(DongleRGB *record)
 {
-    if (!MayEmitBlocking("SigRGBValue"))
-        return false;
-    emit SigRGBValue(record);
-    return true;
+    return EmitBlocking("SigRGBValue", [&] { emit SigRGBValue(record); });
 }
 
 bool PostMsg::EmitSigLongRangeMode(bool on)
 {
-    if (!MayEmitBlocking("SigLongRangeMode"))
-        return false;
-    emit SigLongRangeMode(on);
-    return true;
+    return EmitBlocking("SigLongRangeMode", [&] { emit SigLongRangeMode(on); });
 }
 
 bool PostMsg::EmitSigForm()
 {
-    if (!MayEmitBlocking("SigForm"))
-        return false;
-    emit SigForm();
-    return true;
+    return EmitBlocking("SigForm", [&] { emit SigForm(); });
 }
 
 void PostMsg::EmitSigFormB()
@@ -338,10 +317,7 @@ void PostMsg::EmitSigEnterKey()
 
 bool PostMsg::EmitSigFormReset()
 {
-    if (!MayEmitBlocking("SigFormReset"))
-        return false;
-    emit SigFormReset();
-    return true;
+    return EmitBlocking("SigFormReset", [&] { emit SigFormReset(); });
 }
 
 void PostMsg::EmitSigHideModel(int mode)

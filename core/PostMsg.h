@@ -177,4 +177,7 @@ signals:
 private:
     PostMsg() = default;
     bool MayEmitBlocking(const char *signalName) const;
+    // The one way a device-data signal is emitted (HubHandOver.h).
+    template <typename Emit>
+    bool EmitBlocking(const char *signalName, Emit emitSignal);
 };

@@ -49,12 +49,13 @@ QPoint NoticePlace(const QWidget &page, const QDialog &notice)
 }
 
 // The world, manual time, a clean link, and the page (with its Worker) on
-// the opened receiver after its first handshake.
+// the opened receiver after its first handshake. The recorder outlives every
+// thread that may still emit while the rest is torn down.
 struct Fixture {
+    HubRecorder hub;
     SimWorldScope world{HidSim_BuiltInWorld()};
     ManualTime time;
     std::unique_ptr<Buttoninterface> page;
-    HubRecorder hub;
 
     Fixture()
     {

@@ -66,10 +66,10 @@ QStringList FollowUpCalls()
 
 // The link as a test starts it: the default world, the receiver's device
 // opened, the image at known values, the report connection open to the
-// callback (or not).
+// callback (or not). The recorder outlives the world's report thread.
 struct Fixture {
-    SimWorldScope world{HidSim_BuiltInWorld()};
     HubRecorder hub;
+    SimWorldScope world{HidSim_BuiltInWorld()};
 
     explicit Fixture(bool connect = false)
     {

@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 const char *const mouseId = "mouse25";
@@ -341,17 +342,28 @@ private slots:
         window = std::make_unique<DialogMain>();
         window->show();
         QCOMPARE(cardDevices.size(), 1);
+        // Recorded on the worker thread as it emits, after the pages' slots ran.
+        std::mutex replayedMutex;
         QByteArray replayed;
+        const auto Replayed = [&] {
+            std::lock_guard<std::mutex> hold(replayedMutex);
+            return replayed;
+        };
         QObject context;
-        connect(PostMsg::GetInstance(), &PostMsg::SigUpDataLightSensor, &context,
-                [&replayed](const FlashDataMap &image) { replayed = Bytes(image); }, Qt::DirectConnection);
+        connect(
+            PostMsg::GetInstance(), &PostMsg::SigUpDataLightSensor, &context,
+            [&](const FlashDataMap &image) {
+                std::lock_guard<std::mutex> hold(replayedMutex);
+                replayed = Bytes(image);
+            },
+            Qt::DirectConnection);
         ModalAnswerer answerer;
 
         QTest::mouseClick(Card(0), Qt::LeftButton);
 
         QCOMPARE(Page(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(sensorPageRefreshed && lightPageRefreshed && buttonPageRefreshed, 5000);
-        QCOMPARE(replayed, Bytes(cachedImage));
+        QTRY_COMPARE(Replayed(), Bytes(cachedImage));
         QTest::qWait(300);
         QVERIFY(answerer.Records().isEmpty());
 

@@ -45,12 +45,13 @@ FlashDataMap MarkedImage(uint8_t mark)
 
 // Everything one Worker test needs, in construction order: the world, manual
 // time (so the online check fires only when the test moves the clock), a
-// clean link state, the one Worker, the recorder.
+// clean link state, the one Worker. The recorder comes first so that it
+// outlives every thread that may still emit while the rest is torn down.
 struct Fixture {
+    HubRecorder hub;
     SimWorldScope world{HidSim_BuiltInWorld()};
     ManualTime time;
     std::unique_ptr<Worker> worker;
-    HubRecorder hub;
 
     Fixture()
     {
