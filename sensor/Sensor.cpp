@@ -8,7 +8,7 @@
 #include <QListView>
 #include <QSignalBlocker>
 
-#include "SensorComboStyle.h"
+#include "shell/ComboBoxStyle.h"
 #include "core/AppPaths.h"
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -116,8 +116,8 @@ Sensor::Sensor(QWidget *parent) : QWidget(parent), ui(new Ui::Sensor)
     QDir().mkpath(sensorPageFolder);
     ui->frameDpi->SetLevelCount(ReadLevelIni());
 
-    ApplySensorComboStyle(ui->ModelChoose);
-    ApplySensorComboStyle(ui->PerformanceOpen);
+    ApplyComboBoxStyle(ui->ModelChoose, QStringLiteral("Sensor"));
+    ApplyComboBoxStyle(ui->PerformanceOpen, QStringLiteral("Sensor"));
     ui->PerformanceOpen->setMaxVisibleItems(5);
     ParseSensorHeader(supportTexts);
     SetStyles();

@@ -2,6 +2,7 @@
 #include "ui_SensorDPI.h"
 
 #include "DpiRangeSteps.h"
+#include "shell/ComboBoxStyle.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -16,7 +17,6 @@
 
 #include <QButtonGroup>
 #include <QColorDialog>
-#include <QListView>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -143,9 +143,6 @@ SensorDPI::~SensorDPI()
 
 void SensorDPI::SetStyles()
 {
-    const QString comboText = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
-    const QString comboSelect = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
-    const QString comboBack = ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"));
 
     ui->label->setStyleSheet(QStringLiteral("QLabel{color:") + ThemeColors::Style(QStringLiteral("LabelColor"))
                              + QStringLiteral(";}"));
@@ -157,21 +154,7 @@ void SensorDPI::SetStyles()
                          "background-image:")
         + Pictures::Url("Sensor", "LevelHover.png") + QStringLiteral(";}"));
 
-    ui->ChooseEvent->setStyleSheet(
-        QStringLiteral("QComboBox{border:1px solid gray;color:") + comboText + QStringLiteral(";border-image:")
-        + Pictures::Url("Sensor", "ComboboxBack.png")
-        + QStringLiteral(";}QComboBox::drop-down:button{border-radius:5px;background:") + comboBack
-        + QStringLiteral(";}QComboBox::down-arrow{image:") + Pictures::Url("Sensor", "Menu.png")
-        + QStringLiteral(";right:8px;}QComboBox::down-arrow:on{image:") + Pictures::Url("Sensor", "MenuClicked.png")
-        + QStringLiteral(";}QComboBox QAbstractItemView::item{height:25px;}QComboBox QAbstractItemView{outline:0px "
-                         "solid gray;border:1px solid gray;color:")
-        + comboText + QStringLiteral(";border-image:") + Pictures::Url("Sensor", "ComboboxTextBack.png")
-        + QStringLiteral(";selection-background-color:") + comboSelect + QStringLiteral(";}"));
-    auto *levelCountList = new QListView;
-    levelCountList->setStyleSheet(QStringLiteral("QListView::item:selected{background-color:") + comboSelect
-                                  + QStringLiteral(";}QListView::item:hover{background-color:") + comboSelect
-                                  + QStringLiteral(";}"));
-    ui->ChooseEvent->setView(levelCountList);
+    ApplyComboBoxStyle(ui->ChooseEvent, QStringLiteral("Sensor"));
     ui->ChooseEvent->setMaxVisibleItems(levelCountBoxVisibleItems);
 
     ui->horizontalSliderC->setStyleSheet(

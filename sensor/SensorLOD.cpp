@@ -4,7 +4,7 @@
 
 #include <QSignalBlocker>
 
-#include "SensorComboStyle.h"
+#include "shell/ComboBoxStyle.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/Pictures.h"
@@ -33,7 +33,7 @@ SensorLOD::SensorLOD(QWidget *parent) : QFrame(parent), ui(new Ui::SensorLOD)
     ui->label->setStyleSheet(QStringLiteral("color: %1;").arg(ThemeColors::Style(QStringLiteral("LabelColor"))));
     ui->label_2->setStyleSheet(
         QStringLiteral("border-image: %1;").arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Tips.png"))));
-    ApplySensorComboStyle(ui->LOD);
+    ApplyComboBoxStyle(ui->LOD, QStringLiteral("Sensor"));
 }
 
 SensorLOD::~SensorLOD()

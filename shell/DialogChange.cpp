@@ -3,6 +3,7 @@
 
 #include "DeviceCardOpening.h"
 #include "DeviceCards.h"
+#include "ComboBoxStyle.h"
 #include "DeviceListUsbChanged.h"
 #include "DialogPlacement.h"
 #include "UpDateRepair.h"
@@ -20,7 +21,6 @@
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QLabel>
-#include <QListView>
 
 DialogChange *deviceListPage = nullptr;
 
@@ -92,9 +92,6 @@ void DialogChange::SetStyles()
 {
     const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
     const QString buttonColor = ThemeColors::Style(QStringLiteral("ButtonColor"));
-    const QString textColor = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
-    const QString selectColor = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
-    const QString boxBackColor = ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"));
 
     ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image:")
                                    + Pictures::Url("DialogChange", "MainBack.png") + QStringLiteral(";}"));
@@ -113,21 +110,7 @@ void DialogChange::SetStyles()
     ui->LeftButton->setStyleSheet(
         ArrowStyle(Pictures::Path("DialogChange", "Left.png"), Pictures::Path("DialogChange", "LeftClick.png")));
 
-    ui->comboBox->setStyleSheet(
-        QStringLiteral("QComboBox{border:1px solid gray;color:") + textColor + QStringLiteral(";border-image:")
-        + Pictures::Url("DialogChange", "ComboboxBack.png")
-        + QStringLiteral(";}QComboBox::drop-down{border-radius:5px;background-color:") + boxBackColor
-        + QStringLiteral(";}QComboBox::down-arrow{right:8px;image:") + Pictures::Url("DialogChange", "Menu.png")
-        + QStringLiteral(";}QComboBox::down-arrow:on{image:") + Pictures::Url("DialogChange", "MenuClicked.png")
-        + QStringLiteral(";}QComboBox QAbstractItemView::item{height:25px;}"
-                         "QComboBox QAbstractItemView{outline:0px;border:1px solid gray;color:")
-        + textColor + QStringLiteral(";border-image:") + Pictures::Url("DialogChange", "ComboboxTextBack.png")
-        + QStringLiteral(";selection-background-color:") + selectColor + QStringLiteral(";}"));
-    auto *languageList = new QListView(ui->comboBox);
-    languageList->setStyleSheet(QStringLiteral("QListView::item:selected{background-color:") + selectColor
-                                + QStringLiteral(";}QListView::item:hover{background-color:") + selectColor
-                                + QStringLiteral(";}"));
-    ui->comboBox->setView(languageList);
+    ApplyComboBoxStyle(ui->comboBox, QStringLiteral("DialogChange"));
     ui->comboBox->setMaxVisibleItems(languageBoxVisibleItems);
 
     ui->FindVerlaebl->setStyleSheet(QStringLiteral("color:") + labelColor + QStringLiteral(";"));

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ProgramFolder.h"
+#include "shell/ComboBoxStyle.h"
 
 #include <QImage>
 
@@ -77,6 +78,9 @@ void Scan(QVector<PictureUse> *uses, QStringList *strays)
         "(?:QStringLiteral\\s*\\(\\s*|QLatin1String\\s*\\(\\s*)?\"([^\"]*)\"\\s*\\)?");
     static const QRegularExpression call(
         QStringLiteral("Pictures::(?:Path|Url)\\s*\\(\\s*") + literal + QStringLiteral("\\s*,\\s*") + literal);
+    // The shared drop-down style takes its pictures from the folder it is given.
+    static const QRegularExpression comboStyle(
+        QStringLiteral("ApplyComboBoxStyle\\s*\\([^,;]*,\\s*") + literal + QStringLiteral("\\s*\\)"));
     static const QRegularExpression pngLiteral(QStringLiteral("\"([^\"\\\\]*\\.png)\""),
                                                QRegularExpression::CaseInsensitiveOption);
 
@@ -95,9 +99,18 @@ void Scan(QVector<PictureUse> *uses, QStringList *strays)
                               QString("%1:%2").arg(shortName).arg(LineOf(text, m.capturedStart()))});
                 namedAt.insert(m.capturedStart(2));
             }
+            for (auto match = comboStyle.globalMatch(text); match.hasNext();) {
+                const auto m = match.next();
+                for (const QString &name : ComboBoxPictureNames())
+                    uses->append({m.captured(1), name,
+                                  QString("%1:%2").arg(shortName).arg(LineOf(text, m.capturedStart()))});
+            }
+            const bool comboStyleSource = shortName == QLatin1String("shell/ComboBoxStyle.cpp");
             for (auto match = pngLiteral.globalMatch(text); match.hasNext();) {
                 const auto m = match.next();
                 const QString name = m.captured(1);
+                if (comboStyleSource && ComboBoxPictureNames().contains(name))
+                    continue;
                 const bool composed = name.contains('%') || name.compare(".png", Qt::CaseInsensitive) == 0;
                 if (!namedAt.contains(m.capturedStart(1)) && !composed)
                     strays->append(QString("%1:%2: \"%3\"").arg(shortName).arg(LineOf(text, m.capturedStart())).arg(name));

@@ -1,13 +1,22 @@
-#include "SensorComboStyle.h"
+#include "ComboBoxStyle.h"
 
 #include <QComboBox>
 #include <QListView>
+#include <QStringList>
 
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 
-void ApplySensorComboStyle(QComboBox *box)
+const QStringList &ComboBoxPictureNames()
 {
+    static const QStringList names = {QStringLiteral("ComboboxBack.png"), QStringLiteral("Menu.png"),
+                                      QStringLiteral("MenuClicked.png"), QStringLiteral("ComboboxTextBack.png")};
+    return names;
+}
+
+void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder)
+{
+    const QStringList &pictures = ComboBoxPictureNames();
     const QString text = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
     const QString select = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
     const QString background = ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"));
@@ -23,8 +32,7 @@ void ApplySensorComboStyle(QComboBox *box)
                        "QComboBox QAbstractItemView::item{height: 25px;}"
                        "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover"
                        "{background-color: %7;}")
-            .arg(text, Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("ComboboxBack.png")), background,
-                 Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Menu.png")),
-                 Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("MenuClicked.png")),
-                 Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("ComboboxTextBack.png")), select));
+            .arg(text, Pictures::Url(pictureFolder, pictures.at(0)), background,
+                 Pictures::Url(pictureFolder, pictures.at(1)), Pictures::Url(pictureFolder, pictures.at(2)),
+                 Pictures::Url(pictureFolder, pictures.at(3)), select));
 }

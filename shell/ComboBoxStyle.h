@@ -1,0 +1,14 @@
+#pragma once
+
+class QComboBox;
+class QString;
+class QStringList;
+
+// The drop-down look every page shares: theme colours of Config.ini, the
+// box pictures of Picture/<pictureFolder>/, and a list view of its own so
+// that hovered and selected items take the selection colour.
+void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder);
+
+// The pictures each folder given to ApplyComboBoxStyle must hold: box,
+// arrow, open arrow, list background.
+const QStringList &ComboBoxPictureNames();
