@@ -367,6 +367,25 @@ private slots:
         QVERIFY(f.hub.Texts().isEmpty());
     }
 
+    // A restart asked for while the mouse is offline waits for it.
+    void restartWaitsForAnOnlineMouse()
+    {
+        Fixture f;
+        DeviceLinkState::Open(DeviceLinkState::Record());
+        workerRunRequested = false;
+        workerRestartRequested = true;
+        f.time.Advance(1300);
+        QVERIFY(DeviceLinkState::Settle());
+        QVERIFY(workerRestartRequested);
+        QCOMPARE(Handshakes(), 0);
+
+        deviceOnline = true;
+        f.time.Advance(1300);
+        QVERIFY(DeviceLinkState::Settle());
+        QVERIFY(!workerRestartRequested);
+        QCOMPARE(Handshakes(), 1);
+    }
+
     void checksSwitchedOffDuringAnUpgrade()
     {
         Fixture f;
