@@ -97,11 +97,6 @@ struct OpeningLog
     QStringList entries;
 };
 
-QString PathOf(const char *id)
-{
-    return QString::fromLatin1(SimWorldScope::Path(id));
-}
-
 } // namespace
 
 class TestDeviceCardOpening : public QObject
@@ -125,7 +120,7 @@ private:
     int CardOf(const char *id) const
     {
         for (int i = 0; i < cardDevices.size(); ++i) {
-            if (cardDevices.at(i).path == PathOf(id))
+            if (cardDevices.at(i).path == SimWorldScope::PathText(id))
                 return i;
         }
         return -1;
@@ -200,10 +195,10 @@ private slots:
         Click(0);
 
         QCOMPARE(log.entries, QStringList({"IsUsb(0,1)", "Setver(6)", "MouseIndex(1)",
-                                           "SelectMouseInfo(" + PathOf("receiver4k") + ")",
+                                           "SelectMouseInfo(" + SimWorldScope::PathText("receiver4k") + ")",
                                            "LabelTextB(v1.03," + flag + ")", "ChangeMainDialog(1), active 0"}));
         QCOMPARE(UiState::Instance().IsReceiverUpdateAvailable(), receiverImage);
-        QCOMPARE(SelectedDevice().path, PathOf("receiver4k"));
+        QCOMPARE(SelectedDevice().path, SimWorldScope::PathText("receiver4k"));
         QCOMPARE(Page(), 1);
         QCOMPARE(devicePageActive.load(), 1);
         QCOMPARE(time->Now() - clickedAt, qint64(150));

@@ -11,6 +11,7 @@
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
+#include "NamedWidget.h"
 #include "SimWorldScope.h"
 #include "StyleSheetPicture.h"
 
@@ -86,10 +87,7 @@ private:
     template <typename T = QWidget>
     T *Find(const char *name) const
     {
-        T *widget = frame->findChild<T *>(name);
-        if (!widget)
-            qWarning("no widget %s", name);
-        return widget;
+        return FindNamed<T>(frame.get(), name);
     }
     QStackedWidget *Stack() const { return Find<QStackedWidget>("stackedWidgetDialog"); }
 

@@ -16,15 +16,10 @@
 namespace {
 const char *const searchFunction = "UsbFinderC_FindHidDevicesByDefaultDeviceId";
 
-QString PathOf(const char *deviceId)
-{
-    return QString::fromLatin1(SimWorldScope::Path(deviceId));
-}
-
 int CardIndex(const char *deviceId)
 {
     for (int i = 0; i < cardDevices.size(); ++i) {
-        if (cardDevices.at(i).path == PathOf(deviceId))
+        if (cardDevices.at(i).path == SimWorldScope::PathText(deviceId))
             return i;
     }
     return -1;
@@ -197,9 +192,11 @@ private slots:
         QStringList order;
         for (const DeviceAllInfo &entry : qAsConst(cardDevices))
             order << entry.path;
-        QCOMPARE(order, (QStringList{PathOf("cable25"), PathOf("cable30"), PathOf("rx21"), PathOf("rx21off"),
-                                     PathOf("rxOther"), PathOf("rxNoModel")}));
-        QCOMPARE(PathOf("cable25"), QString("sim-hid/3A1F/0F10/cable25"));
+        QStringList expected;
+        for (const char *id : {"cable25", "cable30", "rx21", "rx21off", "rxOther", "rxNoModel"})
+            expected << SimWorldScope::PathText(id);
+        QCOMPARE(order, expected);
+        QCOMPARE(SimWorldScope::PathText("cable25"), QString("sim-hid/3A1F/0F10/cable25"));
     }
 
     // Without DeviceTotal a device that names itself is not listed; one that
@@ -211,7 +208,7 @@ private slots:
         QVERIFY(HidSim_SetIdentityDelay("rx21", 10));
         ScanConfiguredDevices();
         QCOMPARE(cardDevices.size(), 1);
-        QCOMPARE(cardDevices.first().path, PathOf("rx21"));
+        QCOMPARE(cardDevices.first().path, SimWorldScope::PathText("rx21"));
         QCOMPARE(cardDevices.first().driveIndex, 0);
     }
 

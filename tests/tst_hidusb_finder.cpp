@@ -21,11 +21,6 @@ QStringList Found(const char *vid, const char *pid, int preset)
     return texts;
 }
 
-QString PathOf(const char *id)
-{
-    return QString::fromLatin1(SimWorldScope::Path(id));
-}
-
 } // namespace
 
 class TestHidUsbFinder : public QObject
@@ -68,7 +63,7 @@ private slots:
 
         QStringList expected;
         for (const QString &id : devices)
-            expected << PathOf(id.toLatin1().constData());
+            expected << SimWorldScope::PathText(id.toLatin1().constData());
         QCOMPARE(Found(vid.constData(), pid.constData(), preset), expected);
     }
 

@@ -45,11 +45,6 @@ void RecordWorkerStart()
                          .arg(SelectedDevice().path));
 }
 
-QString PathOf(const char *deviceId)
-{
-    return QString::fromLatin1(SimWorldScope::Path(deviceId));
-}
-
 // Writes bin/<name>.bin: an image of that name for customer 7, of version
 // 0x0F0F unless the name ends in "@<hex version>".
 bool WriteImage(const ScratchProgramFolder &folder, const QString &spec)
@@ -106,7 +101,7 @@ struct Opening
     int CardOf(const char *deviceId) const
     {
         for (int i = 0; i < cardDevices.size(); ++i) {
-            if (cardDevices.at(i).path == PathOf(deviceId))
+            if (cardDevices.at(i).path == SimWorldScope::PathText(deviceId))
                 return i;
         }
         return -1;

@@ -9,6 +9,7 @@
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
+#include "NamedWidget.h"
 #include "SimWorldScope.h"
 
 #include "core/DeviceGlobals.h"
@@ -49,10 +50,7 @@ private:
     template <typename T = QWidget>
     T *Find(const char *name) const
     {
-        T *widget = frame->findChild<T *>(QString::fromLatin1(name));
-        if (!widget)
-            qWarning("no widget %s", name);
-        return widget;
+        return FindNamed<T>(frame.get(), name);
     }
 
     QString Summary(const char *label) const { return Find<QLabel>(label)->text(); }

@@ -5,6 +5,7 @@
 // itself and the page's own settings with their refusals.
 
 #include "HIDUsb.h"
+#include "NamedWidget.h"
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
@@ -98,10 +99,7 @@ private:
     template <typename T>
     T *Find(const char *name) const
     {
-        T *widget = page->findChild<T *>(QString::fromLatin1(name));
-        if (!widget)
-            qWarning("No widget %s", name);
-        return widget;
+        return FindNamed<T>(page.get(), name);
     }
 
     QComboBox *ModeBox() const { return Find<QComboBox>("ModelChoose"); }

@@ -22,6 +22,7 @@ public:
 
     // The path of a device, as the finder would return it.
     static const char *Path(const char *deviceId);
+    static QString PathText(const char *deviceId) { return QString::fromLatin1(Path(deviceId)); }
     // A world file of tests/fixtures/hidusb.
     static QByteArray Fixture(const QString &fileName);
     // A device's firmware version (-1 for an unknown id) and whether it runs
