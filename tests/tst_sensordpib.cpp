@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
+#include "SliderDrag.h"
 #include "TestBytes.h"
 #include "ui_SensorDPIB.h"
 
@@ -126,13 +127,7 @@ private:
         editor->BlockSliderSignals(false);
     }
 
-    void DragSliderTo(int level, int value)
-    {
-        MySlider *slider = Slider(level);
-        slider->setSliderDown(true);
-        slider->setSliderPosition(value);
-        slider->setSliderDown(false);
-    }
+    void DragSliderTo(int level, int value) { DragSlider(Slider(level), value); }
 
     bool ButtonPainted(int level, const QString &color) const
     {
