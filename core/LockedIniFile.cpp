@@ -1,5 +1,7 @@
 #include "LockedIniFile.h"
 
+#include "platform/IniFileLeftovers.h"
+
 #include <QSettings>
 
 LockedIniFile::LockedIniFile(const QString &filePath)
@@ -32,6 +34,7 @@ QVariant LockedIniFile::Value(const QString &keyPath) const
 void LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    ClearIniFileLeftovers(path);
     settings->setValue(keyPath, value);
     settings->sync();
 }
@@ -39,6 +42,7 @@ void LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
 void LockedIniFile::Remove(const QString &keyPath)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    ClearIniFileLeftovers(path);
     settings->remove(keyPath);
     settings->sync();
 }

@@ -3,10 +3,9 @@
 
 #include "core/AppPaths.h"
 #include "core/DeviceGlobals.h"
-#include "core/DeviceImageCache.h"
 #include "core/HubConnect.h"
-#include "core/ImageLock.h"
 #include "core/LanguageText.h"
+#include "core/OpenedDeviceCache.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -137,7 +136,7 @@ void PreVier::SlotMouseIndex(int index)
 void PreVier::on_UpArrow_clicked()
 {
     UsbServer_SetPCDriverStatus(0);
-    WriteDeviceCache(DumpCacheName(), DeviceImageCopy());
+    SaveOpenedDeviceCache();
     UsbServer_Exit();
     PostMsg::GetInstance()->EmitSigChangeMainDialog(0);
     PostMsg::GetInstance()->EmitSigSetMacroPage();

@@ -309,13 +309,24 @@ private slots:
     }
 
     // The image of another device (the last dump came from it) never lands
-    // in the opened device's cache.
+    // in the opened device's cache, whichever up arrow leaves.
+    void leavingAfterAnotherDevicesDumpSavesNothing_data()
+    {
+        QTest::addColumn<bool>("fromSummaryPage");
+        QTest::newRow("frame's up arrow") << false;
+        QTest::newRow("summary page's up arrow") << true;
+    }
+
     void leavingAfterAnotherDevicesDumpSavesNothing()
     {
+        QFETCH(bool, fromSummaryPage);
         SetSelectedCacheName(DeviceCacheName(7, 25));
         SetDumpCacheName(DeviceCacheName(7, 21));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
-        Find<QToolButton>("UpArrow")->click();
+        if (fromSummaryPage)
+            qobject_cast<PreVier *>(Stack()->widget(0))->on_UpArrow_clicked();
+        else
+            Find<QToolButton>("UpArrow")->click();
         QVERIFY(!QFile::exists(DeviceCachePath(DeviceCacheName(7, 25))));
         QVERIFY(!QFile::exists(DeviceCachePath(DeviceCacheName(7, 21))));
     }
