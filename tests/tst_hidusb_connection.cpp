@@ -111,6 +111,22 @@ void FirstCallback(const unsigned char *, int, const unsigned char *, int)
     ++firstCallbackReports;
 }
 
+// The connections a late callback may still belong to, one bit per
+// callback: a bit is set before its UsbServerC_Start and cleared once the
+// call that ends its connection has returned.
+enum LiveBits { ReceiverBit = 1, CableBit = 2 };
+std::atomic<int> liveConnections{0};
+std::atomic<int> stressCallbacks{0};
+std::atomic<int> lateCallbacks{0};
+
+template <int bit>
+void StressCallback(const unsigned char *, int, const unsigned char *, int)
+{
+    if (!(liveConnections & bit))
+        ++lateCallbacks;
+    ++stressCallbacks;
+}
+
 const char *Receiver()
 {
     return SimWorldScope::Path("receiver4k");
@@ -238,6 +254,42 @@ private slots:
         const QList<SimReportLog::Report> reports = SimReportLog::Reports();
         for (const SimReportLog::Report &report : reports)
             QCOMPARE(report.threadId, reports.first().threadId);
+    }
+
+    // Exits and starts on another path race the report thread while another
+    // thread keeps asking: once either call has returned, no callback of the
+    // connection it ended starts.
+    void noCallbackStartsAfterItsConnectionEnded()
+    {
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
+        const char *receiver = world.Path("rx4k");
+        const char *cable = world.Path("m8k");
+        stressCallbacks = 0;
+        lateCallbacks = 0;
+        std::atomic<bool> asking{true};
+        std::thread asker([&asking] {
+            while (asking) {
+                UsbServer_ReadCurrentDPI();
+                UsbServer_ReadBatteryLevel();
+            }
+        });
+        constexpr int wantedCallbacks = 12000;
+        for (int round = 0; round < 200000 && stressCallbacks < wantedCallbacks; ++round) {
+            liveConnections = ReceiverBit;
+            UsbServerC_Start(receiver, receiver, StressCallback<ReceiverBit>);
+            std::this_thread::yield();
+            liveConnections |= CableBit;
+            UsbServerC_Start(cable, cable, StressCallback<CableBit>);
+            liveConnections = CableBit;
+            std::this_thread::yield();
+            UsbServer_Exit();
+            liveConnections = 0;
+        }
+        asking = false;
+        asker.join();
+        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY2(stressCallbacks >= wantedCallbacks, qPrintable(QString::number(stressCallbacks)));
+        QCOMPARE(int(lateCallbacks), 0);
     }
 
     void latencyDelaysEveryReport()
