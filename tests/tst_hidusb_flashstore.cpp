@@ -119,14 +119,13 @@ private slots:
         SimWorldScope world;
         QTemporaryDir folder;
         qputenv("VELTRANE_SIM_FLASH_DIR", folder.path().toLocal8Bit()); // the scope puts it back
-        HidSim_Reset();
-        SimWorldScope::Flash();
+        QVERIFY(world.Load(HidSim_BuiltInWorld()));
         QVERIFY(QFile::exists(folder.path() + QStringLiteral("/mouse25.flash")));
         QVERIFY(!QFile::exists(FlashFile(world)));
     }
 
-    // A reset reads the world again at once, under the HOME of its caller:
-    // a library call after that HOME has gone writes nowhere.
+    // After a reset the world is read again on first use, whatever HOME is
+    // then: that reading writes no flash file.
     void libraryCallAfterAResetWritesNothing()
     {
         SandboxHome outer;

@@ -171,11 +171,8 @@ private slots:
         file.close();
         qputenv("VELTRANE_SIM_WORLD", broken.toLocal8Bit());
         {
-            // Read at the reset that starts the scope and again at the one that ends it.
-            const QRegularExpression refused("Broken\\.json refused: receiver 0: \"kind\"");
-            QTest::ignoreMessage(QtWarningMsg, refused);
-            QTest::ignoreMessage(QtWarningMsg, refused);
             SimWorldScope world;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Broken\\.json refused: receiver 0: \"kind\""));
             QCOMPARE(Found("3A1F", "0F14"), 1);
             QVERIFY(UsbFinderC_GetDeviceOnLine(world.Path("receiver4k")));
         }

@@ -59,7 +59,9 @@
 // atomically on every change. File: 8 bytes "VLTFLASH", format 1, CID, MID,
 // profile, CRC-32 of the dump (4 bytes, low byte first), the dump. A file
 // that is missing, of another size, damaged or of another model is replaced
-// by the model's factory values (with a warning for the last three).
+// by the model's factory values (with a warning for the last three); the
+// world read on first use writes no file for that (the mouse's next change
+// does), HidSim_LoadWorld* and a mouse added by an edit of the world file do.
 //
 // Threads: every function here is safe from any thread. HidSim_Reset and
 // HidSim_WaitIdle wait for the report thread; never call them from inside a
@@ -102,9 +104,8 @@ enum HidSimNotify {
 // Back to the state of a fresh process: the connection closed, the hot-plug
 // callback removed, running flashings ended without further packets, logs,
 // faults, latencies and identity delays cleared, the
-// world read again from its source at once, under the caller's HOME and
-// flash folder (flash files are kept). Waits for a running report callback
-// to finish.
+// world read again from its source on first use (flash files are kept).
+// Waits for a running report callback to finish.
 HIDUSB_API void HidSim_Reset(void);
 // Replaces the world (a restart of every device: flash read from its file).
 // On error returns false, keeps the old world and writes a message into error.

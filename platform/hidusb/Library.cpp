@@ -28,8 +28,10 @@ void Library::EnsureWorld()
     QString origin;
     QByteArray text;
     SimWorld loaded = WorldSource::Load(&origin, &text);
+    // Loaded on first use, perhaps long after a reset and under another
+    // HOME: reading writes nothing, a mouse's file is written when it changes.
     for (SimMouse &mouse : loaded.mice)
-        FlashStore::Load(&mouse);
+        FlashStore::Load(&mouse, FlashStore::LeaveFile);
     world = std::move(loaded);
     worldLoaded = true;
     ++worldGeneration;
@@ -126,11 +128,8 @@ void Library::Reset()
     faults = FaultPlan();
     lastVersions.clear();
     rawDevicePath.clear();
-    // Read again at once, while the caller's environment (HOME, the flash
-    // folder) is the one the reset was meant for.
     world = SimWorld();
     worldLoaded = false;
-    EnsureWorld();
     lock.unlock();
     log.Clear();
 }
