@@ -9,6 +9,7 @@
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
+#include "core/DeviceListScan.h"
 #include "core/DevicePageHotPlug.h"
 #include "core/PairingState.h"
 #include "core/Pictures.h"
@@ -23,8 +24,6 @@ constexpr int hotPlugInterval = 600;
 constexpr int modeCheckInterval = 100;
 constexpr int statusPollInterval = 1000;
 constexpr int dotStepInterval = 500;
-// The finder is asked for at most this many receivers of the pair's ids.
-constexpr int receiverSearchLimit = 5;
 // The settings page's opener sits the dialog this far left of and above centre.
 const QPoint settingsPageOffset(-70, -30);
 
@@ -213,11 +212,9 @@ void Match::onPairTimeupDestroy()
 {
     UsbServer_ReadDonglePairStatus();
 
-    int count = receiverSearchLimit;
-    const char *const *paths = UsbFinderC_FindHidDevicesByDefaultDeviceId(
-        receiverVid.toLatin1().constData(), receiverPid.toLatin1().constData(), &count);
-    for (int i = 0; i < count; ++i) {
-        if (QString::fromLatin1(paths[i]) == receiverPath)
+    const QList<QByteArray> paths = SearchDevicePaths(receiverVid.toLatin1(), receiverPid.toLatin1());
+    for (const QByteArray &path : paths) {
+        if (QString::fromLatin1(path) == receiverPath)
             return;
     }
     if (pairingActive)

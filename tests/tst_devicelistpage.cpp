@@ -11,6 +11,7 @@
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 #include "StyleSheetPicture.h"
+#include "WatchedWorldFile.h"
 
 #include "core/DeviceListGlobals.h"
 #include "core/LanguageText.h"
@@ -510,6 +511,25 @@ private slots:
         QVERIFY(!list.Card(4));
         QCOMPARE(list.Stack()->count(), 2);
         QVERIFY(list.Shown("RightButton"));
+    }
+
+    // Hot-plug tried from outside: a receiver added to the watched world file
+    // gains a card, taken out of it again loses it.
+    void worldFileEditsGainAndLoseACard()
+    {
+        const QByteArray seven = DeviceListFixtures::World("Seven.json");
+        const QByteArray rx21k5 =
+            R"({"id": "rx21k5", "kind": 5, "vid": "3A1F", "pid": "0F18", "cid": 7, "mid": 21, "address": "210005"},)";
+        QVERIFY(seven.contains(rx21k5));
+        const QByteArray six = QByteArray(seven).replace(rx21k5, "");
+        WatchedWorldFile file(six);
+        ListPage list;
+        QCOMPARE(list.CardCount(), 6);
+
+        QVERIFY(file.Write(seven));
+        QTRY_COMPARE(list.CardCount(), 7);
+        QVERIFY(file.Write(six));
+        QTRY_COMPARE(list.CardCount(), 6);
     }
 
     // Once the last device is gone neither arrow is left without a page.

@@ -3,6 +3,7 @@
 
 #include "HIDUsb.h"
 #include "HIDUsbControl.h"
+#include "SandboxHome.h"
 #include "SimWorldScope.h"
 
 #include <QFile>
@@ -115,15 +116,26 @@ private slots:
 
     void flashFolderFromTheEnvironment()
     {
+        SimWorldScope world;
         QTemporaryDir folder;
-        qputenv("VELTRANE_SIM_FLASH_DIR", folder.path().toLocal8Bit());
+        qputenv("VELTRANE_SIM_FLASH_DIR", folder.path().toLocal8Bit()); // the scope puts it back
+        QVERIFY(world.Load(HidSim_BuiltInWorld()));
+        QVERIFY(QFile::exists(folder.path() + QStringLiteral("/mouse25.flash")));
+        QVERIFY(!QFile::exists(FlashFile(world)));
+    }
+
+    // After a reset the world is read again on first use, whatever HOME is
+    // then: that reading writes no flash file.
+    void libraryCallAfterAResetWritesNothing()
+    {
+        SandboxHome outer;
         {
             SimWorldScope world;
-            SimWorldScope::Flash();
-            QVERIFY(QFile::exists(folder.path() + QStringLiteral("/mouse25.flash")));
-            QVERIFY(!QFile::exists(FlashFile(world)));
+            ChangeTheMouse();
         }
-        qunsetenv("VELTRANE_SIM_FLASH_DIR");
+        QVERIFY(UsbFinderC_GetDeviceOnLine(SimWorldScope::Path("receiver4k")));
+        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(!QFileInfo::exists(outer.Home() + QStringLiteral("/AppData")));
     }
 
     void factoryValuesPerModel_data()
