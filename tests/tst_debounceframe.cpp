@@ -18,6 +18,7 @@
 #include "core/PostMsg.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -221,7 +222,9 @@ private slots:
         QFETCH(int, to);
         QFETCH(bool, written);
         QFETCH(QStringList, reported);
+        buttonPageUpdating = true;
         frame->SetDebounce(from);
+        buttonPageUpdating = false;
         SetImageDebounce(from);
         debunce->clear();
         HidSim_ClearCalls();

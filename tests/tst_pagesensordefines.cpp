@@ -48,7 +48,7 @@ private slots:
         QTest::newRow("other first word") << QByteArray("#undef N\t5\n") << none;
         QTest::newRow("three parts without comment or break") << QByteArray("#define N 5") << none;
         QTest::newRow("last line without break, tab") << QByteArray("#define N\t5") << none;
-        QTest::newRow("last line without break, comment") << QByteArray("#define N 7 //x") << Pairs{{"N", 7}};
+        QTest::newRow("last line without break, comment") << QByteArray("#define N\t7 //x") << Pairs{{"N", 7}};
         QTest::newRow("feature line") << QByteArray("#define SUPPORT_RIPPLE\t3395,3950\n") << none;
         QTest::newRow("feature line, spaced list") << QByteArray("#define SUPPORT_LOD_CAL\t3395, 3950\n") << none;
         QTest::newRow("every feature") << QByteArray("#define SUPPORT_SENSOR_MODE_SEL\t1\n#define SUPPORT_FIXLINE\t1\n"
