@@ -41,7 +41,7 @@ void DebouncetimeB::on_Debunce_valueChanged(int value)
     ui->spinBoxA->setValue(value);
     if (!deviceWritesEnabled)
         return;
-    // The slider stays where the user left it: this layout puts nothing back.
-    if (!SetDebounceTime(value))
-        return;
+    // This layout puts nothing back: the slider stays where the user left it
+    // whether or not the mouse took the value.
+    static_cast<void>(SetDebounceTime(value));
 }

@@ -58,7 +58,7 @@ void DebouncetimeC::Step(int by)
     ui->spinBoxA->setValue(ui->spinBoxA->value() + by);
     if (!deviceWritesEnabled)
         return;
-    // The number stays: this layout puts nothing back on a refused write.
-    if (!SetDebounceTime(ui->spinBoxA->value()))
-        return;
+    // This layout puts nothing back: the number stays whether or not the
+    // mouse took it.
+    static_cast<void>(SetDebounceTime(ui->spinBoxA->value()));
 }
