@@ -1,4 +1,4 @@
-#include "Buttoninterface.h"
+#include "buttons/Buttoninterface.h"
 
 #include "ui_Buttoninterface.h"
 
@@ -13,9 +13,10 @@
 #include <cstring>
 #include <memory>
 
-#include "PageSensorDefines.h"
+#include "buttons/PageSensorDefines.h"
 #include "core/AppPaths.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceSession.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
 #include "core/ImageLock.h"
@@ -26,10 +27,10 @@
 #include "core/ThemeColors.h"
 #include "core/Worker.h"
 #include "core/WorkerStart.h"
-#include "platform/hidusb/HIDUsb.h"
-#include "shell/ComboBoxStyle.h"
-#include "shell/ContainReset.h"
-#include "shell/ModalRunner.h"
+#include "widgets/ComboBoxStyle.h"
+#include "widgets/ContainReset.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ Buttoninterface::~Buttoninterface()
         worker->deleteLater();
         worker->WaitForHandshake();
     }
-    StopUsbChanged();
+    StopHotPlugWatch();
 }
 
 void Buttoninterface::SetResetWaitNoticeMaker(ResetWaitNoticeMaker maker)
@@ -483,7 +484,7 @@ void Buttoninterface::on_pushButton_clicked() {}
 
 void Buttoninterface::on_Reset_clicked()
 {
-    if (!UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData())) {
+    if (!CheckDeviceOnline(CurrentDevicePath())) {
         PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
         return;
     }
@@ -497,9 +498,7 @@ void Buttoninterface::on_Reset_clicked()
     settingsBusy = true;
     if (onlineCheckTimer)
         onlineCheckTimer->stop();
-    UsbServer_SetBatteryOptimizeEnable(0);
-    SendDeviceImageUnchecked();
-    UsbServer_SetClearSetting();
+    ResetDeviceToFactory();
 
     const ResetWaitNoticeMaker &maker = WaitNoticeMaker();
     std::unique_ptr<QDialog> notice(maker ? maker() : nullptr);
@@ -526,7 +525,5 @@ void Buttoninterface::on_stackedWidget_2_currentChanged(int) {}
 
 void Buttoninterface::PlaceNotice(QDialog *notice) const
 {
-    const QPoint corner = mapToGlobal(QPoint(0, 0));
-    notice->move(corner.x() + (width() - notice->width()) / 2 + noticeOffsetX,
-                 corner.y() + (height() - notice->height()) / 2 + noticeOffsetY);
+    CentreOn(notice, this, QPoint(noticeOffsetX, noticeOffsetY));
 }

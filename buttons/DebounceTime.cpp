@@ -1,17 +1,17 @@
-#include "DebounceTime.h"
+#include "buttons/DebounceTime.h"
 
 #include "ui_DebounceTime.h"
 
 #include <QSignalBlocker>
 
-#include "shell/DialogPlacement.h"
-#include "LessThree.h"
-#include "shell/ModalRunner.h"
-#include "shell/ComboBoxStyle.h"
+#include "buttons/LessThree.h"
 #include "core/AppPaths.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/PostMsg.h"
+#include "widgets/ComboBoxStyle.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
 
 namespace {
 constexpr int visibleItems = 5;

@@ -1,4 +1,4 @@
-#include "DebouncetimeB.h"
+#include "buttons/DebouncetimeB.h"
 
 #include "ui_DebouncetimeB.h"
 

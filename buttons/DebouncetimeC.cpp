@@ -1,4 +1,4 @@
-#include "DebouncetimeC.h"
+#include "buttons/DebouncetimeC.h"
 
 #include "ui_DebouncetimeC.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/NoticeDialog.h"
+#include "widgets/NoticeDialog.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MessageNotice.h"
+#include "widgets/MessageNotice.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "PageSensorDefines.h"
+#include "buttons/PageSensorDefines.h"
 
 #include <QFile>
 

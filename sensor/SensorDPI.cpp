@@ -1,8 +1,8 @@
-#include "SensorDPI.h"
+#include "sensor/SensorDPI.h"
 #include "ui_SensorDPI.h"
 
-#include "DpiRangeSteps.h"
-#include "shell/ComboBoxStyle.h"
+#include "sensor/DpiRangeSteps.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -13,7 +13,6 @@
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/ThemeColors.h"
-#include "platform/hidusb/HIDUsb.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -77,7 +76,7 @@ QString ColorTextOfHex(const QString &hex, int components[3])
 
 bool DeviceAnswers()
 {
-    return UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData());
+    return CheckDeviceOnline(CurrentDevicePath());
 }
 
 void ReportOffline()

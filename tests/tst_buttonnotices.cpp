@@ -10,8 +10,8 @@
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "platform/Display.h"
-#include "shell/ModalRunner.h"
-#include "shell/NoticeDialog.h"
+#include "widgets/ModalRunner.h"
+#include "widgets/NoticeDialog.h"
 
 #include <QFrame>
 #include <QLabel>

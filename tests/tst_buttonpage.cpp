@@ -5,7 +5,6 @@
 // device link's full image reaching the page.
 
 #include "DeviceLinkState.h"
-#include "HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"

@@ -3,7 +3,7 @@
 // reloads (from the mouse's own image and from elsewhere), and the two
 // alternative layouts no page builds.
 
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "OpenedMouseScope.h"
