@@ -1,6 +1,7 @@
 #include "sensor/SensorDPI.h"
 #include "ui_SensorDPI.h"
 
+#include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
 
@@ -142,9 +143,7 @@ SensorDPI::~SensorDPI()
 
 void SensorDPI::SetStyles()
 {
-
-    ui->label->setStyleSheet(QStringLiteral("QLabel{color:") + ThemeColors::Style(QStringLiteral("LabelColor"))
-                             + QStringLiteral(";}"));
+    ui->label->setStyleSheet(DpiEditorStyles::Title());
     ui->label_8->setStyleSheet(
         QStringLiteral("#label_8{border:0px;background-position:center;background-repeat:no-repeat;"
                        "background-image:")
@@ -156,20 +155,8 @@ void SensorDPI::SetStyles()
     ApplyComboBoxStyle(ui->ChooseEvent, QStringLiteral("Sensor"));
     ui->ChooseEvent->setMaxVisibleItems(levelCountBoxVisibleItems);
 
-    ui->horizontalSliderC->setStyleSheet(
-        QStringLiteral("QSlider::groove:horizontal{border-radius:2px;height:5px;background:#ffffff}"
-                       "QSlider:handle:horizontal{border-radius:2px;width:6px;height:18px;margin-top:-9px;"
-                       "margin-left:0px;margin-bottom:-9px;margin-right:0px;border-image:")
-        + Pictures::Url("Sensor", "HuaKuai.png")
-        + QStringLiteral(";}QSlider:sub-page:horizontal{border-radius:2px;background-color:")
-        + ThemeColors::Style(QStringLiteral("SliderColor"))
-        + QStringLiteral(";}QSlider:add-page:horizontal{border-radius:2px;background-color:rgb(255,255,255);}"));
-
-    const QString spinColor = ThemeColors::Style(QStringLiteral("LinEditColorSecond"));
-    ui->spinBoxA->setStyleSheet(QStringLiteral("QSpinBox{background-color:transparent;color:") + spinColor
-                                + QStringLiteral(";border:1px solid gray;}QSpinBox:hover{background-color:"
-                                                 "transparent;color:")
-                                + spinColor + QStringLiteral(";border:1px solid gray;}"));
+    ui->horizontalSliderC->setStyleSheet(DpiEditorStyles::Slider());
+    ui->spinBoxA->setStyleSheet(DpiEditorStyles::SpinBox());
 
     const QString stepButton =
         QStringLiteral(";border:0px;background-position:center;background-repeat:no-repeat;}");
