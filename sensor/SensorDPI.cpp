@@ -1,6 +1,7 @@
 #include "sensor/SensorDPI.h"
 #include "ui_SensorDPI.h"
 
+#include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
 
@@ -74,16 +75,6 @@ QString ColorTextOfHex(const QString &hex, int components[3])
     return parts.join(QLatin1Char(','));
 }
 
-bool DeviceAnswers()
-{
-    return CheckDeviceOnline(CurrentDevicePath());
-}
-
-void ReportOffline()
-{
-    PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
-}
-
 } // namespace
 
 SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
@@ -142,9 +133,7 @@ SensorDPI::~SensorDPI()
 
 void SensorDPI::SetStyles()
 {
-
-    ui->label->setStyleSheet(QStringLiteral("QLabel{color:") + ThemeColors::Style(QStringLiteral("LabelColor"))
-                             + QStringLiteral(";}"));
+    ui->label->setStyleSheet(DpiEditorStyles::Title());
     ui->label_8->setStyleSheet(
         QStringLiteral("#label_8{border:0px;background-position:center;background-repeat:no-repeat;"
                        "background-image:")
@@ -156,20 +145,8 @@ void SensorDPI::SetStyles()
     ApplyComboBoxStyle(ui->ChooseEvent, QStringLiteral("Sensor"));
     ui->ChooseEvent->setMaxVisibleItems(levelCountBoxVisibleItems);
 
-    ui->horizontalSliderC->setStyleSheet(
-        QStringLiteral("QSlider::groove:horizontal{border-radius:2px;height:5px;background:#ffffff}"
-                       "QSlider:handle:horizontal{border-radius:2px;width:6px;height:18px;margin-top:-9px;"
-                       "margin-left:0px;margin-bottom:-9px;margin-right:0px;border-image:")
-        + Pictures::Url("Sensor", "HuaKuai.png")
-        + QStringLiteral(";}QSlider:sub-page:horizontal{border-radius:2px;background-color:")
-        + ThemeColors::Style(QStringLiteral("SliderColor"))
-        + QStringLiteral(";}QSlider:add-page:horizontal{border-radius:2px;background-color:rgb(255,255,255);}"));
-
-    const QString spinColor = ThemeColors::Style(QStringLiteral("LinEditColorSecond"));
-    ui->spinBoxA->setStyleSheet(QStringLiteral("QSpinBox{background-color:transparent;color:") + spinColor
-                                + QStringLiteral(";border:1px solid gray;}QSpinBox:hover{background-color:"
-                                                 "transparent;color:")
-                                + spinColor + QStringLiteral(";border:1px solid gray;}"));
+    ui->horizontalSliderC->setStyleSheet(DpiEditorStyles::Slider());
+    ui->spinBoxA->setStyleSheet(DpiEditorStyles::SpinBox());
 
     const QString stepButton =
         QStringLiteral(";border:0px;background-position:center;background-repeat:no-repeat;}");
@@ -532,11 +509,11 @@ void SensorDPI::on_horizontalSliderC_valueChanged(int value)
 {
     QSlider *slider = ui->horizontalSliderC;
     int level = CheckedLevel();
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
         // Blocked and disabled until the next handshake fills the page.
         slider->blockSignals(true);
         slider->setEnabled(false);
-        ReportOffline();
+        ReportDeviceOffline();
         const int shown = level >= 0 ? LevelDpi(level) : ui->spinBoxA->value();
         slider->setValue(shown);
         ui->spinBoxA->setValue(shown);
@@ -574,7 +551,7 @@ void SensorDPI::on_horizontalSliderC_sliderMoved(int value)
     int pageStep = slider->pageStep();
     const int dpi = DpiRangeSteps::Snap(value, DpiRangeSteps::CurrentRanges(), &pageStep);
     slider->setPageStep(pageStep);
-    if (!DeviceAnswers() && !sensorPageUpdating) {
+    if (!OpenedDeviceOnline() && !sensorPageUpdating) {
         slider->blockSignals(true);
         slider->setEnabled(false);
         slider->setValue(ui->spinBoxA->value());
@@ -595,8 +572,8 @@ void SensorDPI::on_ReduceLevelA_clicked()
 
 void SensorDPI::StepLevelDpi(int (*step)(int, const QVector<DpiRange> &))
 {
-    if (deviceWritesEnabled && !DeviceAnswers()) {
-        ReportOffline();
+    if (deviceWritesEnabled && !OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         return;
     }
     // The slider's commit snaps, shows and writes the value, when it changes.
@@ -686,8 +663,8 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
 
     if (!deviceWritesEnabled || sensorPageUpdating)
         return;
-    if (!DeviceAnswers()) {
-        ReportOffline();
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         putBack();
         return;
     }
@@ -772,8 +749,8 @@ void SensorDPI::DropMarker(const QPoint &position)
 
 bool SensorDPI::CheckLevelButton(int level)
 {
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
-        ReportOffline();
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
+        ReportDeviceOffline();
         return false;
     }
     sliderArmed = false;

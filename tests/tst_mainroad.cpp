@@ -15,21 +15,27 @@
 #include "SensorLevels.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
+#include "SliderDrag.h"
 #include "TestBytes.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DevicePageHotPlug.h"
+#include "core/DpiConversion.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
+#include "sensor/DpiRangeSteps.h"
+#include "sensor/SensorDPIB.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
+#include "widgets/MySlider.h"
 #include "widgets/mytoolButtonEnter.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -384,6 +390,40 @@ private slots:
         QVERIFY(waits.Records().last().closedItself);
         QVERIFY(waits.Records().first().text.contains(LanguageText(infoTipsTexts, 0, "DialogOffline")));
         QCOMPARE(offlineAfter, qint64(2500));
+    }
+
+    // The DPI editor laid out one row per level, owned by the test beside
+    // the main window that opened the mouse: its rows write that mouse.
+    void rowEditorOnTheOpenedMouse()
+    {
+        window = std::make_unique<DialogMain>();
+        window->show();
+        QVERIFY(OpenFromCard());
+        const FlashDataMap factory = MouseImage();
+        QVERIFY(factory.currentDpiLevel != 3);
+        // The sensor page has read the model's ranges; the owner gives them
+        // to the sliders.
+        QVERIFY(!dpiRangeMinima.isEmpty() && !dpiRangeMaxima.isEmpty());
+        SensorDPIB editor;
+        editor.SetSliderMinimum(dpiRangeMinima.first());
+        editor.SetSliderMaximum(dpiRangeMaxima.last());
+        editor.show();
+        MySlider *slider = editor.findChild<MySlider *>("horizontalSliderD");
+        QVERIFY(slider);
+
+        // Dragged and let go twice: the first release is only shown.
+        const int span = dpiRangeMaxima.last() - dpiRangeMinima.first();
+        DragSlider(slider, dpiRangeMinima.first() + span / 4);
+        QCOMPARE(Bytes(MouseImage()), Bytes(factory));
+        DragSlider(slider, dpiRangeMinima.first() + span / 3);
+        const int dpi = DpiRangeSteps::Snap(slider->value(), DpiRangeSteps::CurrentRanges());
+        QCOMPARE(editor.findChild<QSpinBox *>("spinBoxD")->value(), dpi);
+        const FlashDataMap changed = MouseImage();
+        QVERIFY(changed.dpiLevels[3].xCode != factory.dpiLevels[3].xCode);
+        QCOMPARE(LevelDpi(changed, 3), dpi);
+
+        QTest::mouseClick(editor.findChild<QCheckBox *>("MD"), Qt::LeftButton);
+        QCOMPARE(int(MouseImage().currentDpiLevel), 3);
     }
 };
 

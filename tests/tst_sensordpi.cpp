@@ -7,6 +7,7 @@
 #include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
+#include "SliderDrag.h"
 #include "OpenedMouseScope.h"
 
 #include "core/DeviceGlobals.h"
@@ -124,13 +125,7 @@ private:
     }
 
     // The slider's handle dragged to value and let go, as the user does it.
-    void DragSliderTo(int value)
-    {
-        MySlider *slider = Slider();
-        slider->setSliderDown(true);
-        slider->setSliderPosition(value);
-        slider->setSliderDown(false);
-    }
+    void DragSliderTo(int value) { DragSlider(Slider(), value); }
 
     // A mouse event to the editor, as one on the marker reaches it.
     void MouseTo(QEvent::Type type, const QPoint &position, Qt::MouseButtons buttons = Qt::LeftButton)
