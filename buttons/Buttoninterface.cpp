@@ -484,8 +484,8 @@ void Buttoninterface::on_pushButton_clicked() {}
 
 void Buttoninterface::on_Reset_clicked()
 {
-    if (!CheckDeviceOnline(CurrentDevicePath())) {
-        PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         return;
     }
     ContainReset confirmation;
