@@ -129,8 +129,8 @@ private slots:
         const ConfigIniStore *store = ConfigIniStore::GetInstance();
         for (int i = 0; i < ProductModels::ModelTotal(); ++i) {
             const int mid = store->ReadValue(ProductModels::GroupName(i), QStringLiteral("MID")).toInt();
-            QTest::addRow("%s", qPrintable(ProductModels::GroupName(i))) << CabledMouseWorld(mid) << QByteArray("factory")
-                                                                         << mid;
+            QTest::addRow("%s", qPrintable(ProductModels::GroupName(i)))
+                << CabledMouseWorld(mid) << QByteArray("factory") << mid;
         }
         QFile shipped(ProgramFolder::Built() + QStringLiteral("/usersetting/SimWorld.json"));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
