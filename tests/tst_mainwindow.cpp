@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
+#include "FocusedKey.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
@@ -127,10 +128,19 @@ private:
 
     QStackedWidget *Pages() const { return window->findChild<QStackedWidget *>("stackedWidgetMain"); }
 
+    // The shown window made active, as a click on it would.
+    void Activate()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A key where the keyboard sends it, with the window active.
     void KeyPress(int key)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &press);
+        if (!window->isActiveWindow())
+            Activate();
+        QVERIFY(ClickFocusedKey(Qt::Key(key)));
     }
 
 private slots:
@@ -649,6 +659,7 @@ private slots:
         QFETCH(bool, wired);
         Build();
         window->show();
+        Activate();
         QCOMPARE(cardDevices.size(), 1);
         DeviceAllInfo card = cardDevices.first();
         card.wired = wired;
