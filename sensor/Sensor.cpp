@@ -28,7 +28,6 @@ constexpr int levelTotal = 8;
 constexpr int cordedModeRow = 2;
 constexpr int sensorModeRows = 3;
 constexpr int wiredRateIndex = 3;          // 1000 Hz
-constexpr int defaultDpi = 1600;
 constexpr int defaultPerformanceTimeIndex = 2;
 
 // Report rate codes by rate index.
@@ -380,12 +379,14 @@ void Sensor::SlotFormReset()
     ui->Performance->setEnabled(true);
     ui->Performance->setChecked(true);
     ui->frame_3->SetChecked(true);
+    // The selected level's value, as the mouse's own image would show it.
     // Shown only: the slider's handler would write the value to the level.
+    const int shownDpi = dpi->LevelDpi(dpi->CurrentLevel());
     const bool sliderWasBlocked = dpi->BlockSliderSignals(true);
-    dpi->SetSliderValue(defaultDpi);
+    dpi->SetSliderValue(shownDpi);
     dpi->BlockSliderSignals(sliderWasBlocked);
-    dpi->SetDpiSpinValue(defaultDpi);
-    PostMsg::GetInstance()->EmitSigAddSensor(defaultDpi);
+    dpi->SetDpiSpinValue(shownDpi);
+    PostMsg::GetInstance()->EmitSigAddSensor(shownDpi);
 
     const DeviceAllInfo device = SelectedDevice();
     const int rateRange = RateRangeOf(device.deviceKind);

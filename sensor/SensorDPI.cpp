@@ -423,7 +423,7 @@ void SensorDPI::ResetOtherColorBars(int level)
 
 int SensorDPI::LevelDpi(int level) const
 {
-    return levelButtons[level]->text().toInt();
+    return IsLevel(level) ? levelButtons[level]->text().toInt() : 0;
 }
 
 int SensorDPI::CheckedLevel() const

@@ -8,6 +8,7 @@
 #include "Match.h"
 #include "ModalRunner.h"
 #include "MouseOffLine.h"
+#include "TrayAvailability.h"
 #include "UpDateRepair.h"
 #include "UpDateWarning.h"
 
@@ -132,7 +133,10 @@ void DialogMain::SlotChangeSize(int value)
     if (value == 0 || value == 1)
         UsbServer_SetPCDriverStatus(0);
     if (value == 0 || value == 2) {
-        HideToTray();
+        if (TrayAvailability::Available())
+            HideToTray();
+        else
+            MinimiseWithoutTray();
     } else if (value == 1 || value == 3) {
         qDebug("close");
         StopUsbChanged();
@@ -168,9 +172,33 @@ void DialogMain::HideToTray()
 void DialogMain::ShowFromTray(bool restoreDriverStatus)
 {
     show();
-    if (restoreDriverStatus && ui->stackedWidgetMain->currentIndex() == FramePage)
-        UsbServer_SetPCDriverStatus(1);
+    if (restoreDriverStatus)
+        RestoreDriverStatus();
     trayIcon->setVisible(false);
+}
+
+// With no tray host the window stays reachable on the task bar, and its
+// close button still quits.
+void DialogMain::MinimiseWithoutTray()
+{
+    minimisedWithoutTray = true;
+    showMinimized();
+}
+
+void DialogMain::RestoreDriverStatus()
+{
+    if (ui->stackedWidgetMain->currentIndex() == FramePage)
+        UsbServer_SetPCDriverStatus(1);
+}
+
+void DialogMain::changeEvent(QEvent *event)
+{
+    // Back from the task bar: as a click on the tray icon would.
+    if (event->type() == QEvent::WindowStateChange && minimisedWithoutTray && !isMinimized()) {
+        minimisedWithoutTray = false;
+        RestoreDriverStatus();
+    }
+    QDialog::changeEvent(event);
 }
 
 void DialogMain::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)

@@ -418,9 +418,17 @@ private slots:
 
         QCOMPARE(Find<QComboBox>("ChooseEvent")->count(), 6);
         QCOMPARE(Find<QComboBox>("ChooseEvent")->currentIndex(), 5);
-        QVERIFY(Find<QToolButton>("BrightRedButton")->isChecked());
-        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), 1600);
-        QVERIFY(dpiShown.contains(QList<QVariant>{1600}));
+        // The selected second level's value everywhere: its button, the
+        // value box, the slider and the summary.
+        QToolButton *selected = Find<QToolButton>("BrightRedButton");
+        QVERIFY(selected->isChecked());
+        const int levelDpi = selected->text().toInt();
+        QCOMPARE(levelDpi, 800);
+        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), levelDpi);
+        QCOMPARE(Find<QSlider>("horizontalSliderC")->value(), levelDpi);
+        QVERIFY(!dpiShown.isEmpty());
+        for (const QList<QVariant> &shown : dpiShown)
+            QCOMPARE(shown.first().toInt(), levelDpi);
         QCOMPARE(CheckedRate(), 1000);
         QCOMPARE(LodBox()->currentText(), QStringLiteral("1mm"));
         QVERIFY(!PerformanceBox()->isChecked());
