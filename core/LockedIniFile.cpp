@@ -1,6 +1,9 @@
 #include "core/LockedIniFile.h"
 
 #include <QDebug>
+
+#include "platform/IniFileLeftovers.h"
+
 #include <QSettings>
 
 LockedIniFile::LockedIniFile(const QString &filePath)
@@ -33,6 +36,7 @@ QVariant LockedIniFile::Value(const QString &keyPath) const
 bool LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    ClearIniFileLeftovers(path);
     settings->setValue(keyPath, value);
     return SyncLocked();
 }
@@ -40,6 +44,7 @@ bool LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
 bool LockedIniFile::Remove(const QString &keyPath)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    ClearIniFileLeftovers(path);
     settings->remove(keyPath);
     return SyncLocked();
 }

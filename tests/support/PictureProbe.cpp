@@ -36,12 +36,13 @@ QString CentredPicture(const QImage &shot, const QWidget *root, const QWidget *w
     const QRgb wanted = expected.pixel(inPicture);
     if (seen == wanted)
         return QString();
-    return QStringLiteral("%1 at %2,%3: %4 instead of %5")
+    return QStringLiteral("%1 at %2,%3: %4 instead of %5 of %6")
         .arg(widget->objectName())
         .arg(at.x())
         .arg(at.y())
         .arg(seen, 8, 16)
-        .arg(wanted, 8, 16);
+        .arg(wanted, 8, 16)
+        .arg(QString::fromUtf8(name));
 }
 
 } // namespace PictureProbe

@@ -1,0 +1,50 @@
+#include "WorldFileWatch.h"
+
+#include "Library.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+void WorldFileWatch::Start(uint64_t generation, const QString &filePath, const QByteArray &text)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [=] {
+            static QPointer<WorldFileWatch> current;
+            delete current;
+            current = new WorldFileWatch(generation, filePath, text, application);
+            current->Check(); // an edit made before the watch began
+        },
+        Qt::QueuedConnection);
+}
+
+WorldFileWatch::WorldFileWatch(uint64_t generation, const QString &filePath, const QByteArray &text, QObject *parent)
+    : QObject(parent), generation(generation), filePath(QFileInfo(filePath).absoluteFilePath()), lastText(text)
+{
+    // The folder too: an editor that saves by renaming replaces the file,
+    // which drops it from the watch.
+    watcher.addPath(QFileInfo(this->filePath).absolutePath());
+    watcher.addPath(this->filePath);
+    connect(&watcher, &QFileSystemWatcher::fileChanged, this, &WorldFileWatch::Check);
+    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &WorldFileWatch::Check);
+}
+
+void WorldFileWatch::Check()
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // gone for the moment: the world stays as it is
+    if (!watcher.files().contains(filePath))
+        watcher.addPath(filePath);
+    const QByteArray text = file.readAll();
+    if (text == lastText)
+        return;
+    lastText = text;
+    if (!Library::Instance().ApplyWorldFile(generation, filePath, text))
+        deleteLater();
+}
