@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
-#include "DeviceAllInfo.h"
+#include "core/DeviceAllInfo.h"
+#include "core/DeviceClassifier.h"
 
 // The most paths taken from one search.
 constexpr int maxPathsPerSearch = 5;

@@ -1,11 +1,11 @@
-#include "MotionSync.h"
+#include "sensor/MotionSync.h"
 
 #include "ui_MotionSync.h"
 
 #include "core/DeviceWriters.h"
 
 MotionSync::MotionSync(QWidget *parent)
-    : SensorSwitchFrame(parent, &SetMotionSync, {160,150,175}), ui(new Ui::MotionSync)
+    : SensorSwitchFrame(parent, &SetMotionSync), ui(new Ui::MotionSync)
 {
     ui->setupUi(this);
     SetUpSwitch(ui->MotionSync_2, ui->label, ui->label_2);

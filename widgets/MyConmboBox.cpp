@@ -1,0 +1,39 @@
+#include "widgets/MyConmboBox.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+
+MyConmboBox::MyConmboBox(QWidget *parent) : QComboBox(parent) {}
+
+MyConmboBox::~MyConmboBox() = default;
+
+void MyConmboBox::mousePressEvent(QMouseEvent *event)
+{
+    pressIndex = currentIndex();
+    QComboBox::mousePressEvent(event);
+}
+
+void MyConmboBox::paintEvent(QPaintEvent *)
+{
+    QStyleOptionComboBox boxOption;
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        initStyleOption(&boxOption);
+        style()->drawComplexControl(QStyle::CC_ComboBox, &boxOption, &painter, this);
+        if (isEditable()) {
+            style()->drawControl(QStyle::CE_ComboBoxLabel, &boxOption, &painter, this);
+            return;
+        }
+    }
+
+    QStyleOptionButton label;
+    label.initFrom(this);
+    label.rect = style()->subControlRect(QStyle::CC_ComboBox, &boxOption, QStyle::SC_ComboBoxEditField, this);
+    label.text = boxOption.currentText;
+    label.icon = boxOption.currentIcon;
+    label.iconSize = boxOption.iconSize;
+    QPainter painter(this);
+    style()->drawControl(QStyle::CE_PushButtonLabel, &label, &painter, this);
+}
