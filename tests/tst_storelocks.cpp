@@ -47,7 +47,8 @@ Store MacroStore()
 {
     return {"Macro.ini",
             [](const QString &path, const QString &value) {
-                MacroIniStore(path).WriteValue("Language", "Language", value);
+                if (!MacroIniStore(path).WriteValue("Language", "Language", value))
+                    qWarning("Macro.ini not written");
             },
             [](const QString &path) { return MacroIniStore(path).ReadValue("Language", "Language"); }};
 }
