@@ -63,7 +63,7 @@ void DpiColorDialog::ApplyTheme()
     const QString field = ThemeColors::Style(QStringLiteral("LinEditColor"));
     const QString button = ThemeColors::Style(QStringLiteral("ButtonColor"));
     const QString select = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
-    setStyleSheet(QStringLiteral("QColorDialog{background-color: %1;}"
+    setStyleSheet(QStringLiteral("QColorDialog{background-color: %1; border: 1px solid gray;}"
                                  "QLabel{color: %2;}"
                                  "#TitleText{font-weight: bold;}"
                                  "QLineEdit, QSpinBox{background-color: transparent; color: %3;"
