@@ -1,6 +1,7 @@
 #include "SensorDPI.h"
 #include "ui_SensorDPI.h"
 
+#include "DpiColorDialog.h"
 #include "DpiEditorStyles.h"
 #include "DpiRangeSteps.h"
 #include "shell/ComboBoxStyle.h"
@@ -17,7 +18,6 @@
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -115,10 +115,7 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
     colorBarGroup = new QButtonGroup(this);
     levelButtonGroup->setExclusive(true);
     colorBarGroup->setExclusive(true);
-    colorDialog = new QColorDialog(this);
-    // The program's own dialog on every platform, so that it is never modal
-    // and always answers through colorSelected.
-    colorDialog->setOption(QColorDialog::DontUseNativeDialog);
+    colorDialog = new DpiColorDialog(this);
     connect(colorDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
 
     SetStyles();

@@ -1,6 +1,7 @@
 #include "SensorDPIB.h"
 #include "ui_SensorDPIB.h"
 
+#include "DpiColorDialog.h"
 #include "DpiEditorStyles.h"
 #include "DpiRangeSteps.h"
 #include "shell/ComboBoxStyle.h"
@@ -15,7 +16,6 @@
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QSignalBlocker>
 
 namespace {
@@ -61,10 +61,7 @@ SensorDPIB::SensorDPIB(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
 
     levelGroup = new QButtonGroup(this);
     levelGroup->setExclusive(true);
-    colorDialog = new QColorDialog(this);
-    // The program's own dialog on every platform, so that it is never modal
-    // and always answers through colorSelected.
-    colorDialog->setOption(QColorDialog::DontUseNativeDialog);
+    colorDialog = new DpiColorDialog(this);
     connect(colorDialog, &QColorDialog::colorSelected, this, &SensorDPIB::SetColor);
 
     SetStyles();
