@@ -3,8 +3,8 @@
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
 #include "core/ThemeColors.h"
-#include "shell/DialogPlacement.h"
-#include "shell/NoticeDialog.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/NoticeDialog.h"
 
 #include <QBoxLayout>
 #include <QLabel>
