@@ -118,9 +118,8 @@ void FullDump(const unsigned char *data)
     hub->EmitSigIsUsb(selected.wired, true);
 
     // The receiver's modes were just set from the model's defaults.
-    if (!skipReceiverReadOnce)
+    if (!skipReceiverReadOnce.exchange(false))
         ReadReceiverModes(selected);
-    skipReceiverReadOnce = false;
 
     const bool clearKeys = clearKeysAfterReset.exchange(false);
     if (clearKeys)
@@ -260,6 +259,7 @@ void VersionReport()
 
 } // namespace
 
+// Runs on the library's report thread.
 void DeviceDataCallback(const unsigned char *header, int headerLength, const unsigned char *data, int dataLength)
 {
     auto headerByte = [&](int index) { return index < headerLength ? int(header[index]) : 0; };

@@ -1,9 +1,8 @@
 #include "core/LockedIniFile.h"
 
-#include <QDebug>
-
 #include "platform/IniFileLeftovers.h"
 
+#include <QDebug>
 #include <QSettings>
 
 LockedIniFile::LockedIniFile(const QString &filePath)

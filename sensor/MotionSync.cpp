@@ -13,7 +13,6 @@ MotionSync::MotionSync(QWidget *parent)
 
 MotionSync::~MotionSync()
 {
-    delete ui;
 }
 
 void MotionSync::on_MotionSync_2_clicked(bool checked)

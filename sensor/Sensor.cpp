@@ -129,7 +129,6 @@ Sensor::Sensor(QWidget *parent) : QWidget(parent), ui(new Ui::Sensor)
 
 Sensor::~Sensor()
 {
-    delete ui;
 }
 
 int Sensor::ReadLevelIni() const

@@ -35,7 +35,6 @@ SensorLOD::SensorLOD(QWidget *parent) : QFrame(parent), ui(new Ui::SensorLOD)
 
 SensorLOD::~SensorLOD()
 {
-    delete ui;
 }
 
 void SensorLOD::SetTitle(const QString &text)

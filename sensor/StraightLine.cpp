@@ -13,7 +13,6 @@ StraightLine::StraightLine(QWidget *parent)
 
 StraightLine::~StraightLine()
 {
-    delete ui;
 }
 
 void StraightLine::on_StraightLine_2_clicked(bool checked)

@@ -123,7 +123,6 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
 Dialog::~Dialog()
 {
     delete waitNotice;
-    delete ui;
 }
 
 void Dialog::SetStyles()

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class Advanced;
 class Buttoninterface;
@@ -68,7 +69,7 @@ protected:
 private:
     void SetStyles();
 
-    Ui::Dialog *ui;
+    std::unique_ptr<Ui::Dialog> ui;
     QButtonGroup *unusedGroup;
     QButtonGroup *pageButtons;
     PreVier *preVier;

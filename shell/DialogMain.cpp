@@ -1,17 +1,17 @@
 #include "shell/DialogMain.h"
 #include "ui_DialogMain.h"
 
-#include "settings/UpDateRepair.h"
+#include "widgets/ContainReset.h"
 #include "shell/DeviceListUsbChanged.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/Match.h"
+#include "widgets/ModalRunner.h"
 #include "shell/MouseOffLine.h"
 #include "shell/TrayAvailability.h"
+#include "settings/UpDateRepair.h"
 #include "shell/UpDateWarning.h"
-#include "widgets/ContainReset.h"
 #include "widgets/DialogPlacement.h"
-#include "widgets/ModalRunner.h"
 
 #include "core/AppPaths.h"
 #include "core/DeviceDataCallback.h"
@@ -92,7 +92,6 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain
 DialogMain::~DialogMain()
 {
     delete trayIcon;
-    delete ui;
 }
 
 void DialogMain::MigrateRegistryLanguage()

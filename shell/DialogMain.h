@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <memory>
 
 class Dialog;
 class DialogChange;
@@ -63,7 +64,7 @@ private:
     void PairFromKeyboard(bool withOpenedDevice);
     void CheckReceiverOfSingleCard();
 
-    Ui::DialogMain *ui;
+    std::unique_ptr<Ui::DialogMain> ui;
     QString picturePath;
     DialogChange *deviceList;
     Dialog *deviceFrame;

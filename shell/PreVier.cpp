@@ -61,7 +61,6 @@ PreVier::PreVier(QWidget *parent) : QWidget(parent), ui(new Ui::PreVier)
 
 PreVier::~PreVier()
 {
-    delete ui;
 }
 
 void PreVier::SlotAllLanguage(int index)

@@ -98,7 +98,6 @@ UpDataParam::UpDataParam(QWidget *parent)
 
 UpDataParam::~UpDataParam()
 {
-    delete ui;
 }
 
 void UpDataParam::StartWaitTimer()
