@@ -1,6 +1,7 @@
 #include "sensor/SensorDPI.h"
 #include "ui_SensorDPI.h"
 
+#include "sensor/DpiColorDialog.h"
 #include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
@@ -16,7 +17,6 @@
 #include "core/ThemeColors.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -107,10 +107,7 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
     colorBarGroup = new QButtonGroup(this);
     levelButtonGroup->setExclusive(true);
     colorBarGroup->setExclusive(true);
-    colorDialog = new QColorDialog(this);
-    // The program's own dialog on every platform, so that it is never modal
-    // and always answers through colorSelected.
-    colorDialog->setOption(QColorDialog::DontUseNativeDialog);
+    colorDialog = new DpiColorDialog(this);
     connect(colorDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
 
     SetStyles();

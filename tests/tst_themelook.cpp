@@ -1,10 +1,15 @@
 // What the theme must cover beyond the pictures: the corners and edges of
-// every notice, and the text of a disabled drop-down list.
+// every notice, the text of a disabled drop-down list, and the DPI editors'
+// colour dialog.
 
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 
+#include "core/LanguageText.h"
+#include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
+#include "sensor/SensorDPI.h"
+#include "sensor/SensorDPIB.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/ContainReset.h"
 #include "shell/ExeIsRun.h"
@@ -17,7 +22,10 @@
 #include "settings/UpDateRepair.h"
 #include "shell/UpDateWarning.h"
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -38,9 +46,31 @@ NoticeMaker Make()
     return [] { return new T(nullptr); };
 }
 
+using EditorMaker = std::function<QWidget *(QWidget *parent)>;
+
+template <typename T>
+EditorMaker MakeEditor()
+{
+    return [](QWidget *parent) { return new T(parent); };
+}
+
+// Inside `area` of image: the lightness of its top-left pixel (what lies
+// behind the text) and the largest difference any pixel makes to it.
+QPair<int, int> BackgroundAndContrast(const QImage &image, const QRect &area)
+{
+    const int background = Lightness(image.pixelColor(area.topLeft()));
+    int contrast = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            contrast = qMax(contrast, qAbs(Lightness(image.pixelColor(x, y)) - background));
+    }
+    return {background, contrast};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(NoticeMaker)
+Q_DECLARE_METATYPE(EditorMaker)
 
 class TestThemeLook : public QObject
 {
@@ -112,6 +142,85 @@ private slots:
         }
         QVERIFY2(brightest - Lightness(background) >= 60,
                  qPrintable(QStringLiteral("text %1 on %2").arg(brightest).arg(Lightness(background))));
+    }
+
+    void dpiColourDialogInTheThemeOverTheFrame_data()
+    {
+        QTest::addColumn<EditorMaker>("make");
+        QTest::newRow("level strip") << MakeEditor<SensorDPI>();
+        QTest::newRow("level rows") << MakeEditor<SensorDPIB>();
+    }
+
+    // The colour dialog is dark with light texts, carries its title in the
+    // program's language on a bar of its own (without a window manager
+    // nothing else draws one), and opens centred on the frame, not on the
+    // editor that owns it.
+    void dpiColourDialogInTheThemeOverTheFrame()
+    {
+        QFETCH(EditorMaker, make);
+        QWidget frame;
+        frame.setWindowFlags(Qt::FramelessWindowHint);
+        frame.setGeometry(61, 47, 1020, 721);
+        QWidget *editor = make(&frame);
+        editor->move(140, 333);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+
+        QColorDialog *dialog = editor->findChild<QColorDialog *>();
+        QVERIFY(dialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(!dialog->isModal());
+
+        const QPoint frameCorner = frame.mapToGlobal(QPoint(0, 0));
+        QCOMPARE(dialog->pos(), QPoint(frameCorner.x() + (frame.width() - dialog->width()) / 2,
+                                       frameCorner.y() + (frame.height() - dialog->height()) / 2));
+
+        // Its title in every language, on a bar at its top.
+        const auto titleLabel = [dialog] {
+            for (QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (label->isVisible() && label->text() == dialog->windowTitle() && label->y() < 40)
+                    return label;
+            }
+            return static_cast<QLabel *>(nullptr);
+        };
+        for (int index : {1, 2, 0}) {
+            PostMsg::GetInstance()->EmitSigAllLanguage(index);
+            const QString title = LanguageText(lightTexts, index, QStringLiteral("CustomColor"));
+            QVERIFY(!title.isEmpty());
+            QCOMPARE(dialog->windowTitle(), title);
+            QVERIFY2(titleLabel(), qPrintable(title));
+        }
+        languageIndex = 0;
+
+        const QImage image = dialog->grab().toImage();
+        const int w = image.width(), h = image.height();
+        for (const QPoint &probe : {QPoint(2, 2), QPoint(w - 3, 2), QPoint(2, h - 3), QPoint(w - 3, h - 3)}) {
+            const QColor colour = image.pixelColor(probe);
+            QVERIFY2(Lightness(colour) < 90, qPrintable(QStringLiteral("(%1,%2) is %3")
+                                                            .arg(probe.x())
+                                                            .arg(probe.y())
+                                                            .arg(colour.name())));
+        }
+
+        // Every text stands out from what lies behind it, which is dark.
+        QVector<QWidget *> texts;
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->text().trimmed().isEmpty())
+                texts << label;
+        }
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->isVisible())
+                texts << button;
+        }
+        QVERIFY(texts.size() >= 8);
+        for (QWidget *text : texts) {
+            const QRect area(text->mapTo(dialog, QPoint(0, 0)), text->size());
+            const QPair<int, int> look = BackgroundAndContrast(image, area.adjusted(1, 1, -1, -1));
+            const QString name = text->property("text").toString();
+            QVERIFY2(look.first < 90, qPrintable(QStringLiteral("behind \"%1\": %2").arg(name).arg(look.first)));
+            QVERIFY2(look.second >= 120, qPrintable(QStringLiteral("\"%1\": contrast %2").arg(name).arg(look.second)));
+        }
     }
 };
 
