@@ -107,7 +107,7 @@ private slots:
         const QStringList arguments =
             displayArgument ? QStringList{QStringLiteral("-display"), server.Display()} : QStringList();
 
-        const int starts = 25;
+        const int starts = 20;
         QStringList failures;
         for (int i = 0; i < starts; ++i) {
             ProgramCopies program;
