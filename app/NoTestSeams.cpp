@@ -1,0 +1,3 @@
+#include "TestSeams.h"
+
+void InstallTestSeams() {}

@@ -1,0 +1,8 @@
+#include "TestSeams.h"
+
+#include "EnvironmentAnswerer.h"
+
+void InstallTestSeams()
+{
+    ModalRunner::SetAnswerer(EnvironmentAnswerer());
+}
