@@ -1,3 +1,3 @@
-#include "TestSeams.h"
+#include "app/TestSeams.h"
 
 void InstallTestSeams() {}

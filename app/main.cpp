@@ -1,12 +1,14 @@
-#include "TestSeams.h"
+#include "app/TestSeams.h"
 
+#include "core/AppPaths.h"
 #include "core/SingleInstanceGuard.h"
 #include "core/StartupPreparation.h"
+#include "platform/CrashDumpHandler.h"
 #include "platform/Display.h"
 #include "shell/DialogMain.h"
 #include "shell/ExeIsRun.h"
-#include "shell/ModalRunner.h"
-#include "shell/WidgetFonts.h"
+#include "widgets/ModalRunner.h"
+#include "widgets/WidgetFonts.h"
 
 #include <QApplication>
 
@@ -24,6 +26,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     desktop.Close();
     InstallTestSeams();
+
+    CrashDumpHandler crashHandler;
+    crashHandler.Install(AppPaths::UserDir() + QStringLiteral("/Exception"));
 
     SingleInstanceGuard instance;
     switch (instance.TryAcquire()) {

@@ -1,6 +1,6 @@
-#include "SingleInstanceGuard.h"
+#include "core/SingleInstanceGuard.h"
 
-#include "AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QByteArray>
 #include <QDir>

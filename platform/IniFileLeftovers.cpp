@@ -1,4 +1,4 @@
-#include "IniFileLeftovers.h"
+#include "platform/IniFileLeftovers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "IniRegistry.h"
-#include "IniFileLeftovers.h"
+#include "platform/IniRegistry.h"
+#include "platform/IniFileLeftovers.h"
 
 #include <QSettings>
 

@@ -1,10 +1,10 @@
-#include "DpiColorDialog.h"
+#include "sensor/DpiColorDialog.h"
 
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
 #include "core/ThemeColors.h"
-#include "shell/DialogPlacement.h"
-#include "shell/NoticeDialog.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/NoticeDialog.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "MotionSync.h"
+#include "sensor/MotionSync.h"
 
 #include "ui_MotionSync.h"
 
@@ -13,7 +13,6 @@ MotionSync::MotionSync(QWidget *parent)
 
 MotionSync::~MotionSync()
 {
-    delete ui;
 }
 
 void MotionSync::on_MotionSync_2_clicked(bool checked)

@@ -1,4 +1,4 @@
-#include "RippeControl.h"
+#include "sensor/RippeControl.h"
 
 #include "ui_RippeControl.h"
 
@@ -13,7 +13,6 @@ RippeControl::RippeControl(QWidget *parent)
 
 RippeControl::~RippeControl()
 {
-    delete ui;
 }
 
 void RippeControl::on_RippeControl_2_clicked(bool checked)

@@ -1,4 +1,4 @@
-#include "Sensor.h"
+#include "sensor/Sensor.h"
 
 #include "ui_Sensor.h"
 
@@ -8,8 +8,8 @@
 #include <QListView>
 #include <QSignalBlocker>
 
-#include "TipsIcon.h"
-#include "shell/ComboBoxStyle.h"
+#include "sensor/TipsIcon.h"
+#include "widgets/ComboBoxStyle.h"
 #include "core/AppPaths.h"
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -129,7 +129,6 @@ Sensor::Sensor(QWidget *parent) : QWidget(parent), ui(new Ui::Sensor)
 
 Sensor::~Sensor()
 {
-    delete ui;
 }
 
 int Sensor::ReadLevelIni() const

@@ -1,10 +1,10 @@
-#include "SensorDPI.h"
+#include "sensor/SensorDPI.h"
 #include "ui_SensorDPI.h"
 
-#include "DpiColorDialog.h"
-#include "DpiEditorStyles.h"
-#include "DpiRangeSteps.h"
-#include "shell/ComboBoxStyle.h"
+#include "sensor/DpiColorDialog.h"
+#include "sensor/DpiEditorStyles.h"
+#include "sensor/DpiRangeSteps.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -15,13 +15,15 @@
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/ThemeColors.h"
-#include "platform/hidusb/HIDUsb.h"
 
 #include <QButtonGroup>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -79,16 +81,6 @@ QString ColorTextOfHex(const QString &hex, int components[3])
     return parts.join(QLatin1Char(','));
 }
 
-bool DeviceAnswers()
-{
-    return UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData());
-}
-
-void ReportOffline()
-{
-    PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
-}
-
 } // namespace
 
 SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
@@ -139,7 +131,6 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
 
 SensorDPI::~SensorDPI()
 {
-    delete ui;
 }
 
 void SensorDPI::SetStyles()
@@ -190,9 +181,8 @@ bool SensorDPI::BlockLevelCountSignals(bool block)
 
 void SensorDPI::ClearLevelCountItems()
 {
-    const bool wasBlocked = ui->ChooseEvent->blockSignals(true);
+    const QSignalBlocker blocker(ui->ChooseEvent);
     ui->ChooseEvent->clear();
-    ui->ChooseEvent->blockSignals(wasBlocked);
 }
 
 void SensorDPI::InsertLevelCountItem(int index, const QString &text)
@@ -386,11 +376,21 @@ void SensorDPI::RefreshColorBar(int level)
 
 void SensorDPI::HighlightLevel(int level)
 {
-    for (int i = 0; i < levelTotal; ++i) {
-        levelButtons[i]->blockSignals(true);
-        colorBars[i]->blockSignals(true);
+    {
+        std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+        for (int i = 0; i < levelTotal; ++i) {
+            blockers.push_back(std::make_unique<QSignalBlocker>(levelButtons[i]));
+            blockers.push_back(std::make_unique<QSignalBlocker>(colorBars[i]));
+        }
+        blockers.push_back(std::make_unique<QSignalBlocker>(ui->horizontalSliderC));
+        ShowHighlight(level);
     }
-    ui->horizontalSliderC->blockSignals(true);
+    // A highlight opens the slider again, also one an offline path blocked.
+    ui->horizontalSliderC->blockSignals(false);
+}
+
+void SensorDPI::ShowHighlight(int level)
+{
     if (IsLevel(level)) {
         ui->horizontalSliderC->setValue(LevelDpi(level));
         levelButtons[level]->setChecked(true);
@@ -401,11 +401,6 @@ void SensorDPI::HighlightLevel(int level)
         for (int i = 0; i < levelTotal; ++i)
             DrawColorBar(i, i == level, true);
     }
-    for (int i = 0; i < levelTotal; ++i) {
-        levelButtons[i]->blockSignals(false);
-        colorBars[i]->blockSignals(false);
-    }
-    ui->horizontalSliderC->blockSignals(false);
 }
 
 void SensorDPI::ResetOtherColorBars(int level)
@@ -524,11 +519,11 @@ void SensorDPI::on_horizontalSliderC_valueChanged(int value)
 {
     QSlider *slider = ui->horizontalSliderC;
     int level = CheckedLevel();
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
         // Blocked and disabled until the next handshake fills the page.
         slider->blockSignals(true);
         slider->setEnabled(false);
-        ReportOffline();
+        ReportDeviceOffline();
         const int shown = level >= 0 ? LevelDpi(level) : ui->spinBoxA->value();
         slider->setValue(shown);
         ui->spinBoxA->setValue(shown);
@@ -552,9 +547,8 @@ void SensorDPI::on_horizontalSliderC_valueChanged(int value)
     if (level >= 0 && !EncodeLevelDpi(level, dpi)) {
         levelButtons[level]->setText(oldText);
         ui->spinBoxA->setValue(oldText.toInt());
-        const bool wasBlocked = slider->blockSignals(true);
+        const QSignalBlocker blocker(slider);
         slider->setValue(oldText.toInt());
-        slider->blockSignals(wasBlocked);
         return;
     }
     PostMsg::GetInstance()->EmitSigAddSensor(dpi);
@@ -566,7 +560,7 @@ void SensorDPI::on_horizontalSliderC_sliderMoved(int value)
     int pageStep = slider->pageStep();
     const int dpi = DpiRangeSteps::Snap(value, DpiRangeSteps::CurrentRanges(), &pageStep);
     slider->setPageStep(pageStep);
-    if (!DeviceAnswers() && !sensorPageUpdating) {
+    if (!OpenedDeviceOnline() && !sensorPageUpdating) {
         slider->blockSignals(true);
         slider->setEnabled(false);
         slider->setValue(ui->spinBoxA->value());
@@ -587,8 +581,8 @@ void SensorDPI::on_ReduceLevelA_clicked()
 
 void SensorDPI::StepLevelDpi(int (*step)(int, const QVector<DpiRange> &))
 {
-    if (deviceWritesEnabled && !DeviceAnswers()) {
-        ReportOffline();
+    if (deviceWritesEnabled && !OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         return;
     }
     // The slider's commit snaps, shows and writes the value, when it changes.
@@ -615,9 +609,8 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
         return;
     MyConmboBox *box = ui->ChooseEvent;
     const auto putBoxBack = [box](int shownIndex) {
-        const bool wasBlocked = box->blockSignals(true);
+        const QSignalBlocker blocker(box);
         box->setCurrentIndex(shownIndex);
-        box->blockSignals(wasBlocked);
     };
     if (!CheckDeviceOnline()) {
         putBoxBack(levelCountIndex);
@@ -678,8 +671,8 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
 
     if (!deviceWritesEnabled || sensorPageUpdating)
         return;
-    if (!DeviceAnswers()) {
-        ReportOffline();
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         putBack();
         return;
     }
@@ -764,8 +757,8 @@ void SensorDPI::DropMarker(const QPoint &position)
 
 bool SensorDPI::CheckLevelButton(int level)
 {
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
-        ReportOffline();
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
+        ReportDeviceOffline();
         return false;
     }
     sliderArmed = false;

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 struct DpiRange;
 class QButtonGroup;
@@ -149,6 +150,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // HighlightLevel's drawing, with the level widgets' signals blocked.
+    void ShowHighlight(int level);
     void SetStyles();
     void LevelButtonToggled(int level, bool checked);
     void ColorBarToggled(int level, bool checked);
@@ -170,7 +173,7 @@ private:
     QPoint MarkerPosition(int level) const;
     static bool IsLevel(int level) { return level >= 0 && level < levelTotal; }
 
-    Ui::SensorDPI *ui;
+    std::unique_ptr<Ui::SensorDPI> ui;
     QToolButton *levelButtons[levelTotal] = {};
     QToolButton *colorBars[levelTotal] = {};
     QButtonGroup *levelButtonGroup = nullptr;

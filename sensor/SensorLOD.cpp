@@ -1,11 +1,11 @@
-#include "SensorLOD.h"
+#include "sensor/SensorLOD.h"
 
 #include "ui_SensorLOD.h"
 
 #include <QSignalBlocker>
 
-#include "TipsIcon.h"
-#include "shell/ComboBoxStyle.h"
+#include "sensor/TipsIcon.h"
+#include "widgets/ComboBoxStyle.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/PostMsg.h"
@@ -35,7 +35,6 @@ SensorLOD::SensorLOD(QWidget *parent) : QFrame(parent), ui(new Ui::SensorLOD)
 
 SensorLOD::~SensorLOD()
 {
-    delete ui;
 }
 
 void SensorLOD::SetTitle(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <memory>
 
 namespace Ui {
 class SensorLOD;
@@ -35,7 +36,7 @@ private slots:
 private:
     int RowOf(int index) const;
 
-    Ui::SensorLOD *ui;
+    std::unique_ptr<Ui::SensorLOD> ui;
     // The distance last shown or written: what a refused choice returns to.
     int lodIndex = 0;
 };

@@ -1,4 +1,4 @@
-#include "SensorRate.h"
+#include "sensor/SensorRate.h"
 
 #include "ui_SensorRate.h"
 
@@ -45,7 +45,6 @@ SensorRate::SensorRate(QWidget *parent) : QFrame(parent), ui(new Ui::SensorRate)
 
 SensorRate::~SensorRate()
 {
-    delete ui;
 }
 
 void SensorRate::SetTitle(const QString &text)

@@ -1,10 +1,10 @@
-#include "SensorSwitchFrame.h"
+#include "sensor/SensorSwitchFrame.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "TipsIcon.h"
+#include "sensor/TipsIcon.h"
 #include "core/DeviceGlobals.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"

@@ -1,4 +1,4 @@
-#include "StraightLine.h"
+#include "sensor/StraightLine.h"
 
 #include "ui_StraightLine.h"
 
@@ -13,7 +13,6 @@ StraightLine::StraightLine(QWidget *parent)
 
 StraightLine::~StraightLine()
 {
-    delete ui;
 }
 
 void StraightLine::on_StraightLine_2_clicked(bool checked)

@@ -1,4 +1,4 @@
-#include "TipsIcon.h"
+#include "sensor/TipsIcon.h"
 
 #include <QAbstractButton>
 #include <QLabel>

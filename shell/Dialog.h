@@ -2,10 +2,10 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class Advanced;
 class Buttoninterface;
-class CrashDumpHandler;
 class FormSetting;
 class LampLight;
 class Macro;
@@ -69,7 +69,7 @@ protected:
 private:
     void SetStyles();
 
-    Ui::Dialog *ui;
+    std::unique_ptr<Ui::Dialog> ui;
     QButtonGroup *unusedGroup;
     QButtonGroup *pageButtons;
     PreVier *preVier;
@@ -80,6 +80,5 @@ private:
     Sensor *sensorPage;
     FormSetting *settingsPage;
     UpDataParam *waitNotice;
-    CrashDumpHandler *crashHandler;
     QString picturePath;
 };

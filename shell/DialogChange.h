@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/DeviceListUsbChanged.h"
+
 #include <QWidget>
+#include <memory>
 
 namespace Ui {
 class DialogChange;
@@ -11,7 +14,7 @@ class DialogChange;
 // the window buttons and the offer to repair a failed firmware upgrade.
 // Building it registers the list's hot-plug callback, whose first call (made
 // inside the registration) fills the list.
-class DialogChange : public QWidget
+class DialogChange : public QWidget, public DeviceListView
 {
     Q_OBJECT
 
@@ -20,11 +23,12 @@ public:
     ~DialogChange() override;
 
     // The scan and the cards work on the form through the page.
-    Ui::DialogChange *Form() const { return ui; }
+    Ui::DialogChange *Form() const { return ui.get(); }
+    DeviceCardsView CardsView() override;
 
     // The repair offer shown (with the repair text in label_2) or hidden
     // (with the connect prompt).
-    void ShowRepairOffer(bool shown);
+    void ShowRepairOffer(bool shown) override;
 
 public slots:
     void WindowClosedA();
@@ -58,7 +62,7 @@ protected:
 private:
     void SetStyles();
 
-    Ui::DialogChange *ui;
+    std::unique_ptr<Ui::DialogChange> ui;
 };
 
 // The one device list page, set by its constructor.

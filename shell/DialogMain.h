@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <memory>
 
 class Dialog;
 class DialogChange;
@@ -60,11 +61,10 @@ private:
     // Driver status 1 again while the device frame is shown.
     void RestoreDriverStatus();
     // Top-left corner for a dialog centred on the window, moved by offset.
-    QPoint CentredFor(const QWidget *dialog, const QPoint &offset = QPoint()) const;
     void PairFromKeyboard(bool withOpenedDevice);
     void CheckReceiverOfSingleCard();
 
-    Ui::DialogMain *ui;
+    std::unique_ptr<Ui::DialogMain> ui;
     QString picturePath;
     DialogChange *deviceList;
     Dialog *deviceFrame;

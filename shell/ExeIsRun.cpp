@@ -1,4 +1,4 @@
-#include "ExeIsRun.h"
+#include "shell/ExeIsRun.h"
 
 #include "ui_ExeIsRun.h"
 
@@ -27,7 +27,6 @@ ExeIsRun::ExeIsRun(QWidget *parent)
 
 ExeIsRun::~ExeIsRun()
 {
-    delete ui;
 }
 
 void ExeIsRun::ShowSelectMacroFirst()

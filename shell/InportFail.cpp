@@ -1,4 +1,4 @@
-#include "InportFail.h"
+#include "shell/InportFail.h"
 
 #include "ui_InportFail.h"
 
@@ -13,7 +13,6 @@ InportFail::InportFail(QWidget *parent)
 
 InportFail::~InportFail()
 {
-    delete ui;
 }
 
 void InportFail::SlotAllLanguage(int index)

@@ -1,4 +1,4 @@
-#include "MouseOffLine.h"
+#include "shell/MouseOffLine.h"
 
 #include "ui_MouseOffLine.h"
 
@@ -16,7 +16,6 @@ MouseOffLine::MouseOffLine(QWidget *parent)
 
 MouseOffLine::~MouseOffLine()
 {
-    delete ui;
 }
 
 void MouseOffLine::SlotAllLanguage(int index)

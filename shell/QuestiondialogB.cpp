@@ -1,4 +1,4 @@
-#include "QuestiondialogB.h"
+#include "shell/QuestiondialogB.h"
 
 #include "ui_QuestiondialogB.h"
 
@@ -15,7 +15,6 @@ QuestiondialogB::QuestiondialogB(QWidget *parent)
 
 QuestiondialogB::~QuestiondialogB()
 {
-    delete ui;
 }
 
 void QuestiondialogB::on_CloseButton_clicked()

@@ -1,4 +1,4 @@
-#include "RePair.h"
+#include "shell/RePair.h"
 
 #include "ui_RePair.h"
 
@@ -11,7 +11,6 @@ RePair::RePair(QWidget *parent)
 
 RePair::~RePair()
 {
-    delete ui;
 }
 
 void RePair::SlotAllLanguage(int index)

@@ -1,4 +1,4 @@
-#include "TrayAvailability.h"
+#include "shell/TrayAvailability.h"
 
 #include <QSystemTrayIcon>
 

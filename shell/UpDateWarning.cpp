@@ -1,4 +1,4 @@
-#include "UpDateWarning.h"
+#include "shell/UpDateWarning.h"
 
 #include "ui_UpDateWarning.h"
 
@@ -16,7 +16,6 @@ UpDateWarning::UpDateWarning(QWidget *parent)
 
 UpDateWarning::~UpDateWarning()
 {
-    delete ui;
 }
 
 void UpDateWarning::SetMessage(const QString &message)

@@ -7,7 +7,7 @@
 
 #include "DeviceLinkState.h"
 #include "FocusedKey.h"
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
@@ -17,9 +17,9 @@
 #include "core/PageFlags.h"
 #include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
-#include "shell/ContainReset.h"
+#include "widgets/ContainReset.h"
 #include "shell/DialogMain.h"
-#include "shell/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 #include "shell/MouseOffLine.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 
 #include "EnvironmentAnswerer.h"
 #include "ModalAnswerer.h"
-#include "shell/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QApplication>
 #include <QDialog>

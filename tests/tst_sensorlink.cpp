@@ -4,9 +4,9 @@
 // page writes lands in the flash and shows again after the mouse is opened
 // anew.
 
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 #include "EventWait.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"

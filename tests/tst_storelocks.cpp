@@ -47,7 +47,8 @@ Store MacroStore()
 {
     return {"Macro.ini",
             [](const QString &path, const QString &value) {
-                MacroIniStore(path).WriteValue("Language", "Language", value);
+                // Read back and compared by the tests, as the registry's write is.
+                (void)MacroIniStore(path).WriteValue("Language", "Language", value);
             },
             [](const QString &path) { return MacroIniStore(path).ReadValue("Language", "Language"); }};
 }

@@ -4,7 +4,7 @@
 // windows().
 
 #include "DeviceLinkState.h"
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 #include "TextFit.h"
@@ -12,7 +12,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/UserFolderTree.h"
 #include "platform/Display.h"
-#include "shell/ContainReset.h"
+#include "widgets/ContainReset.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/ExeIsRun.h"
@@ -22,9 +22,9 @@
 #include "shell/QuestiondialogB.h"
 #include "shell/RePair.h"
 #include "shell/UpDataParam.h"
-#include "shell/UpDateRepair.h"
+#include "settings/UpDateRepair.h"
 #include "shell/UpDateWarning.h"
-#include "shell/WidgetFonts.h"
+#include "widgets/WidgetFonts.h"
 
 #include <QLabel>
 #include <QStackedWidget>

@@ -10,8 +10,8 @@
 #include "core/UserFolderTree.h"
 #include "sensor/SensorDPI.h"
 #include "sensor/SensorDPIB.h"
-#include "shell/ComboBoxStyle.h"
-#include "shell/ContainReset.h"
+#include "widgets/ComboBoxStyle.h"
+#include "widgets/ContainReset.h"
 #include "shell/ExeIsRun.h"
 #include "shell/InportFail.h"
 #include "shell/Match.h"
@@ -19,7 +19,7 @@
 #include "shell/QuestiondialogB.h"
 #include "shell/RePair.h"
 #include "shell/UpDataParam.h"
-#include "shell/UpDateRepair.h"
+#include "settings/UpDateRepair.h"
 #include "shell/UpDateWarning.h"
 
 #include <QColorDialog>

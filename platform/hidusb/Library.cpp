@@ -36,7 +36,10 @@ void Library::EnsureWorld()
     worldLoaded = true;
     ++worldGeneration;
     if (!text.isNull())
-        WorldFileWatch::Start(worldGeneration, origin, text);
+        WorldFileWatch::Start(worldGeneration, origin, text,
+                              [](uint64_t generation, const QString &filePath, const QByteArray &edited) {
+                                  return Instance().ApplyWorldFile(generation, filePath, edited);
+                              });
 }
 
 bool Library::ApplyWorldFile(uint64_t generation, const QString &filePath, const QByteArray &text)

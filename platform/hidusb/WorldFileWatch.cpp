@@ -1,13 +1,11 @@
 #include "WorldFileWatch.h"
 
-#include "Library.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
-void WorldFileWatch::Start(uint64_t generation, const QString &filePath, const QByteArray &text)
+void WorldFileWatch::Start(uint64_t generation, const QString &filePath, const QByteArray &text, Apply apply)
 {
     QCoreApplication *application = QCoreApplication::instance();
     if (!application)
@@ -17,14 +15,15 @@ void WorldFileWatch::Start(uint64_t generation, const QString &filePath, const Q
         [=] {
             static QPointer<WorldFileWatch> current;
             delete current;
-            current = new WorldFileWatch(generation, filePath, text, application);
+            current = new WorldFileWatch(generation, filePath, text, apply, application);
             current->Check(); // an edit made before the watch began
         },
         Qt::QueuedConnection);
 }
 
-WorldFileWatch::WorldFileWatch(uint64_t generation, const QString &filePath, const QByteArray &text, QObject *parent)
-    : QObject(parent), generation(generation), filePath(QFileInfo(filePath).absoluteFilePath()), lastText(text)
+WorldFileWatch::WorldFileWatch(uint64_t generation, const QString &filePath, const QByteArray &text, Apply apply,
+                               QObject *parent)
+    : QObject(parent), generation(generation), apply(std::move(apply)), filePath(QFileInfo(filePath).absoluteFilePath()), lastText(text)
 {
     // The folder too: an editor that saves by renaming replaces the file,
     // which drops it from the watch.
@@ -45,6 +44,6 @@ void WorldFileWatch::Check()
     if (text == lastText)
         return;
     lastText = text;
-    if (!Library::Instance().ApplyWorldFile(generation, filePath, text))
+    if (!apply(generation, filePath, text))
         deleteLater();
 }

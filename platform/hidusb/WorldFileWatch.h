@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // Watches the world file while the program runs, so that devices can be
 // plugged, unplugged and switched from outside by editing it. Lives in the
@@ -15,16 +16,22 @@ class WorldFileWatch : public QObject
     Q_OBJECT
 
 public:
+    // apply(generation, filePath, text) takes an edited file; false ends the
+    // watch (another world has been read since).
+    using Apply = std::function<bool(uint64_t, const QString &, const QByteArray &)>;
+
     // From any thread: watch filePath, whose bytes were text when the world
     // of that generation was read. Without an application nothing is watched.
-    static void Start(uint64_t generation, const QString &filePath, const QByteArray &text);
+    static void Start(uint64_t generation, const QString &filePath, const QByteArray &text, Apply apply);
 
 private:
-    WorldFileWatch(uint64_t generation, const QString &filePath, const QByteArray &text, QObject *parent);
+    WorldFileWatch(uint64_t generation, const QString &filePath, const QByteArray &text, Apply apply,
+                   QObject *parent);
     void Check();
 
     QFileSystemWatcher watcher;
     const uint64_t generation;
+    const Apply apply;
     const QString filePath;
     QByteArray lastText;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 // How the test build of the program, started by a process test, answers its
 // dialogs: with VELTRANE_MODAL_REPORT naming a file, each dialog is answered

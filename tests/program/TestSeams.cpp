@@ -1,4 +1,4 @@
-#include "TestSeams.h"
+#include "app/TestSeams.h"
 
 #include "EnvironmentAnswerer.h"
 

@@ -2,7 +2,7 @@
 
 #include "FocusedKey.h"
 
-#include "shell/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QAbstractButton>
 #include <QDialog>

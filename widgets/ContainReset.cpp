@@ -1,4 +1,4 @@
-#include "ContainReset.h"
+#include "widgets/ContainReset.h"
 
 #include "ui_ContainReset.h"
 
@@ -11,7 +11,6 @@ ContainReset::ContainReset(QWidget *parent)
 
 ContainReset::~ContainReset()
 {
-    delete ui;
 }
 
 void ContainReset::SetMessage(const QString &text)
