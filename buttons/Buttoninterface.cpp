@@ -1,22 +1,43 @@
 #include "buttons/Buttoninterface.h"
 
-#include "widgets/ContainReset.h"
-#include "widgets/DialogPlacement.h"
-#include "widgets/ModalRunner.h"
+#include "ui_Buttoninterface.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <memory>
+
+#include "buttons/PageSensorDefines.h"
+#include "core/AppPaths.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceSession.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
+#include "core/ImageLock.h"
+#include "core/Pictures.h"
 #include "core/PostMsg.h"
 #include "core/ProgramTimer.h"
+#include "core/SensorHeader.h"
+#include "core/ThemeColors.h"
 #include "core/Worker.h"
 #include "core/WorkerStart.h"
-
-#include <QDialog>
-
-#include <memory>
+#include "widgets/ComboBoxStyle.h"
+#include "widgets/ContainReset.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
 
 namespace {
+
+const QString pictureFolder = QStringLiteral("Buttoninterface");
+constexpr int debounceVisibleItems = 5;
+constexpr int macroContainerWidth = 205;
+constexpr int macroContainerHeight = 220;
 
 Buttoninterface::ResetWaitNoticeMaker &WaitNoticeMaker()
 {
@@ -24,16 +45,153 @@ Buttoninterface::ResetWaitNoticeMaker &WaitNoticeMaker()
     return maker;
 }
 
+const QString &TransparentStyle()
+{
+    static const QString style = QStringLiteral("background-color:transparent;border:none;");
+    return style;
+}
+
+// Second-level pages: the look of their choices.
+QString SubListStyle(const QString &buttonColor)
+{
+    return QStringLiteral("QToolButton{color: ") + buttonColor + QStringLiteral(";border-image: ")
+           + Pictures::Url("Buttoninterface", "CMenuTitle.png") + QStringLiteral(";}QToolButton:checked{color: ")
+           + buttonColor + QStringLiteral(";border-image: ") + Pictures::Url("Buttoninterface", "CMenuTitleChecked.png")
+           + QStringLiteral(";}");
+}
+
+// The selector list: selectors and their row numbers.
+QString SelectorListStyle(const QString &buttonColor)
+{
+    return QStringLiteral("#scrollAreaWidgetContents_11{background-color:transparent;border:none;}"
+                          "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: ")
+           + buttonColor + QStringLiteral(";background-image: ") + Pictures::Url("Buttoninterface", "AMenuTitle.png")
+           + QStringLiteral(";}QToolButton:checked{background-image: ")
+           + Pictures::Url("Buttoninterface", "AMenuTitleChecked.png")
+           + QStringLiteral(";}QToolButton:unchecked{background-image: ")
+           + Pictures::Url("Buttoninterface", "AMenuTitle.png")
+           + QStringLiteral(";}QLabel{color: rgb(255, 255, 255);border:0px;background-position:center;"
+                            "background-repeat:no-repeat;background-image: ")
+           + Pictures::Url("Buttoninterface", "LabelNumber.png") + QStringLiteral(";}");
+}
+
+QString LabelStyle(const QString &labelColor)
+{
+    return QStringLiteral("QLabel{color: ") + labelColor + QStringLiteral(";}");
+}
+
+QString CheckBoxStyle(const QString &labelColor)
+{
+    return QStringLiteral("QCheckBox{color: ") + labelColor
+           + QStringLiteral(";}QCheckBox::indicator:checked {image: ")
+           + Pictures::Url("Buttoninterface", "CheckBoxChecked.png")
+           + QStringLiteral(";}QCheckBox::indicator:unchecked {image: ")
+           + Pictures::Url("Buttoninterface", "CheckBox.png") + QStringLiteral(";}");
+}
+
+QString FileButtonStyle(const QString &buttonColor)
+{
+    return QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: ")
+           + buttonColor + QStringLiteral(";border-image: ") + Pictures::Url("Buttoninterface", "Reset.png")
+           + QStringLiteral(";}QToolButton:hover{border-image: ") + Pictures::Url("Buttoninterface", "ResetHover.png")
+           + QStringLiteral(";}QToolButton:pressed{border-image: ") + Pictures::Url("Buttoninterface", "ResetClick.png")
+           + QStringLiteral(";}");
+}
+
+// Hot spots: white numbers on the picture's dark part, black beyond it.
+QString NumberStyle(const QString &textColor)
+{
+    return QStringLiteral("QToolButton{color: ") + textColor
+           + QStringLiteral(";border:0px;background-position:center;background-repeat:no-repeat;background-image: ")
+           + Pictures::Url("Buttoninterface", "NumberOrigin.png")
+           + QStringLiteral(";}QToolButton:hover{background-image: ")
+           + Pictures::Url("Buttoninterface", "NumberHover.png")
+           + QStringLiteral(";}QToolButton:pressed{padding-left: 0px;background-image: ")
+           + Pictures::Url("Buttoninterface", "NumberClick.png") + QStringLiteral(";}");
+}
+
+QString FunctionButtonStyle(const QString &pictureUrl, const QString &checkedPictureUrl)
+{
+    return QStringLiteral("QToolButton{border:0px;color: rgb(255,255,255);background-position:center;"
+                          "background-repeat:no-repeat;background-image: ")
+           + pictureUrl + QStringLiteral(";}QToolButton:checked{color: rgb(255,255,255);background-image: ")
+           + checkedPictureUrl + QStringLiteral(";}");
+}
+
+QString TitleStyle()
+{
+    return QStringLiteral("#label{border:0px;color: rgb(255, 255, 255);background-position:center;"
+                          "background-repeat:no-repeat;background-image: ")
+           + Pictures::Url("Buttoninterface", "Config.png") + QStringLiteral(";}");
+}
+
+QString BorderlessStyle(const QString &objectName)
+{
+    return QLatin1Char('#') + objectName + QStringLiteral("{border: 0;}");
+}
+
+// Whether image is, byte for byte, the opened device's image: a full dump of
+// the mouse or an import, not a cached image or the defaults.
+bool IsDeviceImage(const FlashDataMap &image)
+{
+    const FlashDataMap device = DeviceImageCopy();
+    return std::memcmp(&image, &device, sizeof(FlashDataMap)) == 0;
+}
+
 } // namespace
 
-Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent)
+Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui::Buttoninterface)
 {
-    setObjectName(QStringLiteral("Buttoninterface"));
-    workerThread = new Worker(this);
+    ui->setupUi(this);
+    ui->ButtonLabel6->hide();
+    ui->BackMusic->hide();
+    ui->Number6->hide();
+    ConnectHub(&PostMsg::SigMouseIndex, this, &Buttoninterface::SlotMouseIndex);
+
+    picturePath = AppPaths::PictureDir(pictureFolder);
+    // A folder that cannot be made is met by its later readers.
+    QDir().mkpath(AppPaths::UserDir() + QStringLiteral("/usersetting/MainPage"));
+
+    selectorGroup = new QButtonGroup(this);
+    functionGroup = new QButtonGroup(this);
+    subFunctionGroup = new QButtonGroup(this);
+    FillButtonGroups();
+
+    buttonColorText = ThemeColors::Style(QStringLiteral("ButtonColor"));
+    BuildMacroButtons();
+    ui->DPI_3->hide();
+    ui->DPI_9->hide();
+    ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
+    ApplyComboBoxStyle(ui->ProjectChoose, QStringLiteral("Buttoninterface"));
+
+    const PageSensorDefines defines = PageSensorDefines::Read(SensorHeaderPath());
+    defineNames = defines.names;
+    defineValues = defines.values;
+
+    ApplyStyles();
 
     ConnectHub(&PostMsg::SigUpDataLightUIButton, this, &Buttoninterface::SlotUpDataButtonUIButton);
-    ConnectHub(&PostMsg::SigFormReset, this, &Buttoninterface::SlotFormResetButton);
     ConnectHub(&PostMsg::SigUpDataConfigUI, this, &Buttoninterface::SlotUpDataConfigUI);
+    ConnectHub(&PostMsg::SigUpDataButtonUIC, this, &Buttoninterface::SlotUpDataButtonUIB);
+    ConnectHub(&PostMsg::SigAddMacroButton, this, &Buttoninterface::SlotAddMacroButton);
+    ConnectHub(&PostMsg::SigDeleteMacroButton, this, &Buttoninterface::SlotDeleteMacroButton);
+    ConnectHub(&PostMsg::SigUpDataMacro, this, &Buttoninterface::SlotUpDataMacro);
+    ConnectHub(&PostMsg::SigMacroRename, this, &Buttoninterface::SlotMacroRename);
+    ConnectHub(&PostMsg::SigFormReset, this, &Buttoninterface::SlotFormResetButton);
+
+    workerThread = new Worker(this);
+
+    ui->stackedWidget->setCurrentWidget(ui->page);
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+    ConnectHub(&PostMsg::SigAllLanguage, this, &Buttoninterface::SlotAllLanguage);
+
+    ui->groupBox->setStyleSheet(QStringLiteral("#groupBox {border: 0;background-image: ")
+                                + Pictures::Url("Buttoninterface", "TiltleBack.png") + QStringLiteral(";}"));
+    const QList<QWidget *> frames = {ui->groupBox_4,  ui->groupBox_2,   ui->scrollArea_4, ui->scrollArea_3,
+                                     ui->scrollArea_7, ui->scrollArea_8, ui->scrollArea_10, ui->scrollArea_6,
+                                     ui->scrollArea_9, ui->scrollArea_12};
+    for (QWidget *frame : frames)
+        frame->setStyleSheet(BorderlessStyle(frame->objectName()));
 }
 
 Buttoninterface::~Buttoninterface()
@@ -51,19 +209,278 @@ void Buttoninterface::SetResetWaitNoticeMaker(ResetWaitNoticeMaker maker)
     WaitNoticeMaker() = std::move(maker);
 }
 
-void Buttoninterface::SlotUpDataButtonUIButton(const FlashDataMap &)
+void Buttoninterface::FillButtonGroups()
 {
-    // Nothing shown yet to refresh: acknowledge at once.
+    for (QAbstractButton *button :
+         {ui->FireKey, ui->RightKey, ui->BackKey, ui->StartPause, ui->TopMusic, ui->BackMusic, ui->Button7, ui->Button8,
+          ui->Button9, ui->Button10, ui->Button11, ui->Button12, ui->Button13, ui->Button14, ui->Button15, ui->Button16})
+        selectorGroup->addButton(button);
+    for (QAbstractButton *button :
+         std::initializer_list<QAbstractButton *>{ui->LeftKey_3, ui->RightKey_3, ui->MidKey, ui->BackKey_2,
+                                                  ui->ForWardKey, ui->DPI_2, ui->DPI_3, ui->DPI_4, ui->DPI_5, ui->DPI_6,
+                                                  ui->DPI_7, ui->DPI_8, ui->DPI_9, ui->DPI_10, ui->DPI_11, ui->DPI_12,
+                                                  ui->DPI_13})
+        functionGroup->addButton(button);
+    for (QAbstractButton *button :
+         {ui->Player,        ui->StartPause_2,  ui->BackMusic_2,   ui->TopMusic_2,    ui->Mute,
+          ui->VolumeUp,      ui->VolumeDown,    ui->VolumeDown_3,  ui->VolumeDown_4,  ui->VolumeDown_5,
+          ui->VolumeDown_6,  ui->VolumeDown_7,  ui->VolumeDown_8,  ui->VolumeDown_9,  ui->VolumeDown_10,
+          ui->VolumeDown_11, ui->VolumeDown_12, ui->VolumeDown_13, ui->VolumeUp_4,    ui->VolumeUp_5,
+          ui->VolumeUp_6,    ui->VolumeUp_7,    ui->VolumeUp_11,   ui->VolumeUp_12,   ui->VolumeUp_13,
+          ui->VolumeUp_15,   ui->VolumeUp_16,   ui->VolumeUp_18,   ui->VolumeUp_19,   ui->VolumeUp_20,
+          ui->VolumeUp_21,   ui->VolumeUp_22,   ui->VolumeUp_23,   ui->VolumeUp_24,   ui->VolumeDown_2,
+          ui->VolumeUp_2,    ui->VolumeUp_10,   ui->VolumeUp_8,    ui->VolumeUp_9,    ui->VolumeUp_14,
+          ui->VolumeDown_14})
+        subFunctionGroup->addButton(button);
+}
+
+void Buttoninterface::BuildMacroButtons()
+{
+    macroButtonContainer = new QWidget;
+    macroButtonContainer->setFixedSize(macroContainerWidth, macroContainerHeight);
+    macroButtonContainer->setStyleSheet(TransparentStyle());
+    macroButtonLayout = new QVBoxLayout(macroButtonContainer);
+    macroButtonLayout->setSizeConstraint(QLayout::SetFixedSize);
+    // The form's own contents go with the swap.
+    ui->scrollArea_7->setWidget(macroButtonContainer);
+}
+
+void Buttoninterface::ApplyStyles()
+{
+    const QString subList = SubListStyle(buttonColorText);
+    const std::pair<QWidget *, const QString &> panels[] = {
+        {ui->scrollAreaWidgetContents_3, TransparentStyle()},  {ui->page_3, subList},
+        {ui->scrollAreaWidgetContents_4, TransparentStyle()},  {ui->page_9, subList},
+        {ui->scrollAreaWidgetContents_6, TransparentStyle()},  {ui->page_4, subList},
+        {ui->scrollAreaWidgetContents_8, TransparentStyle()},  {ui->page_6, subList},
+        {ui->scrollAreaWidgetContents_9, TransparentStyle()},  {ui->page_7, subList},
+        {ui->scrollAreaWidgetContents_12, TransparentStyle()}, {ui->page_10, subList},
+        {ui->scrollAreaWidgetContents_10, TransparentStyle()}, {ui->page_8, subList}};
+    for (const auto &panel : panels)
+        panel.first->setStyleSheet(panel.second);
+    ui->scrollAreaWidgetContents_11->setStyleSheet(SelectorListStyle(buttonColorText));
+
+    const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
+    for (QLabel *label : {ui->label_3, ui->label_4, ui->label_5, ui->label_6})
+        label->setStyleSheet(LabelStyle(labelColor));
+    ui->KeyDebunce->setStyleSheet(CheckBoxStyle(labelColor));
+    ui->WheelDebunce_2->setStyleSheet(CheckBoxStyle(labelColor));
+    for (QComboBox *box : {static_cast<QComboBox *>(ui->DebunceRelease), static_cast<QComboBox *>(ui->WheelDebunce)}) {
+        ApplyComboBoxStyle(box, QStringLiteral("Buttoninterface"));
+        box->setMaxVisibleItems(debounceVisibleItems);
+    }
+
+    ui->ImportData->setStyleSheet(FileButtonStyle(buttonColorText));
+    ui->OutputData->setStyleSheet(FileButtonStyle(buttonColorText));
+    const QString whiteNumber = NumberStyle(QStringLiteral("rgb(255, 255, 255)"));
+    const QString blackNumber = NumberStyle(QStringLiteral("rgb(0, 0, 0)"));
+    const QList<QToolButton *> numbers = ui->widget->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QToolButton *number : numbers)
+        number->setStyleSheet(number->text().toInt() <= 5 ? whiteNumber : blackNumber);
+
+    const QString plain = FunctionButtonStyle(Pictures::Url("Buttoninterface", "BMenuTitle.png"),
+                                              Pictures::Url("Buttoninterface", "BMenuTitleChecked.png"));
+    for (QToolButton *button : {ui->LeftKey_3, ui->RightKey_3, ui->MidKey, ui->BackKey_2, ui->ForWardKey, ui->DPI_2,
+                                ui->DPI_3, static_cast<QToolButton *>(ui->DPI_6),
+                                static_cast<QToolButton *>(ui->DPI_8), ui->DPI_5})
+        button->setStyleSheet(plain);
+    const QString opener = FunctionButtonStyle(Pictures::Url("Buttoninterface", "BMenuTitleB.png"),
+                                               Pictures::Url("Buttoninterface", "BMenuTitleCheckedB.png"));
+    for (QToolButton *button : {ui->DPI_13, ui->DPI_11, ui->DPI_10, ui->DPI_9, ui->DPI_7, ui->DPI_12, ui->DPI_4})
+        button->setStyleSheet(opener);
+    ui->label->setStyleSheet(TitleStyle());
+}
+
+void Buttoninterface::SetButtonModel(int index, int kind, int value, int extra)
+{
+    if (index < 0 || index >= buttonKinds.size())
+        return;
+    buttonKinds[index] = kind;
+    buttonValues[index] = value;
+    buttonExtras[index] = extra;
+}
+
+void Buttoninterface::ClearFunctionChoice()
+{
+    // An exclusive group keeps its checked button checked.
+    subFunctionGroup->setExclusive(false);
+    const QList<QAbstractButton *> choices = subFunctionGroup->buttons();
+    for (QAbstractButton *choice : choices)
+        choice->setChecked(false);
+    subFunctionGroup->setExclusive(true);
+}
+
+void Buttoninterface::changeEvent(QEvent *event)
+{
+    if (event->type() != QEvent::LanguageChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    const int profile = ui->ProjectChoose->currentIndex();
+    const QSignalBlocker blocker(ui->ProjectChoose);
+    ui->retranslateUi(this);
+    ui->ProjectChoose->setCurrentIndex(profile);
+}
+
+// --- hub slots
+
+void Buttoninterface::SlotMouseIndex(int) {}
+
+void Buttoninterface::SlotUpDataButtonUIButton(const FlashDataMap &image)
+{
+    // Of the full refresh, the debounce time so far: the summary page shows
+    // the mouse's own value.
+    buttonPageUpdating = true;
+    ui->DebunceButton->SetReloadSource(IsDeviceImage(image) ? DebounceTime::ReloadSource::DeviceImage
+                                                            : DebounceTime::ReloadSource::Other);
+    ui->DebunceButton->SetDebounce(image.debounceTime);
+    ui->DebunceButton->SetReloadSource(DebounceTime::ReloadSource::Other);
+    buttonPageUpdating = false;
     buttonPageRefreshed = true;
 }
 
-void Buttoninterface::SlotFormResetButton()
+void Buttoninterface::SlotUpDataConfigUI(int, int, bool) {}
+void Buttoninterface::SlotUpDataButtonUIB(const FlashDataMap &) {}
+void Buttoninterface::SlotAddMacroButton() {}
+void Buttoninterface::SlotDeleteMacroButton(const QString &) {}
+void Buttoninterface::SlotUpDataMacro(const QString &, int) {}
+void Buttoninterface::SlotMacroRename(const QString &, const QString &) {}
+void Buttoninterface::SlotFormResetButton() {}
+void Buttoninterface::SlotAllLanguage(int) {}
+
+// --- selectors: the selection of a button is not built yet
+
+void Buttoninterface::on_FireKey_clicked() {}
+void Buttoninterface::on_RightKey_clicked() {}
+void Buttoninterface::on_BackKey_clicked() {}
+void Buttoninterface::on_StartPause_clicked() {}
+void Buttoninterface::on_TopMusic_clicked() {}
+void Buttoninterface::on_BackMusic_clicked() {}
+void Buttoninterface::on_Button7_clicked() {}
+void Buttoninterface::on_Button8_clicked() {}
+void Buttoninterface::on_Button9_clicked() {}
+void Buttoninterface::on_Button10_clicked() {}
+void Buttoninterface::on_Button11_clicked() {}
+void Buttoninterface::on_Button12_clicked() {}
+void Buttoninterface::on_Button13_clicked() {}
+void Buttoninterface::on_Button14_clicked() {}
+void Buttoninterface::on_Button15_clicked() {}
+void Buttoninterface::on_Button16_clicked() {}
+
+// --- hot spots
+
+void Buttoninterface::CheckFromHotSpot(QToolButton *selector, int scrollPosition)
 {
+    // Offline, the check shows the main window's notice and the hot spot
+    // still selects: nothing is written here.
+    static_cast<void>(CheckDeviceOnline());
+    selector->setChecked(true);
+    ui->scrollArea_11->verticalScrollBar()->setSliderPosition(scrollPosition);
 }
 
-void Buttoninterface::SlotUpDataConfigUI(int, int, bool)
-{
-}
+void Buttoninterface::on_Number1_clicked() { CheckFromHotSpot(ui->FireKey, 0); }
+void Buttoninterface::on_Number2_clicked() { CheckFromHotSpot(ui->RightKey, 20); }
+void Buttoninterface::on_Number3_clicked() { CheckFromHotSpot(ui->BackKey, 40); }
+void Buttoninterface::on_Number4_clicked() { CheckFromHotSpot(ui->StartPause, 60); }
+void Buttoninterface::on_Number5_clicked() { CheckFromHotSpot(ui->TopMusic, 80); }
+void Buttoninterface::on_Number6_clicked() { CheckFromHotSpot(ui->BackMusic, 100); }
+void Buttoninterface::on_Number7_clicked() { CheckFromHotSpot(ui->Button7, 120); }
+void Buttoninterface::on_Number8_clicked() { CheckFromHotSpot(ui->Button8, 140); }
+void Buttoninterface::on_Number9_clicked() { CheckFromHotSpot(ui->Button9, 160); }
+void Buttoninterface::on_Number10_clicked() { CheckFromHotSpot(ui->Button10, 180); }
+void Buttoninterface::on_Number11_clicked() { CheckFromHotSpot(ui->Button11, 200); }
+void Buttoninterface::on_Number12_clicked() { CheckFromHotSpot(ui->Button12, 220); }
+void Buttoninterface::on_Number13_clicked() { CheckFromHotSpot(ui->Button13, 260); }
+void Buttoninterface::on_Number14_clicked() { CheckFromHotSpot(ui->Button14, 280); }
+void Buttoninterface::on_Number15_clicked() { CheckFromHotSpot(ui->Button15, 320); }
+void Buttoninterface::on_Number16_clicked() { CheckFromHotSpot(ui->Button16, 360); }
+
+// --- first-level functions: their assignment is not built yet
+
+void Buttoninterface::on_LeftKey_3_clicked(bool) {}
+void Buttoninterface::on_RightKey_3_clicked(bool) {}
+void Buttoninterface::on_MidKey_clicked(bool) {}
+void Buttoninterface::on_BackKey_2_clicked(bool) {}
+void Buttoninterface::on_ForWardKey_clicked(bool) {}
+void Buttoninterface::on_DPI_2_clicked(bool) {}
+void Buttoninterface::on_DPI_3_clicked(bool) {}
+void Buttoninterface::on_DPI_5_clicked(bool) {}
+void Buttoninterface::on_DPI_6_clicked(bool) {}
+void Buttoninterface::on_DPI_6_clicked() {}
+void Buttoninterface::on_DPI_8_clicked() {}
+void Buttoninterface::on_DPI_10_clicked() {}
+
+// --- openers of the second-level pages: they show a page and nothing else
+
+void Buttoninterface::on_DPI_4_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_8); }
+void Buttoninterface::on_DPI_4_clicked(bool) {}
+void Buttoninterface::on_DPI_7_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_7); }
+void Buttoninterface::on_DPI_9_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_6); }
+void Buttoninterface::on_DPI_11_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
+void Buttoninterface::on_DPI_12_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_3); }
+void Buttoninterface::on_DPI_13_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_10); }
+void Buttoninterface::on_DPI_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
+void Buttoninterface::on_LeftKey_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
+void Buttoninterface::on_RightKey_2_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
+void Buttoninterface::on_MultiMedia_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_3); }
+void Buttoninterface::on_checkBox_clicked() {}
+void Buttoninterface::on_Advance_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
+void Buttoninterface::on_Back_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
+
+// --- second-level choices: their assignment is not built yet
+
+void Buttoninterface::on_Player_clicked(bool) {}
+void Buttoninterface::on_StartPause_2_clicked(bool) {}
+void Buttoninterface::on_BackMusic_2_clicked(bool) {}
+void Buttoninterface::on_TopMusic_2_clicked(bool) {}
+void Buttoninterface::on_Mute_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_3_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_4_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_5_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_6_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_7_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_8_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_9_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_10_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_11_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_12_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_13_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_11_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_12_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_13_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_15_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_16_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_18_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_19_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_20_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_21_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_22_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_23_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_24_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_8_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_9_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_10_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_2_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_2_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_14_clicked(bool) {}
+void Buttoninterface::on_VolumeDown_14_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_4_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_5_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_6_clicked(bool) {}
+void Buttoninterface::on_VolumeUp_7_clicked(bool) {}
+
+// --- files, profile, release and wheel debounce: not built yet
+
+void Buttoninterface::on_ImportData_clicked() {}
+void Buttoninterface::on_OutputData_clicked() {}
+void Buttoninterface::on_ProjectChoose_activated(int) {}
+// The profile goes to the mouse on activated() alone.
+void Buttoninterface::on_ProjectChoose_currentIndexChanged(int) {}
+void Buttoninterface::on_DebunceRelease_currentIndexChanged(int) {}
+void Buttoninterface::on_WheelDebunce_currentIndexChanged(int) {}
+void Buttoninterface::on_pushButton_clicked() {}
 
 void Buttoninterface::on_Reset_clicked()
 {
@@ -95,6 +512,16 @@ void Buttoninterface::on_Reset_clicked()
     if (onlineCheckTimer)
         onlineCheckTimer->start();
 }
+
+void Buttoninterface::on_stackedWidget_currentChanged(int index)
+{
+    if (index == 0)
+        ui->scrollArea_11->raise();
+    else
+        ui->stackedWidget->raise();
+}
+
+void Buttoninterface::on_stackedWidget_2_currentChanged(int) {}
 
 void Buttoninterface::PlaceNotice(QDialog *notice) const
 {

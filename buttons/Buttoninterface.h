@@ -1,16 +1,32 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "core/FlashDataMap.h"
 
+class QButtonGroup;
 class QDialog;
+class QToolButton;
+class QVBoxLayout;
 
-// The button page. Its constructor creates the program's one Worker
-// (workerThread); the page answers the device link's signals and restores
-// the mouse's defaults.
+namespace Ui {
+class Buttoninterface;
+}
+
+// The button page of the device frame: one selector per mouse button, the
+// two-level function lists, the debounce choice and the profile choice. Its
+// constructor creates the program's one Worker (workerThread); the page
+// answers the device link's signals and restores the mouse's defaults.
+//
+// The page model (buttonKinds, buttonValues, buttonExtras) holds kind, value
+// and extra of each button as the page last read or wrote them; the device
+// image stays the stored truth.
 class Buttoninterface : public QWidget
 {
     Q_OBJECT
@@ -32,15 +48,199 @@ public:
     static constexpr int noticeOffsetX = -75;
     static constexpr int noticeOffsetY = -65;
 
+    // Entry index of the page model becomes (kind, value, extra); an index
+    // outside the model changes nothing.
+    void SetButtonModel(int index, int kind, int value, int extra);
+    // Takes the check mark off every second-level choice and macro button;
+    // selectors and first-level buttons keep theirs.
+    void ClearFunctionChoice();
+
+    const QVector<int> &ButtonKinds() const { return buttonKinds; }
+    const QVector<int> &ButtonValues() const { return buttonValues; }
+    const QVector<int> &ButtonExtras() const { return buttonExtras; }
+    // The page's own reading of driver_sensor.h.
+    const QStringList &DefineNames() const { return defineNames; }
+    const QVector<qint32> &DefineValues() const { return defineValues; }
+
 public slots:
+    void SlotMouseIndex(int index);
     void SlotUpDataButtonUIButton(const FlashDataMap &image);
-    void SlotFormResetButton();
     void SlotUpDataConfigUI(int kind, int profile, bool valid);
+    void SlotUpDataButtonUIB(const FlashDataMap &image);
+    void SlotAddMacroButton();
+    void SlotDeleteMacroButton(const QString &label);
+    void SlotUpDataMacro(const QString &name, int what);
+    void SlotMacroRename(const QString &oldName, const QString &newName);
+    void SlotFormResetButton();
+    void SlotAllLanguage(int index);
+
+protected:
+    // A language change retranslates the form, keeping the profile choice
+    // without reporting it as a change.
+    void changeEvent(QEvent *event) override;
 
 private slots:
+    // Selectors, one per mouse button (the form's row order).
+    void on_FireKey_clicked();
+    void on_RightKey_clicked();
+    void on_BackKey_clicked();
+    void on_StartPause_clicked();
+    void on_TopMusic_clicked();
+    void on_BackMusic_clicked();
+    void on_Button7_clicked();
+    void on_Button8_clicked();
+    void on_Button9_clicked();
+    void on_Button10_clicked();
+    void on_Button11_clicked();
+    void on_Button12_clicked();
+    void on_Button13_clicked();
+    void on_Button14_clicked();
+    void on_Button15_clicked();
+    void on_Button16_clicked();
+
+    // Hot spots on the mouse picture: check their row's selector.
+    void on_Number1_clicked();
+    void on_Number2_clicked();
+    void on_Number3_clicked();
+    void on_Number4_clicked();
+    void on_Number5_clicked();
+    void on_Number6_clicked();
+    void on_Number7_clicked();
+    void on_Number8_clicked();
+    void on_Number9_clicked();
+    void on_Number10_clicked();
+    void on_Number11_clicked();
+    void on_Number12_clicked();
+    void on_Number13_clicked();
+    void on_Number14_clicked();
+    void on_Number15_clicked();
+    void on_Number16_clicked();
+
+    // First-level functions. Where a button has two overloads, both run on
+    // one click, in the order declared here.
+    void on_LeftKey_3_clicked(bool checked);
+    void on_RightKey_3_clicked(bool checked);
+    void on_MidKey_clicked(bool checked);
+    void on_BackKey_2_clicked(bool checked);
+    void on_ForWardKey_clicked(bool checked);
+    void on_DPI_2_clicked(bool checked);
+    void on_DPI_3_clicked(bool checked);
+    void on_DPI_5_clicked(bool checked);
+    void on_DPI_6_clicked(bool checked);
+    void on_DPI_6_clicked();
+    void on_DPI_8_clicked();
+    void on_DPI_10_clicked();
+
+    // Openers of the second-level pages.
+    void on_DPI_4_clicked();
+    void on_DPI_4_clicked(bool checked);
+    void on_DPI_7_clicked();
+    void on_DPI_9_clicked();
+    void on_DPI_11_clicked();
+    void on_DPI_12_clicked();
+    void on_DPI_13_clicked();
+    // No widget of the form has these names.
+    void on_DPI_clicked();
+    void on_LeftKey_clicked();
+    void on_RightKey_2_clicked();
+    void on_MultiMedia_clicked();
+    void on_checkBox_clicked();
+    void on_Advance_clicked();
+    void on_Back_clicked();
+
+    // Multimedia keys.
+    void on_Player_clicked(bool checked);
+    void on_StartPause_2_clicked(bool checked);
+    void on_BackMusic_2_clicked(bool checked);
+    void on_TopMusic_2_clicked(bool checked);
+    void on_Mute_clicked(bool checked);
+    void on_VolumeUp_clicked(bool checked);
+    void on_VolumeDown_clicked(bool checked);
+    void on_VolumeDown_3_clicked(bool checked);
+    void on_VolumeDown_4_clicked(bool checked);
+    void on_VolumeDown_5_clicked(bool checked);
+    void on_VolumeDown_6_clicked(bool checked);
+    void on_VolumeDown_7_clicked(bool checked);
+    void on_VolumeDown_8_clicked(bool checked);
+    void on_VolumeDown_9_clicked(bool checked);
+    void on_VolumeDown_10_clicked(bool checked);
+    void on_VolumeDown_11_clicked(bool checked);
+    void on_VolumeDown_12_clicked(bool checked);
+    void on_VolumeDown_13_clicked(bool checked);
+
+    // DPI lock values, DPI switch, scrolling and light toggles.
+    void on_VolumeUp_11_clicked(bool checked);
+    void on_VolumeUp_12_clicked(bool checked);
+    void on_VolumeUp_13_clicked(bool checked);
+    void on_VolumeUp_15_clicked(bool checked);
+    void on_VolumeUp_16_clicked(bool checked);
+    void on_VolumeUp_18_clicked(bool checked);
+    void on_VolumeUp_19_clicked(bool checked);
+    void on_VolumeUp_20_clicked(bool checked);
+    void on_VolumeUp_21_clicked(bool checked);
+    void on_VolumeUp_22_clicked(bool checked);
+    void on_VolumeUp_23_clicked(bool checked);
+    void on_VolumeUp_24_clicked(bool checked);
+    void on_VolumeUp_8_clicked(bool checked);
+    void on_VolumeUp_9_clicked(bool checked);
+    void on_VolumeUp_10_clicked(bool checked);
+    void on_VolumeUp_2_clicked(bool checked);
+    void on_VolumeDown_2_clicked(bool checked);
+    void on_VolumeUp_14_clicked(bool checked);
+    void on_VolumeDown_14_clicked(bool checked);
+    void on_VolumeUp_4_clicked(bool checked);
+    void on_VolumeUp_5_clicked(bool checked);
+    void on_VolumeUp_6_clicked(bool checked);
+    void on_VolumeUp_7_clicked(bool checked);
+
+    // Files, profile, release and wheel debounce, reset.
+    void on_ImportData_clicked();
+    void on_OutputData_clicked();
+    void on_ProjectChoose_activated(int index);
+    void on_ProjectChoose_currentIndexChanged(int index);
+    void on_DebunceRelease_currentIndexChanged(int index);
+    void on_WheelDebunce_currentIndexChanged(int index);
     // Reset to defaults; no widget of the page triggers it.
     void on_Reset_clicked();
+    void on_pushButton_clicked();
+
+    // The selector list lies above the function list while the idle page
+    // shows, below it while the function list shows.
+    void on_stackedWidget_currentChanged(int index);
+    void on_stackedWidget_2_currentChanged(int index);
 
 private:
+    void FillButtonGroups();
+    // The macro buttons' container in the macro list, with its layout.
+    void BuildMacroButtons();
+    void ApplyStyles();
+    // A hot spot's click: the online check (its notice, if any, first), then
+    // the selector checked and the list scrolled; no selection slot runs.
+    void CheckFromHotSpot(QToolButton *selector, int scrollPosition);
     void PlaceNotice(QDialog *notice) const;
+
+    std::unique_ptr<Ui::Buttoninterface> ui;
+    QVBoxLayout *macroButtonLayout = nullptr;
+    QList<QToolButton *> macroButtons;
+    QButtonGroup *selectorGroup = nullptr;
+    QButtonGroup *functionGroup = nullptr;
+    QButtonGroup *subFunctionGroup = nullptr;
+    QVector<int> buttonKinds;
+    QVector<int> buttonValues;
+    QVector<int> buttonExtras;
+    QString sensorName;
+    QStringList defineNames;
+    QVector<qint32> defineValues;
+    // The fire key's last interval and shot count.
+    int fireKeyInterval = 10;
+    int fireKeyCount = 3;
+    QString buttonColorText; // "rgb(r,g,b)" of Option/ButtonColor
+    QWidget *macroButtonContainer = nullptr;
+    QString picturePath;
+    QString macroLabelPrefix;
+    QString profilePrefix;
+    int fontsScaled = 0;
+    // The last release and wheel debounce indexes the mouse is known to hold.
+    int releaseDebounceIndex = 0;
+    int wheelDebounceIndex = 0;
 };

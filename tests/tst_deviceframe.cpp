@@ -9,6 +9,7 @@
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
+#include "PictureProbe.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 #include "NamedWidget.h"
@@ -57,23 +58,7 @@ int CallIndex(const char *function)
     return -1;
 }
 
-// The first opaque pixel of a picture, so that a probe does not land on a
-// transparent spot that shows what lies beneath.
-QPoint OpaquePixel(const QImage &picture)
-{
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (qAlpha(picture.pixel(x, y)) == 255)
-                return QPoint(x, y);
-        }
-    }
-    return QPoint(-1, -1);
-}
-
-QImage Generated(const char *page, const char *name)
-{
-    return QImage(AppPaths::PictureDir(page) + name).convertToFormat(QImage::Format_ARGB32);
-}
+using PictureProbe::Generated;
 } // namespace
 
 class TestDeviceFrame : public QObject
@@ -113,23 +98,7 @@ private:
     // middle of the widget (at its first opaque pixel), else what it shows.
     QString ProbePicture(const QImage &shot, const char *widgetName, const char *picture) const
     {
-        const QImage expected = Generated("Dialog", picture);
-        if (expected.isNull())
-            return QString("%1 missing").arg(picture);
-        QWidget *widget = Find(widgetName);
-        const QPoint inPicture = OpaquePixel(expected);
-        const QPoint offset((widget->width() - expected.width()) / 2, (widget->height() - expected.height()) / 2);
-        const QPoint at = widget->mapTo(frame.get(), offset + inPicture);
-        const QRgb seen = shot.pixel(at);
-        const QRgb wanted = expected.pixel(inPicture);
-        return seen == wanted ? QString()
-                              : QString("%1 at %2,%3: %4 instead of %5 of %6")
-                                    .arg(widgetName)
-                                    .arg(at.x())
-                                    .arg(at.y())
-                                    .arg(seen, 8, 16)
-                                    .arg(wanted, 8, 16)
-                                    .arg(picture);
+        return PictureProbe::CentredPicture(shot, frame.get(), Find(widgetName), "Dialog", picture);
     }
 
     QImage Shot() const { return frame->grab().toImage().convertToFormat(QImage::Format_ARGB32); }

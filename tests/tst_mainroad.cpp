@@ -11,6 +11,8 @@
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
+#include "NamedWidget.h"
+#include "PictureProbe.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
@@ -19,6 +21,7 @@
 #include "StyleSheetPicture.h"
 #include "TestBytes.h"
 
+#include "buttons/Buttoninterface.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/DeviceListGlobals.h"
@@ -37,7 +40,9 @@
 #include "widgets/mytoolButtonEnter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -333,6 +338,66 @@ private slots:
         QVERIFY(FrameChild<QToolButton>(levelButtonNames[away])->isChecked());
         QCOMPARE(FrameChild<QSpinBox>("spinBoxA")->value(), LevelDpi(held, away));
         QVERIFY(FrameChild<QToolButton>(rateButton)->isChecked());
+    }
+
+    // The button page on the opened mouse: the five rows of the model, its
+    // pictures where they belong, and the debounce time between the mouse,
+    // the page and the summary page, also after opening again.
+    void buttonPageWithTheMouse()
+    {
+        window = std::make_unique<DialogMain>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const FlashDataMap factory = MouseImage();
+        QVERIFY(factory.debounceTime != 5);
+
+        QVERIFY(OpenFromCard());
+        const QString mouseValue = QString::number(factory.debounceTime);
+        QCOMPARE(LabelText(window->DeviceFrame(), "DebunceValue"), mouseValue);
+
+        QTest::mouseClick(FrameChild<QToolButton>("ButtonMain"), Qt::LeftButton);
+        QCOMPARE(FramePage(), 1);
+        auto *page = window->DeviceFrame()->findChild<Buttoninterface *>();
+        QVERIFY(page);
+        auto *list = FindNamed<QScrollArea>(page, "scrollArea_11");
+        const QStringList rows = {"FireKey", "RightKey", "BackKey", "StartPause", "TopMusic"};
+        for (const QString &name : rows) {
+            QWidget *row = FindNamed<QWidget>(page, qPrintable(name));
+            QVERIFY2(row->isVisible(), qPrintable(name));
+            QVERIFY2(list->viewport()->rect().contains(row->geometry().translated(row->parentWidget()->pos())),
+                     qPrintable(name));
+        }
+        auto *debounce = FindNamed<QComboBox>(page, "Debunce");
+        QCOMPARE(debounce->currentIndex(), int(factory.debounceTime));
+
+        // The pictures of the selector list and the lower band, as drawn.
+        const QImage shot = page->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QStringList wrong;
+        const std::pair<const char *, const char *> probes[] = {{"FireKey", "AMenuTitle.png"},
+                                                                {"groupBox", "TiltleBack.png"}};
+        for (const auto &probe : probes) {
+            const QString fault =
+                PictureProbe::CentredPicture(shot, page, FindNamed<QWidget>(page, probe.first), "Buttoninterface",
+                                             probe.second);
+            if (!fault.isEmpty())
+                wrong << fault;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+
+        // 5 ms: into the flash and onto the summary page, with the tip.
+        ModalAnswerer tip(0);
+        debounce->setCurrentIndex(5);
+        QCOMPARE(tip.Dialogs(), QStringList{"LessThree"});
+        QCOMPARE(int(MouseImage().debounceTime), 5);
+        QCOMPARE(LabelText(window->DeviceFrame(), "DebunceValue"), debounce->currentText());
+
+        // Opened again: the page and the summary show what the mouse holds.
+        QTest::mouseClick(FrameChild<QToolButton>("UpArrow"), Qt::LeftButton);
+        QCOMPARE(Page(), 0);
+        QVERIFY(OpenFromCard());
+        QCOMPARE(int(MouseImage().debounceTime), 5);
+        QCOMPARE(debounce->currentIndex(), 5);
+        QCOMPARE(LabelText(window->DeviceFrame(), "DebunceValue"), debounce->currentText());
     }
 
     // A mouse that does not answer opens with its cached image, without a

@@ -9,6 +9,8 @@
 #include "SimWorldScope.h"
 #include "TextFit.h"
 
+#include "buttons/LeftButtonOnly.h"
+#include "buttons/LessThree.h"
 #include "core/DeviceGlobals.h"
 #include "core/UserFolderTree.h"
 #include "platform/Display.h"
@@ -91,6 +93,8 @@ const std::vector<Window> &windows()
         {"please wait", Plain<UpDataParam>()},
         {"update and repair", Plain<UpDateRepair>()},
         {"update warning", Plain<UpDateWarning>()},
+        {"left button only", Plain<LeftButtonOnly>()},
+        {"debounce tip", Plain<LessThree>()},
     };
     return all;
 }

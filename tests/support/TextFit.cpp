@@ -152,7 +152,10 @@ QStringList Problems(const QWidget *window)
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     QList<QWidget *> shown;
     for (QWidget *widget : widgets) {
-        if (!widget->isWindow() && widget->window() == window && widget->isVisibleTo(window))
+        // One placed wholly outside its parent shows nothing a user could read.
+        const QWidget *parent = widget->parentWidget();
+        const bool outsideParent = parent && !parent->rect().intersects(widget->geometry());
+        if (!widget->isWindow() && widget->window() == window && widget->isVisibleTo(window) && !outsideParent)
             shown.append(widget);
     }
     for (const QWidget *icon : shown) {

@@ -1,0 +1,47 @@
+#include "buttons/DebouncetimeB.h"
+
+#include "ui_DebouncetimeB.h"
+
+#include <QSignalBlocker>
+
+#include "core/AppPaths.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
+#include "core/ThemeColors.h"
+
+DebouncetimeB::DebouncetimeB(QWidget *parent) : QFrame(parent), ui(new Ui::DebouncetimeB)
+{
+    ui->setupUi(this);
+    picturePath = AppPaths::PictureDir(QStringLiteral("Sensor"));
+    ui->spinBoxA->setStyleSheet(QStringLiteral("QSpinBox{background:transparent;border:none;color: ")
+                                + ThemeColors::Style(QStringLiteral("LabelColor")) + QStringLiteral(";}"));
+}
+
+DebouncetimeB::~DebouncetimeB() = default;
+
+void DebouncetimeB::SetValue(int value)
+{
+    const QSignalBlocker blocker(ui->Debunce);
+    ui->Debunce->setValue(value);
+    ui->spinBoxA->setValue(value);
+}
+
+void DebouncetimeB::SetSuffix(const QString &suffix)
+{
+    ui->spinBoxA->setSuffix(suffix);
+}
+
+void DebouncetimeB::on_Debunce_sliderMoved(int value)
+{
+    ui->spinBoxA->setValue(value);
+}
+
+void DebouncetimeB::on_Debunce_valueChanged(int value)
+{
+    ui->spinBoxA->setValue(value);
+    if (!deviceWritesEnabled)
+        return;
+    // This layout puts nothing back: the slider stays where the user left it
+    // whether or not the mouse took the value.
+    static_cast<void>(SetDebounceTime(value));
+}
