@@ -21,12 +21,16 @@
 // nothing emitted. Ints are stored as their low byte (-5 degrees as 0xFB).
 // Records are copied; a null record pointer is refused like a bad index.
 
+#include <QByteArray>
+
 #include <functional>
 
-#include "FlashDataMap.h"
+#include "core/FlashDataMap.h"
 
 // The online check and offline report alone: no change and no update.
 bool CheckDeviceOnline();
+// Only the question: whether the device at path answers. Nothing reported.
+bool CheckDeviceOnline(const QByteArray &path);
 
 bool SetReportRate(int code);
 bool SetCurrentDpiLevel(int level);

@@ -1,7 +1,11 @@
-#include "LockedIniFile.h"
+#include "core/LockedIniFile.h"
 
+<<<<<<< HEAD
 #include "platform/IniFileLeftovers.h"
 
+=======
+#include <QDebug>
+>>>>>>> i22
 #include <QSettings>
 
 LockedIniFile::LockedIniFile(const QString &filePath)
@@ -31,18 +35,27 @@ QVariant LockedIniFile::Value(const QString &keyPath) const
     return settings->value(keyPath);
 }
 
-void LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
+bool LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
     ClearIniFileLeftovers(path);
     settings->setValue(keyPath, value);
-    settings->sync();
+    return SyncLocked();
 }
 
-void LockedIniFile::Remove(const QString &keyPath)
+bool LockedIniFile::Remove(const QString &keyPath)
 {
     std::lock_guard<std::mutex> lock(mutex);
     ClearIniFileLeftovers(path);
     settings->remove(keyPath);
+    return SyncLocked();
+}
+
+bool LockedIniFile::SyncLocked()
+{
     settings->sync();
+    if (settings->status() == QSettings::NoError)
+        return true;
+    qWarning() << "Could not write" << path;
+    return false;
 }

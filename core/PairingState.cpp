@@ -1,4 +1,4 @@
-#include "PairingState.h"
+#include "core/PairingState.h"
 
 std::atomic<bool> pairingActive{false};
 std::atomic<int> pairResult{PairPrepared};

@@ -1,5 +1,9 @@
+<<<<<<< HEAD
 #include "IniRegistry.h"
 #include "IniFileLeftovers.h"
+=======
+#include "platform/IniRegistry.h"
+>>>>>>> i22
 
 #include <QSettings>
 

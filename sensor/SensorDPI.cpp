@@ -1,9 +1,14 @@
-#include "SensorDPI.h"
+#include "sensor/SensorDPI.h"
 #include "ui_SensorDPI.h"
 
+<<<<<<< HEAD
 #include "DpiEditorStyles.h"
 #include "DpiRangeSteps.h"
-#include "shell/ComboBoxStyle.h"
+#include "widgets/ComboBoxStyle.h"
+=======
+#include "sensor/DpiRangeSteps.h"
+#include "widgets/ComboBoxStyle.h"
+>>>>>>> i22
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -14,7 +19,6 @@
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/ThemeColors.h"
-#include "platform/hidusb/HIDUsb.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -78,7 +82,7 @@ QString ColorTextOfHex(const QString &hex, int components[3])
 
 bool DeviceAnswers()
 {
-    return UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData());
+    return CheckDeviceOnline(CurrentDevicePath());
 }
 
 void ReportOffline()

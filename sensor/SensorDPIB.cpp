@@ -3,7 +3,7 @@
 
 #include "DpiEditorStyles.h"
 #include "DpiRangeSteps.h"
-#include "shell/ComboBoxStyle.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"

@@ -1,16 +1,17 @@
-#include "DeviceCards.h"
+#include "shell/DeviceCards.h"
 
-#include "DialogChange.h"
-#include "DialogPlacement.h"
+#include "shell/DialogChange.h"
+#include "widgets/DialogPlacement.h"
 #include "ui_DialogChange.h"
-#include "ModalRunner.h"
-#include "QuestiondialogB.h"
-#include "mytoolButtonEnter.h"
+#include "widgets/ModalRunner.h"
+#include "shell/QuestiondialogB.h"
+#include "widgets/mytoolButtonEnter.h"
 
 #include "core/DeviceCardCheck.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DeviceListScan.h"
 #include "core/Pictures.h"
+#include "core/ProductModels.h"
 
 #include <QLabel>
 
@@ -21,7 +22,6 @@ QList<QLabel *> rateBadges;
 
 namespace {
 constexpr int cardsPerPage = 3;
-constexpr int modelWithOwnPicture = 21;
 const QSize cardSize(284, 360);
 const QSize iconSize(32, 32);
 const QSize badgeSize(42, 26);
@@ -66,7 +66,7 @@ bool IsUnrecognised(const DeviceAllInfo &entry)
 
 int PictureIndex(const DeviceAllInfo &entry)
 {
-    return entry.mid == modelWithOwnPicture ? 0 : 1;
+    return entry.mid == ProductModels::firstPictureSetMid ? 0 : 1;
 }
 
 QString OnlinePicture(const DeviceAllInfo &entry)
@@ -86,11 +86,11 @@ QString OfflinePicture(const DeviceAllInfo &entry)
 QString BadgePicture(quint8 kind)
 {
     switch (kind) {
-    case 0: return Pictures::Path("DialogChange", "1KHz.png");
-    case 4: return Pictures::Path("DialogChange", "2KHz.png");
-    case 1: return Pictures::Path("DialogChange", "4KHz.png");
-    case 5:
-    case 3: return Pictures::Path("DialogChange", "8KHz.png");
+    case Receiver1KKind: return Pictures::Path("DialogChange", "1KHz.png");
+    case Receiver2KKind: return Pictures::Path("DialogChange", "2KHz.png");
+    case Receiver4KKind: return Pictures::Path("DialogChange", "4KHz.png");
+    case Receiver8KKind:
+    case Cable8KKind: return Pictures::Path("DialogChange", "8KHz.png");
     default: return QString();
     }
 }

@@ -1,7 +1,7 @@
-#include "DeviceListUsbChanged.h"
+#include "shell/DeviceListUsbChanged.h"
 
-#include "DeviceCards.h"
-#include "DialogChange.h"
+#include "shell/DeviceCards.h"
+#include "shell/DialogChange.h"
 
 #include "core/DeviceListScan.h"
 #include "core/PostMsg.h"

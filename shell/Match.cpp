@@ -1,18 +1,19 @@
-#include "Match.h"
+#include "shell/Match.h"
 
 #include "ui_Match.h"
 
-#include "DeviceListUsbChanged.h"
-#include "DialogPlacement.h"
-#include "ModalRunner.h"
+#include "shell/DeviceListUsbChanged.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DeviceListScan.h"
 #include "core/DevicePageHotPlug.h"
+#include "core/DeviceSession.h"
 #include "core/PairingState.h"
 #include "core/Pictures.h"
+#include "core/ProductModels.h"
 #include "core/ProgramTimer.h"
 #include "core/ThemeColors.h"
 
@@ -131,7 +132,7 @@ void Match::Open(MatchOpener opener, QWidget *placeOn, UsbReportCallback dataCal
     case MatchOpener::SettingsPage:
         // Closing the dialog registered the list's callback; the device page
         // is still the one shown.
-        StartUsbChanged(DevicePageUsbChanged, hotPlugInterval);
+        WatchHotPlug(DevicePageUsbChanged, hotPlugInterval);
         RestartReportConnection(dataCallback);
         break;
     }
@@ -164,7 +165,7 @@ void Match::PreparePairing()
         receiverPid = device.pid;
         receiverWired = device.wired;
     }
-    pairCid = quint8(ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt());
+    pairCid = quint8(ProductModels::Cid());
 
     usbModeTimer->start();
 }
@@ -263,7 +264,7 @@ void Match::WindowClosedSet()
 {
     if (pairingActive)
         return;
-    StartUsbChanged(DeviceListUsbChanged, hotPlugInterval);
+    WatchHotPlug(DeviceListUsbChanged, hotPlugInterval);
     usbModeTimer->stop();
     pairTimer->stop();
     pairTextTimer->stop();

@@ -1,4 +1,4 @@
-#include "PreVier.h"
+#include "shell/PreVier.h"
 #include "ui_PreVier.h"
 
 #include "core/AppPaths.h"
@@ -8,7 +8,7 @@
 #include "core/OpenedDeviceCache.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
-#include "platform/hidusb/HIDUsb.h"
+#include "core/DeviceSession.h"
 
 namespace {
 QString MousePictureStyle(const QString &picturePath, int index)
@@ -135,9 +135,13 @@ void PreVier::SlotMouseIndex(int index)
 
 void PreVier::on_UpArrow_clicked()
 {
+<<<<<<< HEAD
     UsbServer_SetPCDriverStatus(0);
     SaveOpenedDeviceCache();
     UsbServer_Exit();
     PostMsg::GetInstance()->EmitSigChangeMainDialog(0);
     PostMsg::GetInstance()->EmitSigSetMacroPage();
+=======
+    LeaveDevice();
+>>>>>>> i22
 }

@@ -2,8 +2,8 @@
 // by the environment, the refusal of worlds that do not hold together, and
 // edits of the world file while it runs.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 #include "WatchedWorldFile.h"

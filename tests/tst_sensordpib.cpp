@@ -18,8 +18,8 @@
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
 #include "sensor/SensorDPIB.h"
-#include "shell/MyConmboBox.h"
-#include "shell/MySlider.h"
+#include "widgets/MyConmboBox.h"
+#include "widgets/MySlider.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
