@@ -15,16 +15,11 @@
 
 // The most paths taken from one search.
 constexpr int maxPathsPerSearch = 5;
-<<<<<<< HEAD
 
 // The paths one search of the finder gives for vid and pid: at most
 // maxPathsPerSearch whatever count the library reports (the array is only as
 // long as was asked for), null entries skipped.
 QList<QByteArray> SearchDevicePaths(const QByteArray &vid, const QByteArray &pid);
-// Identity requests per device; only the answers before the last can name it.
-constexpr int identityRequests = 10;
-=======
->>>>>>> i22
 
 // Reads Option/VID and the five PID keys, keeps the PID lists, empties both
 // device lists and fills them anew: the searches run VID-major over the

@@ -1,11 +1,8 @@
 #include "core/LockedIniFile.h"
 
-<<<<<<< HEAD
 #include "platform/IniFileLeftovers.h"
 
-=======
 #include <QDebug>
->>>>>>> i22
 #include <QSettings>
 
 LockedIniFile::LockedIniFile(const QString &filePath)

@@ -1,9 +1,5 @@
-<<<<<<< HEAD
-#include "IniRegistry.h"
-#include "IniFileLeftovers.h"
-=======
 #include "platform/IniRegistry.h"
->>>>>>> i22
+#include "platform/IniFileLeftovers.h"
 
 #include <QSettings>
 

@@ -1,14 +1,9 @@
 #include "sensor/SensorDPI.h"
 #include "ui_SensorDPI.h"
 
-<<<<<<< HEAD
-#include "DpiEditorStyles.h"
-#include "DpiRangeSteps.h"
-#include "widgets/ComboBoxStyle.h"
-=======
+#include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
->>>>>>> i22
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"

@@ -135,13 +135,5 @@ void PreVier::SlotMouseIndex(int index)
 
 void PreVier::on_UpArrow_clicked()
 {
-<<<<<<< HEAD
-    UsbServer_SetPCDriverStatus(0);
-    SaveOpenedDeviceCache();
-    UsbServer_Exit();
-    PostMsg::GetInstance()->EmitSigChangeMainDialog(0);
-    PostMsg::GetInstance()->EmitSigSetMacroPage();
-=======
     LeaveDevice();
->>>>>>> i22
 }

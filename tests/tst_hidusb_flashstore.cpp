@@ -1,14 +1,9 @@
 // The mouse's flash lives in a file: it survives a restart, and a torn,
 // resized, damaged or foreign file is refused for the model's factory values.
 
-<<<<<<< HEAD
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
-#include "SandboxHome.h"
-=======
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
->>>>>>> i22
+#include "SandboxHome.h"
 #include "SimWorldScope.h"
 
 #include <QFile>
