@@ -3,7 +3,7 @@
 // count with its trade of rows, each with the mouse offline and with a write
 // the library refuses.
 
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"

@@ -47,7 +47,7 @@ Store MacroStore()
 {
     return {"Macro.ini",
             [](const QString &path, const QString &value) {
-                MacroIniStore(path).WriteValue("Language", "Language", value);
+                QVERIFY(MacroIniStore(path).WriteValue("Language", "Language", value));
             },
             [](const QString &path) { return MacroIniStore(path).ReadValue("Language", "Language"); }};
 }
