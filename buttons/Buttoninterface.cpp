@@ -67,8 +67,8 @@ void Buttoninterface::SlotUpDataConfigUI(int, int, bool)
 
 void Buttoninterface::on_Reset_clicked()
 {
-    if (!CheckDeviceOnline(CurrentDevicePath())) {
-        PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         return;
     }
     ContainReset confirmation;

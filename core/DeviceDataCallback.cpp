@@ -260,6 +260,7 @@ void VersionReport()
 
 } // namespace
 
+// Runs on the library's report thread.
 void DeviceDataCallback(const unsigned char *header, int headerLength, const unsigned char *data, int dataLength)
 {
     auto headerByte = [&](int index) { return index < headerLength ? int(header[index]) : 0; };

@@ -72,16 +72,26 @@ bool CheckDeviceOnline(const QByteArray &path)
     return UsbFinderC_GetDeviceOnLine(path.constData());
 }
 
+bool OpenedDeviceOnline()
+{
+    return CheckDeviceOnline(CurrentDevicePath());
+}
+
+void ReportDeviceOffline()
+{
+    PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
+}
+
 bool CheckDeviceOnline()
 {
     if (ImageLock::HeldByCurrentThread()) {
         qWarning("A device writer was called under the image lock; refused");
         return false;
     }
-    if (CheckDeviceOnline(CurrentDevicePath()))
+    if (OpenedDeviceOnline())
         return true;
     if (!AnyPageFilling())
-        PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
+        ReportDeviceOffline();
     return false;
 }
 

@@ -31,6 +31,10 @@
 bool CheckDeviceOnline();
 // Only the question: whether the device at path answers. Nothing reported.
 bool CheckDeviceOnline(const QByteArray &path);
+// The same question about the opened device (CurrentDevicePath()).
+bool OpenedDeviceOnline();
+// The offline notice a page raises itself: SigMouseOffLineo(0).
+void ReportDeviceOffline();
 
 bool SetReportRate(int code);
 bool SetCurrentDpiLevel(int level);

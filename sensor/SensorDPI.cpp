@@ -75,16 +75,6 @@ QString ColorTextOfHex(const QString &hex, int components[3])
     return parts.join(QLatin1Char(','));
 }
 
-bool DeviceAnswers()
-{
-    return CheckDeviceOnline(CurrentDevicePath());
-}
-
-void ReportOffline()
-{
-    PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
-}
-
 } // namespace
 
 SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
@@ -519,11 +509,11 @@ void SensorDPI::on_horizontalSliderC_valueChanged(int value)
 {
     QSlider *slider = ui->horizontalSliderC;
     int level = CheckedLevel();
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
         // Blocked and disabled until the next handshake fills the page.
         slider->blockSignals(true);
         slider->setEnabled(false);
-        ReportOffline();
+        ReportDeviceOffline();
         const int shown = level >= 0 ? LevelDpi(level) : ui->spinBoxA->value();
         slider->setValue(shown);
         ui->spinBoxA->setValue(shown);
@@ -561,7 +551,7 @@ void SensorDPI::on_horizontalSliderC_sliderMoved(int value)
     int pageStep = slider->pageStep();
     const int dpi = DpiRangeSteps::Snap(value, DpiRangeSteps::CurrentRanges(), &pageStep);
     slider->setPageStep(pageStep);
-    if (!DeviceAnswers() && !sensorPageUpdating) {
+    if (!OpenedDeviceOnline() && !sensorPageUpdating) {
         slider->blockSignals(true);
         slider->setEnabled(false);
         slider->setValue(ui->spinBoxA->value());
@@ -582,8 +572,8 @@ void SensorDPI::on_ReduceLevelA_clicked()
 
 void SensorDPI::StepLevelDpi(int (*step)(int, const QVector<DpiRange> &))
 {
-    if (deviceWritesEnabled && !DeviceAnswers()) {
-        ReportOffline();
+    if (deviceWritesEnabled && !OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         return;
     }
     // The slider's commit snaps, shows and writes the value, when it changes.
@@ -673,8 +663,8 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
 
     if (!deviceWritesEnabled || sensorPageUpdating)
         return;
-    if (!DeviceAnswers()) {
-        ReportOffline();
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         putBack();
         return;
     }
@@ -759,8 +749,8 @@ void SensorDPI::DropMarker(const QPoint &position)
 
 bool SensorDPI::CheckLevelButton(int level)
 {
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
-        ReportOffline();
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
+        ReportDeviceOffline();
         return false;
     }
     sliderArmed = false;

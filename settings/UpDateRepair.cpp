@@ -15,10 +15,10 @@
 #include "core/RepairProgress.h"
 #include "core/ThemeColors.h"
 #include "core/UiState.h"
+#include "core/UpgradeHandOver.h"
 #include "core/UpgradeRecords.h"
 #include "platform/hidusb/HIDUsb.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -452,16 +452,10 @@ void UpDateRepair::FinishRepair(bool succeeded)
     SetRepairRunning(false);
 }
 
+// Runs on the library's upgrade thread.
 void UpDateRepair::FirmwareUpgradeCallback(const UpgradePacket *packet)
 {
-    if (!packet)
-        return;
-    const UpgradePacket copy = *packet;
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
-        return;
-    QMetaObject::invokeMethod(
-        application, [copy] { HandleUpgradePacket(copy); }, Qt::QueuedConnection);
+    HandOverUpgradePacket(packet, &UpDateRepair::HandleUpgradePacket);
 }
 
 void UpDateRepair::HandleUpgradePacket(UpgradePacket packet)

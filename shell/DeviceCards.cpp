@@ -1,8 +1,6 @@
 #include "shell/DeviceCards.h"
 
-#include "shell/DialogChange.h"
 #include "widgets/DialogPlacement.h"
-#include "ui_DialogChange.h"
 #include "widgets/ModalRunner.h"
 #include "shell/QuestiondialogB.h"
 #include "widgets/mytoolButtonEnter.h"
@@ -13,7 +11,9 @@
 #include "core/Pictures.h"
 #include "core/ProductModels.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QStackedWidget>
 
 QList<mytoolButtonEnter *> deviceCardButtons;
 QList<QLabel *> offlineIcons;
@@ -172,56 +172,51 @@ void RefuseIdenticalDevices(QWidget *listPage)
     ModalRunner::Run(&notice);
 }
 
-void ShowPromptOnly(Ui::DialogChange *ui)
+void ShowPromptOnly(const DeviceCardsView &view)
 {
-    ui->label_2->show();
-    ui->label_3->hide();
-    ui->RightButton->hide();
-    ui->LeftButton->hide();
+    view.prompt->show();
+    view.pageHint->hide();
+    view.nextButton->hide();
+    view.previousButton->hide();
 }
 } // namespace
 
-void RebuildDeviceCards()
+void RebuildDeviceCards(const DeviceCardsView &view)
 {
-    DialogChange *listPage = deviceListPage;
-    if (!listPage)
-        return;
-    Ui::DialogChange *ui = listPage->Form();
-    RetireCards(ui->stackedWidget);
+    RetireCards(view.stack);
 
     if (cardDevices.isEmpty()) {
         // Both arrows go too: no page is left behind either of them.
-        ShowPromptOnly(ui);
+        ShowPromptOnly(view);
         return;
     }
 
     if (CheckCardDevices()) {
-        ShowPromptOnly(ui);
-        RefuseIdenticalDevices(listPage);
+        ShowPromptOnly(view);
+        RefuseIdenticalDevices(view.page);
         return;
     }
 
-    ui->label_2->hide();
-    ui->label_3->show();
+    view.prompt->hide();
+    view.pageHint->show();
     const int total = cardDevices.size();
-    const QFont tipFont = ui->NoApear->font();
     for (int first = 0; first < total; first += cardsPerPage) {
         const int onPage = qMin(cardsPerPage, total - first);
         auto *page = new QWidget;
         for (int k = 0; k < onPage; ++k)
-            MakeCard(page, first + k, PlaceOnPage(k, onPage), onPage == 1, tipFont);
-        ui->stackedWidget->addWidget(page);
+            MakeCard(page, first + k, PlaceOnPage(k, onPage), onPage == 1, view.tipFont);
+        view.stack->addWidget(page);
     }
 
-    ui->stackedWidget->setCurrentIndex(0);
-    ui->RightButton->setVisible(total > cardsPerPage);
-    ui->LeftButton->hide();
+    view.stack->setCurrentIndex(0);
+    view.nextButton->setVisible(total > cardsPerPage);
+    view.previousButton->hide();
 
     // Copied: a refresh never rebuilds, but the list is global.
     const QList<mytoolButtonEnter *> cards = deviceCardButtons;
     for (mytoolButtonEnter *card : cards) {
         RefreshDeviceCard(card->CardNumber());
-        QObject::connect(card, &QAbstractButton::clicked, listPage, &DialogChange::slotButtonClicked);
+        view.connectCard(card);
     }
 }
 

@@ -49,6 +49,7 @@ DialogChange::DialogChange(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog
 {
     ui->setupUi(this);
     deviceListPage = this;
+    SetDeviceListView(this);
     deviceListPictureDir = AppPaths::PictureDir(QStringLiteral("DialogChange"));
 
     SetStyles();
@@ -82,6 +83,7 @@ DialogChange::~DialogChange()
     if (deviceListPage == this) {
         // The registered callback outlives the page; it finds no page now.
         deviceListPage = nullptr;
+        SetDeviceListView(nullptr);
         mytoolButtonEnter::SetCardRefresher({});
         ForgetDeviceCards();
     }
@@ -130,6 +132,22 @@ void DialogChange::SetStyles()
                                + Pictures::Url("WarningDialog", "CheckBoxCheck.png")
                                + QStringLiteral(";}QCheckBox::indicator:unchecked{image:")
                                + Pictures::Url("WarningDialog", "CheckBox.png") + QStringLiteral(";}"));
+}
+
+DeviceCardsView DialogChange::CardsView()
+{
+    DeviceCardsView view;
+    view.page = this;
+    view.stack = ui->stackedWidget;
+    view.prompt = ui->label_2;
+    view.pageHint = ui->label_3;
+    view.nextButton = ui->RightButton;
+    view.previousButton = ui->LeftButton;
+    view.tipFont = ui->NoApear->font();
+    view.connectCard = [this](QAbstractButton *card) {
+        connect(card, &QAbstractButton::clicked, this, &DialogChange::slotButtonClicked);
+    };
+    return view;
 }
 
 void DialogChange::ShowRepairOffer(bool shown)

@@ -41,21 +41,6 @@ void RestartReportConnection(UsbReportCallback dataCallback)
     UsbServerC_Start(path.constData(), path.constData(), dataCallback);
 }
 
-// The pairing's end as the receiver reports it (report thread): the dialog
-// stops its timers through the hub.
-void EndPairing(int result)
-{
-    PostMsg::GetInstance()->EmitSigTimerStop();
-    pairingActive = false;
-    pairResult = result;
-}
-
-// A pairing started from a device page had taken devicePageActive away.
-void GiveBackDevicePage()
-{
-    if (pairFromDevicePage.exchange(false))
-        devicePageActive = 1;
-}
 } // namespace
 
 Match::Match(QWidget *parent) : NoticeDialog(parent), ui(new Ui::Match)
@@ -315,28 +300,8 @@ void Match::SetButtonLook(ButtonLook look)
     }
 }
 
+// Runs on the library's report thread.
 void PairResultCallback(const unsigned char *header, int headerLength, const unsigned char *data, int dataLength)
 {
-    qDebug() << "in2";
-    const int event = headerLength >= 2 ? header[1] : 0;
-    qDebug() << event;
-    // A status report without its status byte says nothing.
-    if (event != HidEventPairingStatus || dataLength < 1)
-        return;
-    switch (data[0]) {
-    case HidPairingFailed:
-        EndPairing(PairFailed);
-        qDebug() << "fail";
-        PostMsg::GetInstance()->EmitSigButtonEnable(0);
-        GiveBackDevicePage();
-        break;
-    case HidPairingSucceeded:
-        EndPairing(PairSucceeded);
-        qDebug() << "success";
-        PostMsg::GetInstance()->EmitSigButtonEnable(1);
-        GiveBackDevicePage();
-        break;
-    default:
-        break;
-    }
+    PairingReportCallback(header, headerLength, data, dataLength);
 }
