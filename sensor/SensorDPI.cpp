@@ -26,6 +26,9 @@ namespace {
 
 constexpr int markerStep = 91;
 constexpr int levelCountBoxVisibleItems = 5;
+// The level count box sits here, or just after a longer title.
+constexpr int levelCountBoxX = 115;
+constexpr int levelCountBoxGap = 10;
 // A drop left of this or right of that puts the marker back.
 constexpr int dropLeftLimit = 15;
 constexpr int dropRightLimit = 706;
@@ -258,6 +261,10 @@ void SensorDPI::SetLevelColor(int level, const QString &hexColor)
 void SensorDPI::SetTitleText(const QString &text)
 {
     ui->label->setText(text);
+    const int textWidth = ui->label->fontMetrics().horizontalAdvance(text);
+    if (textWidth > ui->label->width())
+        ui->label->resize(textWidth, ui->label->height());
+    ui->ChooseEvent->move(qMax(levelCountBoxX, ui->label->x() + textWidth + levelCountBoxGap), ui->ChooseEvent->y());
 }
 
 void SensorDPI::ShowLevelCount(int index)
@@ -405,7 +412,7 @@ void SensorDPI::ResetOtherColorBars(int level)
 
 int SensorDPI::LevelDpi(int level) const
 {
-    return levelButtons[level]->text().toInt();
+    return IsLevel(level) ? levelButtons[level]->text().toInt() : 0;
 }
 
 int SensorDPI::CheckedLevel() const

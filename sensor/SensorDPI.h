@@ -91,6 +91,8 @@ public:
     int PreviousLevel() const { return previousLevel; }
     int LevelCount() const { return levelCount; }
     int LevelCountIndex() const { return levelCountIndex; }
+    // The level button's text as its DPI.
+    int LevelDpi(int level) const;
     bool SliderArmed() const { return sliderArmed; }
     // "r,g,b"; empty outside 0..7.
     QString LevelColor(int level) const;
@@ -155,8 +157,6 @@ private:
     void StepLevelDpi(int (*step)(int, const QVector<DpiRange> &));
     void DrawLevelButton(int level, bool current);
     void DrawColorBar(int level, bool current, bool place);
-    // The level button's text as its DPI.
-    int LevelDpi(int level) const;
     int CheckedLevel() const;
     // The level shown as current again after a refused write: strip, marker,
     // slider and spin box, with currentLevel and previousLevel.

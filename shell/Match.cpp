@@ -50,7 +50,6 @@ Match::Match(QWidget *parent) : NoticeDialog(parent), ui(new Ui::Match)
     ApplyWindowFlags();
     setFixedSize(size());
 
-    setAttribute(Qt::WA_TranslucentBackground);
     const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
     ui->textEdit->setStyleSheet(QStringLiteral("#textEdit{border:0px solid transparent;background:transparent;color:")
                                 + labelColor + QStringLiteral(";}"));

@@ -3,6 +3,8 @@
 // badges, paging, and the rebuild on every hot-plug call; its window
 // buttons, language box, Enter key and new-firmware notice.
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 #include "DeviceListFixtures.h"
@@ -442,8 +444,8 @@ private slots:
         QTest::newRow("two unrecognised cables") << "UnknownCables.json" << "otherB";
     }
 
-    // The notice runs inside the first scan, centred on the page; no card
-    // is built until one of the two goes.
+    // The notice runs inside the first scan, before the page is shown:
+    // centred on the screen. No card is built until one of the two goes.
     void identicalDevicesAreRefused()
     {
         QFETCH(QString, world);
@@ -451,8 +453,9 @@ private slots:
         QPoint placed, centred;
         ModalAnswerer answerer([&](QDialog *notice) {
             placed = notice->pos();
-            centred = deviceListPage->mapToGlobal(QPoint(0, 0))
-                      + QPoint((1020 - notice->width()) / 2, (700 - notice->height()) / 2);
+            QRect screenCentre(QPoint(), notice->size());
+            screenCentre.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+            centred = screenCentre.topLeft();
             return ModalAnswerer::Click("CloseButton")(notice);
         });
         ListPage list(DeviceListFixtures::World(world));

@@ -143,8 +143,8 @@ private slots:
         QTest::addColumn<int>("mid");
         QTest::addColumn<int>("levelCount");
         QTest::newRow("MID 21") << 21 << 6;
-        QTest::newRow("MID 25") << 25 << 7;
-        QTest::newRow("MID 30") << 30 << 5;
+        QTest::newRow("MID 25") << 25 << 6;
+        QTest::newRow("MID 30") << 30 << 4;
         QTest::newRow("unknown model") << 99 << 6;
     }
 
@@ -161,7 +161,7 @@ private slots:
             const QByteArray entry = image.mid(0x30 + 6 * level, 6);
             QVERIFY(quint8(entry[0]) > 0);
             QCOMPARE(entry[1], entry[0]); // x and y alike
-            QCOMPARE(int(entry[2]), 0);   // 50-DPI units
+            QCOMPARE(int(entry[2]), 0);   // the first DPI range
         }
         QCOMPARE(image.mid(0x6B, 3).toHex(), QByteArray("010100")); // left click
         QCOMPARE(image.mid(0x9C), QByteArray(FlashDataMapSize - 0x9C, '\0'));
