@@ -7,7 +7,7 @@
 
 #include "DeviceLinkState.h"
 #include "FocusedKey.h"
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"

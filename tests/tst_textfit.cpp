@@ -4,7 +4,7 @@
 // windows().
 
 #include "DeviceLinkState.h"
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 #include "TextFit.h"
