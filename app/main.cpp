@@ -1,3 +1,5 @@
+#include "app/TestSeams.h"
+
 #include "core/AppPaths.h"
 #include "core/SingleInstanceGuard.h"
 #include "core/StartupPreparation.h"
@@ -10,20 +12,36 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
-    PrepareBeforeApplication();
+    Display::DesktopProbe desktop(argc, argv);
+    if (!desktop.Reached()) {
+        std::fprintf(stderr, "%s\n", qPrintable(desktop.Failure()));
+        return 1;
+    }
+    PrepareBeforeApplication(desktop.Width());
 
     QApplication app(argc, argv);
+    desktop.Close();
+    InstallTestSeams();
 
     CrashDumpHandler crashHandler;
     crashHandler.Install(AppPaths::UserDir() + QStringLiteral("/Exception"));
 
-    SingleInstanceGuard instance(QLatin1String(AppPaths::appFolderName));
-    if (!instance.TryAcquire()) {
+    SingleInstanceGuard instance;
+    switch (instance.TryAcquire()) {
+    case SingleInstanceGuard::Claim::Acquired:
+        break;
+    case SingleInstanceGuard::Claim::HeldByAnotherCopy: {
         ExeIsRun notice(nullptr);
         ModalRunner::Run(&notice);
         return 0;
+    }
+    case SingleInstanceGuard::Claim::LockUnavailable:
+        std::fprintf(stderr, "%s\n", qPrintable(instance.Failure()));
+        return 1;
     }
 
     // Lives until the process ends: no page destructor runs at exit.

@@ -1,32 +1,43 @@
 #pragma once
 
-#include <QLockFile>
-#include <QSharedMemory>
 #include <QString>
 
-// Keeps one copy of the program running per key.
+// Keeps one copy of the program running per user: per per-user folder
+// (<home>/AppData/Local/Veltrane), whatever temporary folder or display a
+// copy has.
 //
-// The one-byte shared-memory segment is the program's marker, but on Linux a
-// segment outlives a process that was killed, which alone would refuse every
-// later start. A lock file beside the segment's key file tells a live owner
-// from a dead one: only a live owner refuses a start, and a segment left by a
-// dead one is removed before a new one is created.
+// The guard is an exclusive lock on a file in that folder, held through an
+// open descriptor. The system drops the lock when the process ends, however
+// it ends, so a killed copy leaves nothing that refuses the next start, and
+// what the file holds (empty, another copy's number, garbage) never matters.
 class SingleInstanceGuard
 {
 public:
-    explicit SingleInstanceGuard(const QString &key);
+    enum class Claim {
+        Acquired,          // this copy now holds the lock until the guard goes
+        HeldByAnotherCopy, // a live copy holds it
+        LockUnavailable,   // the lock file cannot be created or locked: see Failure()
+    };
+
+    // Guards with the lock file in the per-user folder.
+    SingleInstanceGuard();
+    explicit SingleInstanceGuard(const QString &lockFilePath);
+    ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard &) = delete;
     SingleInstanceGuard &operator=(const SingleInstanceGuard &) = delete;
 
-    // True when no live copy holds the key; this copy then holds it until the
-    // guard is destroyed (or the process ends). False when another copy runs.
-    bool TryAcquire();
+    [[nodiscard]] Claim TryAcquire();
 
-    // The lock file for a key, in the temporary folder (as the segment's own
-    // key file is).
-    static QString LockFilePath(const QString &key);
+    // One line for the user when the claim was LockUnavailable: the lock file
+    // and why it failed.
+    QString Failure() const { return failure; }
+
+    // <per-user folder>/instance.lock; while a copy holds it, the file holds
+    // that copy's process id.
+    static QString LockFilePath(const QString &userDir);
 
 private:
-    QLockFile lock;
-    QSharedMemory memory;
+    QString lockFilePath;
+    QString failure;
+    int descriptor = -1;
 };

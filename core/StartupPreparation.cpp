@@ -4,11 +4,10 @@
 #include "core/CleanOldFiles.h"
 #include "core/DesktopScaleFactor.h"
 #include "core/UserFolderTree.h"
-#include "platform/Display.h"
 
 #include <QCoreApplication>
 
-void PrepareBeforeApplication()
+void PrepareBeforeApplication(int desktopWidth)
 {
     UserFolderTree::Create();
 
@@ -17,7 +16,7 @@ void PrepareBeforeApplication()
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, false);
 
-    DesktopScaleFactor::Apply(Display::DesktopWidth());
+    DesktopScaleFactor::Apply(desktopWidth);
 
     const QString root = AppPaths::UserDir();
     CleanOldFiles(root + QStringLiteral("/Log"));

@@ -2,7 +2,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
+
 #include <atomic>
+#include <cstring>
+#include <xcb/xcb.h>
 
 namespace {
 std::atomic<int> desktopWidthOverride{0};
@@ -15,30 +19,102 @@ int EnvironmentNumber(const char *name)
     return ok ? value : 0;
 }
 
-// In device pixels, whatever scale factor is already in force.
-int PhysicalWidth(const QScreen *screen)
+// Qt takes "--name" for "-name".
+bool IsOption(const char *argument, const char *name)
 {
-    return screen ? qRound(screen->geometry().width() * screen->devicePixelRatio()) : 0;
+    if (!argument || argument[0] != '-')
+        return false;
+    if (argument[1] == '-')
+        ++argument;
+    return std::strcmp(argument, name) == 0;
+}
+
+const char *OptionValue(int argc, char **argv, const char *name)
+{
+    const char *value = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (IsOption(argv[i], name))
+            value = argv[++i];
+    }
+    return value;
+}
+
+// The platforms Qt will try, in order, as it chooses them: -platform, else
+// QT_QPA_PLATFORM, else its default; each entry's options after ':' dropped.
+QStringList PlatformChoices(int argc, char **argv)
+{
+    QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (const char *fromArguments = OptionValue(argc, argv, "-platform"))
+        chosen = QString::fromLocal8Bit(fromArguments);
+    QStringList names;
+    const QStringList entries = chosen.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &entry : entries)
+        names << entry.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
+    if (names.isEmpty())
+        names << QStringLiteral("xcb");
+    return names;
+}
+
+QString NoDisplayLine(const char *displayName)
+{
+    const QByteArray name = displayName ? QByteArray(displayName) : qgetenv("DISPLAY");
+    const QString start = name.isEmpty()
+        ? QStringLiteral("Veltrane needs an X display and none is set (DISPLAY is empty)")
+        : QStringLiteral("Veltrane cannot open the X display \"%1\"").arg(QString::fromLocal8Bit(name));
+    return start + QStringLiteral(": start one (for example with xvfb-run), or choose another platform "
+                                  "with -platform offscreen or QT_QPA_PLATFORM=vnc.");
 }
 } // namespace
 
 namespace Display {
 
-int DesktopWidth()
+DesktopProbe::DesktopProbe(int argc, char **argv)
+{
+    const char *displayName = OptionValue(argc, argv, "-display");
+    const QStringList platforms = PlatformChoices(argc, argv);
+    for (const QString &platform : platforms) {
+        // Qt moves on to the next platform when one cannot start.
+        if (platform != QLatin1String("xcb") || Connect(displayName))
+            return;
+    }
+    failure = NoDisplayLine(displayName);
+}
+
+DesktopProbe::~DesktopProbe()
+{
+    Close();
+}
+
+bool DesktopProbe::Connect(const char *displayName)
+{
+    int screenNumber = 0;
+    xcb_connection_t *opened = xcb_connect(displayName, &screenNumber);
+    if (xcb_connection_has_error(opened)) {
+        xcb_disconnect(opened);
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(opened));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    width = screens.rem ? screens.data->width_in_pixels : 0;
+    connection = opened;
+    return true;
+}
+
+int DesktopProbe::Width() const
 {
     if (const int fixed = desktopWidthOverride.load())
         return fixed;
     if (const int fromEnvironment = EnvironmentNumber("VELTRANE_DESKTOP_WIDTH"))
         return fromEnvironment;
-    if (QGuiApplication::instance())
-        return PhysicalWidth(QGuiApplication::primaryScreen());
-    // No application yet: ask the platform through a short-lived one. Qt reads
-    // QT_SCALE_FACTOR and the high-DPI attributes again for the real one.
-    int argc = 1;
-    char name[] = "Veltrane";
-    char *argv[] = {name, nullptr};
-    QGuiApplication probe(argc, argv);
-    return PhysicalWidth(QGuiApplication::primaryScreen());
+    return width;
+}
+
+void DesktopProbe::Close()
+{
+    if (connection)
+        xcb_disconnect(connection);
+    connection = nullptr;
 }
 
 double LogicalDpi()

@@ -1,7 +1,7 @@
 # Shared by ./run and ./test: install what is missing, then configure and build.
 set -euo pipefail
 
-PACKAGES=(cmake g++ make qtbase5-dev qtbase5-dev-tools xvfb xauth fonts-dejavu-core)
+PACKAGES=(cmake g++ make qtbase5-dev qtbase5-dev-tools libxcb1-dev xvfb xauth fonts-dejavu-core)
 
 install_missing_packages() {
     local missing=()
@@ -16,7 +16,7 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-build() {
+configure() {
     local build_dir="$1"; shift
     local launcher=()
     # A compiler cache, where one is installed, shares objects between checkouts.
@@ -25,5 +25,30 @@ build() {
         export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
     fi
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" "$@" >/dev/null
+}
+
+# Everything, the tests included.
+build() {
+    local build_dir="$1"; shift
+    configure "$build_dir" "$@"
     cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+# Only what the program needs to run (the executable, the device library, the
+# data), one line per step; the whole output goes to a log that a failure names.
+build_program() {
+    local build_dir="$1"
+    local log="$build_dir/run-build.log"
+    mkdir -p "$build_dir"
+    : >"$log"
+    echo "Configuring $build_dir"
+    if ! configure "$build_dir" >>"$log" 2>&1; then
+        echo "Configuring failed; the log is $log" >&2
+        return 1
+    fi
+    echo "Building the program (the log is $log)"
+    if ! cmake --build "$build_dir" --target Veltrane --parallel "$(nproc)" >>"$log" 2>&1; then
+        echo "Building failed; the log is $log" >&2
+        return 1
+    fi
 }

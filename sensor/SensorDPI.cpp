@@ -608,7 +608,7 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
     if (index < 0)
         return;
     MyConmboBox *box = ui->ChooseEvent;
-    const auto putBoxBack = [this, box](int shownIndex) {
+    const auto putBoxBack = [box](int shownIndex) {
         const QSignalBlocker blocker(box);
         box->setCurrentIndex(shownIndex);
     };

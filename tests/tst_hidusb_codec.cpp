@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -26,7 +27,7 @@ const FlashDataMap *AsImage(const QByteArray &bytes)
     return reinterpret_cast<const FlashDataMap *>(bytes.constData());
 }
 
-void PutEvent(QByteArray &image, int at, int action, int kind, int code, quint32 delay)
+void PutEvent(char *image, int at, int action, int kind, int code, quint32 delay)
 {
     image[at] = char(action);
     image[at + 1] = char(kind);
@@ -36,7 +37,7 @@ void PutEvent(QByteArray &image, int at, int action, int kind, int code, quint32
         image[at + 4 + i] = char((delay >> (8 * i)) & 0xFF);
 }
 
-void PutKeySequence(QByteArray &image, int button, int keys)
+void PutKeySequence(char *image, int button, int keys)
 {
     const int at = keySequences + button * keySequenceSize;
     image[at] = char(2 * keys);
@@ -47,45 +48,52 @@ void PutKeySequence(QByteArray &image, int button, int keys)
 }
 
 // n events, the last with a delay, so the record has no trailing zero bytes.
-void PutMacro(QByteArray &image, int button, int events, bool lastEventEmpty = false)
+void PutMacro(char *image, int button, int events, bool lastEventEmpty = false)
 {
     const int at = macroRecords + button * macroRecordSize;
     const QByteArray name = "Macro " + QByteArray::number(button);
     image[at] = char(name.size());
-    std::memcpy(image.data() + at + 1, name.constData(), std::size_t(name.size()));
+    std::memcpy(image + at + 1, name.constData(), std::size_t(name.size()));
     image[at + 31] = char(events);
     const int filled = lastEventEmpty ? events - 1 : events;
     for (int i = 0; i < filled; ++i)
         PutEvent(image, at + 32 + 8 * i, i % 2, i % 3 == 0 ? 4 : 1, 0x10 + i, quint32(20 + 7 * i + button));
 }
 
+// The builders below fill a plain buffer: writes into a QByteArray at fixed
+// offsets make g++ -O2 warn about Qt's empty shared array.
+QByteArray AsBytes(const std::vector<char> &image)
+{
+    return QByteArray(image.data(), int(image.size()));
+}
+
 // Every region filled, the bytes the program does not interpret too.
 QByteArray RepresentativeImage()
 {
-    QByteArray image = EmptyImage();
+    std::vector<char> image(FlashDataMapSize, '\0');
     for (int i = 0; i < keySequences; ++i)
         image[i] = char((i * 37 + 11) & 0xFF);
     for (int button = 0; button < 16; ++button) {
-        PutKeySequence(image, button, button % 3 + 1);
-        PutMacro(image, button, 20 + button, button == 5);
+        PutKeySequence(image.data(), button, button % 3 + 1);
+        PutMacro(image.data(), button, 20 + button, button == 5);
     }
     image[keySequences + 1] = char(0x5C); // a reserved byte of a key sequence
-    return image;
+    return AsBytes(image);
 }
 
 // Sixteen key sequences and sixteen macros that use every byte of their
 // events, so each takes exactly 2 + 52 or 2 + 32 + 8 n bytes.
 QByteArray FullImage(int events, int longerMacroEvents = -1)
 {
-    QByteArray image = EmptyImage();
+    std::vector<char> image(FlashDataMapSize, '\0');
     for (int button = 0; button < 16; ++button) {
-        PutKeySequence(image, button, 3);
+        PutKeySequence(image.data(), button, 3);
         image[keySequences + button * keySequenceSize + 51] = char(0xFF); // no trailing zero
         const int count = button == 0 && longerMacroEvents > 0 ? longerMacroEvents : events;
-        PutMacro(image, button, count);
+        PutMacro(image.data(), button, count);
         image[macroRecords + button * macroRecordSize + 32 + 8 * count - 1] = 1; // a long last delay
     }
-    return image;
+    return AsBytes(image);
 }
 
 QByteArray Parse(const QByteArray &dump, bool *ok = nullptr)
@@ -153,16 +161,16 @@ private slots:
         QVERIFY(UsbServerC_Start(world.Path("receiver4k"), world.Path("receiver4k"), nullptr));
         QByteArray dump(HidDumpSize, '\0');
         for (int i = 0; i < HidDumpRecordAreaOffset; ++i)
-            dump[i] = char((i * 13 + 5) & 0xFF);
+            dump.data()[i] = char((i * 13 + 5) & 0xFF);
         int at = HidDumpRecordAreaOffset;
         for (int record = 0; record < 32; ++record) {
             const int length = record < 16 ? 52 : 40; // trailing zeros included
-            dump[at] = char(length);
-            dump[at + 1] = 0;
-            dump[at + 2] = char(record + 1);
+            dump.data()[at] = char(length);
+            dump.data()[at + 1] = 0;
+            dump.data()[at + 2] = char(record + 1);
             at += 2 + length;
         }
-        dump[at + 10] = char(0x99); // after the last record
+        dump.data()[at + 10] = char(0x99); // after the last record
 
         bool ok = false;
         const QByteArray first = Parse(dump, &ok);
@@ -182,8 +190,8 @@ private slots:
         int at = HidDumpRecordAreaOffset;
         for (int record = 0; record < 3; ++record)
             at += 2 + (quint8(dump[at]) | quint8(dump[at + 1]) << 8);
-        dump[at] = char(53);
-        dump[at + 1] = 0;
+        dump.data()[at] = char(53);
+        dump.data()[at + 1] = 0;
 
         bool ok = true;
         const QByteArray parsed = Parse(dump, &ok);

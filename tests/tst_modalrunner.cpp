@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "EnvironmentAnswerer.h"
 #include "ModalAnswerer.h"
 #include "widgets/ModalRunner.h"
 
@@ -33,6 +34,13 @@ struct Notice
     QLabel *second;
     QPushButton *ok;
     QPushButton *inert;
+};
+
+// The test build's answerer, installed while the object lives.
+struct EnvironmentAnswers
+{
+    EnvironmentAnswers() { ModalRunner::SetAnswerer(EnvironmentAnswerer()); }
+    ~EnvironmentAnswers() { ModalRunner::SetAnswerer({}); }
 };
 } // namespace
 
@@ -124,13 +132,14 @@ private slots:
         QCOMPARE(answerer.Records().first().answer, result);
     }
 
-    // The way a child process of the program is answered.
+    // The way the test build of the program is answered.
     void environmentAnswerReportsToTheFile()
     {
         QTemporaryDir folder;
         const QString report = folder.filePath("report.jsonl");
         qputenv("VELTRANE_MODAL_REPORT", QFile::encodeName(report));
         qputenv("VELTRANE_MODAL_ANSWER", "1");
+        const EnvironmentAnswers answers;
         Notice first;
         Notice second;
         second.message->setText("Second \"quoted\" text");
@@ -168,6 +177,7 @@ private slots:
         qputenv("VELTRANE_MODAL_REPORT", QFile::encodeName(report));
         qputenv("VELTRANE_MODAL_ANSWER", "5");
         qputenv("VELTRANE_MODAL_CLICK", button.toUtf8());
+        const EnvironmentAnswers answers;
         Notice notice;
         const int result = ModalRunner::Run(&notice.dialog);
         qunsetenv("VELTRANE_MODAL_REPORT");

@@ -21,7 +21,7 @@ const QVector<QPair<QString, QString>> composedPictures = {
     {"Buttoninterface", "mouse1.png"},
 };
 
-const QStringList scannedFolders = {"app", "core", "shell", "sensor", "buttons",
+const QStringList scannedFolders = {"app", "core", "shell", "widgets", "sensor", "buttons",
                                     "macro", "lighting", "settings", "advanced"};
 
 struct PictureUse
@@ -105,7 +105,7 @@ void Scan(QVector<PictureUse> *uses, QStringList *strays)
                     uses->append({m.captured(1), name,
                                   QString("%1:%2").arg(shortName).arg(LineOf(text, m.capturedStart()))});
             }
-            const bool comboStyleSource = shortName == QLatin1String("shell/ComboBoxStyle.cpp");
+            const bool comboStyleSource = shortName == QLatin1String("widgets/ComboBoxStyle.cpp");
             for (auto match = pngLiteral.globalMatch(text); match.hasNext();) {
                 const auto m = match.next();
                 const QString name = m.captured(1);

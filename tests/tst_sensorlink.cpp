@@ -5,6 +5,7 @@
 // anew.
 
 #include "platform/hidusb/HIDUsb.h"
+#include "EventWait.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
@@ -73,7 +74,7 @@ private:
         ModalAnswerer answerer(0);
         if (!StartWorkerHandshake())
             return false;
-        return QTest::qWaitFor([] { return sensorPageRefreshed.load(); }, 10000);
+        return QTest::qWaitFor([] { return sensorPageRefreshed.load(); }, eventWaitLimitMs);
     }
 
     void CloseTheMouse()
@@ -140,8 +141,8 @@ private slots:
         for (int level = before.currentDpiLevel; level != target; level = (level + 1) % before.dpiLevelCount)
             QVERIFY(HidSim_MouseAction(mouseId, HidSimDpiButton));
 
-        QTRY_VERIFY(Find<QToolButton>(levelButtonNames[target])->isChecked());
-        QTRY_COMPARE(Summary("DpiValue"), QString::number(LevelDpi(before, target)));
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QToolButton>(levelButtonNames[target])->isChecked(), eventWaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Summary("DpiValue"), QString::number(LevelDpi(before, target)), eventWaitLimitMs);
         QCOMPARE(Find<QToolButton>(levelButtonNames[target])->text(), QString::number(LevelDpi(before, target)));
         QCOMPARE(MouseImage().currentDpiLevel, target);
     }
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(LevelDpi(MouseImage(), level), raised);
         Find<QToolButton>("Button500HZ")->click();
         QCOMPARE(MouseImage().reportRate, 2);
-        QTRY_COMPARE(Summary("ReportValue"), QStringLiteral("500Hz"));
+        QTRY_COMPARE_WITH_TIMEOUT(Summary("ReportValue"), QStringLiteral("500Hz"), eventWaitLimitMs);
 
         CloseTheMouse();
         QVERIFY(OpenTheMouse());

@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include "ChildProcess.h"
+#include "EventWait.h"
 #include "ModalAnswerer.h"
+#include "ProgramCopies.h"
 #include "SandboxHome.h"
 #include "ProgramFolder.h"
 #include "core/AppPaths.h"
@@ -10,104 +12,22 @@
 #include "core/MacroIniStore.h"
 #include "core/SingleInstanceGuard.h"
 
-#include <QSharedMemory>
-
-#include <functional>
+#include <sys/stat.h>
 
 namespace {
-const QString programKey = QLatin1String(AppPaths::appFolderName);
-
-// Points this process's temporary folder (and so the single-instance key
-// files) at the one the children of a sandbox use.
-class SharedTempDir
+// Where a test copy reports the notice it showed.
+QVector<ModalRecord> Shown(const SandboxHome &home)
 {
-public:
-    explicit SharedTempDir(const QString &dir) : previous(qgetenv("TMPDIR"))
-    {
-        QDir().mkpath(dir);
-        qputenv("TMPDIR", QFile::encodeName(dir));
-    }
-    ~SharedTempDir() { qputenv("TMPDIR", previous); }
-
-private:
-    QByteArray previous;
-};
-
-qint64 LockOwner(const QString &key)
-{
-    QFile lock(SingleInstanceGuard::LockFilePath(key));
-    if (!lock.open(QIODevice::ReadOnly))
-        return 0;
-    return lock.readLine().trimmed().toLongLong();
+    return ModalAnswerer::ReadReport(ChildProcess::ModalReportPath(home));
 }
 
-// Waits until the condition holds, giving up early when the process ends.
-bool WaitFor(QProcess &process, const std::function<bool()> &condition)
+// A copy's notice is ended through its own button.
+QProcessEnvironment CopyEnvironment(const SandboxHome &home)
 {
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        if (process.state() == QProcess::NotRunning || process.waitForFinished(20))
-            return false;
-    }
-    return false;
+    QProcessEnvironment environment = ChildProcess::Environment(home);
+    environment.insert(QStringLiteral("VELTRANE_MODAL_CLICK"), QStringLiteral("NewHong"));
+    return environment;
 }
-
-// A copy has claimed the key once its segment exists (the segment's key file
-// is in the temporary folder).
-bool SegmentCreated(const QString &tempDir)
-{
-    return !QDir(tempDir).entryList({"qipc_sharedmemory_*"}, QDir::Files).isEmpty();
-}
-
-// Copies of the program started by one test. Whatever the test's outcome,
-// they are killed at the end and the segment a killed copy leaves is removed
-// as its last user would, so no test leaves anything in the system.
-class ProgramCopies
-{
-public:
-    explicit ProgramCopies(const SandboxHome &home)
-        : tempDir(ChildProcess::TempDir(home)), temp(tempDir), environment(ChildProcess::Environment(home))
-    {
-        // A copy's notice is ended through its own button.
-        environment.insert(QStringLiteral("VELTRANE_MODAL_CLICK"), QStringLiteral("NewHong"));
-    }
-
-    ~ProgramCopies()
-    {
-        for (QProcess *copy : copies) {
-            copy->kill();
-            copy->waitForFinished();
-            delete copy;
-        }
-        QSharedMemory segment(programKey);
-        if (segment.attach())
-            segment.detach();
-    }
-
-    QProcess &Start()
-    {
-        copies.append(new QProcess);
-        ChildProcess::StartProgram(*copies.last(), environment);
-        return *copies.last();
-    }
-
-    // Starts a copy and waits until it has claimed the key; false when it
-    // ended instead.
-    bool StartFirst(QProcess **copy)
-    {
-        *copy = &Start();
-        return (*copy)->waitForStarted() && WaitFor(**copy, [this] { return SegmentCreated(tempDir); });
-    }
-
-private:
-    QString tempDir;
-    SharedTempDir temp;
-    QProcessEnvironment environment;
-    QList<QProcess *> copies;
-};
-
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -115,19 +35,48 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 
 private slots:
-    void onlyOneGuardHoldsTheKey()
+    void onlyOneGuardHoldsTheLock()
     {
         SandboxHome home;
-        SharedTempDir temp(ChildProcess::TempDir(home));
-        const QString key = QStringLiteral("VeltraneGuardTest");
         {
-            SingleInstanceGuard first(key);
-            QVERIFY(first.TryAcquire());
-            SingleInstanceGuard second(key);
-            QVERIFY(!second.TryAcquire());
+            SingleInstanceGuard first;
+            QCOMPARE(first.TryAcquire(), SingleInstanceGuard::Claim::Acquired);
+            SingleInstanceGuard second;
+            QCOMPARE(second.TryAcquire(), SingleInstanceGuard::Claim::HeldByAnotherCopy);
         }
-        SingleInstanceGuard afterFirstEnded(key);
-        QVERIFY(afterFirstEnded.TryAcquire());
+        SingleInstanceGuard afterFirstEnded;
+        QCOMPARE(afterFirstEnded.TryAcquire(), SingleInstanceGuard::Claim::Acquired);
+    }
+
+    // What a kill at the wrong moment, a power cut or a stray tool leaves in
+    // the lock file's place never refuses a start.
+    void lockFileLeftBehindDoesNotRefuse_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("empty") << QByteArray() << 0600;
+        QTest::newRow("unreadable") << QByteArray("1\n") << 0;
+        QTest::newRow("a copy's number that is not running") << QByteArray("999999999\n") << 0600;
+        QTest::newRow("garbage") << QByteArray("\xff\xfe lock\n") << 0644;
+    }
+
+    void lockFileLeftBehindDoesNotRefuse()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        SandboxHome home;
+        const QString path = SingleInstanceGuard::LockFilePath(home.UserDir());
+        QVERIFY(QDir().mkpath(home.UserDir()));
+        QFile left(path);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(content);
+        left.close();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+
+        SingleInstanceGuard guard;
+        QCOMPARE(guard.TryAcquire(), SingleInstanceGuard::Claim::Acquired);
+        SingleInstanceGuard second;
+        QCOMPARE(second.TryAcquire(), SingleInstanceGuard::Claim::HeldByAnotherCopy);
     }
 
     void secondStartShowsTheNoticeAndLeavesTheFirstAlone_data()
@@ -154,41 +103,98 @@ private slots:
         QVERIFY(LanguageLoader(tables, company).LoadLanguageData());
         const QString onRun = LanguageText(tables.homeTexts, language, "OnRun");
         QVERIFY(!onRun.isEmpty());
-        ProgramCopies program(home);
+        ProgramCopies program;
+        const QProcessEnvironment environment = CopyEnvironment(home);
 
-        QProcess *first = nullptr;
-        QVERIFY(program.StartFirst(&first));
+        QProcess &first = program.Start(environment);
+        QVERIFY(ProgramCopies::WaitUntilClaimed(first));
 
-        QProcess &second = program.Start();
-        QVERIFY(second.waitForFinished(30000));
+        QProcess &second = program.Start(environment);
+        QVERIFY(second.waitForFinished(eventWaitLimitMs));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
-        const QVector<ModalRecord> shown = ModalAnswerer::ReadReport(ChildProcess::ModalReportPath(home));
+        const QVector<ModalRecord> shown = Shown(home);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().dialog, QString("ExeIsRun"));
         QCOMPARE(shown.first().text, onRun);
         QVERIFY(shown.first().closedItself);
 
-        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(first.state(), QProcess::Running);
+    }
+
+    // One copy per per-user folder: the temporary folder does not make a
+    // second one, another home does.
+    void oneCopyPerHome_data()
+    {
+        QTest::addColumn<bool>("sameHome");
+        QTest::addColumn<bool>("sameTemp");
+        QTest::newRow("same home, another temporary folder: refused") << true << false;
+        QTest::newRow("another home, same temporary folder: both run") << false << true;
+    }
+
+    void oneCopyPerHome()
+    {
+        QFETCH(bool, sameHome);
+        QFETCH(bool, sameTemp);
+        SandboxHome home;
+        SandboxHome otherHome;
+        const QProcessEnvironment firstEnvironment = CopyEnvironment(home);
+        QProcessEnvironment secondEnvironment = CopyEnvironment(sameHome ? home : otherHome);
+        const QString otherTemp = otherHome.Home() + QStringLiteral("/othertmp");
+        QVERIFY(QDir().mkpath(otherTemp));
+        secondEnvironment.insert(QStringLiteral("TMPDIR"),
+                                 sameTemp ? firstEnvironment.value(QStringLiteral("TMPDIR")) : otherTemp);
+        ProgramCopies program;
+
+        QProcess &first = program.Start(firstEnvironment);
+        QVERIFY(ProgramCopies::WaitUntilClaimed(first));
+        QProcess &second = program.Start(secondEnvironment);
+        if (sameHome) {
+            QVERIFY(second.waitForFinished(eventWaitLimitMs));
+            QCOMPARE(second.exitCode(), 0);
+            QCOMPARE(Shown(home).size(), 1);
+            QCOMPARE(Shown(home).first().dialog, QString("ExeIsRun"));
+        } else {
+            QVERIFY(ProgramCopies::WaitUntilClaimed(second));
+            QVERIFY(Shown(home).isEmpty());
+            QVERIFY(Shown(otherHome).isEmpty());
+        }
+        QCOMPARE(first.state(), QProcess::Running);
     }
 
     void startAfterTheFirstWasKilled()
     {
         SandboxHome home;
-        ProgramCopies program(home);
+        ProgramCopies program;
+        const QProcessEnvironment environment = CopyEnvironment(home);
 
-        QProcess *first = nullptr;
-        QVERIFY(program.StartFirst(&first));
-        first->kill(); // SIGKILL: no clean-up of the segment or the lock
-        QVERIFY(first->waitForFinished());
+        QProcess &first = program.Start(environment);
+        QVERIFY(ProgramCopies::WaitUntilClaimed(first));
+        first.kill(); // SIGKILL: no clean-up of any kind
+        QVERIFY(first.waitForFinished());
 
-        QProcess &next = program.Start();
-        QVERIFY(next.waitForStarted());
-        // Either it claims the key and runs on, or it refuses and ends.
-        WaitFor(next, [&] { return LockOwner(programKey) == next.processId(); });
-        QCOMPARE(next.state(), QProcess::Running);
-        QVERIFY(ModalAnswerer::ReadReport(ChildProcess::ModalReportPath(home)).isEmpty());
+        QProcess &next = program.Start(environment);
+        QVERIFY(ProgramCopies::WaitUntilClaimed(next));
+        QVERIFY(Shown(home).isEmpty());
+    }
+
+    // A lock that cannot be made is not another copy: no notice, its own
+    // line, a failed exit.
+    void lockThatCannotBeCreatedEndsWithItsOwnMessage()
+    {
+        SandboxHome home;
+        const QString path = SingleInstanceGuard::LockFilePath(home.UserDir());
+        QVERIFY(QDir().mkpath(path)); // a folder where the lock file belongs
+        ProgramCopies program;
+
+        QProcess &copy = program.Start(CopyEnvironment(home));
+        QVERIFY(copy.waitForFinished(eventWaitLimitMs));
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 1);
+        const QString error = QString::fromLocal8Bit(copy.readAllStandardError());
+        QVERIFY2(error.contains(QStringLiteral("cannot create its lock file ") + path), qPrintable(error));
+        QVERIFY(Shown(home).isEmpty());
     }
 };
 

@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include "ChildProcess.h"
+#include "EventWait.h"
 #include "SandboxHome.h"
+#include "XvfbServer.h"
 #include "core/AppPaths.h"
 #include "core/CleanOldFiles.h"
 #include "core/DesktopScaleFactor.h"
@@ -13,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+
+#include <memory>
 
 #include <sys/time.h>
 
@@ -51,7 +55,8 @@ int RunStartupChild(int argc, char *argv[])
     // Whatever the attributes were, start-up switches them off.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    PrepareBeforeApplication();
+    Display::DesktopProbe desktop(argc, argv);
+    PrepareBeforeApplication(desktop.Width());
     QApplication app(argc, argv);
     QJsonObject result;
     result.insert("devicePixelRatio", app.devicePixelRatio());
@@ -67,8 +72,10 @@ int RunStartupChild(int argc, char *argv[])
 // the screen the real application object sees.
 int RunDesktopWidthChild(int argc, char *argv[])
 {
-    const int beforeApplication = Display::DesktopWidth();
+    Display::DesktopProbe desktop(argc, argv);
+    const int beforeApplication = desktop.Width();
     QApplication app(argc, argv);
+    desktop.Close();
     const QScreen *screen = QGuiApplication::primaryScreen();
     QTextStream(stdout) << beforeApplication << ' '
                         << qRound(screen->geometry().width() * screen->devicePixelRatio()) << '\n';
@@ -165,7 +172,7 @@ private slots:
         environment.insert("VELTRANE_DESKTOP_WIDTH", QString::number(width));
         QProcess child;
         ChildProcess::StartSelf(child, "startup", environment);
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(eventWaitLimitMs));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
 
@@ -184,28 +191,41 @@ private slots:
     }
 
     // The width is physical pixels, whatever scale factor the user's
-    // environment already sets, and asking for it leaves no application
-    // object behind.
+    // environment already sets; the headless platform has no desktop to ask.
     void desktopWidthBeforeTheApplication_data()
     {
+        QTest::addColumn<bool>("xServer");
         QTest::addColumn<QString>("presetScaleFactor");
-        QTest::newRow("no scale factor") << QString();
-        QTest::newRow("scale factor 2 already set") << "2";
+        QTest::addColumn<QString>("widths"); // before the application, then its screen
+        QTest::newRow("headless") << false << QString() << "0 800";
+        QTest::newRow("X server") << true << QString() << "2560 2560";
+        QTest::newRow("X server, scale factor 2 already set") << true << "2" << "2560 2560";
     }
 
     void desktopWidthBeforeTheApplication()
     {
+        QFETCH(bool, xServer);
         QFETCH(QString, presetScaleFactor);
+        QFETCH(QString, widths);
+        if (xServer && !XvfbServer::Installed())
+            QSKIP("Xvfb is not installed");
+        std::unique_ptr<XvfbServer> server;
         SandboxHome home;
         QProcessEnvironment environment = ChildProcess::Environment(home);
+        if (xServer) {
+            server = std::make_unique<XvfbServer>(QSize(2560, 1440));
+            QVERIFY(!server->Display().isEmpty());
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+            environment.insert("DISPLAY", server->Display());
+        }
         if (!presetScaleFactor.isEmpty())
             environment.insert("QT_SCALE_FACTOR", presetScaleFactor);
         QProcess child;
         ChildProcess::StartSelf(child, "desktop-width", environment);
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(eventWaitLimitMs));
         QCOMPARE(child.exitCode(), 0);
         // The headless platform's screen is 800 pixels wide.
-        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput().trimmed()), QString("800 800"));
+        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput().trimmed()), widths);
     }
 
     void cleanOldFiles_data()

@@ -8,15 +8,9 @@ class QDialog;
 
 // The one way the program runs a modal dialog. Every notice and dialog that
 // is shown with exec() goes through Run, so that tests can answer it instead
-// of a user:
-// - in the test's own process, with SetAnswerer;
-// - in a child process of the real program, with the environment variable
-//   VELTRANE_MODAL_REPORT naming a file: each dialog is then answered and
-//   one JSON line is appended to the file: {"dialog": <object name>,
-//   "text": <DialogText>, "answer": <code>, "closedItself": <bool>}. With
-//   VELTRANE_MODAL_CLICK naming a button, that button of the dialog is
-//   clicked; a dialog still open afterwards (or without such a button) is
-//   closed with VELTRANE_MODAL_ANSWER (0 when unset), the reported answer.
+// of a user, with SetAnswerer: in the test's own process, or in the test
+// build of the program that process tests start. The shipped program
+// installs no answerer.
 class ModalRunner
 {
 public:

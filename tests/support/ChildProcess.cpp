@@ -49,10 +49,20 @@ void StartSelf(QProcess &process, const QString &mode, const QProcessEnvironment
     process.start(QCoreApplication::applicationFilePath(), QStringList());
 }
 
-void StartProgram(QProcess &process, const QProcessEnvironment &environment)
+void StartProgram(QProcess &process, const QProcessEnvironment &environment, const QStringList &arguments)
 {
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELTRANE_APP_PATH), QStringList());
+    process.start(TestBuildPath(), arguments);
+}
+
+QString ShippedProgramPath()
+{
+    return QStringLiteral(VELTRANE_SHIPPED_APP_PATH);
+}
+
+QString TestBuildPath()
+{
+    return QStringLiteral(VELTRANE_APP_PATH);
 }
 
 } // namespace ChildProcess

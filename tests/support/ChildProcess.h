@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 class SandboxHome;
 
@@ -17,7 +18,7 @@ namespace ChildProcess {
 QString Mode();
 
 // The environment of a child in the sandbox: HOME, a temporary folder of its
-// own under it (TMPDIR, so its single-instance key is the sandbox's), the
+// own under it (TMPDIR, so nothing it leaves there outlives the sandbox), the
 // headless platform, the built program folder; no inherited QT_SCALE_FACTOR.
 QProcessEnvironment Environment(const SandboxHome &home);
 
@@ -31,7 +32,13 @@ QString ModalReportPath(const SandboxHome &home);
 // Starts this test executable in the given scenario.
 void StartSelf(QProcess &process, const QString &mode, const QProcessEnvironment &environment);
 
-// Starts the built program.
-void StartProgram(QProcess &process, const QProcessEnvironment &environment);
+// Starts the test build of the program: the program itself, whose dialogs are
+// answered as the environment says (VELTRANE_MODAL_*).
+void StartProgram(QProcess &process, const QProcessEnvironment &environment, const QStringList &arguments = {});
+
+// The shipped executable, which answers no dialog.
+QString ShippedProgramPath();
+// The test build StartProgram starts.
+QString TestBuildPath();
 
 } // namespace ChildProcess

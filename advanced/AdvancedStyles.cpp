@@ -1,0 +1,32 @@
+#include "advanced/AdvancedStyles.h"
+
+#include "core/Pictures.h"
+#include "core/ThemeColors.h"
+
+namespace AdvancedStyles {
+
+QString TitleMarker(const QString &objectName)
+{
+    return QStringLiteral("#%1{border-image: %2;}")
+        .arg(objectName, Pictures::Url(QStringLiteral("Advanced"), QStringLiteral("Title.png")));
+}
+
+QString Label()
+{
+    return QStringLiteral("QLabel{color: %1;}").arg(ThemeColors::Style(QStringLiteral("LabelColor")));
+}
+
+QString Tips()
+{
+    return QStringLiteral("QLabel{border-image: %1;}")
+        .arg(Pictures::Url(QStringLiteral("Advanced"), QStringLiteral("Tips.png")));
+}
+
+QString CheckBox(const QString &checkedUrl, const QString &uncheckedUrl)
+{
+    return QStringLiteral("QCheckBox{color: %1;}QCheckBox:indicator::checked {image: %2;}"
+                          "QCheckBox::indicator::unchecked {image: %3;}")
+        .arg(ThemeColors::Style(QStringLiteral("LabelColor")), checkedUrl, uncheckedUrl);
+}
+
+} // namespace AdvancedStyles

@@ -1,0 +1,141 @@
+#include "advanced/StopCloseTime.h"
+
+#include "ui_StopCloseTime.h"
+#include "ui_StopCloseTimeB.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
+#include "core/Pictures.h"
+#include "core/ThemeColors.h"
+
+#include <QSignalBlocker>
+
+#include <iterator>
+
+namespace {
+
+// The slider layout's positions 1..11: the lighting page's light-off codes,
+// and the time each shows (seconds for the first two, minutes after).
+constexpr int lightOffCodes[] = {1, 3, 6, 30, 60, 90, 120, 150, 180, 210, 240};
+constexpr int shownTimes[] = {10, 30, 1, 5, 10, 15, 20, 25, 30, 35, 40};
+constexpr int secondsPositions = 2;
+
+} // namespace
+
+int SleepIndexForCode(int code)
+{
+    for (int i = 0; i < sleepItemCount; ++i) {
+        if (sleepCodes[i] == code)
+            return i;
+    }
+    return -1;
+}
+
+StopCloseTime::StopCloseTime(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::StopCloseTime>())
+{
+    ui->setupUi(this);
+    const QString text = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
+    ui->StopClose->setStyleSheet(
+        QStringLiteral("QComboBox{border: 1px solid gray; color: %1; border-image: %2;}"
+                       "QComboBox::drop-down:button{border-radius:5px; background:%3;} "
+                       "QComboBox::down-arrow{image: %4; right: 8px; }"
+                       "QComboBox::down-arrow:on{ image: %5;}"
+                       "QComboBox QAbstractItemView::item{height:25px;}"
+                       "QComboBox QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: %1; "
+                       "border-image: %6;selection-background-color: %7; }")
+            .arg(text, Pictures::Url(QStringLiteral("Light"), QStringLiteral("ComboboxBack.png")),
+                 ThemeColors::Style(QStringLiteral("ComboxBackGroundColor")),
+                 Pictures::Url(QStringLiteral("Light"), QStringLiteral("Menu.png")),
+                 Pictures::Url(QStringLiteral("Light"), QStringLiteral("MenuClicked.png")),
+                 Pictures::Url(QStringLiteral("Light"), QStringLiteral("ComboboxTextBack.png")),
+                 ThemeColors::Style(QStringLiteral("ComboxSelectColor"))));
+}
+
+StopCloseTime::~StopCloseTime() = default;
+
+void StopCloseTime::SetSleepIndex(int index)
+{
+    const QSignalBlocker blocker(ui->StopClose);
+    ui->StopClose->setCurrentIndex(index);
+    acceptedIndex = index;
+}
+
+void StopCloseTime::SetItemText(int index, const QString &text)
+{
+    ui->StopClose->setItemText(index, text);
+}
+
+void StopCloseTime::on_StopClose_activated(int index)
+{
+    if (!deviceWritesEnabled || index < 0 || index >= int(std::size(sleepCodes)))
+        return;
+    if (buttonPageUpdating)
+        return;
+    if (SetLightOffTime(sleepCodes[index])) {
+        acceptedIndex = index;
+        return;
+    }
+    const QSignalBlocker blocker(ui->StopClose);
+    ui->StopClose->setCurrentIndex(acceptedIndex);
+}
+
+StopCloseTimeB::StopCloseTimeB(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::StopCloseTimeB>())
+{
+    ui->setupUi(this);
+    const QString colour = ThemeColors::Style(QStringLiteral("LinEditColorSecond"));
+    ui->spinBoxA->setStyleSheet(QStringLiteral("QSpinBox{background-color: transparent;color: %1;border: 1px  solid gray;}"
+                                               "QSpinBox:hover{background-color: transparent;color: %1;"
+                                               "border: 1px  solid gray;}")
+                                    .arg(colour));
+    ui->StopClose->setStyleSheet(
+        QStringLiteral("QSlider::groove:horizontal{height:2px;border:0px;}"
+                       "QSlider::handle:horizontal{width:6px;height:18px;margin-top:-8px;margin-bottom:-8px;"
+                       "border-image: %1;}"
+                       "QSlider::sub-page:horizontal{background-color: %2;}"
+                       "QSlider::add-page:horizontal{background-color: rgb(255,255,255);}")
+            .arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("HuaKuai.png")),
+                 ThemeColors::Style(QStringLiteral("SliderColor"))));
+    ShowTime(ui->StopClose->value());
+}
+
+StopCloseTimeB::~StopCloseTimeB() = default;
+
+void StopCloseTimeB::ShowTime(int position)
+{
+    if (position < 1 || position > int(std::size(shownTimes)))
+        return;
+    ui->spinBoxA->setValue(shownTimes[position - 1]);
+    ui->spinBoxA->setSuffix(position <= secondsPositions ? secondsUnit : minutesUnit);
+}
+
+void StopCloseTimeB::SetSleepIndex(int index)
+{
+    const QSignalBlocker blocker(ui->StopClose);
+    ui->StopClose->setValue(index + 1);
+    ShowTime(index + 1);
+}
+
+void StopCloseTimeB::SetItemText(int index, const QString &text)
+{
+    if (index == 0)
+        secondsUnit = QString(text).remove(QStringLiteral("10"));
+    else if (index == 5)
+        minutesUnit = QString(text).remove(QStringLiteral("15"));
+    else
+        return;
+    ShowTime(ui->StopClose->value());
+}
+
+void StopCloseTimeB::on_StopClose_sliderMoved(int position)
+{
+    ShowTime(position);
+}
+
+void StopCloseTimeB::on_StopClose_valueChanged(int position)
+{
+    ShowTime(position);
+    if (!deviceWritesEnabled || lightPageUpdating || position < 1 || position > int(std::size(lightOffCodes)))
+        return;
+    // This layout keeps the user's position whatever the mouse answers.
+    (void)SetLightOffTime(lightOffCodes[position - 1]);
+}

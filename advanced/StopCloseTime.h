@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFrame>
+
+#include <memory>
+
+namespace Ui {
+class StopCloseTime;
+class StopCloseTimeB;
+}
+
+// Sleep codes (10-second units) by item of the sleep-time combo. Only the
+// first eight are items; the page reads back exactly those.
+constexpr int sleepCodes[] = {1, 3, 6, 12, 18, 30, 60, 90, 180, 210, 240};
+constexpr int sleepItemCount = 8;
+// The item of a sleep code among the eight; -1 for any other code.
+int SleepIndexForCode(int code);
+
+// The advanced page's sleep-time frame: one combo whose choice goes to the
+// mouse through SetLightOffTime.
+class StopCloseTime : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit StopCloseTime(QWidget *parent = nullptr);
+    ~StopCloseTime() override;
+
+    // Selects the item without any write and takes it as accepted.
+    void SetSleepIndex(int index);
+    void SetItemText(int index, const QString &text);
+
+private slots:
+    void on_StopClose_activated(int index);
+
+private:
+    std::unique_ptr<Ui::StopCloseTime> ui;
+    int acceptedIndex = 0;
+};
+
+// The slider layout of the same setting, writing the lighting page's codes.
+class StopCloseTimeB : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit StopCloseTimeB(QWidget *parent = nullptr);
+    ~StopCloseTimeB() override;
+
+    // Moves the slider to position index + 1 without any write.
+    void SetSleepIndex(int index);
+    // Item 0 gives the seconds unit, item 5 the minutes unit.
+    void SetItemText(int index, const QString &text);
+
+private slots:
+    void on_StopClose_sliderMoved(int position);
+    void on_StopClose_valueChanged(int position);
+
+private:
+    void ShowTime(int position);
+
+    std::unique_ptr<Ui::StopCloseTimeB> ui;
+    QString secondsUnit;
+    QString minutesUnit;
+};

@@ -1,0 +1,3 @@
+#include "app/TestSeams.h"
+
+void InstallTestSeams() {}

@@ -1,0 +1,8 @@
+#include "app/TestSeams.h"
+
+#include "EnvironmentAnswerer.h"
+
+void InstallTestSeams()
+{
+    ModalRunner::SetAnswerer(EnvironmentAnswerer());
+}
