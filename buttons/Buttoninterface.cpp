@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QDialog>
+#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QScrollBar>
@@ -15,11 +16,16 @@
 
 #include "buttons/PageSensorDefines.h"
 #include "core/AppPaths.h"
+#include "core/ConsumerUsages.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceSession.h"
 #include "core/DeviceWriters.h"
+#include "core/DpiLockCodes.h"
 #include "core/HubConnect.h"
 #include "core/ImageLock.h"
+#include "core/KeySequences.h"
+#include "core/KeyTable.h"
+#include "core/MacroNames.h"
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
 #include "core/ProgramTimer.h"
@@ -526,4 +532,162 @@ void Buttoninterface::on_stackedWidget_2_currentChanged(int) {}
 void Buttoninterface::PlaceNotice(QDialog *notice) const
 {
     CentreOn(notice, this, QPoint(noticeOffsetX, noticeOffsetY));
+}
+
+// --- key sequences, consumer keys, DPI lock and labels
+
+QToolButton *Buttoninterface::Selector(int index) const
+{
+    QToolButton *const selectors[] = {ui->FireKey,   ui->RightKey,  ui->BackKey,   ui->TopMusic,
+                                      ui->StartPause, ui->BackMusic, ui->Button7,   ui->Button8,
+                                      ui->Button9,   ui->Button10,  ui->Button11,  ui->Button12,
+                                      ui->Button13,  ui->Button14,  ui->Button15,  ui->Button16};
+    return index >= 0 && index < ButtonSlots ? selectors[index] : nullptr;
+}
+
+KeySequence Buttoninterface::ParseKeyCombination(int, const QString &text) const
+{
+    return ::ParseKeyCombination(text);
+}
+
+KeySequence Buttoninterface::KeyLabelToEvent(const QString &label, int position, int count,
+                                             const KeySequence &record) const
+{
+    return ::KeyLabelToEvent(label, position, count, record);
+}
+
+QString Buttoninterface::KeyCodeToLabel(int codeByte, int kind) const
+{
+    return KeyTable::CodeToLabel(codeByte, kind);
+}
+
+void Buttoninterface::AssignKeyCombination(int index, const QString &text)
+{
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+    ClearFunctionChoice();
+    QToolButton *selector = Selector(index);
+    if (selector && CombinationPartCount(text) <= maxCombinationKeys
+        && SetButtonKeySequence(index, keySequenceBinding, ParseKeyCombination(index, text))) {
+        SetButtonModel(index, keySequenceBinding.kind, keySequenceBinding.value, keySequenceBinding.extra);
+        selector->setText(text);
+    }
+    ui->stackedWidget->setCurrentWidget(ui->page_2);
+    ui->scrollArea_11->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar {width:10px;}"));
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+}
+
+void Buttoninterface::AssignConsumerKey(int index, int lowByte)
+{
+    const ConsumerUsage *usage = ConsumerUsageOfLowByte(lowByte);
+    QToolButton *selector = Selector(index);
+    if (!usage || !selector)
+        return;
+    const KeySequence record = BuildConsumerSequence(uint8_t(usage->usage >> 8), uint8_t(usage->usage & 0xFF));
+    if (!SetButtonKeySequence(index, keySequenceBinding, record))
+        return;
+    SetButtonModel(index, keySequenceBinding.kind, keySequenceBinding.value, keySequenceBinding.extra);
+    if (auto *button = findChild<QAbstractButton *>(QLatin1String(usage->functionButton)))
+        selector->setText(button->text());
+}
+
+int Buttoninterface::DpiValueToCode(int dpi) const
+{
+    return DpiLockCodes::ValueToCode(defineNames, defineValues, sensorName, dpi);
+}
+
+int Buttoninterface::DpiCodeToValue(int code) const
+{
+    return DpiLockCodes::CodeToValue(defineNames, defineValues, sensorName, code);
+}
+
+bool Buttoninterface::WriteMacroFileLine(const QString &name, const QString &text) const
+{
+    return ::WriteMacroFileLine(name, text);
+}
+
+QAbstractButton *Buttoninterface::ChoiceOf(int kind, int value) const
+{
+    switch (kind) {
+    case 0:
+        return ui->DPI_5;
+    case 1:
+        switch (value) {
+        case 1: return ui->LeftKey_3;
+        case 2: return ui->RightKey_3;
+        case 4: return ui->MidKey;
+        case 8: return ui->BackKey_2;
+        case 16: return ui->ForWardKey;
+        }
+        return nullptr;
+    case 2:
+        switch (value) {
+        case 1: return ui->VolumeUp_8;
+        case 2: return ui->VolumeUp_9;
+        case 3: return ui->VolumeUp_10;
+        }
+        return nullptr;
+    case 3:
+        return value == 1 ? ui->VolumeUp_2 : value == 2 ? ui->VolumeDown_2 : nullptr;
+    case 4:
+        return ui->DPI_6;
+    case 7:
+        return ui->DPI_2;
+    case 8:
+        switch (value) {
+        case 0: return ui->VolumeUp_4;
+        case 1: return ui->VolumeUp_5;
+        case 3: return ui->VolumeUp_6;
+        case 4: return ui->VolumeUp_7;
+        }
+        return nullptr;
+    case 9:
+        return ui->DPI_3;
+    case 11:
+        return value == 1 ? ui->VolumeUp_14 : value == 2 ? ui->VolumeDown_14 : nullptr;
+    }
+    return nullptr;
+}
+
+void Buttoninterface::ShowButtonLabel(int index, int kind, int value, int extra, const FlashDataMap &image)
+{
+    QToolButton *selector = Selector(index);
+    if (!selector)
+        return;
+    switch (kind) {
+    case 5: {
+        const KeySequence &record = image.keySequences[index];
+        if (record.events[0].kind != EventConsumerUsage) {
+            selector->setText(CombinationLabel(record));
+            return;
+        }
+        const ConsumerUsage *usage = ConsumerUsageOfLowByte(record.events[0].code & 0xFF);
+        if (auto *button = usage ? findChild<QAbstractButton *>(QLatin1String(usage->functionButton)) : nullptr)
+            selector->setText(button->text());
+        return;
+    }
+    case 6:
+        ShowMacroLabel(index, extra, image);
+        return;
+    case 10:
+        selector->setText(ui->DPI_4->text() + QLatin1Char('-') + QString::number(DpiCodeToValue(value)));
+        return;
+    default:
+        if (QAbstractButton *choice = ChoiceOf(kind, value))
+            selector->setText(choice->text());
+    }
+}
+
+void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &image)
+{
+    const QString name = MacroNames::FromRecord(image.macroRecords[index]);
+    Selector(index)->setText(macroLabelPrefix + name);
+    // A name from the mouse becomes a file name: one that could leave the
+    // macro folder or hide in it gets no file and no macro entry.
+    if (!MacroNames::IsValid(name)) {
+        qWarning() << "Macro name from the mouse is no file name:" << name;
+        return;
+    }
+    if (!WriteMacroFileLine(name, QString::number(extra)))
+        qWarning() << "Cannot write the macro file of" << name;
+    PostMsg::GetInstance()->EmitSigButtonToMacro(image, index);
 }

@@ -10,6 +10,7 @@
 
 #include "core/FlashDataMap.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QDialog;
 class QToolButton;
@@ -54,6 +55,32 @@ public:
     // Takes the check mark off every second-level choice and macro button;
     // selectors and first-level buttons keep theirs.
     void ClearFunctionChoice();
+
+    // Key sequences of function kind 5, over the key vocabulary of core. The
+    // button index of ParseKeyCombination has no effect.
+    KeySequence ParseKeyCombination(int button, const QString &text) const;
+    KeySequence KeyLabelToEvent(const QString &label, int position, int count, const KeySequence &record) const;
+    QString KeyCodeToLabel(int codeByte, int kind) const;
+    // Gives button index (0..15) the key combination text and, when the mouse
+    // took it, the model entry and the text as its label; a text of more than
+    // three keys writes nothing. Either way the function list shows, on its
+    // debounce page, with nothing checked.
+    void AssignKeyCombination(int index, const QString &text);
+    // Gives button index the consumer usage of that low byte (a full usage
+    // above 0xFF matches none) and, when the mouse took it, the model entry
+    // and the usage's function button's text as its label.
+    void AssignConsumerKey(int index, int lowByte);
+    // DPI lock: the sensor's code of a DPI value and back (DpiLockCodes).
+    int DpiValueToCode(int dpi) const;
+    int DpiCodeToValue(int code) const;
+    // Sets the selector text of button index from its stored function and
+    // the image's records, reading the choices' captions now. A button that
+    // holds a macro also gets its macro file rewritten from the mouse: its
+    // cycle line here, its events by the macro page (SigButtonToMacro);
+    // unless its name is no safe file name, which only labels it.
+    void ShowButtonLabel(int index, int kind, int value, int extra, const FlashDataMap &image);
+    // Replaces the macro's file by the one line text.
+    [[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text) const;
 
     const QVector<int> &ButtonKinds() const { return buttonKinds; }
     const QVector<int> &ButtonValues() const { return buttonValues; }
@@ -218,6 +245,12 @@ private:
     // the selector checked and the list scrolled; no selection slot runs.
     void CheckFromHotSpot(QToolButton *selector, int scrollPosition);
     void PlaceNotice(QDialog *notice) const;
+    // The selector of button index 0..15; nullptr outside.
+    QToolButton *Selector(int index) const;
+    // The choice whose caption labels a button of this kind and value;
+    // nullptr when the label stays as it is.
+    QAbstractButton *ChoiceOf(int kind, int value) const;
+    void ShowMacroLabel(int index, int extra, const FlashDataMap &image);
 
     std::unique_ptr<Ui::Buttoninterface> ui;
     QVBoxLayout *macroButtonLayout = nullptr;

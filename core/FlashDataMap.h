@@ -32,14 +32,45 @@ struct ButtonBinding {
     uint8_t extra = 0;
 };
 
-// Inner layouts belong to the button assignment model and the macro page;
-// the device link only copies these records whole or zeroes them.
-struct KeySequence {
-    uint8_t bytes[52] = {};
+// One key, consumer or mouse-button event of a key sequence or a macro.
+// Multi-byte fields are little-endian on the wire, as on the hosts this
+// program is built for (checked below).
+struct MacroEvent {
+    uint8_t action = 0; // MacroEventAction
+    uint8_t kind = 0;   // MacroEventKind: how code is read
+    uint16_t code = 0;  // modifier bit, keyboard or consumer usage, mouse-button bit
+    uint32_t delay = 0; // ms; 10 in every event of a key sequence
 };
 
+enum MacroEventAction : uint8_t {
+    EventPress = 0,
+    EventRelease = 1,
+};
+
+enum MacroEventKind : uint8_t {
+    EventModifierBit = 0,
+    EventKeyboardUsage = 1,
+    EventConsumerUsage = 2, // key sequences only
+    EventMouseButtonBit = 4, // macro records only
+};
+
+// What a button of function kind 5 sends: up to three keys held together
+// (press events first, releases in reverse order) or one consumer usage.
+struct KeySequence {
+    static constexpr int maxEvents = 6;
+    uint8_t eventCount = 0; // events in use, two per key
+    uint8_t reserved[3] = {};
+    MacroEvent events[maxEvents];
+};
+
+// The macro a button of function kind 6 plays.
 struct MacroRecord {
-    uint8_t bytes[592] = {};
+    static constexpr int nameBytes = 30;
+    static constexpr int maxEvents = 70;
+    uint8_t nameLength = 0;
+    uint8_t name[nameBytes] = {}; // UTF-8, zero-padded
+    uint8_t eventCount = 0;
+    MacroEvent events[maxEvents];
 };
 
 struct FlashDataMap {
@@ -90,6 +121,8 @@ enum {
     ButtonSlots = 16,
 };
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "event codes and delays are stored little-endian");
+static_assert(sizeof(MacroEvent) == 8, "MacroEvent is 8 bytes");
 static_assert(sizeof(DpiLevel) == 6, "DpiLevel is 6 bytes");
 static_assert(sizeof(ButtonBinding) == 3, "ButtonBinding is 3 bytes");
 static_assert(sizeof(KeySequence) == 52, "KeySequence is 52 bytes");
@@ -109,6 +142,17 @@ static_assert(offsetof(DpiLevel, blue) == 5, "layout");
 static_assert(offsetof(ButtonBinding, kind) == 0, "layout");
 static_assert(offsetof(ButtonBinding, value) == 1, "layout");
 static_assert(offsetof(ButtonBinding, extra) == 2, "layout");
+
+static_assert(offsetof(MacroEvent, action) == 0, "layout");
+static_assert(offsetof(MacroEvent, kind) == 1, "layout");
+static_assert(offsetof(MacroEvent, code) == 2, "layout");
+static_assert(offsetof(MacroEvent, delay) == 4, "layout");
+static_assert(offsetof(KeySequence, eventCount) == 0, "layout");
+static_assert(offsetof(KeySequence, events) == 4, "layout");
+static_assert(offsetof(MacroRecord, nameLength) == 0, "layout");
+static_assert(offsetof(MacroRecord, name) == 1, "layout");
+static_assert(offsetof(MacroRecord, eventCount) == 31, "layout");
+static_assert(offsetof(MacroRecord, events) == 32, "layout");
 
 static_assert(offsetof(FlashDataMap, reportRate) == 0x00, "layout");
 static_assert(offsetof(FlashDataMap, dpiLevelCount) == 0x01, "layout");

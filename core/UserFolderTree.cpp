@@ -12,7 +12,7 @@ QStringList UserFolderTree::Folders()
             QStringLiteral("Exception"),
             QStringLiteral("usersetting"),
             QStringLiteral("usersetting/MainPage"),
-            QStringLiteral("usersetting/MacroPage"),
+            QLatin1String(macroFolder),
             QStringLiteral("usersetting/SensorPage")};
 }
 

@@ -170,8 +170,8 @@ private slots:
         QVERIFY(ChangeDeviceImage([](FlashDataMap &image) {
             image.reportRate = 32;
             for (int button = 0; button < ButtonSlots; ++button) {
-                image.keySequences[button].bytes[0] = uint8_t(0x10 + button);
-                image.macroRecords[button].bytes[0] = uint8_t(0x40 + button);
+                image.keySequences[button].eventCount = uint8_t(0x10 + button);
+                image.macroRecords[button].nameLength = uint8_t(0x40 + button);
             }
         }));
         HidSim_ClearCalls();

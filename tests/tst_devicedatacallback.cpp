@@ -122,8 +122,8 @@ std::unique_ptr<ScratchProgramFolder> ProgramFolderWithDrive2(const QMap<QString
 FlashDataMap WithKeysAndMacros(FlashDataMap image)
 {
     for (int button = 0; button < ButtonSlots; ++button) {
-        image.keySequences[button].bytes[0] = uint8_t(0x10 + button);
-        image.macroRecords[button].bytes[0] = uint8_t(0x40 + button);
+        image.keySequences[button].eventCount = uint8_t(0x10 + button);
+        image.macroRecords[button].nameLength = uint8_t(0x40 + button);
     }
     return image;
 }

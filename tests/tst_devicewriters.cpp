@@ -55,7 +55,7 @@ KeySequence Sequence()
 {
     KeySequence sequence;
     const uint8_t keys[] = {0x02, 0xE1, 0x00, 0x04, 0x01, 0x04, 0x00, 0x10};
-    std::memcpy(sequence.bytes, keys, sizeof keys);
+    std::memcpy(reinterpret_cast<uint8_t *>(&sequence), keys, sizeof keys);
     return sequence;
 }
 
@@ -63,7 +63,7 @@ MacroRecord Macro()
 {
     MacroRecord macro;
     for (int i = 0; i < 40; ++i)
-        macro.bytes[i] = uint8_t(i + 1);
+        reinterpret_cast<uint8_t *>(&macro)[i] = uint8_t(i + 1);
     return macro;
 }
 

@@ -292,7 +292,7 @@ private slots:
 
         FlashDataMap image;
         image.reportRate = 16;
-        image.macroRecords[15].bytes[591] = 0x5A;
+        image.macroRecords[15].events[MacroRecord::maxEvents - 1].delay = 0x5A;
         bool imageSeen = false;
         int buttonSeen = -1;
         connect(hub, &PostMsg::SigButtonToMacro, &context, [&](const FlashDataMap &got, int button) {

@@ -2,6 +2,8 @@
 
 #include "ProgramFolder.h"
 #include "core/ConfigIniStore.h"
+#include "core/ConsumerUsages.h"
+#include "core/KeySequences.h"
 
 #include <QSettings>
 
@@ -131,6 +133,33 @@ private slots:
             QVERIFY2(param.size() >= 3 && param.first().startsWith("0x"), qPrintable(QString::number(i)));
             if (param.first() == "0x05")
                 QVERIFY(param.size() == 3 || param.size() == 4);
+        }
+    }
+
+    // Restoring a button's key default reads a consumer usage by its low
+    // byte and a combination of at most three keys; the button page reads
+    // the number of a DPI-lock code after the first capital I of a sensor
+    // definition's name, so no sensor name may hold one.
+    void keyDefaultsAndSensorNames()
+    {
+        const ConfigIniStore store(ShippedFile());
+        for (int n = 1; n <= 3; ++n) {
+            const QString group = QString("Drive%1").arg(n);
+            QVERIFY2(!store.ReadValue(group, "Sensor").contains('I'), qPrintable(group));
+            for (int i = 1; i <= 16; ++i) {
+                const QStringList param = store.ReadValueList(group, QString("KeyParam%1").arg(i));
+                const QString where = group + QString("/KeyParam%1").arg(i);
+                if (param.first() != "0x05")
+                    continue;
+                if (param.size() == 3) {
+                    bool ok = false;
+                    const int usage = param.at(2).toInt(&ok, 16);
+                    QVERIFY2(ok && ConsumerUsageOfLowByte(usage), qPrintable(where));
+                } else {
+                    QVERIFY2(CombinationPartCount(param.at(3)) <= maxCombinationKeys, qPrintable(where));
+                    QCOMPARE(CombinationLabel(ParseKeyCombination(param.at(3))), param.at(3));
+                }
+            }
         }
     }
 

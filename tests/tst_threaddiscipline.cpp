@@ -45,7 +45,7 @@ bool AllBytesEqual(const unsigned char *bytes, size_t count)
 quint32 ImageCounter(const FlashDataMap &image)
 {
     quint32 counter;
-    std::memcpy(&counter, image.macroRecords[0].bytes, sizeof counter);
+    std::memcpy(&counter, &image.macroRecords[0], sizeof counter);
     return counter;
 }
 
@@ -73,11 +73,12 @@ private slots:
                 {
                     ImageLock lock;
                     quint32 counter = ImageCounter(lock.Image()) + 1;
-                    std::memcpy(lock->macroRecords[0].bytes, &counter, sizeof counter);
-                    std::memset(lock->keySequences[0].bytes, fill, sizeof(FlashDataMap::keySequences));
+                    std::memcpy(static_cast<void *>(lock->macroRecords), &counter, sizeof counter);
+                    std::memset(static_cast<void *>(lock->keySequences), fill, sizeof(FlashDataMap::keySequences));
                 }
                 const FlashDataMap copy = DeviceImageCopy();
-                if (!AllBytesEqual(copy.keySequences[0].bytes, sizeof(FlashDataMap::keySequences)))
+                if (!AllBytesEqual(reinterpret_cast<const unsigned char *>(copy.keySequences),
+                                   sizeof(FlashDataMap::keySequences)))
                     ++tornCopies;
             }
         };

@@ -39,7 +39,7 @@ FlashDataMap MarkedImage(uint8_t mark)
     FlashDataMap image;
     image.reportRate = mark;
     image.lightRed = mark;
-    image.macroRecords[15].bytes[591] = mark;
+    image.macroRecords[15].events[MacroRecord::maxEvents - 1].delay = mark;
     return image;
 }
 

@@ -1,0 +1,58 @@
+#include "core/MacroNames.h"
+
+#include "core/AppPaths.h"
+#include "core/UserFolderTree.h"
+
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace MacroNames {
+
+QString Folder()
+{
+    return AppPaths::UserDir() + QLatin1Char('/') + QLatin1String(UserFolderTree::macroFolder);
+}
+
+bool IsValid(const QString &name)
+{
+    if (name.isEmpty() || name.toUtf8().size() > MacroRecord::nameBytes)
+        return false;
+    if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("xml"))
+        || name.contains(QLatin1String(".ini")))
+        return false;
+    for (const QChar ch : name) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+QString FilePath(const QString &name)
+{
+    if (!IsValid(name))
+        return QString();
+    return Folder() + QLatin1Char('/') + name + QStringLiteral(".ini");
+}
+
+QString FromRecord(const MacroRecord &record)
+{
+    const char *bytes = reinterpret_cast<const char *>(record.name);
+    const void *zero = std::memchr(bytes, 0, MacroRecord::nameBytes);
+    const int length = zero ? int(static_cast<const char *>(zero) - bytes) : MacroRecord::nameBytes;
+    return QString::fromUtf8(bytes, length);
+}
+
+} // namespace MacroNames
+
+bool WriteMacroFileLine(const QString &name, const QString &text)
+{
+    const QString path = MacroNames::FilePath(name);
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write((text + QLatin1Char('\n')).toUtf8());
+    return file.commit();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include "core/FlashDataMap.h"
+
+// Macro names and the files they name. A macro is the file <name>.ini in the
+// macro folder; every road that turns a name into a file name (typed,
+// imported, read from the mouse) goes through FilePath, so a name that could
+// leave the folder, hide from its listing or not fit the mouse's record
+// never becomes a file. Names are UTF-8 wherever they are bytes.
+namespace MacroNames {
+
+// <home>/AppData/Local/Veltrane/usersetting/MacroPage
+QString Folder();
+
+// Not empty, at most 30 UTF-8 bytes, no "/", "\" or control character, no
+// leading ".", and containing neither "xml" nor ".ini" (case-sensitive; the
+// folder's listing hides such files).
+bool IsValid(const QString &name);
+
+// The file of a valid name; the empty text for any other.
+QString FilePath(const QString &name);
+
+// The name a record holds: its name bytes up to the first zero byte (all 30
+// when none is zero), as UTF-8. The length byte is not used.
+QString FromRecord(const MacroRecord &record);
+
+} // namespace MacroNames
+
+// Replaces the macro's file by the single line text (UTF-8, one line end),
+// creating it when missing. False, with nothing written, for a name
+// MacroNames refuses or a file that cannot be written.
+[[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text);

@@ -1,0 +1,133 @@
+// Macro names as file names: the one check every name passes before it
+// names a file, the name a device record holds, and the file's cycle line.
+
+#include "SandboxHome.h"
+
+#include "core/MacroNames.h"
+#include "core/UserFolderTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+MacroRecord RecordNamed(const QByteArray &bytes)
+{
+    MacroRecord record;
+    std::memcpy(record.name, bytes.constData(), size_t(qMin(bytes.size(), MacroRecord::nameBytes)));
+    return record;
+}
+
+QByteArray Content(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestMacroNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void check_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "Fire" << true;
+        QTest::newRow("blank inside") << "Fire 2" << true;
+        QTest::newRow("30 bytes") << QString(30, 'a') << true;
+        QTest::newRow("30 bytes of UTF-8") << QString::fromUtf8("连发连发连发连发连发") << true;
+        QTest::newRow("dot inside") << "v1.2" << true;
+        QTest::newRow("upper-case XML") << "XMLfire" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("31 bytes") << QString(31, 'a') << false;
+        QTest::newRow("31 bytes of UTF-8") << QString::fromUtf8("连发连发连发连发连发a") << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("parent folder") << "../../x" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("leading dot") << ".hidden" << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("line break") << "a\nb" << false;
+        QTest::newRow("tab") << "a\tb" << false;
+        QTest::newRow("delete") << QString("a") + QChar(0x7F) << false;
+        QTest::newRow("C1 control") << QString("a") + QChar(0x85) << false;
+        QTest::newRow("NUL") << QString("a") + QChar(0) << false;
+        QTest::newRow("xml") << "myxml" << false;
+        QTest::newRow(".ini") << "a.ini" << false;
+        QTest::newRow(".ini inside") << "a.ini.b" << false;
+    }
+
+    void check()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QCOMPARE(MacroNames::IsValid(name), valid);
+        QCOMPARE(MacroNames::FilePath(name).isEmpty(), !valid);
+    }
+
+    void fileOfAName()
+    {
+        const SandboxHome home;
+        QCOMPARE(MacroNames::Folder(), home.UserDir() + "/usersetting/MacroPage");
+        QVERIFY(UserFolderTree::Folders().contains(UserFolderTree::macroFolder));
+        QCOMPARE(MacroNames::FilePath("Fire"), home.UserDir() + "/usersetting/MacroPage/Fire.ini");
+    }
+
+    // The name ends at the first zero byte; a full name is used whole; the
+    // bytes are UTF-8; the length byte is not read.
+    void nameOfARecord()
+    {
+        MacroRecord record = RecordNamed("Fire");
+        record.nameLength = 2;
+        QCOMPARE(MacroNames::FromRecord(record), QString("Fire"));
+        record = RecordNamed(QByteArray("Fire\0junk", 9));
+        QCOMPARE(MacroNames::FromRecord(record), QString("Fire"));
+        record = RecordNamed(QByteArray(30, 'x'));
+        QCOMPARE(MacroNames::FromRecord(record), QString(30, 'x'));
+        record = RecordNamed(QString::fromUtf8("连发").toUtf8());
+        QCOMPARE(MacroNames::FromRecord(record), QString::fromUtf8("连发"));
+        QCOMPARE(MacroNames::FromRecord(MacroRecord()), QString());
+    }
+
+    void cycleLine()
+    {
+        const SandboxHome home;
+        UserFolderTree::Create();
+        const QString path = MacroNames::FilePath("Fire");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        old.close();
+
+        QVERIFY(WriteMacroFileLine("Fire", "255"));
+        QCOMPARE(Content(path), QByteArray("255\n"));
+        QVERIFY(WriteMacroFileLine("Fire", "255"));
+        QCOMPARE(Content(path), QByteArray("255\n"));
+        QVERIFY(WriteMacroFileLine(QString::fromUtf8("连发"), "2"));
+        QCOMPARE(Content(MacroNames::Folder() + QString::fromUtf8("/连发.ini")), QByteArray("2\n"));
+    }
+
+    // A name the check refuses writes nothing anywhere.
+    void unsafeNamesWriteNothing()
+    {
+        const SandboxHome home;
+        UserFolderTree::Create();
+        for (const char *name : {"../Macro", "", "a.ini", "notes.xml", "..", "a/b"})
+            QVERIFY2(!WriteMacroFileLine(QString::fromLatin1(name), "255"), name);
+        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(Content(home.UserDir() + "/usersetting/Macro.ini"), QByteArray("<missing>"));
+        QCOMPARE(Content(home.UserDir() + "/Macro.ini"), QByteArray());
+    }
+
+    void unwritableFolder()
+    {
+        const SandboxHome home; // no per-user tree: the folder is missing
+        QVERIFY(!WriteMacroFileLine("Fire", "255"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMacroNames)
+#include "tst_macronames.moc"
