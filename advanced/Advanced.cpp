@@ -1,4 +1,4 @@
-#include "Advanced.h"
+#include "advanced/Advanced.h"
 
 #include "core/HubConnect.h"
 

@@ -1,11 +1,12 @@
 #include "core/AppPaths.h"
 #include "core/SingleInstanceGuard.h"
 #include "core/StartupPreparation.h"
+#include "platform/CrashDumpHandler.h"
 #include "platform/Display.h"
 #include "shell/DialogMain.h"
 #include "shell/ExeIsRun.h"
-#include "shell/ModalRunner.h"
-#include "shell/WidgetFonts.h"
+#include "widgets/ModalRunner.h"
+#include "widgets/WidgetFonts.h"
 
 #include <QApplication>
 
@@ -14,6 +15,9 @@ int main(int argc, char *argv[])
     PrepareBeforeApplication();
 
     QApplication app(argc, argv);
+
+    CrashDumpHandler crashHandler;
+    crashHandler.Install(AppPaths::UserDir() + QStringLiteral("/Exception"));
 
     SingleInstanceGuard instance(QLatin1String(AppPaths::appFolderName));
     if (!instance.TryAcquire()) {

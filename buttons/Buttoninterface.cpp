@@ -1,15 +1,16 @@
-#include "Buttoninterface.h"
+#include "buttons/Buttoninterface.h"
 
-#include "ContainReset.h"
-#include "ModalRunner.h"
+#include "widgets/ContainReset.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceSession.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
 #include "core/PostMsg.h"
 #include "core/ProgramTimer.h"
 #include "core/Worker.h"
 #include "core/WorkerStart.h"
-#include "platform/hidusb/HIDUsb.h"
 
 #include <QDialog>
 
@@ -42,7 +43,7 @@ Buttoninterface::~Buttoninterface()
         worker->deleteLater();
         worker->WaitForHandshake();
     }
-    StopUsbChanged();
+    StopHotPlugWatch();
 }
 
 void Buttoninterface::SetResetWaitNoticeMaker(ResetWaitNoticeMaker maker)
@@ -66,8 +67,8 @@ void Buttoninterface::SlotUpDataConfigUI(int, int, bool)
 
 void Buttoninterface::on_Reset_clicked()
 {
-    if (!UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData())) {
-        PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         return;
     }
     ContainReset confirmation;
@@ -80,9 +81,7 @@ void Buttoninterface::on_Reset_clicked()
     settingsBusy = true;
     if (onlineCheckTimer)
         onlineCheckTimer->stop();
-    UsbServer_SetBatteryOptimizeEnable(0);
-    SendDeviceImageUnchecked();
-    UsbServer_SetClearSetting();
+    ResetDeviceToFactory();
 
     const ResetWaitNoticeMaker &maker = WaitNoticeMaker();
     std::unique_ptr<QDialog> notice(maker ? maker() : nullptr);
@@ -99,7 +98,5 @@ void Buttoninterface::on_Reset_clicked()
 
 void Buttoninterface::PlaceNotice(QDialog *notice) const
 {
-    const QPoint corner = mapToGlobal(QPoint(0, 0));
-    notice->move(corner.x() + (width() - notice->width()) / 2 + noticeOffsetX,
-                 corner.y() + (height() - notice->height()) / 2 + noticeOffsetY);
+    CentreOn(notice, this, QPoint(noticeOffsetX, noticeOffsetY));
 }

@@ -1,4 +1,4 @@
-#include "CleanOldFiles.h"
+#include "core/CleanOldFiles.h"
 
 #include <QDir>
 #include <QFile>

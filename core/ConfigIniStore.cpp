@@ -1,18 +1,8 @@
-#include "ConfigIniStore.h"
+#include "core/ConfigIniStore.h"
 
-#include "AppPaths.h"
-
-#include <mutex>
+#include "core/AppPaths.h"
 
 namespace {
-std::mutex configIniStoreMutex;
-ConfigIniStore *configIniStoreInstance = nullptr;
-
-QString KeyPath(const QString &group, const QString &key)
-{
-    return group + QLatin1Char('/') + key;
-}
-
 // The product data keeps Base64 texts free of line breaks and blanks, but a
 // coded value may carry them; callers compare plain names.
 QString DecodeItem(const QString &text)
@@ -26,21 +16,10 @@ QString DecodeItem(const QString &text)
 
 ConfigIniStore *ConfigIniStore::GetInstance()
 {
-    std::lock_guard<std::mutex> lock(configIniStoreMutex);
-    const QString wanted = DefaultFilePath();
-    if (!configIniStoreInstance)
-        configIniStoreInstance = new ConfigIniStore(wanted);
-    else if (configIniStoreInstance->FilePath() != wanted)
-        configIniStoreInstance->file.SetFilePath(wanted);
-    return configIniStoreInstance;
+    return SharedStore<ConfigIniStore>(AppPaths::ProgramDir() + QStringLiteral("/usersetting/Config.ini"));
 }
 
-ConfigIniStore::ConfigIniStore(const QString &filePath) : file(filePath) {}
-
-QString ConfigIniStore::DefaultFilePath()
-{
-    return AppPaths::ProgramDir() + QStringLiteral("/usersetting/Config.ini");
-}
+ConfigIniStore::ConfigIniStore(const QString &filePath) : IniStore(filePath) {}
 
 bool ConfigIniStore::IsBase64Key(const QString &key)
 {
@@ -60,12 +39,12 @@ QString ConfigIniStore::Decoded(const QString &key, const QString &text) const
 
 QString ConfigIniStore::ReadValue(const QString &group, const QString &key) const
 {
-    return Decoded(key, file.Value(KeyPath(group, key)).toString());
+    return Decoded(key, StoredValue(group, key).toString());
 }
 
 QStringList ConfigIniStore::ReadValueList(const QString &group, const QString &key) const
 {
-    QStringList items = file.Value(KeyPath(group, key)).toStringList();
+    QStringList items = StoredValue(group, key).toStringList();
     for (QString &item : items)
         item = Decoded(key, item);
     return items;
@@ -74,16 +53,6 @@ QStringList ConfigIniStore::ReadValueList(const QString &group, const QString &k
 QString ConfigIniStore::ReadListItem(const QString &group, const QString &key, int index) const
 {
     return ReadValueList(group, key).value(index);
-}
-
-void ConfigIniStore::WriteValue(const QString &group, const QString &key, const QString &value)
-{
-    file.SetValue(KeyPath(group, key), value);
-}
-
-void ConfigIniStore::RemoveKey(const QString &group, const QString &key)
-{
-    file.Remove(KeyPath(group, key));
 }
 
 QString ConfigIniStore::DecodeBase64(const QString &text)

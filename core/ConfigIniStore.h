@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LockedIniFile.h"
+#include "core/IniStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@
 // stored Base64-coded in whatever group they appear; reads decode them so
 // callers always see plain text. Reads are safe from any thread: the GUI
 // thread and the device library's callbacks read the same store.
-class ConfigIniStore
+class ConfigIniStore : public IniStore
 {
 public:
     // The program-wide store, created on first use. It reads the Config.ini of
@@ -21,8 +21,6 @@ public:
 
     // A store over any file; a missing file reads as empty.
     explicit ConfigIniStore(const QString &filePath);
-
-    QString FilePath() const { return file.FilePath(); }
 
     // The value as text; empty when absent, and empty for a list of several
     // items (a value with an unquoted comma).
@@ -37,18 +35,14 @@ public:
     // `KeyParam<i>` use this, so short product data never reads out of bounds.
     QString ReadListItem(const QString &group, const QString &key, int index) const;
 
-    // Nothing on the program's roads calls these; kept for the product-data
-    // tools.
-    void WriteValue(const QString &group, const QString &key, const QString &value);
-    void RemoveKey(const QString &group, const QString &key);
+    // Nothing on the program's roads writes this store (WriteValue and
+    // RemoveKey are kept for the product-data tools).
     static QString DecodeBase64(const QString &text);
 
     static bool IsBase64Key(const QString &key);
 
 private:
-    static QString DefaultFilePath();
     QString Decoded(const QString &key, const QString &text) const;
 
-    LockedIniFile file;
     int decodeSwitch = 1;
 };

@@ -1,4 +1,4 @@
-#include "DesktopScaleFactor.h"
+#include "core/DesktopScaleFactor.h"
 
 #include <QByteArray>
 #include <QtGlobal>

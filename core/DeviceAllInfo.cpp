@@ -1,4 +1,4 @@
-#include "DeviceAllInfo.h"
+#include "core/DeviceAllInfo.h"
 
 bool IsWiredKind(quint8 deviceKind)
 {

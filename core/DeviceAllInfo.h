@@ -20,6 +20,17 @@ struct DeviceAllInfo {
     QByteArray pairedAddress;       // three bytes of the paired partner, or empty
 };
 
+// DeviceIdentity::kind values. The receivers by polling rate; anything else
+// is the mouse on its own cable.
+enum DeviceKind : quint8 {
+    Receiver1KKind = 0,
+    Receiver4KKind = 1,
+    Receiver2KKind = 4,
+    Receiver8KKind = 5,
+    // The 8K mouse on its cable: shown with the 8K badge.
+    Cable8KKind = 3,
+};
+
 // Kinds 0, 1, 4 and 5 are receivers (1K, 4K, 2K, 8K); anything else is the
 // mouse on its own cable.
 bool IsWiredKind(quint8 deviceKind);

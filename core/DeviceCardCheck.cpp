@@ -1,8 +1,8 @@
-#include "DeviceCardCheck.h"
+#include "core/DeviceCardCheck.h"
 
-#include "ConfigIniStore.h"
-#include "DeviceListGlobals.h"
-#include "DeviceListScan.h"
+#include "core/DeviceListGlobals.h"
+#include "core/DeviceListScan.h"
+#include "core/ProductModels.h"
 
 #include <QHash>
 #include <QPair>
@@ -16,10 +16,10 @@ int ConnectionRow(const DeviceAllInfo &entry)
     if (entry.wired)
         return cableRow;
     switch (entry.deviceKind) {
-    case 0: return 1;
-    case 4: return 2;
-    case 1: return 3;
-    case 5: return 4;
+    case Receiver1KKind: return 1;
+    case Receiver2KKind: return 2;
+    case Receiver4KKind: return 3;
+    case Receiver8KKind: return 4;
     default: return -1;
     }
 }
@@ -46,7 +46,7 @@ bool CheckCardDevices()
         return true;
 
     const int modelTotal =
-        ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
+        ProductModels::ModelTotal();
     for (int model = 0; model < modelTotal; ++model) {
         if (counters.value(qMakePair(cableRow, model)) != 1)
             continue;

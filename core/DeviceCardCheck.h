@@ -5,7 +5,7 @@
 // entries of a model that is also plugged in by cable, which get no card.
 // Works on cardDevices (DeviceListGlobals.h); GUI thread only.
 
-#include "DeviceAllInfo.h"
+#include "core/DeviceAllInfo.h"
 
 // Connection row of the duplicate count: 0 cable, 1 to 4 receivers of kind
 // 0, 4, 1 and 5; -1 for a receiver of another kind (counted nowhere).

@@ -1,12 +1,13 @@
-#include "DeviceDataCallback.h"
+#include "core/DeviceDataCallback.h"
 
-#include "ConfigIniStore.h"
-#include "DeviceGlobals.h"
-#include "DeviceImageCache.h"
-#include "DeviceWriters.h"
-#include "ImageLock.h"
-#include "PostMsg.h"
-#include "UserRegistry.h"
+#include "core/ConfigIniStore.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceImageCache.h"
+#include "core/DeviceWriters.h"
+#include "core/ImageLock.h"
+#include "core/PostMsg.h"
+#include "core/ProductModels.h"
+#include "core/UserRegistry.h"
 #include "platform/hidusb/HIDUsb.h"
 
 namespace {
@@ -38,7 +39,6 @@ enum {
     longRangeOffReportLength = 10,
     dpiLedImageOffset = 0x60,
     mouseLightImageOffset = 0x64,
-    receiverKind4K = 1,
     // Preset before the long-range read: a receiver without the feature
     // leaves it as it is.
     longRangeUnknown = 0x73,
@@ -65,7 +65,7 @@ void ReadReceiverModes(const DeviceAllInfo &selected)
 {
     const QByteArray path = selected.path.toLatin1();
     PostMsg *hub = PostMsg::GetInstance();
-    if (!selected.wired && selected.deviceKind == receiverKind4K) {
+    if (!selected.wired && selected.deviceKind == Receiver4KKind) {
         DongleRGB record = DongleRgb();
         UsbFinderC_Get4KDongleRGBValue(path.constData(), &record);
         SetDongleRgb(record);
@@ -193,7 +193,7 @@ void SettingsClearedReport()
     PostMsg *hub = PostMsg::GetInstance();
 
     const int indicationMode = indicationDefault.toInt();
-    if (indicationMode > 0 && !selected.wired && selected.deviceKind == receiverKind4K) {
+    if (indicationMode > 0 && !selected.wired && selected.deviceKind == Receiver4KKind) {
         DongleRGB record = SetDongleLedMode(quint8(indicationMode));
         UsbFinderC_Set4KDongleRGB(path.constData(), &record);
         if (record.ledMode != 0)
@@ -245,13 +245,14 @@ void VersionReport()
     SetSelectedDeviceFirmwareVersion(text);
     PostMsg::GetInstance()->EmitSigSetver(0);
     const QString name = QLatin1String(Registry::mouseVersionPrefix)
-                         + Config()->ReadValue(optionGroup, QStringLiteral("CID"))
+                         + ProductModels::CidText()
                          + Config()->ReadValue(DriveGroup(selected), QStringLiteral("MID"));
     UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey), name, text);
 }
 
 } // namespace
 
+// Runs on the library's report thread.
 void DeviceDataCallback(const unsigned char *header, int headerLength, const unsigned char *data, int dataLength)
 {
     auto headerByte = [&](int index) { return index < headerLength ? int(header[index]) : 0; };

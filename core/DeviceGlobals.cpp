@@ -1,4 +1,4 @@
-#include "DeviceGlobals.h"
+#include "core/DeviceGlobals.h"
 
 #include <mutex>
 

@@ -22,8 +22,8 @@
 #include <QList>
 #include <QString>
 
-#include "DeviceAllInfo.h"
-#include "ProgramElapsedTimer.h"
+#include "core/DeviceAllInfo.h"
+#include "core/ProgramElapsedTimer.h"
 #include "platform/hidusb/HIDUsbTypes.h"
 
 class ProgramTimer;

@@ -1,10 +1,10 @@
-#include "DeviceImageCache.h"
+#include "core/DeviceImageCache.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
 
-#include "AppPaths.h"
+#include "core/AppPaths.h"
 
 namespace {
 
@@ -27,14 +27,14 @@ QString DeviceCachePath(const QString &name)
     return AppPaths::UserDir() + QStringLiteral("/Device_Info/") + name;
 }
 
-void WriteDeviceCache(const QString &name, const FlashDataMap &image)
+bool WriteDeviceCache(const QString &name, const FlashDataMap &image)
 {
     if (name.isEmpty())
-        return;
+        return false;
     QSaveFile file(DeviceCachePath(name));
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning("Device cache %s not written: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
-        return;
+        return false;
     }
     QDataStream stream(&file);
     stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
@@ -42,8 +42,10 @@ void WriteDeviceCache(const QString &name, const FlashDataMap &image)
         file.cancelWriting();
     if (beforeCommitHook)
         beforeCommitHook(file);
-    if (!file.commit())
-        qWarning("Device cache %s not written: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    if (file.commit())
+        return true;
+    qWarning("Device cache %s not written: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    return false;
 }
 
 bool ReadDeviceCache(const QString &name, FlashDataMap *out)

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "FlashDataMap.h"
+#include "core/FlashDataMap.h"
 
 class QSaveFile;
 
@@ -19,9 +19,10 @@ QString DeviceCacheName(quint8 cid, quint8 mid);
 QString DeviceCachePath(const QString &name);
 
 // Replaces the file atomically: a failed or interrupted write leaves the
-// earlier file as it was. Silent when the name is empty (no dump has named
-// a device yet) and, besides a log line, when the write fails.
-void WriteDeviceCache(const QString &name, const FlashDataMap &image);
+// earlier file as it was. Whether the file now holds image: false, silently,
+// when the name is empty (no dump has named a device yet) and, with a log
+// line, when the write fails.
+[[nodiscard]] bool WriteDeviceCache(const QString &name, const FlashDataMap &image);
 
 // True when the file holds a whole image, which is then copied into *out (a
 // block claiming more bytes gives its first 10,460). A missing file, or a

@@ -1,4 +1,4 @@
-#include "DeviceListGlobals.h"
+#include "core/DeviceListGlobals.h"
 
 QList<DeviceAllInfo> cardDevices;
 QList<DeviceAllInfo> scannedDevices;

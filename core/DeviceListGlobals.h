@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "DeviceAllInfo.h"
+#include "core/DeviceAllInfo.h"
 #include "platform/hidusb/HIDUsbTypes.h"
 
 // The devices that have cards, in card order: the card number is the index.

@@ -1,9 +1,10 @@
-#include "DeviceListScan.h"
+#include "core/DeviceListScan.h"
 
-#include "ConfigIniStore.h"
-#include "DeviceListGlobals.h"
-#include "ProductModels.h"
-#include "UserRegistry.h"
+#include "core/ConfigIniStore.h"
+#include "core/DeviceClassifier.h"
+#include "core/DeviceListGlobals.h"
+#include "core/ProductModels.h"
+#include "core/UserRegistry.h"
 #include "platform/hidusb/HIDUsb.h"
 
 namespace {
@@ -114,27 +115,12 @@ void EnumerateDevices(const QStringList &vids, const QVector<QString> &pids)
 bool ValidateDevice(DeviceAllInfo &entry)
 {
     const QByteArray path = entry.path.toLatin1();
-    DeviceIdentity identity = {};
-    bool named = false;
-    for (int request = 1; request <= identityRequests; ++request) {
-        identity = UsbFinderC_GetDeviceInfo(path.constData(), 0);
-        if (request == identityRequests)
-            break; // the last answer ends the tries whatever it holds
-        if (identity.cid != 0 || identity.mid != 0) {
-            named = true;
-            break;
-        }
-    }
+    const AskedIdentity asked = AskDeviceIdentity(path);
+    const DeviceIdentity &identity = asked.identity;
 
     const int modelTotal = ProductModels::ModelTotal();
-    if (named) {
-        const int index = ProductModels::ModelIndexOf(identity.cid, identity.mid);
-        if (index >= 0) {
-            entry.wired = IsWiredKind(identity.kind);
-            entry.cid = identity.cid;
-            entry.mid = identity.mid;
-            entry.deviceKind = identity.kind;
-            entry.driveIndex = index;
+    if (asked.named) {
+        if (RecogniseDevice(entry, identity)) {
             if (UsbFinderC_GetDeviceOnLine(path.constData()))
                 entry.online = true;
             return true;

@@ -8,12 +8,11 @@
 #include <QStringList>
 #include <QVector>
 
-#include "DeviceAllInfo.h"
+#include "core/DeviceAllInfo.h"
+#include "core/DeviceClassifier.h"
 
 // The most paths taken from one search.
 constexpr int maxPathsPerSearch = 5;
-// Identity requests per device; only the answers before the last can name it.
-constexpr int identityRequests = 10;
 
 // Reads Option/VID and the five PID keys, keeps the PID lists, empties both
 // device lists and fills them anew: the searches run VID-major over the

@@ -1,13 +1,14 @@
-#include "DevicePageHotPlug.h"
+#include "core/DevicePageHotPlug.h"
 
-#include "ConfigIniStore.h"
-#include "DeviceGlobals.h"
-#include "FirmwareImageHeader.h"
-#include "FirmwareImages.h"
-#include "PostMsg.h"
-#include "ProductModels.h"
-#include "UiState.h"
-#include "WorkerStart.h"
+#include "core/ConfigIniStore.h"
+#include "core/DeviceClassifier.h"
+#include "core/DeviceGlobals.h"
+#include "core/FirmwareImageHeader.h"
+#include "core/FirmwareImages.h"
+#include "core/PostMsg.h"
+#include "core/ProductModels.h"
+#include "core/UiState.h"
+#include "core/WorkerStart.h"
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QDir>
@@ -16,9 +17,6 @@ namespace {
 
 const QString optionGroup = QStringLiteral("Option");
 
-// The identity loop looks at the first nine answers only; a device that
-// names itself on the tenth request stays unrecognised.
-constexpr int identityRequestLimit = 10;
 constexpr int pathsPerSearch = 5;
 constexpr int pairingAddressLength = 3;
 constexpr int onlineByte = 6;
@@ -167,24 +165,15 @@ void FindConfiguredDevices(const QStringList &vids, const QStringList &productId
 int ClassifyDevice(DeviceAllInfo &record, const QByteArray &path)
 {
     const int deviceTotal = ProductModels::ModelTotal();
-    DeviceIdentity identity{};
-    int requests = 0;
-    do {
-        identity = UsbFinderC_GetDeviceInfo(path.constData(), 0);
-        if (++requests == identityRequestLimit) {
-            record.wired = IsWiredKind(identity.kind);
-            record.driveIndex = deviceTotal;
-            return DeviceWithoutIdentity;
-        }
-    } while (identity.cid == 0 && identity.mid == 0);
-
-    const int index = ProductModels::ModelIndexOf(identity.cid, identity.mid);
-    if (index >= 0) {
+    const AskedIdentity asked = AskDeviceIdentity(path);
+    const DeviceIdentity &identity = asked.identity;
+    if (!asked.named) {
         record.wired = IsWiredKind(identity.kind);
-        record.cid = identity.cid;
-        record.mid = identity.mid;
-        record.deviceKind = identity.kind;
-        record.driveIndex = index;
+        record.driveIndex = deviceTotal;
+        return DeviceWithoutIdentity;
+    }
+
+    if (RecogniseDevice(record, identity)) {
         if (SelectedDevice().path.isEmpty()) {
             if (UsbFinderC_GetDeviceOnLine(path.constData()))
                 record.online = true;
@@ -204,7 +193,7 @@ int ClassifyDevice(DeviceAllInfo &record, const QByteArray &path)
 
     record.wired = IsWiredKind(identity.kind);
     record.driveIndex = deviceTotal;
-    const int configuredCid = Config()->ReadValue(optionGroup, QStringLiteral("CID")).toInt();
+    const int configuredCid = ProductModels::Cid();
     return identity.cid == configuredCid ? UnknownModelDevice : ForeignDevice;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceAllInfo.h"
+#include "core/DeviceAllInfo.h"
 
 #include <QByteArray>
 #include <QStringList>

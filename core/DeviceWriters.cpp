@@ -1,11 +1,11 @@
-#include "DeviceWriters.h"
+#include "core/DeviceWriters.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 
-#include "DeviceGlobals.h"
-#include "ImageLock.h"
-#include "PostMsg.h"
+#include "core/DeviceGlobals.h"
+#include "core/ImageLock.h"
+#include "core/PostMsg.h"
 #include "platform/hidusb/HIDUsb.h"
 
 namespace {
@@ -67,17 +67,31 @@ bool ChangeDeviceImage(const ImageChange &change)
     return false;
 }
 
+bool CheckDeviceOnline(const QByteArray &path)
+{
+    return UsbFinderC_GetDeviceOnLine(path.constData());
+}
+
+bool OpenedDeviceOnline()
+{
+    return CheckDeviceOnline(CurrentDevicePath());
+}
+
+void ReportDeviceOffline()
+{
+    PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
+}
+
 bool CheckDeviceOnline()
 {
     if (ImageLock::HeldByCurrentThread()) {
         qWarning("A device writer was called under the image lock; refused");
         return false;
     }
-    const QByteArray path = CurrentDevicePath();
-    if (UsbFinderC_GetDeviceOnLine(path.constData()))
+    if (OpenedDeviceOnline())
         return true;
     if (!AnyPageFilling())
-        PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
+        ReportDeviceOffline();
     return false;
 }
 

@@ -21,12 +21,20 @@
 // nothing emitted. Ints are stored as their low byte (-5 degrees as 0xFB).
 // Records are copied; a null record pointer is refused like a bad index.
 
+#include <QByteArray>
+
 #include <functional>
 
-#include "FlashDataMap.h"
+#include "core/FlashDataMap.h"
 
 // The online check and offline report alone: no change and no update.
 bool CheckDeviceOnline();
+// Only the question: whether the device at path answers. Nothing reported.
+bool CheckDeviceOnline(const QByteArray &path);
+// The same question about the opened device (CurrentDevicePath()).
+bool OpenedDeviceOnline();
+// The offline notice a page raises itself: SigMouseOffLineo(0).
+void ReportDeviceOffline();
 
 bool SetReportRate(int code);
 bool SetCurrentDpiLevel(int level);

@@ -1,13 +1,13 @@
-#include "DpiConversion.h"
+#include "core/DpiConversion.h"
 
 #include <QtGlobal>
 
-#include "ConfigIniStore.h"
-#include "DeviceGlobals.h"
-#include "DeviceWriters.h"
-#include "ImageLock.h"
-#include "ProductModels.h"
-#include "SensorHeader.h"
+#include "core/ConfigIniStore.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
+#include "core/ImageLock.h"
+#include "core/ProductModels.h"
+#include "core/SensorHeader.h"
 
 QString sensorModel;
 int dpiRangeMode = 0;

@@ -1,4 +1,4 @@
-#include "FirmwareImageHeader.h"
+#include "core/FirmwareImageHeader.h"
 
 #include <QtEndian>
 

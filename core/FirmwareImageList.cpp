@@ -1,6 +1,6 @@
-#include "FirmwareImageList.h"
+#include "core/FirmwareImageList.h"
 
-#include "FirmwareImageHeader.h"
+#include "core/FirmwareImageHeader.h"
 
 FirmwareImageList upgradeImageList;
 FirmwareImageList repairImageList;

@@ -1,10 +1,11 @@
-#include "FirmwareImages.h"
+#include "core/FirmwareImages.h"
 
-#include "AppPaths.h"
-#include "ConfigIniStore.h"
-#include "DeviceGlobals.h"
-#include "FirmwareImageHeader.h"
-#include "FirmwareImageList.h"
+#include "core/AppPaths.h"
+#include "core/ConfigIniStore.h"
+#include "core/DeviceGlobals.h"
+#include "core/FirmwareImageHeader.h"
+#include "core/FirmwareImageList.h"
+#include "core/ProductModels.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,7 @@ bool CheckFirmwareUpdate(int imageType, const QString &currentVersion, int recei
 {
     const ConfigIniStore *config = ConfigIniStore::GetInstance();
     const QString group = QStringLiteral("Drive%1").arg(SelectedDevice().driveIndex + 1);
-    modelCid = config->ReadValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
+    modelCid = ProductModels::Cid();
 
     QString nameKey = QStringLiteral("MM");
     if (imageType != FirmwareImageHeader::mouseImageType) {
@@ -101,10 +102,10 @@ bool CheckFirmwareUpdate(int imageType, const QString &currentVersion, int recei
 int RateClassOfKind(quint8 deviceKind)
 {
     switch (deviceKind) {
-    case 0: return 1;
-    case 4: return 2;
-    case 1: return 4;
-    case 5: return 8;
+    case Receiver1KKind: return 1;
+    case Receiver2KKind: return 2;
+    case Receiver4KKind: return 4;
+    case Receiver8KKind: return 8;
     default: return 0;
     }
 }

@@ -1,4 +1,4 @@
-#include "HubConnect.h"
+#include "core/HubConnect.h"
 
 Qt::ConnectionType HubConnectionType(const QByteArray &signalName)
 {

@@ -7,8 +7,8 @@
 #include <QMetaMethod>
 #include <QObject>
 
-#include "HubHandOver.h"
-#include "PostMsg.h"
+#include "core/HubHandOver.h"
+#include "core/PostMsg.h"
 
 // How a receiver connects to the hub: the device-data signals blocking-queued
 // (their emitter waits until the page's slot has run on the GUI thread), every

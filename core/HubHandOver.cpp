@@ -1,4 +1,4 @@
-#include "HubHandOver.h"
+#include "core/HubHandOver.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define VELTRANE_HUB_HAND_OVER 1

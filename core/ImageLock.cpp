@@ -1,4 +1,4 @@
-#include "ImageLock.h"
+#include "core/ImageLock.h"
 
 #include <mutex>
 

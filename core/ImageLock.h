@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FlashDataMap.h"
+#include "core/FlashDataMap.h"
 
 // The one lock over deviceImage, the opened device's image (defined in
 // ImageLock.cpp and reachable only through this class). Every read and every

@@ -1,4 +1,4 @@
-#include "LanguageFileWalker.h"
+#include "core/LanguageFileWalker.h"
 
 #include <QFile>
 #include <QJsonDocument>

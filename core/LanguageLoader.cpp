@@ -1,8 +1,8 @@
-#include "LanguageLoader.h"
+#include "core/LanguageLoader.h"
 
-#include "AppPaths.h"
-#include "LanguageFileWalker.h"
-#include "NetXmlLabelsReader.h"
+#include "core/AppPaths.h"
+#include "core/LanguageFileWalker.h"
+#include "core/NetXmlLabelsReader.h"
 
 namespace {
 
@@ -26,19 +26,21 @@ LanguageLoader::LanguageLoader(LanguageTables &tables, CompanyInfo &company)
 {
 }
 
-void LanguageLoader::LoadLanguageData()
+bool LanguageLoader::LoadLanguageData()
 {
     tables.Clear();
     company.clear();
 
     // One walker for all three files: its mode and section carry over.
     LanguageFileWalker walker(tables);
+    bool allRead = true;
     for (int index = 0; index < languageCount; ++index) {
         tables.AddLanguage();
-        walker.ReadLanguageJson(LanguageFilePath(index));
+        allRead = walker.ReadLanguageJson(LanguageFilePath(index)) && allRead;
     }
 
     NetXmlLabelsReader().Read(NetXmlPath(), company);
+    return allRead;
 }
 
 QString LanguageLoader::LanguageFilePath(int index)

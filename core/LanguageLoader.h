@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LanguageTables.h"
+#include "core/LanguageTables.h"
 
 #include <QString>
 
@@ -15,8 +15,9 @@ public:
     LanguageLoader();
     LanguageLoader(LanguageTables &tables, CompanyInfo &company);
 
-    // Replaces whatever the tables and company records held.
-    void LoadLanguageData();
+    // Replaces whatever the tables and company records held. False when a
+    // language file could not be read (its texts stay empty).
+    [[nodiscard]] bool LoadLanguageData();
 
     // <program folder>/Language/<file> of a language index; empty outside 0..2.
     static QString LanguageFilePath(int index);

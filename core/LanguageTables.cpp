@@ -1,4 +1,4 @@
-#include "LanguageTables.h"
+#include "core/LanguageTables.h"
 
 #include <type_traits>
 

@@ -1,4 +1,4 @@
-#include "LanguageText.h"
+#include "core/LanguageText.h"
 
 int languageIndex = 0;
 

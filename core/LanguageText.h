@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LanguageTables.h"
+#include "core/LanguageTables.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
-#include "LockedIniFile.h"
+#include "core/LockedIniFile.h"
 
+#include <QDebug>
 #include <QSettings>
 
 LockedIniFile::LockedIniFile(const QString &filePath)
@@ -29,16 +30,25 @@ QVariant LockedIniFile::Value(const QString &keyPath) const
     return settings->value(keyPath);
 }
 
-void LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
+bool LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
     settings->setValue(keyPath, value);
-    settings->sync();
+    return SyncLocked();
 }
 
-void LockedIniFile::Remove(const QString &keyPath)
+bool LockedIniFile::Remove(const QString &keyPath)
 {
     std::lock_guard<std::mutex> lock(mutex);
     settings->remove(keyPath);
+    return SyncLocked();
+}
+
+bool LockedIniFile::SyncLocked()
+{
     settings->sync();
+    if (settings->status() == QSettings::NoError)
+        return true;
+    qWarning() << "Could not write" << path;
+    return false;
 }

@@ -25,11 +25,14 @@ public:
 
     // Invalid when absent.
     QVariant Value(const QString &keyPath) const;
-    // A change reaches the file (atomically) before these return.
-    void SetValue(const QString &keyPath, const QVariant &value);
-    void Remove(const QString &keyPath);
+    // A change reaches the file (atomically) before these return; false
+    // (with a warning) when the file could not be written.
+    [[nodiscard]] bool SetValue(const QString &keyPath, const QVariant &value);
+    [[nodiscard]] bool Remove(const QString &keyPath);
 
 private:
+    bool SyncLocked();
+
     mutable std::mutex mutex;
     std::unique_ptr<QSettings> settings;
     QString path;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LockedIniFile.h"
+#include "core/IniStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +8,9 @@
 // The user's settings file, <home>/AppData/Local/Veltrane/Macro.ini: the
 // language (Language/Language), autostart (AutoStart/Enable) and the device
 // list's do-not-show-again choice (FindNew/IsShow). Values are plain text.
-class MacroIniStore
+// A write reaches the file at once, so a choice survives even the tray's
+// immediate exit.
+class MacroIniStore : public IniStore
 {
 public:
     // The program-wide store, created on first use, over the Macro.ini of the
@@ -17,20 +19,7 @@ public:
 
     explicit MacroIniStore(const QString &filePath);
 
-    QString FilePath() const { return file.FilePath(); }
-
-    // Written to the file at once (atomically), so a choice survives even the
-    // tray's immediate exit.
-    void WriteValue(const QString &group, const QString &key, const QString &value);
-
     // The stored text; empty when absent.
     QString ReadValue(const QString &group, const QString &key) const;
-
-    void RemoveKey(const QString &group, const QString &key);
     QStringList ReadValueList(const QString &group, const QString &key) const;
-
-private:
-    static QString DefaultFilePath();
-
-    LockedIniFile file;
 };

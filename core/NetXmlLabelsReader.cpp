@@ -1,4 +1,4 @@
-#include "NetXmlLabelsReader.h"
+#include "core/NetXmlLabelsReader.h"
 
 #include <QFile>
 #include <QStringList>

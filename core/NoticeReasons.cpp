@@ -1,4 +1,4 @@
-#include "NoticeReasons.h"
+#include "core/NoticeReasons.h"
 
 std::atomic<int> offlineReason{0};
 std::atomic<int> importResult{0};

@@ -1,8 +1,8 @@
-#include "OpenedDeviceCache.h"
+#include "core/OpenedDeviceCache.h"
 
-#include "DeviceGlobals.h"
-#include "DeviceImageCache.h"
-#include "ImageLock.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceImageCache.h"
+#include "core/ImageLock.h"
 
 #include <QDebug>
 
@@ -14,6 +14,5 @@ bool SaveOpenedDeviceCache()
             qWarning() << "Image of" << name << "not saved: the opened device is" << SelectedCacheName();
         return false;
     }
-    WriteDeviceCache(name, DeviceImageCopy());
-    return true;
+    return WriteDeviceCache(name, DeviceImageCopy());
 }

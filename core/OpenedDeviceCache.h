@@ -9,4 +9,4 @@
 // device's own (the selected cache name).
 //
 // Returns whether it wrote. Not under the image lock: it takes a copy.
-bool SaveOpenedDeviceCache();
+[[nodiscard]] bool SaveOpenedDeviceCache();

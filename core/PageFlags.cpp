@@ -1,3 +1,3 @@
-#include "PageFlags.h"
+#include "core/PageFlags.h"
 
 std::atomic<bool> macroRecording{false};

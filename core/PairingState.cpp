@@ -1,6 +1,56 @@
-#include "PairingState.h"
+#include "core/PairingState.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/PostMsg.h"
+#include "platform/hidusb/HIDUsb.h"
+
+#include <QDebug>
 
 std::atomic<bool> pairingActive{false};
 std::atomic<int> pairResult{PairPrepared};
 std::atomic<bool> pairFromDevicePage{false};
 std::atomic<bool> pairWithOpenedDevice{false};
+
+namespace {
+// Report thread: the dialog stops its timers through the hub.
+void EndPairing(int result)
+{
+    PostMsg::GetInstance()->EmitSigTimerStop();
+    pairingActive = false;
+    pairResult = result;
+}
+} // namespace
+
+void GiveBackDevicePage()
+{
+    if (pairFromDevicePage.exchange(false))
+        devicePageActive = 1;
+}
+
+// Runs on the library's report thread.
+void PairingReportCallback(const unsigned char *header, int headerLength, const unsigned char *data,
+                           int dataLength)
+{
+    qDebug() << "in2";
+    const int event = headerLength >= 2 ? header[1] : 0;
+    qDebug() << event;
+    // A status report without its status byte says nothing.
+    if (event != HidEventPairingStatus || dataLength < 1)
+        return;
+    switch (data[0]) {
+    case HidPairingFailed:
+        EndPairing(PairFailed);
+        qDebug() << "fail";
+        PostMsg::GetInstance()->EmitSigButtonEnable(0);
+        GiveBackDevicePage();
+        break;
+    case HidPairingSucceeded:
+        EndPairing(PairSucceeded);
+        qDebug() << "success";
+        PostMsg::GetInstance()->EmitSigButtonEnable(1);
+        GiveBackDevicePage();
+        break;
+    default:
+        break;
+    }
+}

@@ -26,3 +26,14 @@ extern std::atomic<bool> pairFromDevicePage;
 // Set by the openers: pair the opened device (or, with no device page open,
 // pairingCandidate) rather than the first card.
 extern std::atomic<bool> pairWithOpenedDevice;
+
+// The report callback of a pairing (UsbServerC_Start on the receiver).
+// Runs on the library's report thread: a pairing status report ends the
+// pairing with its result, tells the dialog through the hub (SigTimerStop,
+// SigButtonEnable) and gives the device page back.
+void PairingReportCallback(const unsigned char *header, int headerLength, const unsigned char *data,
+                           int dataLength);
+
+// A pairing started from a device page had taken devicePageActive away: its
+// end puts it back. Any thread.
+void GiveBackDevicePage();

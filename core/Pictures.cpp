@@ -1,6 +1,6 @@
-#include "Pictures.h"
+#include "core/Pictures.h"
 
-#include "AppPaths.h"
+#include "core/AppPaths.h"
 
 namespace Pictures {
 

@@ -1,4 +1,4 @@
-#include "PostMsg.h"
+#include "core/PostMsg.h"
 
 #include <atomic>
 #include <mutex>
@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "HubHandOver.h"
-#include "ImageLock.h"
+#include "core/HubHandOver.h"
+#include "core/ImageLock.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QString>
 
-#include "DeviceAllInfo.h"
-#include "FlashDataMap.h"
+#include "core/DeviceAllInfo.h"
+#include "core/FlashDataMap.h"
 
 // The program-wide signal hub: pages, dialogs and the device link tell each
 // other what happened through its signals. One instance, created on first

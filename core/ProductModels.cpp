@@ -1,6 +1,6 @@
-#include "ProductModels.h"
+#include "core/ProductModels.h"
 
-#include "ConfigIniStore.h"
+#include "core/ConfigIniStore.h"
 
 namespace ProductModels {
 
@@ -14,10 +14,20 @@ int ModelTotal()
     return ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
 }
 
+QString CidText()
+{
+    return ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("CID"));
+}
+
+int Cid()
+{
+    return CidText().toInt();
+}
+
 int ModelIndexOf(int cid, int mid)
 {
     ConfigIniStore *config = ConfigIniStore::GetInstance();
-    if (cid != config->ReadValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt())
+    if (cid != Cid())
         return -1;
     const int total = ModelTotal();
     for (int index = 0; index < total; ++index) {

@@ -1,6 +1,6 @@
-#include "ProgramElapsedTimer.h"
+#include "core/ProgramElapsedTimer.h"
 
-#include "TimeSource.h"
+#include "core/TimeSource.h"
 
 void ProgramElapsedTimer::start()
 {

@@ -1,13 +1,12 @@
-#include "ReceiverFirmwareCheck.h"
+#include "core/ReceiverFirmwareCheck.h"
 
-#include "ConfigIniStore.h"
-#include "FirmwareImages.h"
-#include "ProductModels.h"
-#include "UserRegistry.h"
+#include "core/ConfigIniStore.h"
+#include "core/FirmwareImageHeader.h"
+#include "core/FirmwareImages.h"
+#include "core/ProductModels.h"
+#include "core/UserRegistry.h"
 
 namespace {
-constexpr quint8 mouseImageType = 210;
-constexpr quint8 receiverImageType = 211;
 } // namespace
 
 ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
@@ -15,7 +14,7 @@ ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
     ReceiverFirmwareState state;
     const QString group = ProductModels::GroupName(entry.driveIndex);
     const ConfigIniStore *config = ConfigIniStore::GetInstance();
-    const QString cid = config->ReadValue(QStringLiteral("Option"), QStringLiteral("CID"));
+    const QString cid = ProductModels::CidText();
     const QString mid = config->ReadValue(group, QStringLiteral("MID"));
     const QString storedVersion =
         UserRegistry::Instance()
@@ -27,13 +26,13 @@ ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
 
     const quint8 cidNumber = quint8(cid.toInt());
     const quint8 midNumber = quint8(mid.toInt());
-    state.mouseUpdate = ScanFirmwareImages(FirmwareScanForm::Settings, mouseImageType, storedVersion,
+    state.mouseUpdate = ScanFirmwareImages(FirmwareScanForm::Settings, FirmwareImageHeader::mouseImageType, storedVersion,
                                            config->ReadValue(group, QStringLiteral("MM")), cidNumber, midNumber);
 
     const QString receiverKey = ReceiverImageKey(RateClassOfKind(entry.deviceKind));
     const QString receiverName = receiverKey.isEmpty() ? QString() : config->ReadValue(group, receiverKey);
     if (receiverKey == QLatin1String("DM") || !receiverName.isEmpty())
-        state.receiverUpdate = ScanFirmwareImages(FirmwareScanForm::Repair, receiverImageType, entry.usbVersion,
+        state.receiverUpdate = ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::receiverImageType, entry.usbVersion,
                                                   receiverName, cidNumber, midNumber);
     return state;
 }

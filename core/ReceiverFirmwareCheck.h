@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceAllInfo.h"
+#include "core/DeviceAllInfo.h"
 
 // What bin holds for a receiver entry's model, against the mouse version
 // last read from that model (the registry's MouseVer<CID><MID>). Both scans

@@ -1,8 +1,8 @@
-#include "SensorHeader.h"
+#include "core/SensorHeader.h"
 
 #include <QFile>
 
-#include "AppPaths.h"
+#include "core/AppPaths.h"
 
 QStringList sensorDefineNames;
 QList<qint32> sensorDefineValues;

@@ -1,9 +1,9 @@
-#include "StartupPreparation.h"
+#include "core/StartupPreparation.h"
 
-#include "AppPaths.h"
-#include "CleanOldFiles.h"
-#include "DesktopScaleFactor.h"
-#include "UserFolderTree.h"
+#include "core/AppPaths.h"
+#include "core/CleanOldFiles.h"
+#include "core/DesktopScaleFactor.h"
+#include "core/UserFolderTree.h"
 #include "platform/Display.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "ThemeColors.h"
+#include "core/ThemeColors.h"
 
-#include "ConfigIniStore.h"
+#include "core/ConfigIniStore.h"
 
 namespace ThemeColors {
 

@@ -1,6 +1,6 @@
-#include "TimeSource.h"
+#include "core/TimeSource.h"
 
-#include "ProgramTimer.h"
+#include "core/ProgramTimer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "UiState.h"
+#include "core/UiState.h"
 
 UiState &UiState::Instance()
 {

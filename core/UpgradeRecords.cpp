@@ -1,6 +1,6 @@
-#include "UpgradeRecords.h"
+#include "core/UpgradeRecords.h"
 
-#include "UserRegistry.h"
+#include "core/UserRegistry.h"
 
 namespace UpgradeRecords {
 

@@ -1,6 +1,6 @@
-#include "UserFolderTree.h"
+#include "core/UserFolderTree.h"
 
-#include "AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "UserRegistry.h"
+#include "core/UserRegistry.h"
 
-#include "AppPaths.h"
+#include "core/AppPaths.h"
 #include "platform/IniRegistry.h"
 
 #include <mutex>

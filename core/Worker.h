@@ -3,7 +3,7 @@
 #include <QString>
 #include <QThread>
 
-#include "DeviceAllInfo.h"
+#include "core/DeviceAllInfo.h"
 
 // Connects the program to the opened mouse. One instance exists
 // (workerThread), created by the button page at start-up and never destroyed

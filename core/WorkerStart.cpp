@@ -1,6 +1,6 @@
-#include "WorkerStart.h"
+#include "core/WorkerStart.h"
 
-#include "DeviceGlobals.h"
+#include "core/DeviceGlobals.h"
 
 #include <QtGlobal>
 

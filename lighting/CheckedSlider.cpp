@@ -1,4 +1,4 @@
-#include "CheckedSlider.h"
+#include "lighting/CheckedSlider.h"
 
 #include <QSignalBlocker>
 #include <QSlider>

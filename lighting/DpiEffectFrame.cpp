@@ -1,6 +1,6 @@
-#include "DpiEffectFrame.h"
+#include "lighting/DpiEffectFrame.h"
 
-#include "LightPanel.h"
+#include "lighting/LightPanel.h"
 #include "sensor/DpiEditorStyles.h"
 
 #include "core/DeviceGlobals.h"

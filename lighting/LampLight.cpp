@@ -1,4 +1,4 @@
-#include "LampLight.h"
+#include "lighting/LampLight.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/HubConnect.h"

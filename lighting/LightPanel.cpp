@@ -1,4 +1,4 @@
-#include "LightPanel.h"
+#include "lighting/LightPanel.h"
 
 #include <QImage>
 #include <QPoint>
@@ -7,9 +7,8 @@
 
 #include "core/DeviceGlobals.h"
 #include "core/ThemeColors.h"
-#include "core/PostMsg.h"
+#include "core/DeviceWriters.h"
 #include "platform/Display.h"
-#include "platform/hidusb/HIDUsb.h"
 
 namespace LightPanel {
 
@@ -103,9 +102,9 @@ bool OnlinePreCheck()
 {
     if (!deviceWritesEnabled)
         return true;
-    if (UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData()) || lightPageUpdating)
+    if (OpenedDeviceOnline() || lightPageUpdating)
         return true;
-    PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
+    ReportDeviceOffline();
     return false;
 }
 

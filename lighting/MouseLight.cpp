@@ -1,8 +1,8 @@
-#include "MouseLight.h"
+#include "lighting/MouseLight.h"
 #include "ui_MouseLight.h"
 
-#include "CheckedSlider.h"
-#include "shell/ComboBoxStyle.h"
+#include "lighting/CheckedSlider.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "LightPanel.h"
+#include "lighting/LightPanel.h"
 
 struct FlashDataMap;
 

@@ -1,8 +1,8 @@
-#include "SensorEffect.h"
+#include "lighting/SensorEffect.h"
 #include "ui_SensorEffect.h"
 
-#include "CheckedSlider.h"
-#include "shell/ComboBoxStyle.h"
+#include "lighting/CheckedSlider.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include "core/DeviceWriters.h"
 

@@ -1,4 +1,4 @@
-#include "SensorEffectB.h"
+#include "lighting/SensorEffectB.h"
 #include "ui_SensorEffectB.h"
 
 #include "core/DeviceWriters.h"

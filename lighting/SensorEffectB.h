@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DpiEffectFrame.h"
+#include "lighting/DpiEffectFrame.h"
 
 #include <memory>
 

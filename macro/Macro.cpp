@@ -1,4 +1,4 @@
-#include "Macro.h"
+#include "macro/Macro.h"
 
 #include "core/HubConnect.h"
 #include "core/PageFlags.h"

@@ -1,4 +1,4 @@
-#include "CrashDumpHandler.h"
+#include "platform/CrashDumpHandler.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "IniRegistry.h"
+#include "platform/IniRegistry.h"
 
 #include <QSettings>
 

@@ -1,3 +1,3 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
 Registry::~Registry() = default;

@@ -1,4 +1,4 @@
-#include "DpiEditorStyles.h"
+#include "sensor/DpiEditorStyles.h"
 
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"

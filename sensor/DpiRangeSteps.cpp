@@ -1,4 +1,4 @@
-#include "DpiRangeSteps.h"
+#include "sensor/DpiRangeSteps.h"
 
 #include "core/DpiConversion.h"
 

@@ -1,4 +1,4 @@
-#include "MotionSync.h"
+#include "sensor/MotionSync.h"
 
 #include "ui_MotionSync.h"
 

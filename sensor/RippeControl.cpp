@@ -1,4 +1,4 @@
-#include "RippeControl.h"
+#include "sensor/RippeControl.h"
 
 #include "ui_RippeControl.h"
 

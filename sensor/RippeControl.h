@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SensorSwitchFrame.h"
+#include "sensor/SensorSwitchFrame.h"
 
 namespace Ui {
 class RippeControl;

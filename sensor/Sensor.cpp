@@ -1,4 +1,4 @@
-#include "Sensor.h"
+#include "sensor/Sensor.h"
 
 #include "ui_Sensor.h"
 
@@ -8,7 +8,7 @@
 #include <QListView>
 #include <QSignalBlocker>
 
-#include "shell/ComboBoxStyle.h"
+#include "widgets/ComboBoxStyle.h"
 #include "core/AppPaths.h"
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"

@@ -1,9 +1,9 @@
-#include "SensorDPI.h"
+#include "sensor/SensorDPI.h"
 #include "ui_SensorDPI.h"
 
-#include "DpiEditorStyles.h"
-#include "DpiRangeSteps.h"
-#include "shell/ComboBoxStyle.h"
+#include "sensor/DpiEditorStyles.h"
+#include "sensor/DpiRangeSteps.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -14,7 +14,6 @@
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/ThemeColors.h"
-#include "platform/hidusb/HIDUsb.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -74,16 +73,6 @@ QString ColorTextOfHex(const QString &hex, int components[3])
         parts << QString::number(components[i]);
     }
     return parts.join(QLatin1Char(','));
-}
-
-bool DeviceAnswers()
-{
-    return UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData());
-}
-
-void ReportOffline()
-{
-    PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
 }
 
 } // namespace
@@ -520,11 +509,11 @@ void SensorDPI::on_horizontalSliderC_valueChanged(int value)
 {
     QSlider *slider = ui->horizontalSliderC;
     int level = CheckedLevel();
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
         // Blocked and disabled until the next handshake fills the page.
         slider->blockSignals(true);
         slider->setEnabled(false);
-        ReportOffline();
+        ReportDeviceOffline();
         const int shown = level >= 0 ? LevelDpi(level) : ui->spinBoxA->value();
         slider->setValue(shown);
         ui->spinBoxA->setValue(shown);
@@ -562,7 +551,7 @@ void SensorDPI::on_horizontalSliderC_sliderMoved(int value)
     int pageStep = slider->pageStep();
     const int dpi = DpiRangeSteps::Snap(value, DpiRangeSteps::CurrentRanges(), &pageStep);
     slider->setPageStep(pageStep);
-    if (!DeviceAnswers() && !sensorPageUpdating) {
+    if (!OpenedDeviceOnline() && !sensorPageUpdating) {
         slider->blockSignals(true);
         slider->setEnabled(false);
         slider->setValue(ui->spinBoxA->value());
@@ -583,8 +572,8 @@ void SensorDPI::on_ReduceLevelA_clicked()
 
 void SensorDPI::StepLevelDpi(int (*step)(int, const QVector<DpiRange> &))
 {
-    if (deviceWritesEnabled && !DeviceAnswers()) {
-        ReportOffline();
+    if (deviceWritesEnabled && !OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         return;
     }
     // The slider's commit snaps, shows and writes the value, when it changes.
@@ -674,8 +663,8 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
 
     if (!deviceWritesEnabled || sensorPageUpdating)
         return;
-    if (!DeviceAnswers()) {
-        ReportOffline();
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         putBack();
         return;
     }
@@ -760,8 +749,8 @@ void SensorDPI::DropMarker(const QPoint &position)
 
 bool SensorDPI::CheckLevelButton(int level)
 {
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
-        ReportOffline();
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
+        ReportDeviceOffline();
         return false;
     }
     sliderArmed = false;

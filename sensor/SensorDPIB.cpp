@@ -1,9 +1,9 @@
-#include "SensorDPIB.h"
+#include "sensor/SensorDPIB.h"
 #include "ui_SensorDPIB.h"
 
-#include "DpiEditorStyles.h"
-#include "DpiRangeSteps.h"
-#include "shell/ComboBoxStyle.h"
+#include "sensor/DpiEditorStyles.h"
+#include "sensor/DpiRangeSteps.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
@@ -12,7 +12,6 @@
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
 #include "core/ThemeColors.h"
-#include "platform/hidusb/HIDUsb.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -26,16 +25,6 @@ const char *const presetColors[SensorDPIB::levelTotal] = {"#ff0000", "#ffff00", 
                                                           "#aaffff", "#aa55ff", "#9f0000", "#00d4d4"};
 const char *const fixedColors[SensorDPIB::levelTotal] = {"#ff0000", "#00ffff", "#00ff00", "#ffffff",
                                                          "#00ffff", "#ff557d", "#ff00ff", "#00ffff"};
-
-bool DeviceAnswers()
-{
-    return UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData());
-}
-
-void ReportOffline()
-{
-    PostMsg::GetInstance()->EmitSigMouseOffLineo(0);
-}
 
 } // namespace
 
@@ -207,8 +196,8 @@ void SensorDPIB::SelectLevel(int level)
 {
     if (!IsLevel(level))
         return;
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
-        ReportOffline();
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
+        ReportDeviceOffline();
         return;
     }
     valueChangeArmed = false;
@@ -243,10 +232,10 @@ QString SensorDPIB::LevelColor(int level) const
 void SensorDPIB::SliderChanged(int level, int value)
 {
     QSpinBox *spin = spinBoxes[level];
-    if (deviceWritesEnabled && !DeviceAnswers() && !sensorPageUpdating) {
+    if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
         // Shown where the user left it; nothing reaches the mouse.
         spin->setValue(value);
-        ReportOffline();
+        ReportDeviceOffline();
         return;
     }
 
@@ -356,8 +345,8 @@ void SensorDPIB::on_ChooseEvent_currentIndexChanged(int index)
     }
     if (!deviceWritesEnabled || sensorPageUpdating)
         return;
-    if (!DeviceAnswers()) {
-        ReportOffline();
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
         return;
     }
     // A refused count is taken back out of the image; the rows stay as

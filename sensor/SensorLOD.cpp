@@ -1,10 +1,10 @@
-#include "SensorLOD.h"
+#include "sensor/SensorLOD.h"
 
 #include "ui_SensorLOD.h"
 
 #include <QSignalBlocker>
 
-#include "shell/ComboBoxStyle.h"
+#include "widgets/ComboBoxStyle.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/Pictures.h"

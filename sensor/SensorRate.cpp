@@ -1,4 +1,4 @@
-#include "SensorRate.h"
+#include "sensor/SensorRate.h"
 
 #include "ui_SensorRate.h"
 

@@ -1,4 +1,4 @@
-#include "SensorSwitchFrame.h"
+#include "sensor/SensorSwitchFrame.h"
 
 #include <QLabel>
 #include <QSignalBlocker>

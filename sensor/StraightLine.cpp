@@ -1,4 +1,4 @@
-#include "StraightLine.h"
+#include "sensor/StraightLine.h"
 
 #include "ui_StraightLine.h"
 

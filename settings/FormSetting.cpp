@@ -1,11 +1,12 @@
-#include "FormSetting.h"
+#include "settings/FormSetting.h"
 
 #include "core/DeviceGlobals.h"
+#include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
 #include "core/UiState.h"
-#include "shell/UpDateRepair.h"
+#include "settings/UpDateRepair.h"
 
 #include <QDir>
 #include <QLabel>
@@ -13,8 +14,6 @@
 QString wiredModeText;
 
 namespace {
-constexpr quint8 mouseImageType = 210;
-constexpr quint8 receiverImageType = 211;
 
 // The receiver of a cabled mouse: the one entry of a pair (mouse on its
 // cable and its receiver) that is not wired and knows its partner.
@@ -73,8 +72,8 @@ void FormSetting::SetVer(int mode)
         }
         if (QDir(FirmwareFolder()).exists()) {
             const int rate = OpenedRateClass(selected);
-            const bool mouseUpdate = CheckFirmwareUpdate(mouseImageType, mouseText, rate);
-            const bool receiverUpdate = CheckFirmwareUpdate(receiverImageType, receiverText, rate);
+            const bool mouseUpdate = CheckFirmwareUpdate(FirmwareImageHeader::mouseImageType, mouseText, rate);
+            const bool receiverUpdate = CheckFirmwareUpdate(FirmwareImageHeader::receiverImageType, receiverText, rate);
             UiState::Instance().SetMouseUpdateAvailable(mouseUpdate);
             UiState::Instance().SetReceiverUpdateAvailable(receiverUpdate);
             hub->EmitSigAddUpdate(0, mouseUpdate);

@@ -1,10 +1,10 @@
-#include "DeviceCardOpening.h"
+#include "shell/DeviceCardOpening.h"
 
-#include "DialogPlacement.h"
-#include "Match.h"
-#include "ModalRunner.h"
-#include "RePair.h"
-#include "UpDateWarning.h"
+#include "widgets/DialogPlacement.h"
+#include "shell/Match.h"
+#include "widgets/ModalRunner.h"
+#include "shell/RePair.h"
+#include "shell/UpDateWarning.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -16,7 +16,8 @@
 #include "core/TimeSource.h"
 #include "core/UiState.h"
 #include "core/WorkerStart.h"
-#include "platform/hidusb/HIDUsb.h"
+#include "core/DeviceWriters.h"
+#include "core/FirmwareImageHeader.h"
 #include "settings/FormSetting.h"
 
 #include <QDir>
@@ -26,13 +27,11 @@ namespace {
 // The frame needs the moment to show before the handshake takes the link.
 constexpr int handshakeDelay = 150;
 constexpr int warningLeftShift = 20;
-constexpr quint8 receiverImageType = 211;
-constexpr int midOfPicture0 = 21;
 constexpr int midOfPicture1 = 25;
 
 bool Answers(const DeviceAllInfo &entry)
 {
-    return UsbFinderC_GetDeviceOnLine(entry.path.toLocal8Bit().constData());
+    return CheckDeviceOnline(entry.path.toLocal8Bit());
 }
 
 void Pair(QWidget *page, const DeviceAllInfo &entry)
@@ -90,7 +89,7 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex)
 
     const QString group = ProductModels::GroupName(entry.driveIndex);
     const int mid = ConfigIniStore::GetInstance()->ReadValue(group, QStringLiteral("MID")).toInt();
-    if (mid == midOfPicture0)
+    if (mid == ProductModels::firstPictureSetMid)
         hub->EmitSigMouseIndex(0);
     else if (mid == midOfPicture1)
         hub->EmitSigMouseIndex(1);
@@ -107,7 +106,7 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex)
     // A cabled mouse has no receiver class, so no receiver image is checked.
     const int rateClass = RateClassOfKind(entry.deviceKind);
     if (QDir(FirmwareFolder()).exists()) {
-        const bool receiverUpdate = CheckFirmwareUpdate(receiverImageType, entry.usbVersion, rateClass);
+        const bool receiverUpdate = CheckFirmwareUpdate(FirmwareImageHeader::receiverImageType, entry.usbVersion, rateClass);
         UiState::Instance().SetReceiverUpdateAvailable(receiverUpdate);
         hub->EmitSigLabelTextB(entry.usbVersion, receiverUpdate ? QStringLiteral("true") : QString());
     } else {

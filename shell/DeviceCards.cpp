@@ -1,18 +1,19 @@
-#include "DeviceCards.h"
+#include "shell/DeviceCards.h"
 
-#include "DialogChange.h"
-#include "DialogPlacement.h"
-#include "ui_DialogChange.h"
-#include "ModalRunner.h"
-#include "QuestiondialogB.h"
-#include "mytoolButtonEnter.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
+#include "shell/QuestiondialogB.h"
+#include "widgets/mytoolButtonEnter.h"
 
 #include "core/DeviceCardCheck.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DeviceListScan.h"
 #include "core/Pictures.h"
+#include "core/ProductModels.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QStackedWidget>
 
 QList<mytoolButtonEnter *> deviceCardButtons;
 QList<QLabel *> offlineIcons;
@@ -21,7 +22,6 @@ QList<QLabel *> rateBadges;
 
 namespace {
 constexpr int cardsPerPage = 3;
-constexpr int modelWithOwnPicture = 21;
 const QSize cardSize(284, 360);
 const QSize iconSize(32, 32);
 const QSize badgeSize(42, 26);
@@ -66,7 +66,7 @@ bool IsUnrecognised(const DeviceAllInfo &entry)
 
 int PictureIndex(const DeviceAllInfo &entry)
 {
-    return entry.mid == modelWithOwnPicture ? 0 : 1;
+    return entry.mid == ProductModels::firstPictureSetMid ? 0 : 1;
 }
 
 QString OnlinePicture(const DeviceAllInfo &entry)
@@ -86,11 +86,11 @@ QString OfflinePicture(const DeviceAllInfo &entry)
 QString BadgePicture(quint8 kind)
 {
     switch (kind) {
-    case 0: return Pictures::Path("DialogChange", "1KHz.png");
-    case 4: return Pictures::Path("DialogChange", "2KHz.png");
-    case 1: return Pictures::Path("DialogChange", "4KHz.png");
-    case 5:
-    case 3: return Pictures::Path("DialogChange", "8KHz.png");
+    case Receiver1KKind: return Pictures::Path("DialogChange", "1KHz.png");
+    case Receiver2KKind: return Pictures::Path("DialogChange", "2KHz.png");
+    case Receiver4KKind: return Pictures::Path("DialogChange", "4KHz.png");
+    case Receiver8KKind:
+    case Cable8KKind: return Pictures::Path("DialogChange", "8KHz.png");
     default: return QString();
     }
 }
@@ -172,56 +172,51 @@ void RefuseIdenticalDevices(QWidget *listPage)
     ModalRunner::Run(&notice);
 }
 
-void ShowPromptOnly(Ui::DialogChange *ui)
+void ShowPromptOnly(const DeviceCardsView &view)
 {
-    ui->label_2->show();
-    ui->label_3->hide();
-    ui->RightButton->hide();
-    ui->LeftButton->hide();
+    view.prompt->show();
+    view.pageHint->hide();
+    view.nextButton->hide();
+    view.previousButton->hide();
 }
 } // namespace
 
-void RebuildDeviceCards()
+void RebuildDeviceCards(const DeviceCardsView &view)
 {
-    DialogChange *listPage = deviceListPage;
-    if (!listPage)
-        return;
-    Ui::DialogChange *ui = listPage->Form();
-    RetireCards(ui->stackedWidget);
+    RetireCards(view.stack);
 
     if (cardDevices.isEmpty()) {
         // Both arrows go too: no page is left behind either of them.
-        ShowPromptOnly(ui);
+        ShowPromptOnly(view);
         return;
     }
 
     if (CheckCardDevices()) {
-        ShowPromptOnly(ui);
-        RefuseIdenticalDevices(listPage);
+        ShowPromptOnly(view);
+        RefuseIdenticalDevices(view.page);
         return;
     }
 
-    ui->label_2->hide();
-    ui->label_3->show();
+    view.prompt->hide();
+    view.pageHint->show();
     const int total = cardDevices.size();
-    const QFont tipFont = ui->NoApear->font();
     for (int first = 0; first < total; first += cardsPerPage) {
         const int onPage = qMin(cardsPerPage, total - first);
         auto *page = new QWidget;
         for (int k = 0; k < onPage; ++k)
-            MakeCard(page, first + k, PlaceOnPage(k, onPage), onPage == 1, tipFont);
-        ui->stackedWidget->addWidget(page);
+            MakeCard(page, first + k, PlaceOnPage(k, onPage), onPage == 1, view.tipFont);
+        view.stack->addWidget(page);
     }
 
-    ui->stackedWidget->setCurrentIndex(0);
-    ui->RightButton->setVisible(total > cardsPerPage);
-    ui->LeftButton->hide();
+    view.stack->setCurrentIndex(0);
+    view.nextButton->setVisible(total > cardsPerPage);
+    view.previousButton->hide();
 
     // Copied: a refresh never rebuilds, but the list is global.
     const QList<mytoolButtonEnter *> cards = deviceCardButtons;
     for (mytoolButtonEnter *card : cards) {
         RefreshDeviceCard(card->CardNumber());
-        QObject::connect(card, &QAbstractButton::clicked, listPage, &DialogChange::slotButtonClicked);
+        view.connectCard(card);
     }
 }
 

@@ -1,20 +1,27 @@
-#include "DeviceListUsbChanged.h"
+#include "shell/DeviceListUsbChanged.h"
 
-#include "DeviceCards.h"
-#include "DialogChange.h"
 
 #include "core/DeviceListScan.h"
 #include "core/PostMsg.h"
 #include "core/UiState.h"
 
+namespace {
+DeviceListView *listView = nullptr;
+} // namespace
+
+void SetDeviceListView(DeviceListView *view)
+{
+    listView = view;
+}
+
 void DeviceListUsbChanged()
 {
-    DialogChange *page = deviceListPage;
+    DeviceListView *page = listView;
     if (!page)
         return;
     page->ShowRepairOffer(!UpdateFailInfoText().isEmpty());
     ScanConfiguredDevices();
-    RebuildDeviceCards();
+    RebuildDeviceCards(page->CardsView());
     const UiState &state = UiState::Instance();
     if (state.IsRepairDialogVisible() && !state.IsRepairRunning())
         PostMsg::GetInstance()->EmitSigRepairCheckUpdate();

@@ -1,13 +1,15 @@
-#include "Dialog.h"
+#include "shell/Dialog.h"
 #include "ui_Dialog.h"
 
-#include "ModalRunner.h"
-#include "PreVier.h"
-#include "UpDataParam.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
+#include "shell/PreVier.h"
+#include "shell/UpDataParam.h"
 
 #include "advanced/Advanced.h"
 #include "buttons/Buttoninterface.h"
 #include "core/AppPaths.h"
+#include "core/DeviceSession.h"
 #include "core/HubConnect.h"
 #include "core/OpenedDeviceCache.h"
 #include "core/Pictures.h"
@@ -15,8 +17,6 @@
 #include "core/TimeSource.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
-#include "platform/CrashDumpHandler.h"
-#include "platform/hidusb/HIDUsb.h"
 #include "sensor/Sensor.h"
 #include "settings/FormSetting.h"
 
@@ -26,6 +26,7 @@
 
 namespace {
 constexpr int leaveDeviceWait = 100;
+constexpr int waitNoticeRaise = 20;
 constexpr int lowBatteryLevel = 15;
 
 enum PageIndex { SummaryPage = 0, ButtonsPage, SensorPage, MacroPage, LightingPage, AdvancedPage, SettingsPage };
@@ -100,9 +101,6 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(size());
 
-    crashHandler = new CrashDumpHandler;
-    crashHandler->Install(AppPaths::UserDir() + QStringLiteral("/Exception"));
-
     ui->stackedWidgetDialog->setCurrentWidget(preVier);
 
     ConnectHub(&PostMsg::SigSecondPageChange, this, &Dialog::SlotSecondDialog);
@@ -118,7 +116,6 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
 Dialog::~Dialog()
 {
     delete waitNotice;
-    delete crashHandler;
     delete ui;
 }
 
@@ -241,18 +238,16 @@ void Dialog::on_stackedWidgetDialog_currentChanged(int index)
 
 void Dialog::on_UpArrow_clicked()
 {
-    UsbServer_SetPCDriverStatus(0);
-    SaveOpenedDeviceCache();
-    ui->PreButton->setChecked(true);
-    TimeSource::WaitProcessingEvents(leaveDeviceWait);
-    UsbServer_Exit();
-    PostMsg::GetInstance()->EmitSigChangeMainDialog(0);
-    PostMsg::GetInstance()->EmitSigSetMacroPage();
+    LeaveDevice([this] {
+        ui->PreButton->setChecked(true);
+        TimeSource::WaitProcessingEvents(leaveDeviceWait);
+    });
 }
 
 void Dialog::on_CloseButton_clicked()
 {
-    SaveOpenedDeviceCache();
+    // The program closes either way; a cache not written has been logged.
+    (void)SaveOpenedDeviceCache();
     PostMsg::GetInstance()->EmitSigChangeSize(1);
 }
 
@@ -277,9 +272,7 @@ void Dialog::SlotUpDataParam(int mode)
     if (mode == 1)
         waitNotice->resetWait = true;
     qDebug("w");
-    const QPoint corner = mapToGlobal(QPoint(0, 0));
-    waitNotice->move(corner.x() + (width() - waitNotice->width()) / 2,
-                     corner.y() + (height() - waitNotice->height()) / 2 - 20);
+    CentreOn(waitNotice, this, QPoint(0, -waitNoticeRaise));
     qDebug("t1");
     // A handshake while the notice is up only restarts its timer.
     if (!waitNotice->isVisible())

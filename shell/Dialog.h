@@ -5,7 +5,6 @@
 
 class Advanced;
 class Buttoninterface;
-class CrashDumpHandler;
 class FormSetting;
 class LampLight;
 class Macro;
@@ -77,6 +76,5 @@ private:
     Sensor *sensorPage;
     FormSetting *settingsPage;
     UpDataParam *waitNotice;
-    CrashDumpHandler *crashHandler;
     QString picturePath;
 };

@@ -1,24 +1,24 @@
-#include "DialogChange.h"
+#include "shell/DialogChange.h"
 #include "ui_DialogChange.h"
 
-#include "DeviceCardOpening.h"
-#include "DeviceCards.h"
-#include "ComboBoxStyle.h"
-#include "DeviceListUsbChanged.h"
-#include "DialogPlacement.h"
-#include "UpDateRepair.h"
-#include "mytoolButtonEnter.h"
+#include "shell/DeviceCardOpening.h"
+#include "shell/DeviceCards.h"
+#include "widgets/ComboBoxStyle.h"
+#include "shell/DeviceListUsbChanged.h"
+#include "widgets/DialogPlacement.h"
+#include "settings/UpDateRepair.h"
+#include "widgets/mytoolButtonEnter.h"
 
 #include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DeviceListScan.h"
+#include "core/DeviceSession.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
 #include "core/MacroIniStore.h"
 #include "core/ThemeColors.h"
 #include "core/Pictures.h"
-#include "platform/hidusb/HIDUsb.h"
+#include "core/ProductModels.h"
 
 #include <QLabel>
 
@@ -49,6 +49,7 @@ DialogChange::DialogChange(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog
 {
     ui->setupUi(this);
     deviceListPage = this;
+    SetDeviceListView(this);
     deviceListPictureDir = AppPaths::PictureDir(QStringLiteral("DialogChange"));
 
     SetStyles();
@@ -63,7 +64,7 @@ DialogChange::DialogChange(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog
         ui->Repair->show();
 
     deviceListModelCount =
-        ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
+        ProductModels::ModelTotal();
 
     ConnectHub(&PostMsg::SigAllLanguage, this, &DialogChange::SlotAllLanguage);
     ConnectHub(&PostMsg::SigLanguageSameA, this, &DialogChange::SlotSameLanguageA);
@@ -74,7 +75,7 @@ DialogChange::DialogChange(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog
     ui->FindVer->hide();
 
     mytoolButtonEnter::SetCardRefresher(RefreshDeviceCard);
-    StartUsbChanged(DeviceListUsbChanged, hotPlugInterval);
+    WatchHotPlug(DeviceListUsbChanged, hotPlugInterval);
 }
 
 DialogChange::~DialogChange()
@@ -82,6 +83,7 @@ DialogChange::~DialogChange()
     if (deviceListPage == this) {
         // The registered callback outlives the page; it finds no page now.
         deviceListPage = nullptr;
+        SetDeviceListView(nullptr);
         mytoolButtonEnter::SetCardRefresher({});
         ForgetDeviceCards();
     }
@@ -132,6 +134,22 @@ void DialogChange::SetStyles()
                                + Pictures::Url("WarningDialog", "CheckBox.png") + QStringLiteral(";}"));
 }
 
+DeviceCardsView DialogChange::CardsView()
+{
+    DeviceCardsView view;
+    view.page = this;
+    view.stack = ui->stackedWidget;
+    view.prompt = ui->label_2;
+    view.pageHint = ui->label_3;
+    view.nextButton = ui->RightButton;
+    view.previousButton = ui->LeftButton;
+    view.tipFont = ui->NoApear->font();
+    view.connectCard = [this](QAbstractButton *card) {
+        connect(card, &QAbstractButton::clicked, this, &DialogChange::slotButtonClicked);
+    };
+    return view;
+}
+
 void DialogChange::ShowRepairOffer(bool shown)
 {
     ui->Repair->setVisible(shown);
@@ -170,8 +188,10 @@ void DialogChange::on_Repair_clicked()
 
 void DialogChange::on_comboBox_activated(int index)
 {
-    MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                             QString::number(index));
+    // The new language holds for this run even when the file refused it; the
+    // store has warned.
+    (void)MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
+                                                   QString::number(index));
     languageIndex = index;
     PostMsg::GetInstance()->EmitSigAllLanguage(index);
     PostMsg::GetInstance()->EmitSigLanguageSameB(index);
@@ -208,9 +228,10 @@ void DialogChange::on_NewHong_clicked()
 
 void DialogChange::on_NoApear_clicked(bool checked)
 {
-    // Recorded only: nothing shows the new-firmware notice yet.
-    MacroIniStore::GetInstance()->WriteValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
-                                             checked ? QStringLiteral("1") : QStringLiteral("0"));
+    // Recorded only: nothing shows the new-firmware notice yet. A refused
+    // write has been warned about by the store; the box keeps its state.
+    (void)MacroIniStore::GetInstance()->WriteValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
+                                                   checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void DialogChange::changeEvent(QEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/DeviceListUsbChanged.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -11,7 +13,7 @@ class DialogChange;
 // the window buttons and the offer to repair a failed firmware upgrade.
 // Building it registers the list's hot-plug callback, whose first call (made
 // inside the registration) fills the list.
-class DialogChange : public QWidget
+class DialogChange : public QWidget, public DeviceListView
 {
     Q_OBJECT
 
@@ -21,10 +23,11 @@ public:
 
     // The scan and the cards work on the form through the page.
     Ui::DialogChange *Form() const { return ui; }
+    DeviceCardsView CardsView() override;
 
     // The repair offer shown (with the repair text in label_2) or hidden
     // (with the connect prompt).
-    void ShowRepairOffer(bool shown);
+    void ShowRepairOffer(bool shown) override;
 
 public slots:
     void WindowClosedA();

@@ -1,21 +1,23 @@
-#include "DialogMain.h"
+#include "shell/DialogMain.h"
 #include "ui_DialogMain.h"
 
-#include "ContainReset.h"
-#include "DeviceListUsbChanged.h"
-#include "Dialog.h"
-#include "DialogChange.h"
-#include "Match.h"
-#include "ModalRunner.h"
-#include "MouseOffLine.h"
-#include "UpDateRepair.h"
-#include "UpDateWarning.h"
+#include "widgets/ContainReset.h"
+#include "shell/DeviceListUsbChanged.h"
+#include "shell/Dialog.h"
+#include "shell/DialogChange.h"
+#include "shell/Match.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
+#include "shell/MouseOffLine.h"
+#include "settings/UpDateRepair.h"
+#include "shell/UpDateWarning.h"
 
 #include "core/AppPaths.h"
 #include "core/DeviceDataCallback.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DevicePageHotPlug.h"
+#include "core/DeviceSession.h"
 #include "core/HubConnect.h"
 #include "core/LanguageLoader.h"
 #include "core/LanguageText.h"
@@ -26,7 +28,6 @@
 #include "core/ReceiverFirmwareCheck.h"
 #include "core/TimeSource.h"
 #include "core/UserRegistry.h"
-#include "platform/hidusb/HIDUsb.h"
 #include "settings/FormSetting.h"
 
 #include <QAction>
@@ -53,7 +54,9 @@ enum MainPage { ListPage = 0, FramePage = 1 };
 DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain)
 {
     ui->setupUi(this);
-    LanguageLoader().LoadLanguageData();
+    // A file that did not load leaves its texts empty; the walker has said
+    // which, and the program runs on as it would with a blank text.
+    (void)LanguageLoader().LoadLanguageData();
     MigrateRegistryLanguage();
     // A hand-edited file may hold anything: outside 0..2 means English.
     languageIndex = BoundedLanguageIndex(
@@ -97,9 +100,11 @@ void DialogMain::MigrateRegistryLanguage()
     const QLatin1String key(Registry::programKey);
     const QLatin1String value(Registry::languageIndexValue);
     const int index = registry.ReadValue(key, value).toInt();
-    if (index != 0)
-        MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                                 QString::number(index));
+    // The registry keeps the language until Macro.ini has taken it.
+    if (index != 0
+        && !MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
+                                                     QString::number(index)))
+        return;
     registry.RemoveValue(key, value);
 }
 
@@ -117,27 +122,27 @@ void DialogMain::SlotChangeMainDialog(int page)
         hub->EmitSigSecondPageChange();
         devicePageActive = 0;
         hub->EmitSigMainPageChange();
-        UsbServer_Exit();
+        CloseDeviceLink();
         TimeSource::Sleep(listReturnPause);
         ui->stackedWidgetMain->setCurrentWidget(deviceList);
-        StartUsbChanged(DeviceListUsbChanged, hotPlugInterval);
+        WatchHotPlug(DeviceListUsbChanged, hotPlugInterval);
     } else if (page == FramePage) {
         ui->stackedWidgetMain->setCurrentWidget(deviceFrame);
-        StartUsbChanged(DevicePageUsbChanged, hotPlugInterval);
+        WatchHotPlug(DevicePageUsbChanged, hotPlugInterval);
     }
 }
 
 void DialogMain::SlotChangeSize(int value)
 {
     if (value == 0 || value == 1)
-        UsbServer_SetPCDriverStatus(0);
+        SetPcDriverPresent(false);
     if (value == 0 || value == 2) {
         HideToTray();
     } else if (value == 1 || value == 3) {
         qDebug("close");
-        StopUsbChanged();
+        StopHotPlugWatch();
         TimeSource::WaitProcessingEvents(shutdownWait);
-        UsbServer_Exit();
+        CloseDeviceLink();
         close();
     }
 }
@@ -169,7 +174,7 @@ void DialogMain::ShowFromTray(bool restoreDriverStatus)
 {
     show();
     if (restoreDriverStatus && ui->stackedWidgetMain->currentIndex() == FramePage)
-        UsbServer_SetPCDriverStatus(1);
+        SetPcDriverPresent(true);
     trayIcon->setVisible(false);
 }
 
@@ -207,18 +212,11 @@ void DialogMain::on_pushButton_clicked()
     close();
 }
 
-QPoint DialogMain::CentredFor(const QWidget *dialog, const QPoint &offset) const
-{
-    const QPoint corner = mapToGlobal(QPoint(0, 0));
-    return QPoint(corner.x() + (width() - dialog->width()) / 2, corner.y() + (height() - dialog->height()) / 2)
-           + offset;
-}
-
 void DialogMain::SlotMouseOffLine(int reason)
 {
     offlineReason = reason;
     MouseOffLine notice(nullptr);
-    notice.move(CentredFor(&notice, QPoint(0, -offlineNoticeRaise)));
+    CentreOn(&notice, this, QPoint(0, -offlineNoticeRaise));
     waitingForMouse = true;
     workerRestartRequested = true;
     ModalRunner::Run(&notice);
@@ -266,12 +264,12 @@ void DialogMain::CheckReceiverOfSingleCard()
     const bool receiverUpdate = firmware.receiverUpdate;
 
     UpDateRepair repair(nullptr);
-    repair.move(CentredFor(&repair));
+    CentreOn(&repair, this);
 
     if (receiverUpdate && !mouseUpdate) {
         ContainReset question(nullptr);
         question.SetMessage(newFirmwareTipText);
-        question.move(CentredFor(&question, QPoint(-warningLeftShift, 0)));
+        CentreOn(&question, this, QPoint(-warningLeftShift, 0));
         ModalRunner::Run(&question);
         if (question.answer) {
             repair.StartUpgrade(device.deviceKind);
@@ -280,7 +278,7 @@ void DialogMain::CheckReceiverOfSingleCard()
     } else if (mouseUpdate && !receiverUpdate) {
         UpDateWarning warning(nullptr);
         warning.SetMessage(wiredModeText);
-        warning.move(CentredFor(&warning, QPoint(-warningLeftShift, 0)));
+        CentreOn(&warning, this, QPoint(-warningLeftShift, 0));
         ModalRunner::Run(&warning);
     } else {
         PairFromKeyboard(false);

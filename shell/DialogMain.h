@@ -55,7 +55,6 @@ private:
     void HideToTray();
     void ShowFromTray(bool restoreDriverStatus);
     // Top-left corner for a dialog centred on the window, moved by offset.
-    QPoint CentredFor(const QWidget *dialog, const QPoint &offset = QPoint()) const;
     void PairFromKeyboard(bool withOpenedDevice);
     void CheckReceiverOfSingleCard();
 

@@ -1,4 +1,4 @@
-#include "ExeIsRun.h"
+#include "shell/ExeIsRun.h"
 
 #include "ui_ExeIsRun.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageNotice.h"
+#include "widgets/MessageNotice.h"
 
 #include "core/LanguageFileWalker.h"
 #include "core/LanguageTables.h"

@@ -1,4 +1,4 @@
-#include "InportFail.h"
+#include "shell/InportFail.h"
 
 #include "ui_InportFail.h"
 

@@ -1,17 +1,18 @@
-#include "Match.h"
+#include "shell/Match.h"
 
 #include "ui_Match.h"
 
-#include "DeviceListUsbChanged.h"
-#include "DialogPlacement.h"
-#include "ModalRunner.h"
+#include "shell/DeviceListUsbChanged.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DevicePageHotPlug.h"
+#include "core/DeviceSession.h"
 #include "core/PairingState.h"
 #include "core/Pictures.h"
+#include "core/ProductModels.h"
 #include "core/ProgramTimer.h"
 #include "core/ThemeColors.h"
 
@@ -41,21 +42,6 @@ void RestartReportConnection(UsbReportCallback dataCallback)
     UsbServerC_Start(path.constData(), path.constData(), dataCallback);
 }
 
-// The pairing's end as the receiver reports it (report thread): the dialog
-// stops its timers through the hub.
-void EndPairing(int result)
-{
-    PostMsg::GetInstance()->EmitSigTimerStop();
-    pairingActive = false;
-    pairResult = result;
-}
-
-// A pairing started from a device page had taken devicePageActive away.
-void GiveBackDevicePage()
-{
-    if (pairFromDevicePage.exchange(false))
-        devicePageActive = 1;
-}
 } // namespace
 
 Match::Match(QWidget *parent) : NoticeDialog(parent), ui(new Ui::Match)
@@ -132,7 +118,7 @@ void Match::Open(MatchOpener opener, QWidget *placeOn, UsbReportCallback dataCal
     case MatchOpener::SettingsPage:
         // Closing the dialog registered the list's callback; the device page
         // is still the one shown.
-        StartUsbChanged(DevicePageUsbChanged, hotPlugInterval);
+        WatchHotPlug(DevicePageUsbChanged, hotPlugInterval);
         RestartReportConnection(dataCallback);
         break;
     }
@@ -165,7 +151,7 @@ void Match::PreparePairing()
         receiverPid = device.pid;
         receiverWired = device.wired;
     }
-    pairCid = quint8(ConfigIniStore::GetInstance()->ReadValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt());
+    pairCid = quint8(ProductModels::Cid());
 
     usbModeTimer->start();
 }
@@ -266,7 +252,7 @@ void Match::WindowClosedSet()
 {
     if (pairingActive)
         return;
-    StartUsbChanged(DeviceListUsbChanged, hotPlugInterval);
+    WatchHotPlug(DeviceListUsbChanged, hotPlugInterval);
     usbModeTimer->stop();
     pairTimer->stop();
     pairTextTimer->stop();
@@ -317,28 +303,8 @@ void Match::SetButtonLook(ButtonLook look)
     }
 }
 
+// Runs on the library's report thread.
 void PairResultCallback(const unsigned char *header, int headerLength, const unsigned char *data, int dataLength)
 {
-    qDebug() << "in2";
-    const int event = headerLength >= 2 ? header[1] : 0;
-    qDebug() << event;
-    // A status report without its status byte says nothing.
-    if (event != HidEventPairingStatus || dataLength < 1)
-        return;
-    switch (data[0]) {
-    case HidPairingFailed:
-        EndPairing(PairFailed);
-        qDebug() << "fail";
-        PostMsg::GetInstance()->EmitSigButtonEnable(0);
-        GiveBackDevicePage();
-        break;
-    case HidPairingSucceeded:
-        EndPairing(PairSucceeded);
-        qDebug() << "success";
-        PostMsg::GetInstance()->EmitSigButtonEnable(1);
-        GiveBackDevicePage();
-        break;
-    default:
-        break;
-    }
+    PairingReportCallback(header, headerLength, data, dataLength);
 }

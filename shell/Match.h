@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeDialog.h"
+#include "widgets/NoticeDialog.h"
 
 #include "platform/hidusb/HIDUsb.h"
 

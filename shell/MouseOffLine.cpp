@@ -1,4 +1,4 @@
-#include "MouseOffLine.h"
+#include "shell/MouseOffLine.h"
 
 #include "ui_MouseOffLine.h"
 

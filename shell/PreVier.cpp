@@ -1,4 +1,4 @@
-#include "PreVier.h"
+#include "shell/PreVier.h"
 #include "ui_PreVier.h"
 
 #include "core/AppPaths.h"
@@ -9,7 +9,7 @@
 #include "core/LanguageText.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
-#include "platform/hidusb/HIDUsb.h"
+#include "core/DeviceSession.h"
 
 namespace {
 QString MousePictureStyle(const QString &picturePath, int index)
@@ -136,9 +136,5 @@ void PreVier::SlotMouseIndex(int index)
 
 void PreVier::on_UpArrow_clicked()
 {
-    UsbServer_SetPCDriverStatus(0);
-    WriteDeviceCache(DumpCacheName(), DeviceImageCopy());
-    UsbServer_Exit();
-    PostMsg::GetInstance()->EmitSigChangeMainDialog(0);
-    PostMsg::GetInstance()->EmitSigSetMacroPage();
+    LeaveDevice();
 }

@@ -1,4 +1,4 @@
-#include "RePair.h"
+#include "shell/RePair.h"
 
 #include "ui_RePair.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConfirmNotice.h"
+#include "widgets/ConfirmNotice.h"
 
 namespace Ui {
 class RePair;

@@ -1,8 +1,9 @@
-#include "UpDataParam.h"
+#include "shell/UpDataParam.h"
 #include "ui_UpDataParam.h"
 
-#include "InportFail.h"
-#include "ModalRunner.h"
+#include "shell/InportFail.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
 
 #include "core/AppPaths.h"
 #include "core/ConfigIniStore.h"
@@ -162,8 +163,7 @@ void UpDataParam::RunImport()
     importResult = result;
     if (result != 0) {
         InportFail notice(nullptr);
-        notice.move(mapToGlobal(QPoint(0, 0)) + QPoint((width() - notice.width()) / 2,
-                                                       (height() - notice.height()) / 2));
+        CentreOn(&notice, this);
         ModalRunner::Run(&notice);
     }
     importPending = false;
@@ -194,8 +194,10 @@ void UpDataParam::RunNormalWait()
         PostMsg::GetInstance()->EmitSigMouseOffLineo(1);
     qDebug("vv");
     FlashDataMap cached;
+    // Only a first cache for an offline start later; a refused write has been
+    // logged and the next leave tries again.
     if (deviceOnline.load() && !ReadDeviceCache(SelectedCacheName(), &cached))
-        SaveOpenedDeviceCache();
+        (void)SaveOpenedDeviceCache();
 }
 
 int UpDataParam::ImportConfigFile(const QString &path, FlashDataMap *out)

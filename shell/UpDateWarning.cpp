@@ -1,4 +1,4 @@
-#include "UpDateWarning.h"
+#include "shell/UpDateWarning.h"
 
 #include "ui_UpDateWarning.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageNotice.h"
+#include "widgets/MessageNotice.h"
 
 namespace Ui {
 class UpDateWarning;

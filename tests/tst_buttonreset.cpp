@@ -2,8 +2,8 @@
 // hub connections, and the reset to defaults against the simulated mouse.
 
 #include "DeviceLinkState.h"
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "HubRecorder.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"

@@ -5,9 +5,9 @@
 #include "core/LanguageText.h"
 #include "core/NoticeReasons.h"
 #include "core/PostMsg.h"
-#include "shell/ContainReset.h"
+#include "widgets/ContainReset.h"
 #include "shell/InportFail.h"
-#include "shell/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 #include "shell/QuestiondialogB.h"
 #include "shell/RePair.h"
 

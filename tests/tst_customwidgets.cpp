@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "shell/MyButton.h"
-#include "shell/MyConmboBox.h"
-#include "shell/MySlider.h"
-#include "shell/MyToolButton.h"
-#include "shell/mytoolButtonEnter.h"
+#include "widgets/MyButton.h"
+#include "widgets/MyConmboBox.h"
+#include "widgets/MySlider.h"
+#include "widgets/MyToolButton.h"
+#include "widgets/mytoolButtonEnter.h"
 
 #include <QApplication>
 #include <QImage>

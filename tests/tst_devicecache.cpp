@@ -3,7 +3,9 @@
 
 #include "SandboxHome.h"
 
+#include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
+#include "core/OpenedDeviceCache.h"
 #include "core/UserFolderTree.h"
 
 #include <QDataStream>
@@ -71,6 +73,8 @@ private slots:
     void cleanup()
     {
         SetDeviceCacheBeforeCommitHook({});
+        SetDumpCacheName(QString());
+        SetSelectedCacheName(QString());
         home.reset();
     }
 
@@ -96,7 +100,7 @@ private slots:
     void writtenImageReadsBackWithTheFixedFormat()
     {
         const FlashDataMap image = Pattern(3);
-        WriteDeviceCache(name, image);
+        QVERIFY(WriteDeviceCache(name, image));
 
         QFile file(DeviceCachePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -175,7 +179,7 @@ private slots:
     {
         const QDir userDir(home->UserDir());
         const QStringList before = userDir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-        WriteDeviceCache(QString(), Pattern(1));
+        QVERIFY(!WriteDeviceCache(QString(), Pattern(1)));
         QCOMPARE(userDir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
         QVERIFY(QDir(home->UserDir() + QStringLiteral("/Device_Info"))
                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
@@ -185,7 +189,7 @@ private slots:
     void failedWriteKeepsTheEarlierFile()
     {
         const FlashDataMap earlier = Pattern(1);
-        WriteDeviceCache(name, earlier);
+        QVERIFY(WriteDeviceCache(name, earlier));
         bool hookRan = false;
         SetDeviceCacheBeforeCommitHook([&hookRan](QSaveFile &file) {
             hookRan = true;
@@ -193,7 +197,7 @@ private slots:
         });
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
-        WriteDeviceCache(name, Pattern(2));
+        QVERIFY(!WriteDeviceCache(name, Pattern(2)));
 
         QVERIFY(hookRan);
         FlashDataMap read;
@@ -201,6 +205,24 @@ private slots:
         QCOMPARE(Bytes(read), Bytes(earlier));
         QCOMPARE(QDir(home->UserDir() + QStringLiteral("/Device_Info")).entryList(QDir::Files),
                  QStringList{name});
+    }
+
+    // Saving the opened device's image says whether the file took it: a
+    // failed commit is no save, and another device's dump is not saved.
+    void openedDeviceSaveReportsWhatReachedTheFile()
+    {
+        SetSelectedCacheName(name);
+        SetDumpCacheName(name);
+        QVERIFY(SaveOpenedDeviceCache());
+
+        SetDeviceCacheBeforeCommitHook([](QSaveFile &file) { file.cancelWriting(); });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+        QVERIFY(!SaveOpenedDeviceCache());
+        SetDeviceCacheBeforeCommitHook({});
+
+        SetDumpCacheName(QStringLiteral("Device_CID07_MID1A.bin"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
+        QVERIFY(!SaveOpenedDeviceCache());
     }
 };
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "DeviceListFixtures.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 

@@ -6,8 +6,8 @@
 
 #include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
@@ -25,7 +25,7 @@
 #include "shell/DeviceCardOpening.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
-#include "shell/mytoolButtonEnter.h"
+#include "widgets/mytoolButtonEnter.h"
 
 #include <QStackedWidget>
 #include <QtTest>

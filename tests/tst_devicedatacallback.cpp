@@ -4,8 +4,8 @@
 // version in the registry.
 
 #include "DeviceLinkState.h"
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "HubRecorder.h"
 #include "ManualTime.h"
 #include "ProgramFolder.h"

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "DeviceListFixtures.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
@@ -21,8 +21,8 @@
 #include "shell/DeviceCards.h"
 #include "shell/DeviceListUsbChanged.h"
 #include "shell/DialogChange.h"
-#include "shell/UpDateRepair.h"
-#include "shell/mytoolButtonEnter.h"
+#include "settings/UpDateRepair.h"
+#include "widgets/mytoolButtonEnter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

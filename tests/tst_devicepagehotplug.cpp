@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "FirmwareImageBytes.h"
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 #include "core/DeviceGlobals.h"

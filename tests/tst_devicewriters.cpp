@@ -2,8 +2,8 @@
 // changes, the one update of the whole image, the offline rule with the
 // page-filling flags, the rollback of a refused update and refused indexes.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
 

@@ -30,7 +30,7 @@ void StoreLanguage(const SandboxHome &home, const QString &language)
 {
     QVERIFY(QDir().mkpath(home.UserDir()));
     if (!language.isEmpty())
-        MacroIniStore::GetInstance()->WriteValue("Language", "Language", language);
+        QVERIFY(MacroIniStore::GetInstance()->WriteValue("Language", "Language", language));
 }
 } // namespace
 
@@ -48,7 +48,7 @@ private slots:
     void initTestCase()
     {
         ProgramFolder::UseBuilt();
-        LanguageLoader(tables, company).LoadLanguageData();
+        QVERIFY(LanguageLoader(tables, company).LoadLanguageData());
     }
 
     void cleanup()

@@ -1,8 +1,8 @@
 // The call log tests read to check the program's call order: every call of
 // the 45 functions and every callback, with path, arguments and thread.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 

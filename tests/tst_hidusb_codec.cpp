@@ -1,8 +1,8 @@
 // The 6,912-byte dump: images round-trip through the mouse, the fit rule
 // refuses what the dump cannot hold, and the decoders write only their bytes.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
 #include <QtTest>

@@ -2,8 +2,8 @@
 // thread, a replaced callback, UsbServer_Exit that never waits for a running
 // callback, and no deadlock when a callback waits for the GUI thread.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 

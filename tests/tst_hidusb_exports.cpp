@@ -1,7 +1,7 @@
 // The built device library exports the 45 functions of the contract, each
 // under the name and address our header declares.
 
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 
 #include <QLibrary>
 #include <QSet>

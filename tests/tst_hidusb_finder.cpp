@@ -1,8 +1,8 @@
 // Finding devices: paths per vendor and product id, identities, online
 // state, pairing addresses and versions of the simulated world.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
 #include <QtTest>

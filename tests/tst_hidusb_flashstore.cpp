@@ -1,8 +1,8 @@
 // The mouse's flash lives in a file: it survives a restart, and a torn,
 // resized, damaged or foreign file is refused for the model's factory values.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
 #include <QFile>

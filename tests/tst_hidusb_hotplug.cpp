@@ -2,8 +2,8 @@
 // posted to the registering (GUI) thread, none to a replaced or stopped
 // callback.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 // Pairing a mouse with a receiver through the report connection: status 1
 // on entering, then 3 (paired) or 2 (failed) from the status reads.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 

@@ -1,8 +1,8 @@
 // The receiver's own records (light records, long-range mode), the raw
 // device calls, and the upgrade entry points that refuse for now.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
 #include <QtTest>

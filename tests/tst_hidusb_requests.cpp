@@ -2,8 +2,8 @@
 // library's report thread, with the event, address and length the program
 // checks, in request order.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 

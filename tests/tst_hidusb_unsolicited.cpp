@@ -1,8 +1,8 @@
 // Reports the simulated devices send by themselves when their user acts:
 // status changed (10), battery (4), receiver light (21), long range off (23).
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 

@@ -3,8 +3,8 @@
 // controls for failures, refusals and timing.
 
 #include "FirmwareImageBytes.h"
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
 #include <QtTest>

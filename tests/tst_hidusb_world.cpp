@@ -1,8 +1,8 @@
 // The simulated world as data: the shipped default world, the world named
 // by the environment, and the refusal of worlds that do not hold together.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 

@@ -70,7 +70,7 @@ private slots:
     void initTestCase()
     {
         AppPaths::SetProgramDir(ProgramFolder::SourceData());
-        LanguageLoader(tables, company).LoadLanguageData();
+        QVERIFY(LanguageLoader(tables, company).LoadLanguageData());
     }
 
     void cleanupTestCase() { AppPaths::SetProgramDir(QString()); }

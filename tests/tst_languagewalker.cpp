@@ -19,7 +19,8 @@ private:
     void Load(const QString &fixtureCase)
     {
         AppPaths::SetProgramDir(ProgramFolder::Fixtures() + QStringLiteral("/language/walker/") + fixtureCase);
-        LanguageLoader(tables, company).LoadLanguageData();
+        // Some cases leave a file out on purpose; each test checks the tables.
+        (void)LanguageLoader(tables, company).LoadLanguageData();
     }
 
     // Every text of every table for one language, to show what was stored nowhere.

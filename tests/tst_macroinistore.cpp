@@ -44,9 +44,9 @@ private slots:
         SandboxHome home;
         UserFolderTree::Create();
         MacroIniStore *store = MacroIniStore::GetInstance();
-        store->WriteValue("Language", "Language", "2");
-        store->WriteValue("AutoStart", "Enable", "1");
-        store->WriteValue("FindNew", "IsShow", "1");
+        QVERIFY(store->WriteValue("Language", "Language", "2"));
+        QVERIFY(store->WriteValue("AutoStart", "Enable", "1"));
+        QVERIFY(store->WriteValue("FindNew", "IsShow", "1"));
 
         const QString text = FileText(home.UserDir() + "/Macro.ini");
         QVERIFY(text.contains("[Language]\nLanguage=2\n"));
@@ -57,10 +57,25 @@ private slots:
         QCOMPARE(nextRun.ReadValue("Language", "Language"), QString("2"));
         QCOMPARE(nextRun.ReadValue("AutoStart", "Enable"), QString("1"));
 
-        store->RemoveKey("AutoStart", "Enable");
+        QVERIFY(store->RemoveKey("AutoStart", "Enable"));
         const MacroIniStore afterRemoval(home.UserDir() + "/Macro.ini");
         QCOMPARE(afterRemoval.ReadValue("AutoStart", "Enable"), QString());
         QCOMPARE(afterRemoval.ReadValue("Language", "Language"), QString("2"));
+    }
+
+    // A file that cannot be written says so: the caller must not take the
+    // change as stored.
+    void unwritableFileRefusesTheChange()
+    {
+        QTemporaryDir folder;
+        QFile blocker(folder.filePath("NotAFolder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        MacroIniStore store(folder.filePath("NotAFolder/Macro.ini"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
+        QVERIFY(!store.WriteValue("Language", "Language", "2"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
+        QVERIFY(!store.RemoveKey("Language", "Language"));
     }
 };
 

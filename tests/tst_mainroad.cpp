@@ -7,8 +7,8 @@
 // ways between the mouse, the sensor page and the summary page.
 
 #include "DeviceLinkState.h"
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
@@ -32,8 +32,8 @@
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
-#include "shell/MySlider.h"
-#include "shell/mytoolButtonEnter.h"
+#include "widgets/MySlider.h"
+#include "widgets/mytoolButtonEnter.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -342,7 +342,7 @@ private slots:
         std::memcpy(static_cast<void *>(&cachedImage), SimWorldScope::ParsedFlash(mouseId).constData(),
                     sizeof cachedImage);
         cachedImage.reportRate = 16;
-        WriteDeviceCache(DeviceCacheName(7, 25), cachedImage);
+        QVERIFY(WriteDeviceCache(DeviceCacheName(7, 25), cachedImage));
         QVERIFY(HidSim_SetMousePower(mouseId, false));
 
         window = std::make_unique<DialogMain>();

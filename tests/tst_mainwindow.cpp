@@ -3,8 +3,8 @@
 // pages with their hot-plug callbacks, hiding to the tray and quitting, the
 // tray icon, the offline notice, the keys and dragging.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
@@ -72,7 +72,7 @@ QStringList DriverStatusCalls()
 void WriteStoredLanguage(const QString &text)
 {
     if (!text.isNull())
-        MacroIniStore::GetInstance()->WriteValue("Language", "Language", text);
+        QVERIFY(MacroIniStore::GetInstance()->WriteValue("Language", "Language", text));
 }
 
 QString StoredLanguage()

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "ModalAnswerer.h"
-#include "shell/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QApplication>
 #include <QDialog>

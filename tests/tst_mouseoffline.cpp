@@ -5,8 +5,8 @@
 #include "core/LanguageText.h"
 #include "core/NoticeReasons.h"
 #include "core/PostMsg.h"
-#include "shell/ContainReset.h"
-#include "shell/ModalRunner.h"
+#include "widgets/ContainReset.h"
+#include "widgets/ModalRunner.h"
 #include "shell/MouseOffLine.h"
 
 #include <QLabel>

@@ -27,7 +27,7 @@
 #include "settings/FormSetting.h"
 #include "shell/DialogChange.h"
 
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 #include <QAbstractButton>
 #include <QDialog>
 #include <QToolButton>

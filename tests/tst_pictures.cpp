@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "ProgramFolder.h"
-#include "shell/ComboBoxStyle.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 // swap, the level colours through the colour dialog and the marker drag,
 // each with the mouse offline and with a refused write.
 
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
@@ -15,8 +15,8 @@
 #include "core/PostMsg.h"
 #include "sensor/DpiRangeSteps.h"
 #include "sensor/SensorDPI.h"
-#include "shell/MyConmboBox.h"
-#include "shell/MySlider.h"
+#include "widgets/MyConmboBox.h"
+#include "widgets/MySlider.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // count with its trade of rows, each with the mouse offline and with a write
 // the library refuses.
 
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
@@ -18,8 +18,8 @@
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
 #include "sensor/SensorDPIB.h"
-#include "shell/MyConmboBox.h"
-#include "shell/MySlider.h"
+#include "widgets/MyConmboBox.h"
+#include "widgets/MySlider.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

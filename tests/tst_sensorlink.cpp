@@ -4,8 +4,8 @@
 // page writes lands in the flash and shows again after the mouse is opened
 // anew.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"

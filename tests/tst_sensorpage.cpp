@@ -4,7 +4,7 @@
 // rate, bytes out of range, the defaults, the changes the mouse reports by
 // itself and the page's own settings with their refusals.
 
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 #include "NamedWidget.h"
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"

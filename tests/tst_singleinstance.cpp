@@ -147,11 +147,11 @@ private slots:
         QFETCH(int, language);
         SandboxHome home;
         QVERIFY(QDir().mkpath(home.UserDir()));
-        MacroIniStore::GetInstance()->WriteValue("Language", "Language", stored);
+        QVERIFY(MacroIniStore::GetInstance()->WriteValue("Language", "Language", stored));
         LanguageTables tables;
         CompanyInfo company;
         AppPaths::SetProgramDir(ProgramFolder::Built());
-        LanguageLoader(tables, company).LoadLanguageData();
+        QVERIFY(LanguageLoader(tables, company).LoadLanguageData());
         const QString onRun = LanguageText(tables.homeTexts, language, "OnRun");
         QVERIFY(!onRun.isEmpty());
         ProgramCopies program(home);

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "FirmwareImageBytes.h"
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
@@ -25,8 +25,8 @@
 #include "core/UserRegistry.h"
 #include "platform/Registry.h"
 #include "shell/DialogChange.h"
-#include "shell/RepairGlobals.h"
-#include "shell/UpDateRepair.h"
+#include "settings/RepairGlobals.h"
+#include "settings/UpDateRepair.h"
 
 #include <QLabel>
 #include <QProgressBar>

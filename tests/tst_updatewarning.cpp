@@ -8,7 +8,7 @@
 #include "ProgramFolder.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
-#include "shell/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 #include "shell/UpDateWarning.h"
 
 #include <QLabel>

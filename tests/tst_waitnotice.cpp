@@ -3,8 +3,8 @@
 // handshake, the first-visit cache file, and the import of an exported
 // configuration file with every way a file is refused.
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
@@ -22,7 +22,7 @@
 #include "core/ProgramTimer.h"
 #include "core/TimeSource.h"
 #include "core/UserFolderTree.h"
-#include "shell/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 #include "shell/UpDataParam.h"
 
 #include <QDataStream>
@@ -344,7 +344,7 @@ private slots:
         cachedImage.reportRate = 16;
         cachedImage.lightMode = 5;
         if (cached)
-            WriteDeviceCache(SelectedCacheName(), cachedImage);
+            QVERIFY(WriteDeviceCache(SelectedCacheName(), cachedImage));
         const QByteArray imageBefore = Bytes(DeviceImageCopy());
         flashDataReceived = false;
 
@@ -392,7 +392,7 @@ private slots:
         FlashDataMap old = DeviceImageCopy();
         old.reportRate = 2;
         if (hadCache)
-            WriteDeviceCache(SelectedCacheName(), old);
+            QVERIFY(WriteDeviceCache(SelectedCacheName(), old));
         if (dumpFromOtherDevice)
             SetDumpCacheName(DeviceCacheName(7, 21));
         deviceOnline = online;

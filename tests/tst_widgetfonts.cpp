@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "platform/Display.h"
-#include "shell/WidgetFonts.h"
+#include "widgets/WidgetFonts.h"
 
 #include <QApplication>
 #include <QLabel>

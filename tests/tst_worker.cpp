@@ -2,8 +2,8 @@
 // the skip rules, the online check and its restart, lost starts.
 
 #include "DeviceLinkState.h"
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "HubRecorder.h"
 #include "ManualTime.h"
 #include "ProgramFolder.h"
@@ -196,7 +196,7 @@ private slots:
         const FlashDataMap cache = MarkedImage(0x5C);
         if (cached) {
             QVERIFY(QDir().mkpath(QFileInfo(DeviceCachePath(DeviceCacheName(7, 25))).path()));
-            WriteDeviceCache(DeviceCacheName(7, 25), cache);
+            QVERIFY(WriteDeviceCache(DeviceCacheName(7, 25), cache));
         }
         ImageLock().Image() = MarkedImage(0x11);
         QVERIFY(HidSim_SetMousePower(mouseId, false));

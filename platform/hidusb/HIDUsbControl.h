@@ -56,6 +56,10 @@
 // HidSim_WaitIdle wait for the report thread; never call them from inside a
 // library callback, nor while a callback waits for the calling thread.
 
+#if !defined(HIDUSB_BUILDING) && !defined(HIDUSB_CONTROL_API)
+#error "HIDUsbControl.h is for the library and the test support library only"
+#endif
+
 #include "HIDUsbExport.h"
 #include "HIDUsbTypes.h"
 

@@ -11,14 +11,14 @@ void HotPlug::DropNotifier()
     notifier = nullptr;
 }
 
-uint64_t HotPlug::Register(UsbChangedCallback newCallback)
+uint64_t HotPlug::Register(UsbChangedCallback newCallback, const std::function<void(uint64_t)> &deliverPosted)
 {
     DropNotifier();
     ++generation;
     callback = newCallback;
     postPending = false;
     if (callback)
-        notifier = new HotPlugNotifier(generation);
+        notifier = new HotPlugNotifier([deliverPosted, posted = generation] { deliverPosted(posted); });
     return generation;
 }
 

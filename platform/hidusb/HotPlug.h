@@ -3,6 +3,7 @@
 #include "HIDUsb.h"
 
 #include <cstdint>
+#include <functional>
 
 class HotPlugNotifier;
 
@@ -11,8 +12,9 @@ class HotPlugNotifier;
 class HotPlug
 {
 public:
-    // Replaces the registration; returns its generation.
-    uint64_t Register(UsbChangedCallback callback);
+    // Replaces the registration; returns its generation. A posted call runs
+    // deliverPosted(generation) on the registering thread.
+    uint64_t Register(UsbChangedCallback callback, const std::function<void(uint64_t)> &deliverPosted);
     void Unregister();
     // A device arrived or left: post one call unless one is on its way.
     void NotifyChange();

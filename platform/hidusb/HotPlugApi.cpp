@@ -11,7 +11,8 @@ bool StartUsbChanged(UsbChangedCallback callback, int interval)
         auto lock = library.Lock();
         library.log.Add("StartUsbChanged", std::string(),
                         Library::Format("callback=%p interval=%d", reinterpret_cast<void *>(callback), interval));
-        generation = library.hotPlug.Register(callback);
+        generation = library.hotPlug.Register(
+            callback, [](uint64_t posted) { Library::Instance().CallHotPlug(posted, true); });
     }
     if (!callback)
         return false;

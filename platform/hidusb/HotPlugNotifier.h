@@ -2,21 +2,21 @@
 
 #include <QObject>
 
-#include <cstdint>
+#include <functional>
 
 // Lives in the thread that registered the hot-plug callback, so a posted
-// notification runs there. One per registration: its generation tells
-// whether the registration it was posted for is still the current one.
+// notification runs there. One per registration: the delivery it is given
+// names that registration, so a late one finds it replaced.
 class HotPlugNotifier : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit HotPlugNotifier(uint64_t generation) : generation(generation) {}
+    explicit HotPlugNotifier(std::function<void()> delivery) : delivery(std::move(delivery)) {}
 
 public slots:
     void Deliver();
 
 private:
-    const uint64_t generation;
+    const std::function<void()> delivery;
 };

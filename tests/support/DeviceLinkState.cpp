@@ -1,6 +1,6 @@
 #include "DeviceLinkState.h"
 
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"
 #include "core/PostMsg.h"

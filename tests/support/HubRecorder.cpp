@@ -1,6 +1,6 @@
 #include "HubRecorder.h"
 
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "TestBytes.h"
 #include "core/PostMsg.h"
 

@@ -1,6 +1,6 @@
 #include "ModalAnswerer.h"
 
-#include "shell/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QAbstractButton>
 #include <QDialog>

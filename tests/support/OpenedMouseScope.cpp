@@ -1,7 +1,7 @@
 #include "OpenedMouseScope.h"
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"

@@ -14,7 +14,8 @@ void UseBuilt() { AppPaths::SetProgramDir(Built()); }
 void UseBuiltWithLanguages()
 {
     UseBuilt();
-    LanguageLoader().LoadLanguageData();
+    if (!LanguageLoader().LoadLanguageData())
+        qFatal("The built program folder's language files did not load");
 }
 
 } // namespace ProgramFolder

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "SimReportLog.h"
 
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsbControl.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #include "SimWorldScope.h"
 
-#include "HIDUsb.h"
-#include "HIDUsbControl.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
 #include "SimReportLog.h"
 

@@ -1,4 +1,4 @@
-#include "ComboBoxStyle.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include <QComboBox>
 #include <QListView>

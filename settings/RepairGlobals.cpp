@@ -1,4 +1,4 @@
-#include "RepairGlobals.h"
+#include "settings/RepairGlobals.h"
 
 QStringList updateFailFields;
 bool repairProgressSeen = false;

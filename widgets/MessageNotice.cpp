@@ -1,4 +1,4 @@
-#include "MessageNotice.h"
+#include "widgets/MessageNotice.h"
 
 MessageNotice::MessageNotice(QWidget *parent)
     : NoticeDialog(parent)

@@ -1,4 +1,4 @@
-#include "mytoolButtonEnter.h"
+#include "widgets/mytoolButtonEnter.h"
 
 namespace {
 mytoolButtonEnter::CardRefresher &InstalledRefresher()

@@ -1,4 +1,4 @@
-#include "ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QAbstractButton>
 #include <QDialog>

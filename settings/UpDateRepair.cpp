@@ -1,8 +1,8 @@
-#include "UpDateRepair.h"
+#include "settings/UpDateRepair.h"
 
 #include "ui_UpDateRepair.h"
 
-#include "RepairGlobals.h"
+#include "settings/RepairGlobals.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -12,12 +12,13 @@
 #include "core/FirmwareImages.h"
 #include "core/Pictures.h"
 #include "core/ProductModels.h"
+#include "core/RepairProgress.h"
 #include "core/ThemeColors.h"
 #include "core/UiState.h"
+#include "core/UpgradeHandOver.h"
 #include "core/UpgradeRecords.h"
 #include "platform/hidusb/HIDUsb.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -428,7 +429,7 @@ void UpDateRepair::EndRepairStart()
     const bool recordLeft = !UpgradeRecords::UpdateFailFields().isEmpty();
     Hub()->EmitSigAutoRepair(1);
     Hub()->EmitSigUpDateButton(!recordLeft);
-    Hub()->EmitSigProgress(0, 6);
+    Hub()->EmitSigProgress(0, ProgressFailed);
     SetRepairRunning(false);
     repairProgressSeen = false;
     onlineCheckEnabled = true;
@@ -439,11 +440,11 @@ void UpDateRepair::FinishRepair(bool succeeded)
     if (succeeded) {
         Hub()->EmitSigAutoRepair(0);
         Hub()->EmitSigUpDateButton(UpgradeRecords::UpdateFailFields().isEmpty());
-        Hub()->EmitSigProgress(0, 2);
+        Hub()->EmitSigProgress(0, ProgressSucceeded);
     } else {
         Hub()->EmitSigAutoRepair(1);
         Hub()->EmitSigUpDateButton(false);
-        Hub()->EmitSigProgress(0, 6);
+        Hub()->EmitSigProgress(0, ProgressFailed);
         UpgradeRecords::WriteUpdateFailInfo(repairStage == 0 ? FirmwareImageHeader::receiverImageType
                                                              : FirmwareImageHeader::mouseImageType,
                                             repairRateClass, repairCid, repairMid);
@@ -451,16 +452,10 @@ void UpDateRepair::FinishRepair(bool succeeded)
     SetRepairRunning(false);
 }
 
+// Runs on the library's upgrade thread.
 void UpDateRepair::FirmwareUpgradeCallback(const UpgradePacket *packet)
 {
-    if (!packet)
-        return;
-    const UpgradePacket copy = *packet;
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
-        return;
-    QMetaObject::invokeMethod(
-        application, [copy] { HandleUpgradePacket(copy); }, Qt::QueuedConnection);
+    HandOverUpgradePacket(packet, &UpDateRepair::HandleUpgradePacket);
 }
 
 void UpDateRepair::HandleUpgradePacket(UpgradePacket packet)
@@ -552,16 +547,16 @@ void UpDateRepair::SlotAutoRepairProgress(int value)
 void UpDateRepair::SlotProgress(int value, int state)
 {
     switch (state) {
-    case 0:
+    case ProgressStep:
         ui->progressBar_2->setValue(value);
         break;
-    case 1:
+    case ProgressFailedWithOk:
         ui->NewHong_2->setText(okText);
         ui->NewHong->show();
         ui->NewHong_2->show();
-        SlotProgress(value, 6);
+        SlotProgress(value, ProgressFailed);
         return;
-    case 2:
+    case ProgressSucceeded:
         ui->NewHong_2->setText(okText);
         ui->ToolText_2->setText(upgradeSuccessText);
         ui->ToolText_2->show();
@@ -571,14 +566,14 @@ void UpDateRepair::SlotProgress(int value, int state)
         ui->CloseButton->setEnabled(true);
         ui->NewHong->setEnabled(true);
         break;
-    case 3:
+    case ProgressStartHidden:
         ui->NewHong->hide();
         break;
-    case 4:
+    case ProgressRestarted:
         ui->NewHong->hide();
         ui->progressBar_2->setValue(0);
         break;
-    case 5:
+    case ProgressFailedHalfway:
         ui->NewHong_2->setText(okText);
         ui->NewHong_2->show();
         ui->ToolText_2->setText(upgradeFailText);
@@ -588,7 +583,7 @@ void UpDateRepair::SlotProgress(int value, int state)
         ui->NewHong->setEnabled(true);
         ui->progressBar_2->setValue(50);
         break;
-    case 6:
+    case ProgressFailed:
         ui->ToolText_2->setText(upgradeFailText);
         ui->ToolText_2->show();
         ui->NewHong->show();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeDialog.h"
+#include "widgets/NoticeDialog.h"
 
 // A notice that only tells: a message, a confirm button "NewHong" and a close
 // button "CloseButton", either of which closes it. Its opener reads nothing.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeDialog.h"
+#include "widgets/NoticeDialog.h"
 
 // A notice that asks a question with "OK" and "Cancel" buttons beside its
 // close button. Its opener reads `answer` after the run: 1 after OK, 0 after

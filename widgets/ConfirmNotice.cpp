@@ -1,4 +1,4 @@
-#include "ConfirmNotice.h"
+#include "widgets/ConfirmNotice.h"
 
 ConfirmNotice::ConfirmNotice(QWidget *parent)
     : NoticeDialog(parent)

@@ -1,6 +1,6 @@
-#include "NoticeDialog.h"
+#include "widgets/NoticeDialog.h"
 
-#include "WidgetFonts.h"
+#include "widgets/WidgetFonts.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "platform/Display.h"

@@ -1,4 +1,4 @@
-#include "WidgetFonts.h"
+#include "widgets/WidgetFonts.h"
 
 #include <QApplication>
 #include <QToolTip>

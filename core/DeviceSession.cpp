@@ -1,0 +1,48 @@
+#include "core/DeviceSession.h"
+
+#include "core/DeviceWriters.h"
+#include "core/OpenedDeviceCache.h"
+#include "core/PostMsg.h"
+
+void LeaveDevice(const std::function<void()> &beforeClosing)
+{
+    UsbServer_SetPCDriverStatus(0);
+    // A dump of another device is not saved under this one's name; the
+    // warning says so, and leaving goes on either way.
+    (void)SaveOpenedDeviceCache();
+    if (beforeClosing)
+        beforeClosing();
+    UsbServer_Exit();
+    PostMsg *hub = PostMsg::GetInstance();
+    hub->EmitSigChangeMainDialog(0);
+    hub->EmitSigSetMacroPage();
+}
+
+void ResetDeviceToFactory()
+{
+    UsbServer_SetBatteryOptimizeEnable(0);
+    // The clearing request follows whatever the library answered: the mouse
+    // reports the reset itself (event 9), and a refusal shows there.
+    (void)SendDeviceImageUnchecked();
+    UsbServer_SetClearSetting();
+}
+
+void CloseDeviceLink()
+{
+    UsbServer_Exit();
+}
+
+void SetPcDriverPresent(bool present)
+{
+    UsbServer_SetPCDriverStatus(present ? 1 : 0);
+}
+
+bool WatchHotPlug(UsbChangedCallback callback, int interval)
+{
+    return StartUsbChanged(callback, interval);
+}
+
+void StopHotPlugWatch()
+{
+    StopUsbChanged();
+}

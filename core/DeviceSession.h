@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/hidusb/HIDUsb.h"
+
+#include <functional>
+
+// The link to the opened device and the hot-plug watch, as the frame and the
+// pages ask for them: every device-library call of theirs other than the
+// pairing and upgrade calls of their dialogs goes through here. GUI thread.
+
+// Leaving the opened device for the device list: the PC driver marked absent,
+// the image saved into the device's own cache, beforeClosing (the frame's own
+// steps) run, the link closed, then the main window asked for the list (it
+// restarts the list's hot-plug watch) and the macro page reset.
+void LeaveDevice(const std::function<void()> &beforeClosing = {});
+
+// The factory reset of the opened mouse, in the order the mouse expects:
+// battery optimisation off, the image sent as it is, the clearing request.
+// The mouse answers through the data callback (event 9), not here.
+void ResetDeviceToFactory();
+
+void CloseDeviceLink();
+void SetPcDriverPresent(bool present);
+
+// callback runs on the thread that started the watch (the GUI thread); a new
+// watch replaces the one before. Whether the library took it.
+bool WatchHotPlug(UsbChangedCallback callback, int interval);
+void StopHotPlugWatch();
