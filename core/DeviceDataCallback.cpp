@@ -80,14 +80,18 @@ void ReadReceiverModes(const DeviceAllInfo &selected)
 
 // After a factory reset the mouse keeps the key sequences and macros it had;
 // the model's defaults have none, except for the buttons whose default is a
-// key sequence.
-void ClearKeysAfterReset(FlashDataMap &image, const DeviceAllInfo &selected)
+// key sequence (listed in resetKeptKeySequences).
+void ListKeptKeySequences(const DeviceAllInfo &selected)
 {
     const QString group = DriveGroup(selected);
     for (int i = 1; i <= ButtonSlots; ++i) {
         if (Config()->ReadListItem(group, QStringLiteral("KeyParam%1").arg(i), 0) == QLatin1String("0x05"))
             resetKeptKeySequences.append(i - 1);
     }
+}
+
+void ClearKeysAfterReset(FlashDataMap &image)
+{
     for (int button = 0; button < ButtonSlots; ++button) {
         if (!resetKeptKeySequences.contains(button))
             image.keySequences[button] = KeySequence();
@@ -114,18 +118,21 @@ void FullDump(const unsigned char *data)
     hub->EmitSigIsUsb(selected.wired, true);
 
     // The receiver's modes were just set from the model's defaults.
-    if (!skipReceiverReadOnce)
+    if (!skipReceiverReadOnce.exchange(false))
         ReadReceiverModes(selected);
-    skipReceiverReadOnce = false;
 
+    const bool clearKeys = clearKeysAfterReset.exchange(false);
+    if (clearKeys)
+        ListKeptKeySequences(selected);
     FlashDataMap copy;
     {
         ImageLock lock;
-        if (clearKeysAfterReset) {
-            ClearKeysAfterReset(lock.Image(), selected);
-            clearKeysAfterReset = false;
-        }
-        ProtocolDataUpdate(&lock.Image());
+        // A refused update of the cleared records is taken back: the pages
+        // then show the key sequences and macros the mouse still holds.
+        if (clearKeys)
+            ChangeDeviceImage(ClearKeysAfterReset);
+        else
+            ProtocolDataUpdate(&lock.Image());
         copy = lock.Image();
     }
     resetKeptKeySequences.clear();

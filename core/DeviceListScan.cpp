@@ -81,26 +81,32 @@ void ScanConfiguredDevices()
     EnumerateDevices(vids, pids.toVector());
 }
 
+QList<QByteArray> SearchDevicePaths(const QByteArray &vid, const QByteArray &pid)
+{
+    int count = maxPathsPerSearch;
+    const char *const *paths = UsbFinderC_FindHidDevicesByDefaultDeviceId(vid.constData(), pid.constData(), &count);
+    const int taken = paths ? qBound(0, count, maxPathsPerSearch) : 0;
+    QList<QByteArray> found;
+    for (int i = 0; i < taken; ++i) {
+        if (paths[i])
+            found.append(QByteArray(paths[i]));
+    }
+    return found;
+}
+
 void EnumerateDevices(const QStringList &vids, const QVector<QString> &pids)
 {
     for (const QString &vid : vids) {
         const QByteArray vidText = vid.toLatin1();
         for (const QString &pid : pids) {
-            const QByteArray pidText = pid.toLatin1();
-            int count = maxPathsPerSearch;
-            const char *const *paths =
-                UsbFinderC_FindHidDevicesByDefaultDeviceId(vidText.constData(), pidText.constData(), &count);
-            // The array is only as long as we asked for, whatever count says.
-            const int taken = paths ? qBound(0, count, maxPathsPerSearch) : 0;
-            for (int j = 0; j < taken; ++j) {
-                if (!paths[j])
-                    continue;
+            const QList<QByteArray> paths = SearchDevicePaths(vidText, pid.toLatin1());
+            for (const QByteArray &path : paths) {
                 DeviceAllInfo entry;
-                entry.path = QString::fromLatin1(paths[j]);
+                entry.path = QString::fromLatin1(path);
                 entry.vid = vid;
                 entry.pid = pid;
                 HIDD_ATTRIBUTES attributes = {};
-                UsbFinderC_GetUsbDeviceAttribute(paths[j], &attributes);
+                UsbFinderC_GetUsbDeviceAttribute(path.constData(), &attributes);
                 entry.usbVersion = VersionText(attributes.versionNumber);
                 entry.online = false;
                 if (ValidateDevice(entry)) {

@@ -5,6 +5,8 @@
 // groups of Config.ini, the result in cardDevices and scannedDevices
 // (DeviceListGlobals.h). GUI thread only.
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QVector>
 
@@ -13,6 +15,11 @@
 
 // The most paths taken from one search.
 constexpr int maxPathsPerSearch = 5;
+
+// The paths one search of the finder gives for vid and pid: at most
+// maxPathsPerSearch whatever count the library reports (the array is only as
+// long as was asked for), null entries skipped.
+QList<QByteArray> SearchDevicePaths(const QByteArray &vid, const QByteArray &pid);
 
 // Reads Option/VID and the five PID keys, keeps the PID lists, empties both
 // device lists and fills them anew: the searches run VID-major over the

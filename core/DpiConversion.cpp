@@ -26,6 +26,9 @@ namespace {
 constexpr int maxRanges = 4;
 constexpr int byteCodeLimit = 255;
 constexpr int highBitsCodeLimit = 1023;
+// No sensor reaches this; a table name beyond it is refused like a malformed
+// one, which also keeps the two doublings of a decoded DPI within int.
+constexpr int maxTableDpi = 100000;
 
 int ReadInt(const QString &text, int base)
 {
@@ -165,6 +168,8 @@ int DecodeLevelDpi(int xCode, int rangeBits)
                 continue;
             const int at = name.indexOf(prefix);
             dpi = at < 0 ? 0 : ReadInt(name.mid(at + prefix.size()), 10);
+            if (dpi < 0 || dpi > maxTableDpi)
+                dpi = 0;
             if (rangeBits & rangeBitsHundreds)
                 dpi *= 2;
             break;

@@ -1,5 +1,7 @@
 #include "core/LockedIniFile.h"
 
+#include "platform/IniFileLeftovers.h"
+
 #include <QDebug>
 #include <QSettings>
 
@@ -33,6 +35,7 @@ QVariant LockedIniFile::Value(const QString &keyPath) const
 bool LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    ClearIniFileLeftovers(path);
     settings->setValue(keyPath, value);
     return SyncLocked();
 }
@@ -40,6 +43,7 @@ bool LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
 bool LockedIniFile::Remove(const QString &keyPath)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    ClearIniFileLeftovers(path);
     settings->remove(keyPath);
     return SyncLocked();
 }

@@ -1,4 +1,5 @@
 #include "platform/IniRegistry.h"
+#include "platform/IniFileLeftovers.h"
 
 #include <QSettings>
 
@@ -42,6 +43,7 @@ bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
 void IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    ClearIniFileLeftovers(path);
     QSettings file(path, QSettings::IniFormat);
     file.setIniCodec("UTF-8");
     file.setValue(ValuePath(keyPath, name), value);
@@ -51,6 +53,7 @@ void IniRegistry::WriteValue(const QString &keyPath, const QString &name, const 
 void IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    ClearIniFileLeftovers(path);
     QSettings file(path, QSettings::IniFormat);
     file.setIniCodec("UTF-8");
     file.remove(ValuePath(keyPath, name));

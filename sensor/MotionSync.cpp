@@ -5,7 +5,7 @@
 #include "core/DeviceWriters.h"
 
 MotionSync::MotionSync(QWidget *parent)
-    : SensorSwitchFrame(parent, &SetMotionSync, {160,150,175}), ui(new Ui::MotionSync)
+    : SensorSwitchFrame(parent, &SetMotionSync), ui(new Ui::MotionSync)
 {
     ui->setupUi(this);
     SetUpSwitch(ui->MotionSync_2, ui->label, ui->label_2);
@@ -13,7 +13,6 @@ MotionSync::MotionSync(QWidget *parent)
 
 MotionSync::~MotionSync()
 {
-    delete ui;
 }
 
 void MotionSync::on_MotionSync_2_clicked(bool checked)

@@ -2,6 +2,8 @@
 
 #include "sensor/SensorSwitchFrame.h"
 
+#include <memory>
+
 namespace Ui {
 class MotionSync;
 }
@@ -19,5 +21,5 @@ private slots:
     void on_MotionSync_2_clicked(bool checked);
 
 private:
-    Ui::MotionSync *ui;
+    std::unique_ptr<Ui::MotionSync> ui;
 };

@@ -5,7 +5,7 @@
 #include "core/DeviceWriters.h"
 
 RippeControl::RippeControl(QWidget *parent)
-    : SensorSwitchFrame(parent, &SetRippleControl, {175,120,175}), ui(new Ui::RippeControl)
+    : SensorSwitchFrame(parent, &SetRippleControl), ui(new Ui::RippeControl)
 {
     ui->setupUi(this);
     SetUpSwitch(ui->RippeControl_2, ui->label, ui->label_2);
@@ -13,7 +13,6 @@ RippeControl::RippeControl(QWidget *parent)
 
 RippeControl::~RippeControl()
 {
-    delete ui;
 }
 
 void RippeControl::on_RippeControl_2_clicked(bool checked)

@@ -2,6 +2,8 @@
 
 #include "sensor/SensorSwitchFrame.h"
 
+#include <memory>
+
 namespace Ui {
 class RippeControl;
 }
@@ -19,5 +21,5 @@ private slots:
     void on_RippeControl_2_clicked(bool checked);
 
 private:
-    Ui::RippeControl *ui;
+    std::unique_ptr<Ui::RippeControl> ui;
 };

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QSignalBlocker>
 
+#include "sensor/TipsIcon.h"
 #include "widgets/ComboBoxStyle.h"
 #include "core/AppPaths.h"
 #include "core/ConfigIniStore.h"
@@ -27,7 +28,6 @@ constexpr int levelTotal = 8;
 constexpr int cordedModeRow = 2;
 constexpr int sensorModeRows = 3;
 constexpr int wiredRateIndex = 3;          // 1000 Hz
-constexpr int defaultDpi = 1600;
 constexpr int defaultPerformanceTimeIndex = 2;
 
 // Report rate codes by rate index.
@@ -35,12 +35,6 @@ constexpr int rateCodes[] = {8, 4, 2, 1, 16, 32, 64};
 // Performance time codes (tens of seconds) by PerformanceOpen index.
 constexpr int performanceTimeCodes[] = {1, 3, 6, 12, 18, 30, 60, 90};
 
-struct TipsPlace
-{
-    int modeTipsX;
-    int performanceTipsX;
-};
-constexpr TipsPlace tipsPlaces[] = {{203, 630}, {160, 530}, {213, 630}};
 constexpr int tipsY = 361;
 
 template <size_t N>
@@ -135,7 +129,6 @@ Sensor::Sensor(QWidget *parent) : QWidget(parent), ui(new Ui::Sensor)
 
 Sensor::~Sensor()
 {
-    delete ui;
 }
 
 int Sensor::ReadLevelIni() const
@@ -158,10 +151,8 @@ void Sensor::SetStyles()
                                                    " #frame_4{border:0px;}"));
     const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
     ui->label_5->setStyleSheet(QStringLiteral("color: %1;").arg(labelColor));
-    const QString tips =
-        QStringLiteral("border-image: %1;").arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Tips.png")));
-    ui->label->setStyleSheet(tips);
-    ui->label_2->setStyleSheet(tips);
+    TipsIcon::ApplyStyle(ui->label);
+    TipsIcon::ApplyStyle(ui->label_2);
     ui->Performance->setStyleSheet(
         QStringLiteral("QCheckBox{color: %1;}"
                        "QCheckBox::indicator:checked{image: %2;}"
@@ -176,15 +167,6 @@ void Sensor::SetStyles()
 
 void Sensor::SlotAllLanguage(int index)
 {
-    if (index >= 0 && index < int(std::size(tipsPlaces))) {
-        ui->label->move(tipsPlaces[index].modeTipsX, tipsY);
-        ui->label_2->move(tipsPlaces[index].performanceTipsX, tipsY);
-    }
-    ui->frameLOD->MoveTipsIcon(index);
-    ui->frame->MoveTipsIcon(index);
-    ui->frame_3->MoveTipsIcon(index);
-    ui->frame_4->MoveTipsIcon(index);
-
     const auto text = [index](const char *key) {
         return LanguageText(sensorTexts, index, QString::fromLatin1(key));
     };
@@ -192,12 +174,14 @@ void Sensor::SlotAllLanguage(int index)
     ui->frameRate->SetTitle(text("ReportRate"));
     ui->label_5->setText(text("SensorSetting"));
     ui->label_11->setText(text("SensorMode"));
+    TipsIcon::PlaceAfter(ui->label, ui->label_11, tipsY);
     ui->label->setToolTip(text("SensorModeTips"));
     ui->frameLOD->SetTitle(text("LOD"));
     ui->frameLOD->SetTips(text("LODTips"));
     ui->frame_3->SetTitle(text("MotionSync"));
     ui->frame_3->SetTips(text("MotionSyncTips"));
     ui->Performance->setText(text("Performance"));
+    TipsIcon::PlaceAfter(ui->label_2, ui->Performance, tipsY);
     ui->label_2->setToolTip(text("PerformanceTips"));
     ui->frame->SetTitle(text("Ripple"));
     ui->frame->SetTips(text("RippleTips"));
@@ -394,12 +378,14 @@ void Sensor::SlotFormReset()
     ui->Performance->setEnabled(true);
     ui->Performance->setChecked(true);
     ui->frame_3->SetChecked(true);
+    // The selected level's value, as the mouse's own image would show it.
     // Shown only: the slider's handler would write the value to the level.
+    const int shownDpi = dpi->LevelDpi(dpi->CurrentLevel());
     const bool sliderWasBlocked = dpi->BlockSliderSignals(true);
-    dpi->SetSliderValue(defaultDpi);
+    dpi->SetSliderValue(shownDpi);
     dpi->BlockSliderSignals(sliderWasBlocked);
-    dpi->SetDpiSpinValue(defaultDpi);
-    PostMsg::GetInstance()->EmitSigAddSensor(defaultDpi);
+    dpi->SetDpiSpinValue(shownDpi);
+    PostMsg::GetInstance()->EmitSigAddSensor(shownDpi);
 
     const DeviceAllInfo device = SelectedDevice();
     const int rateRange = RateRangeOf(device.deviceKind);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QListView;
 class QToolButton;
@@ -63,7 +64,7 @@ private:
     // "Corded" shown and the box disabled.
     void ShowCordedMode();
 
-    Ui::Sensor *ui;
+    std::unique_ptr<Ui::Sensor> ui;
     QString sensorPageFolder;
     QString dpiMinText;
     QString dpiMaxText;

@@ -1,6 +1,7 @@
 #include "sensor/SensorDPI.h"
 #include "ui_SensorDPI.h"
 
+#include "sensor/DpiColorDialog.h"
 #include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
@@ -16,16 +17,21 @@
 #include "core/ThemeColors.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int markerStep = 91;
 constexpr int levelCountBoxVisibleItems = 5;
+// The level count box sits here, or just after a longer title.
+constexpr int levelCountBoxX = 115;
+constexpr int levelCountBoxGap = 10;
 // A drop left of this or right of that puts the marker back.
 constexpr int dropLeftLimit = 15;
 constexpr int dropRightLimit = 706;
@@ -101,10 +107,7 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
     colorBarGroup = new QButtonGroup(this);
     levelButtonGroup->setExclusive(true);
     colorBarGroup->setExclusive(true);
-    colorDialog = new QColorDialog(this);
-    // The program's own dialog on every platform, so that it is never modal
-    // and always answers through colorSelected.
-    colorDialog->setOption(QColorDialog::DontUseNativeDialog);
+    colorDialog = new DpiColorDialog(this);
     connect(colorDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
 
     SetStyles();
@@ -128,7 +131,6 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
 
 SensorDPI::~SensorDPI()
 {
-    delete ui;
 }
 
 void SensorDPI::SetStyles()
@@ -179,9 +181,8 @@ bool SensorDPI::BlockLevelCountSignals(bool block)
 
 void SensorDPI::ClearLevelCountItems()
 {
-    const bool wasBlocked = ui->ChooseEvent->blockSignals(true);
+    const QSignalBlocker blocker(ui->ChooseEvent);
     ui->ChooseEvent->clear();
-    ui->ChooseEvent->blockSignals(wasBlocked);
 }
 
 void SensorDPI::InsertLevelCountItem(int index, const QString &text)
@@ -258,6 +259,10 @@ void SensorDPI::SetLevelColor(int level, const QString &hexColor)
 void SensorDPI::SetTitleText(const QString &text)
 {
     ui->label->setText(text);
+    const int textWidth = ui->label->fontMetrics().horizontalAdvance(text);
+    if (textWidth > ui->label->width())
+        ui->label->resize(textWidth, ui->label->height());
+    ui->ChooseEvent->move(qMax(levelCountBoxX, ui->label->x() + textWidth + levelCountBoxGap), ui->ChooseEvent->y());
 }
 
 void SensorDPI::ShowLevelCount(int index)
@@ -371,11 +376,21 @@ void SensorDPI::RefreshColorBar(int level)
 
 void SensorDPI::HighlightLevel(int level)
 {
-    for (int i = 0; i < levelTotal; ++i) {
-        levelButtons[i]->blockSignals(true);
-        colorBars[i]->blockSignals(true);
+    {
+        std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+        for (int i = 0; i < levelTotal; ++i) {
+            blockers.push_back(std::make_unique<QSignalBlocker>(levelButtons[i]));
+            blockers.push_back(std::make_unique<QSignalBlocker>(colorBars[i]));
+        }
+        blockers.push_back(std::make_unique<QSignalBlocker>(ui->horizontalSliderC));
+        ShowHighlight(level);
     }
-    ui->horizontalSliderC->blockSignals(true);
+    // A highlight opens the slider again, also one an offline path blocked.
+    ui->horizontalSliderC->blockSignals(false);
+}
+
+void SensorDPI::ShowHighlight(int level)
+{
     if (IsLevel(level)) {
         ui->horizontalSliderC->setValue(LevelDpi(level));
         levelButtons[level]->setChecked(true);
@@ -386,11 +401,6 @@ void SensorDPI::HighlightLevel(int level)
         for (int i = 0; i < levelTotal; ++i)
             DrawColorBar(i, i == level, true);
     }
-    for (int i = 0; i < levelTotal; ++i) {
-        levelButtons[i]->blockSignals(false);
-        colorBars[i]->blockSignals(false);
-    }
-    ui->horizontalSliderC->blockSignals(false);
 }
 
 void SensorDPI::ResetOtherColorBars(int level)
@@ -405,7 +415,7 @@ void SensorDPI::ResetOtherColorBars(int level)
 
 int SensorDPI::LevelDpi(int level) const
 {
-    return levelButtons[level]->text().toInt();
+    return IsLevel(level) ? levelButtons[level]->text().toInt() : 0;
 }
 
 int SensorDPI::CheckedLevel() const
@@ -537,9 +547,8 @@ void SensorDPI::on_horizontalSliderC_valueChanged(int value)
     if (level >= 0 && !EncodeLevelDpi(level, dpi)) {
         levelButtons[level]->setText(oldText);
         ui->spinBoxA->setValue(oldText.toInt());
-        const bool wasBlocked = slider->blockSignals(true);
+        const QSignalBlocker blocker(slider);
         slider->setValue(oldText.toInt());
-        slider->blockSignals(wasBlocked);
         return;
     }
     PostMsg::GetInstance()->EmitSigAddSensor(dpi);
@@ -600,9 +609,8 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
         return;
     MyConmboBox *box = ui->ChooseEvent;
     const auto putBoxBack = [this, box](int shownIndex) {
-        const bool wasBlocked = box->blockSignals(true);
+        const QSignalBlocker blocker(box);
         box->setCurrentIndex(shownIndex);
-        box->blockSignals(wasBlocked);
     };
     if (!CheckDeviceOnline()) {
         putBoxBack(levelCountIndex);

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 struct DpiRange;
 class QButtonGroup;
@@ -91,6 +92,8 @@ public:
     int PreviousLevel() const { return previousLevel; }
     int LevelCount() const { return levelCount; }
     int LevelCountIndex() const { return levelCountIndex; }
+    // The level button's text as its DPI.
+    int LevelDpi(int level) const;
     bool SliderArmed() const { return sliderArmed; }
     // "r,g,b"; empty outside 0..7.
     QString LevelColor(int level) const;
@@ -147,6 +150,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // HighlightLevel's drawing, with the level widgets' signals blocked.
+    void ShowHighlight(int level);
     void SetStyles();
     void LevelButtonToggled(int level, bool checked);
     void ColorBarToggled(int level, bool checked);
@@ -155,8 +160,6 @@ private:
     void StepLevelDpi(int (*step)(int, const QVector<DpiRange> &));
     void DrawLevelButton(int level, bool current);
     void DrawColorBar(int level, bool current, bool place);
-    // The level button's text as its DPI.
-    int LevelDpi(int level) const;
     int CheckedLevel() const;
     // The level shown as current again after a refused write: strip, marker,
     // slider and spin box, with currentLevel and previousLevel.
@@ -170,7 +173,7 @@ private:
     QPoint MarkerPosition(int level) const;
     static bool IsLevel(int level) { return level >= 0 && level < levelTotal; }
 
-    Ui::SensorDPI *ui;
+    std::unique_ptr<Ui::SensorDPI> ui;
     QToolButton *levelButtons[levelTotal] = {};
     QToolButton *colorBars[levelTotal] = {};
     QButtonGroup *levelButtonGroup = nullptr;

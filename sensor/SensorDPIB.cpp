@@ -1,6 +1,7 @@
 #include "sensor/SensorDPIB.h"
 #include "ui_SensorDPIB.h"
 
+#include "sensor/DpiColorDialog.h"
 #include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
@@ -14,7 +15,6 @@
 #include "core/ThemeColors.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QSignalBlocker>
 
 namespace {
@@ -50,10 +50,7 @@ SensorDPIB::SensorDPIB(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
 
     levelGroup = new QButtonGroup(this);
     levelGroup->setExclusive(true);
-    colorDialog = new QColorDialog(this);
-    // The program's own dialog on every platform, so that it is never modal
-    // and always answers through colorSelected.
-    colorDialog->setOption(QColorDialog::DontUseNativeDialog);
+    colorDialog = new DpiColorDialog(this);
     connect(colorDialog, &QColorDialog::colorSelected, this, &SensorDPIB::SetColor);
 
     SetStyles();

@@ -4,19 +4,17 @@
 
 #include <QSignalBlocker>
 
+#include "sensor/TipsIcon.h"
 #include "widgets/ComboBoxStyle.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
-#include "core/Pictures.h"
 #include "core/PostMsg.h"
 #include "core/ThemeColors.h"
 
 namespace {
 
 const int lod07Index = 2;
-const int tipsIconX = 50;
 const int tipsIconY = 1;
-const int tipsIconGap = 6;
 
 // By LOD index.
 QString LodText(int index)
@@ -31,40 +29,23 @@ SensorLOD::SensorLOD(QWidget *parent) : QFrame(parent), ui(new Ui::SensorLOD)
 {
     ui->setupUi(this);
     ui->label->setStyleSheet(QStringLiteral("color: %1;").arg(ThemeColors::Style(QStringLiteral("LabelColor"))));
-    ui->label_2->setStyleSheet(
-        QStringLiteral("border-image: %1;").arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Tips.png"))));
+    TipsIcon::ApplyStyle(ui->label_2);
     ApplyComboBoxStyle(ui->LOD, QStringLiteral("Sensor"));
 }
 
 SensorLOD::~SensorLOD()
 {
-    delete ui;
 }
 
 void SensorLOD::SetTitle(const QString &text)
 {
     ui->label->setText(text);
-    PlaceTipsIcon();
+    TipsIcon::PlaceAfter(ui->label_2, ui->label, tipsIconY);
 }
 
 void SensorLOD::SetTips(const QString &text)
 {
     ui->label_2->setToolTip(text);
-}
-
-void SensorLOD::MoveTipsIcon(int)
-{
-    tipsIconMoved = true;
-    PlaceTipsIcon();
-}
-
-// At its place, or just after a title too long for it, never over the text.
-void SensorLOD::PlaceTipsIcon()
-{
-    if (!tipsIconMoved)
-        return;
-    const int titleEnd = ui->label->x() + ui->label->fontMetrics().horizontalAdvance(ui->label->text());
-    ui->label_2->move(qMax(tipsIconX, titleEnd + tipsIconGap), tipsIconY);
 }
 
 // Changing the rows is no choice of the user's: nothing is written.

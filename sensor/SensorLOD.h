@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <memory>
 
 namespace Ui {
 class SensorLOD;
@@ -18,10 +19,9 @@ public:
     explicit SensorLOD(QWidget *parent = nullptr);
     ~SensorLOD() override;
 
+    // The tips icon follows the text.
     void SetTitle(const QString &text);
     void SetTips(const QString &text);
-    // Every language: x 50, or after a title reaching past it.
-    void MoveTipsIcon(int languageIndex);
     // Add or remove the "0.7mm" row; the distance shown stays.
     void ShowLod07Item();
     void HideLod07Item();
@@ -35,10 +35,8 @@ private slots:
 
 private:
     int RowOf(int index) const;
-    void PlaceTipsIcon();
 
-    Ui::SensorLOD *ui;
+    std::unique_ptr<Ui::SensorLOD> ui;
     // The distance last shown or written: what a refused choice returns to.
     int lodIndex = 0;
-    bool tipsIconMoved = false; // the form's place until the first language
 };

@@ -45,7 +45,6 @@ SensorRate::SensorRate(QWidget *parent) : QFrame(parent), ui(new Ui::SensorRate)
 
 SensorRate::~SensorRate()
 {
-    delete ui;
 }
 
 void SensorRate::SetTitle(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <memory>
 
 class QButtonGroup;
 class QToolButton;
@@ -40,7 +41,7 @@ private slots:
 private:
     void RateClicked(int index, bool checked);
 
-    Ui::SensorRate *ui;
+    std::unique_ptr<Ui::SensorRate> ui;
     QButtonGroup *group;
     // The rate last shown or written: what a refused click returns to.
     int rateIndex = 0;

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "sensor/TipsIcon.h"
 #include "core/DeviceGlobals.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
@@ -12,8 +13,8 @@ namespace {
 constexpr int tipsIconY = 3;
 }
 
-SensorSwitchFrame::SensorSwitchFrame(QWidget *parent, Writer writer, const TipsPositions &tipsPositions)
-    : QFrame(parent), writer(writer), tipsPositions(tipsPositions)
+SensorSwitchFrame::SensorSwitchFrame(QWidget *parent, Writer writer)
+    : QFrame(parent), writer(writer)
 {
 }
 
@@ -29,8 +30,7 @@ void SensorSwitchFrame::SetUpSwitch(QToolButton *button, QLabel *titleLabel, QLa
                        "QToolButton:checked{background-image: %2;}")
             .arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Close.png")),
                  Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Open.png"))));
-    tipsIcon->setStyleSheet(
-        QStringLiteral("border-image: %1;").arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Tips.png"))));
+    TipsIcon::ApplyStyle(tipsIcon);
 }
 
 void SensorSwitchFrame::SetChecked(bool checked)
@@ -41,17 +41,12 @@ void SensorSwitchFrame::SetChecked(bool checked)
 void SensorSwitchFrame::SetTitle(const QString &text)
 {
     title->setText(text);
+    TipsIcon::PlaceAfter(tipsIcon, title, tipsIconY);
 }
 
 void SensorSwitchFrame::SetTips(const QString &text)
 {
     tipsIcon->setToolTip(text);
-}
-
-void SensorSwitchFrame::MoveTipsIcon(int languageIndex)
-{
-    if (languageIndex >= 0 && languageIndex < int(tipsPositions.size()))
-        tipsIcon->move(tipsPositions[size_t(languageIndex)], tipsIconY);
 }
 
 void SensorSwitchFrame::SwitchClicked(bool checked)

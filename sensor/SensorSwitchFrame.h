@@ -3,15 +3,13 @@
 #include <QFrame>
 #include <QString>
 
-#include <array>
-
 class QLabel;
 class QToolButton;
 
 // What the three switch frames of the sensor page (ripple control, angle
 // snapping, motion sync) share: a title, a two-state switch writing one byte
-// of the device image (1 on, 0 off) through its writer, and a tips icon that
-// follows the title's length per language. The switch's check state is the
+// of the device image (1 on, 0 off) through its writer, and a tips icon just
+// after the title's text in every language. The switch's check state is the
 // only state: a refused write flips it back.
 class SensorSwitchFrame : public QFrame
 {
@@ -19,17 +17,15 @@ class SensorSwitchFrame : public QFrame
 
 public:
     using Writer = bool (*)(int on);
-    using TipsPositions = std::array<int, 3>; // tips icon x for languages 0, 1, 2
 
     // A programmatic change: no click, so nothing is written.
     void SetChecked(bool checked);
+    // The tips icon follows the text.
     void SetTitle(const QString &text);
     void SetTips(const QString &text);
-    // Another index leaves the icon where it is.
-    void MoveTipsIcon(int languageIndex);
 
 protected:
-    SensorSwitchFrame(QWidget *parent, Writer writer, const TipsPositions &tipsPositions);
+    SensorSwitchFrame(QWidget *parent, Writer writer);
 
     // The derived frame's form, once set up.
     void SetUpSwitch(QToolButton *switchButton, QLabel *title, QLabel *tipsIcon);
@@ -37,7 +33,6 @@ protected:
 
 private:
     const Writer writer;
-    const TipsPositions tipsPositions;
     QToolButton *switchButton = nullptr;
     QLabel *title = nullptr;
     QLabel *tipsIcon = nullptr;

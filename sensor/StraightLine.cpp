@@ -5,7 +5,7 @@
 #include "core/DeviceWriters.h"
 
 StraightLine::StraightLine(QWidget *parent)
-    : SensorSwitchFrame(parent, &SetStraightLine, {170,120,175}), ui(new Ui::StraightLine)
+    : SensorSwitchFrame(parent, &SetStraightLine), ui(new Ui::StraightLine)
 {
     ui->setupUi(this);
     SetUpSwitch(ui->StraightLine_2, ui->label, ui->label_2);
@@ -13,7 +13,6 @@ StraightLine::StraightLine(QWidget *parent)
 
 StraightLine::~StraightLine()
 {
-    delete ui;
 }
 
 void StraightLine::on_StraightLine_2_clicked(bool checked)

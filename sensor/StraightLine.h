@@ -2,6 +2,8 @@
 
 #include "sensor/SensorSwitchFrame.h"
 
+#include <memory>
+
 namespace Ui {
 class StraightLine;
 }
@@ -19,5 +21,5 @@ private slots:
     void on_StraightLine_2_clicked(bool checked);
 
 private:
-    Ui::StraightLine *ui;
+    std::unique_ptr<Ui::StraightLine> ui;
 };

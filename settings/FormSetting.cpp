@@ -46,6 +46,10 @@ FormSetting::FormSetting(QWidget *parent)
     updateRepairDialog();
     receiverVersionLabel->setObjectName(QStringLiteral("label_5"));
     mouseVersionLabel->setObjectName(QStringLiteral("label_7"));
+    // They keep the texts for the page's own form, which will place them;
+    // unplaced, they would be drawn over each other in the corner.
+    receiverVersionLabel->hide();
+    mouseVersionLabel->hide();
     ConnectHub(&PostMsg::SigAllLanguage, this, &FormSetting::SlotAllLanguage);
     ConnectHub(&PostMsg::SigSetver, this, &FormSetting::SetVer);
     ConnectHub(&PostMsg::SigLabelTextB, this, &FormSetting::SlotLabelTextB);

@@ -126,7 +126,6 @@ UpDateRepair::UpDateRepair(QWidget *parent)
 
 UpDateRepair::~UpDateRepair()
 {
-    delete ui;
 }
 
 void UpDateRepair::ApplyStyles()

@@ -4,6 +4,8 @@
 
 #include "platform/hidusb/HIDUsbTypes.h"
 
+#include <memory>
+
 namespace Ui {
 class UpDateRepair;
 }
@@ -78,7 +80,7 @@ private:
     void ApplyStyles();
     bool QueueRepairImages();
 
-    Ui::UpDateRepair *ui;
+    std::unique_ptr<Ui::UpDateRepair> ui;
     // Only the program-wide instance tells UiState whether it is shown.
     bool reportsVisibility = false;
 

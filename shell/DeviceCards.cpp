@@ -164,11 +164,15 @@ void RetireCards(QStackedWidget *stack)
     }
 }
 
-// Tells the user to unplug one of two identical devices, centred on the list.
+// Tells the user to unplug one of two identical devices, centred on the list,
+// or on the screen while the list is not shown yet (the scan at start-up).
 void RefuseIdenticalDevices(QWidget *listPage)
 {
     QuestiondialogB notice;
-    CentreOn(&notice, listPage);
+    if (listPage->isVisible())
+        CentreOn(&notice, listPage);
+    else
+        CentreOnScreen(&notice);
     ModalRunner::Run(&notice);
 }
 

@@ -28,6 +28,7 @@ namespace {
 constexpr int leaveDeviceWait = 100;
 constexpr int waitNoticeRaise = 20;
 constexpr int lowBatteryLevel = 15;
+constexpr char batteryUnknownColour[] = "rgb(191, 191, 191)";
 
 enum PageIndex { SummaryPage = 0, ButtonsPage, SensorPage, MacroPage, LightingPage, AdvancedPage, SettingsPage };
 
@@ -109,14 +110,19 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
     ConnectHub(&PostMsg::SigStartRecord, this, &Dialog::SlotStartRecord);
     ConnectHub(&PostMsg::SigMouseIndex, this, &Dialog::SlotMouseIndex);
     ConnectHub(&PostMsg::SigBattery, this, &Dialog::SlotBattery);
+    // Until the chosen mouse answers, and whenever it is found gone, the
+    // header must not show the connection and battery of a mouse that is
+    // not there.
+    ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Dialog::ShowOffline);
+    ConnectHub(&PostMsg::SigMouseOffLineo, this, &Dialog::ShowOffline);
 
     ui->label_3->hide();
+    ShowOffline();
 }
 
 Dialog::~Dialog()
 {
     delete waitNotice;
-    delete ui;
 }
 
 void Dialog::SetStyles()
@@ -296,6 +302,16 @@ void Dialog::SlotBattery(bool charging, int level, bool showPercent)
     ui->label_2->setText(QString::number(level) + (showPercent ? QStringLiteral("%") : QString()));
     ui->progressBar->setStyleSheet(level <= lowBatteryLevel ? BatteryChunkStyle("rgb(152, 43, 34)")
                                                             : BatteryChunkStyle("rgb(0, 255, 153)"));
+}
+
+void Dialog::ShowOffline()
+{
+    ui->label_4->setStyleSheet(QStringLiteral("QLabel{border-image: ") + Pictures::Url("Dialog", "DisOnline.png")
+                               + QStringLiteral(";}"));
+    ui->label->hide();
+    ui->label_2->clear();
+    ui->progressBar->setValue(0);
+    ui->progressBar->setStyleSheet(BatteryChunkStyle(batteryUnknownColour));
 }
 
 void Dialog::SlotMouseIndex(int) {}

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class Advanced;
 class Buttoninterface;
@@ -19,10 +20,11 @@ class Dialog;
 
 // The frame of an opened device: page 1 of the main window's stack. Builds
 // every device page once, at start-up, and switches between them with its
-// page buttons; its header shows battery, charge and connection. It opens
-// the wait notice when a handshake starts, locks the page buttons while a
-// macro is recorded and saves the device's image when the device is left or
-// the program closed.
+// page buttons; its header shows battery, charge and connection of a mouse
+// that answers, and the offline state otherwise. It opens the wait notice
+// when a handshake starts, locks the page buttons while a macro is recorded
+// and saves the device's image when the device is left or the program
+// closed.
 class Dialog : public QWidget
 {
     Q_OBJECT
@@ -51,6 +53,8 @@ private slots:
     void SlotUpDataParam(int mode);
     void SlotStartRecord(int state);
     void SlotBattery(bool charging, int level, bool showPercent);
+    // The header without connection and battery: no mouse answers.
+    void ShowOffline();
     void SlotMouseIndex(int index);
     void on_CloseButton_clicked();
     void on_FormSetting_clicked();
@@ -65,7 +69,7 @@ protected:
 private:
     void SetStyles();
 
-    Ui::Dialog *ui;
+    std::unique_ptr<Ui::Dialog> ui;
     QButtonGroup *unusedGroup;
     QButtonGroup *pageButtons;
     PreVier *preVier;

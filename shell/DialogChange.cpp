@@ -87,7 +87,6 @@ DialogChange::~DialogChange()
         mytoolButtonEnter::SetCardRefresher({});
         ForgetDeviceCards();
     }
-    delete ui;
 }
 
 void DialogChange::SetStyles()

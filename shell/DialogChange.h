@@ -3,6 +3,7 @@
 #include "shell/DeviceListUsbChanged.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace Ui {
 class DialogChange;
@@ -22,7 +23,7 @@ public:
     ~DialogChange() override;
 
     // The scan and the cards work on the form through the page.
-    Ui::DialogChange *Form() const { return ui; }
+    Ui::DialogChange *Form() const { return ui.get(); }
     DeviceCardsView CardsView() override;
 
     // The repair offer shown (with the repair text in label_2) or hidden
@@ -61,7 +62,7 @@ protected:
 private:
     void SetStyles();
 
-    Ui::DialogChange *ui;
+    std::unique_ptr<Ui::DialogChange> ui;
 };
 
 // The one device list page, set by its constructor.

@@ -6,11 +6,12 @@
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/Match.h"
-#include "widgets/DialogPlacement.h"
 #include "widgets/ModalRunner.h"
 #include "shell/MouseOffLine.h"
+#include "shell/TrayAvailability.h"
 #include "settings/UpDateRepair.h"
 #include "shell/UpDateWarning.h"
+#include "widgets/DialogPlacement.h"
 
 #include "core/AppPaths.h"
 #include "core/DeviceDataCallback.h"
@@ -91,7 +92,6 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain
 DialogMain::~DialogMain()
 {
     delete trayIcon;
-    delete ui;
 }
 
 void DialogMain::MigrateRegistryLanguage()
@@ -137,7 +137,10 @@ void DialogMain::SlotChangeSize(int value)
     if (value == 0 || value == 1)
         SetPcDriverPresent(false);
     if (value == 0 || value == 2) {
-        HideToTray();
+        if (TrayAvailability::Available())
+            HideToTray();
+        else
+            MinimiseWithoutTray();
     } else if (value == 1 || value == 3) {
         qDebug("close");
         StopHotPlugWatch();
@@ -173,9 +176,33 @@ void DialogMain::HideToTray()
 void DialogMain::ShowFromTray(bool restoreDriverStatus)
 {
     show();
-    if (restoreDriverStatus && ui->stackedWidgetMain->currentIndex() == FramePage)
-        SetPcDriverPresent(true);
+    if (restoreDriverStatus)
+        RestoreDriverStatus();
     trayIcon->setVisible(false);
+}
+
+// With no tray host the window stays reachable on the task bar, and its
+// close button still quits.
+void DialogMain::MinimiseWithoutTray()
+{
+    minimisedWithoutTray = true;
+    showMinimized();
+}
+
+void DialogMain::RestoreDriverStatus()
+{
+    if (ui->stackedWidgetMain->currentIndex() == FramePage)
+        SetPcDriverPresent(true);
+}
+
+void DialogMain::changeEvent(QEvent *event)
+{
+    // Back from the task bar: as a click on the tray icon would.
+    if (event->type() == QEvent::WindowStateChange && minimisedWithoutTray && !isMinimized()) {
+        minimisedWithoutTray = false;
+        RestoreDriverStatus();
+    }
+    QDialog::changeEvent(event);
 }
 
 void DialogMain::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <memory>
 
 class Dialog;
 class DialogChange;
@@ -17,8 +18,9 @@ class DialogMain;
 // The program's one top-level window: a frameless 1020 x 700 window holding
 // the device list (stack index 0) and the device frame (index 1). It switches
 // between them together with the library's hot-plug callback, hides to the
-// tray and shuts down, shows the offline notice, turns Space into pairing or
-// a receiver firmware check, and moves when dragged. Never deleted.
+// tray (minimises where the desktop has no tray) and shuts down, shows the
+// offline notice, turns Space into pairing or a receiver firmware check, and
+// moves when dragged. Never deleted.
 class DialogMain : public QDialog
 {
     Q_OBJECT
@@ -49,16 +51,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     static void MigrateRegistryLanguage();
     void HideToTray();
     void ShowFromTray(bool restoreDriverStatus);
+    void MinimiseWithoutTray();
+    // Driver status 1 again while the device frame is shown.
+    void RestoreDriverStatus();
     // Top-left corner for a dialog centred on the window, moved by offset.
     void PairFromKeyboard(bool withOpenedDevice);
     void CheckReceiverOfSingleCard();
 
-    Ui::DialogMain *ui;
+    std::unique_ptr<Ui::DialogMain> ui;
     QString picturePath;
     DialogChange *deviceList;
     Dialog *deviceFrame;
@@ -69,6 +75,7 @@ private:
     QString openMainText;
     QString exitText;
     bool trayActivationConnected = false;
+    bool minimisedWithoutTray = false;
     QPoint dragOffset;
     QPoint pressGlobalPos;
     QPoint pressWindowPos;

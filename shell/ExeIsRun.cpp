@@ -27,7 +27,6 @@ ExeIsRun::ExeIsRun(QWidget *parent)
 
 ExeIsRun::~ExeIsRun()
 {
-    delete ui;
 }
 
 void ExeIsRun::ShowSelectMacroFirst()

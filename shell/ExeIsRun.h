@@ -5,6 +5,8 @@
 #include "core/LanguageFileWalker.h"
 #include "core/LanguageTables.h"
 
+#include <memory>
+
 namespace Ui {
 class ExeIsRun;
 }
@@ -33,7 +35,7 @@ public slots:
     void SlotChangeLanguage(int index);
 
 private:
-    Ui::ExeIsRun *ui;
+    std::unique_ptr<Ui::ExeIsRun> ui;
     QString selectMacroFirstText;
     QString stopRecordFirstText;
     // The notice's own reader: its mouse-or-keyboard choice and its section

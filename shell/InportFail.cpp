@@ -13,7 +13,6 @@ InportFail::InportFail(QWidget *parent)
 
 InportFail::~InportFail()
 {
-    delete ui;
 }
 
 void InportFail::SlotAllLanguage(int index)

@@ -2,6 +2,8 @@
 
 #include "widgets/MessageNotice.h"
 
+#include <memory>
+
 namespace Ui {
 class InportFail;
 }
@@ -20,5 +22,5 @@ public slots:
     void SlotAllLanguage(int index);
 
 private:
-    Ui::InportFail *ui;
+    std::unique_ptr<Ui::InportFail> ui;
 };

@@ -8,6 +8,7 @@
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
+#include "core/DeviceListScan.h"
 #include "core/DevicePageHotPlug.h"
 #include "core/DeviceSession.h"
 #include "core/PairingState.h"
@@ -24,8 +25,6 @@ constexpr int hotPlugInterval = 600;
 constexpr int modeCheckInterval = 100;
 constexpr int statusPollInterval = 1000;
 constexpr int dotStepInterval = 500;
-// The finder is asked for at most this many receivers of the pair's ids.
-constexpr int receiverSearchLimit = 5;
 // The settings page's opener sits the dialog this far left of and above centre.
 const QPoint settingsPageOffset(-70, -30);
 
@@ -51,7 +50,6 @@ Match::Match(QWidget *parent) : NoticeDialog(parent), ui(new Ui::Match)
     ApplyWindowFlags();
     setFixedSize(size());
 
-    setAttribute(Qt::WA_TranslucentBackground);
     const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
     ui->textEdit->setStyleSheet(QStringLiteral("#textEdit{border:0px solid transparent;background:transparent;color:")
                                 + labelColor + QStringLiteral(";}"));
@@ -93,7 +91,6 @@ Match::Match(QWidget *parent) : NoticeDialog(parent), ui(new Ui::Match)
 
 Match::~Match()
 {
-    delete ui;
 }
 
 void Match::Open(MatchOpener opener, QWidget *placeOn, UsbReportCallback dataCallback)
@@ -199,11 +196,9 @@ void Match::onPairTimeupDestroy()
 {
     UsbServer_ReadDonglePairStatus();
 
-    int count = receiverSearchLimit;
-    const char *const *paths = UsbFinderC_FindHidDevicesByDefaultDeviceId(
-        receiverVid.toLatin1().constData(), receiverPid.toLatin1().constData(), &count);
-    for (int i = 0; i < count; ++i) {
-        if (QString::fromLatin1(paths[i]) == receiverPath)
+    const QList<QByteArray> paths = SearchDevicePaths(receiverVid.toLatin1(), receiverPid.toLatin1());
+    for (const QByteArray &path : paths) {
+        if (QString::fromLatin1(path) == receiverPath)
             return;
     }
     if (pairingActive)

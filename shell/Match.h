@@ -4,6 +4,8 @@
 
 #include "platform/hidusb/HIDUsb.h"
 
+#include <memory>
+
 namespace Ui {
 class Match;
 }
@@ -72,7 +74,7 @@ private:
     void SetButtonLook(ButtonLook look);
     void FailOnLostReceiver();
 
-    Ui::Match *ui;
+    std::unique_ptr<Ui::Match> ui;
     bool canPair = false;
     QString openedDevicePath;
     quint8 pairCid = 0;

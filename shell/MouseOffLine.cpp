@@ -16,7 +16,6 @@ MouseOffLine::MouseOffLine(QWidget *parent)
 
 MouseOffLine::~MouseOffLine()
 {
-    delete ui;
 }
 
 void MouseOffLine::SlotAllLanguage(int index)

@@ -2,6 +2,8 @@
 
 #include "widgets/MessageNotice.h"
 
+#include <memory>
+
 namespace Ui {
 class MouseOffLine;
 }
@@ -21,5 +23,5 @@ public slots:
     void SlotAllLanguage(int index);
 
 private:
-    Ui::MouseOffLine *ui;
+    std::unique_ptr<Ui::MouseOffLine> ui;
 };

@@ -3,10 +3,9 @@
 
 #include "core/AppPaths.h"
 #include "core/DeviceGlobals.h"
-#include "core/DeviceImageCache.h"
 #include "core/HubConnect.h"
-#include "core/ImageLock.h"
 #include "core/LanguageText.h"
+#include "core/OpenedDeviceCache.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "core/DeviceSession.h"
@@ -62,7 +61,6 @@ PreVier::PreVier(QWidget *parent) : QWidget(parent), ui(new Ui::PreVier)
 
 PreVier::~PreVier()
 {
-    delete ui;
 }
 
 void PreVier::SlotAllLanguage(int index)

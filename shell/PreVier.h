@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 namespace Ui {
 class PreVier;
@@ -37,6 +38,6 @@ public slots:
     void on_UpArrow_clicked();
 
 private:
-    Ui::PreVier *ui;
+    std::unique_ptr<Ui::PreVier> ui;
     QString picturePath;
 };

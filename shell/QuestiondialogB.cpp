@@ -15,7 +15,6 @@ QuestiondialogB::QuestiondialogB(QWidget *parent)
 
 QuestiondialogB::~QuestiondialogB()
 {
-    delete ui;
 }
 
 void QuestiondialogB::on_CloseButton_clicked()

@@ -2,6 +2,8 @@
 
 #include "widgets/NoticeDialog.h"
 
+#include <memory>
+
 namespace Ui {
 class QuestiondialogB;
 }
@@ -23,5 +25,5 @@ private slots:
     void on_CloseButton_clicked();
 
 private:
-    Ui::QuestiondialogB *ui;
+    std::unique_ptr<Ui::QuestiondialogB> ui;
 };

@@ -11,7 +11,6 @@ RePair::RePair(QWidget *parent)
 
 RePair::~RePair()
 {
-    delete ui;
 }
 
 void RePair::SlotAllLanguage(int index)

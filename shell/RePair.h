@@ -2,6 +2,8 @@
 
 #include "widgets/ConfirmNotice.h"
 
+#include <memory>
+
 namespace Ui {
 class RePair;
 }
@@ -19,5 +21,5 @@ public slots:
     void SlotAllLanguage(int index);
 
 private:
-    Ui::RePair *ui;
+    std::unique_ptr<Ui::RePair> ui;
 };

@@ -98,7 +98,6 @@ UpDataParam::UpDataParam(QWidget *parent)
 
 UpDataParam::~UpDataParam()
 {
-    delete ui;
 }
 
 void UpDataParam::StartWaitTimer()
@@ -207,25 +206,33 @@ int UpDataParam::ImportConfigFile(const QString &path, FlashDataMap *out)
         qDebug("failed");
         return 1;
     }
-    QByteArray tag;
-    QByteArray sensor;
-    QByteArray image;
-    if (!ReadBlock(file, &tag) || !ReadBlock(file, &sensor) || !ReadBlock(file, &image)) {
+    const auto damaged = [&path] {
         qWarning("Import of %s refused: the file is damaged", qPrintable(path));
         return 1;
-    }
+    };
+    // Tag and model are told before the image is read, so that a damaged or
+    // short file of another model is reported as not for this one.
+    QByteArray tag;
+    QByteArray sensor;
+    if (!ReadBlock(file, &tag))
+        return damaged();
     if (BlockText(tag) != QLatin1String(exportTag))
         return 1;
+    if (!ReadBlock(file, &sensor))
+        return damaged();
+    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
+    ConfigIniStore *config = ConfigIniStore::GetInstance();
+    if (BlockText(sensor) != config->ReadValue(group, QStringLiteral("Sensor")))
+        return 2;
+
+    QByteArray image;
+    if (!ReadBlock(file, &image))
+        return damaged();
     // A shorter image would leave part of the mouse's settings undefined.
     if (image.size() < int(sizeof(FlashDataMap))) {
         qWarning("Import of %s refused: its image holds %d bytes", qPrintable(path), image.size());
         return 1;
     }
-
-    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
-    ConfigIniStore *config = ConfigIniStore::GetInstance();
-    if (BlockText(sensor) != config->ReadValue(group, QStringLiteral("Sensor")))
-        return 2;
 
     FlashDataMap imported;
     memcpy(&imported, image.constData(), sizeof imported);

@@ -5,6 +5,7 @@
 #include "core/FlashDataMap.h"
 
 #include <QString>
+#include <memory>
 
 class ProgramTimer;
 
@@ -54,7 +55,7 @@ private:
     void ReplayCacheAfterMissedHandshake();
     void RunNormalWait();
 
-    Ui::UpDataParam *ui;
+    std::unique_ptr<Ui::UpDataParam> ui;
     ProgramTimer *waitTimer;
     QString picturePath;
 };

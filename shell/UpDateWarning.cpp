@@ -16,7 +16,6 @@ UpDateWarning::UpDateWarning(QWidget *parent)
 
 UpDateWarning::~UpDateWarning()
 {
-    delete ui;
 }
 
 void UpDateWarning::SetMessage(const QString &message)

@@ -2,6 +2,8 @@
 
 #include "widgets/MessageNotice.h"
 
+#include <memory>
+
 namespace Ui {
 class UpDateWarning;
 }
@@ -25,5 +27,5 @@ public slots:
     void SlotAllLanguage(int language);
 
 private:
-    Ui::UpDateWarning *ui;
+    std::unique_ptr<Ui::UpDateWarning> ui;
 };

@@ -118,6 +118,24 @@ std::unique_ptr<ScratchProgramFolder> ProgramFolderWithDrive2(const QMap<QString
     return folder;
 }
 
+// The image with a key sequence and a macro on every button.
+FlashDataMap WithKeysAndMacros(FlashDataMap image)
+{
+    for (int button = 0; button < ButtonSlots; ++button) {
+        image.keySequences[button].bytes[0] = uint8_t(0x10 + button);
+        image.macroRecords[button].bytes[0] = uint8_t(0x40 + button);
+    }
+    return image;
+}
+
+// The dump a factory reset asks for, with the flags its report sets.
+void ReadDumpAfterReset()
+{
+    clearKeysAfterReset = true;
+    skipReceiverReadOnce = true;
+    UsbServer_ReadAllFlashData();
+}
+
 } // namespace
 
 class TestDeviceDataCallback : public QObject
@@ -367,15 +385,9 @@ private slots:
         Fixture f(true);
 
         // Every button with a key sequence and a macro on the mouse.
-        FlashDataMap loaded = DeviceImageCopy();
-        for (int button = 0; button < ButtonSlots; ++button) {
-            loaded.keySequences[button].bytes[0] = uint8_t(0x10 + button);
-            loaded.macroRecords[button].bytes[0] = uint8_t(0x40 + button);
-        }
+        FlashDataMap loaded = WithKeysAndMacros(DeviceImageCopy());
         QVERIFY(ProtocolDataUpdate(&loaded));
-        clearKeysAfterReset = true;
-        skipReceiverReadOnce = true;
-        UsbServer_ReadAllFlashData();
+        ReadDumpAfterReset();
         f.Settle();
 
         const FlashDataMap image = DeviceImageCopy();
@@ -390,6 +402,31 @@ private slots:
         QVERIFY(!clearKeysAfterReset);
         QVERIFY(resetKeptKeySequences.isEmpty());
         ProgramFolder::UseBuilt();
+    }
+
+    // The mouse refuses the cleared image: it keeps its key sequences and
+    // macros, and so do the image and the pages.
+    void refusedResetUpdateIsTakenBack()
+    {
+        Fixture f(true);
+        FlashDataMap loaded = WithKeysAndMacros(DeviceImageCopy());
+        QVERIFY(ProtocolDataUpdate(&loaded));
+        const QByteArray flash = SimWorldScope::ParsedFlash(mouseId);
+        QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+        QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+        ReadDumpAfterReset();
+        f.Settle();
+
+        const FlashDataMap image = DeviceImageCopy();
+        for (int button = 0; button < ButtonSlots; ++button) {
+            QCOMPARE(Bytes(image.keySequences[button]), Bytes(loaded.keySequences[button]));
+            QCOMPARE(Bytes(image.macroRecords[button]), Bytes(loaded.macroRecords[button]));
+        }
+        QCOMPARE(Bytes(image), flash);
+        QCOMPARE(SimWorldScope::ParsedFlash(mouseId), flash);
+        QCOMPARE(f.hub.LastImage("SigUpDataLightUIButton"), flash);
+        QVERIFY(!clearKeysAfterReset);
+        QVERIFY(resetKeptKeySequences.isEmpty());
     }
 };
 

@@ -91,6 +91,49 @@ private:
     }
     QStackedWidget *Stack() const { return Find<QStackedWidget>("stackedWidgetDialog"); }
 
+    // SigBattery as the device data callback sends it, from its own thread;
+    // the battery text the thread saw once the emit returned (blocking-queued:
+    // the slot has run by then), or "not emitted".
+    QString BatteryFromTheReportThread(bool charging, int level, bool showPercent)
+    {
+        std::atomic<bool> done{false};
+        QString textSeenByThread;
+        std::thread reportThread([&] {
+            textSeenByThread = PostMsg::GetInstance()->EmitSigBattery(charging, level, showPercent)
+                                   ? Find<QLabel>("label_2")->text()
+                                   : QString("not emitted");
+            done = true;
+        });
+        const bool returned = QTest::qWaitFor([&] { return done.load(); }, 5000);
+        reportThread.join();
+        return returned ? textSeenByThread : QString("still blocked");
+    }
+
+    // Empty when the rendered frame shows the generated picture in the
+    // middle of the widget (at its first opaque pixel), else what it shows.
+    QString ProbePicture(const QImage &shot, const char *widgetName, const char *picture) const
+    {
+        const QImage expected = Generated("Dialog", picture);
+        if (expected.isNull())
+            return QString("%1 missing").arg(picture);
+        QWidget *widget = Find(widgetName);
+        const QPoint inPicture = OpaquePixel(expected);
+        const QPoint offset((widget->width() - expected.width()) / 2, (widget->height() - expected.height()) / 2);
+        const QPoint at = widget->mapTo(frame.get(), offset + inPicture);
+        const QRgb seen = shot.pixel(at);
+        const QRgb wanted = expected.pixel(inPicture);
+        return seen == wanted ? QString()
+                              : QString("%1 at %2,%3: %4 instead of %5 of %6")
+                                    .arg(widgetName)
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(seen, 8, 16)
+                                    .arg(wanted, 8, 16)
+                                    .arg(picture);
+    }
+
+    QImage Shot() const { return frame->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
 private slots:
     void initTestCase()
     {
@@ -110,6 +153,7 @@ private slots:
         frame.reset();
         UsbServer_Exit();
         SetCurrentDevicePath(QByteArray());
+        SetSelectedDevice(DeviceAllInfo());
         world.reset();
     }
 
@@ -130,7 +174,8 @@ private slots:
         QVERIFY(Find("label")->isHidden());
         QVERIFY(Find("SetButton")->isHidden());
         QVERIFY(Find("label_3")->isHidden());
-        QCOMPARE(Find<QLabel>("label_2")->text(), QString("100%"));
+        QVERIFY(Find<QLabel>("label_2")->text().isEmpty());
+        QCOMPARE(StyleSheetPicture(Find("label_4")), QString("DisOnline.png"));
         QCOMPARE(StyleSheetPicture(Find("frame_2")), QString("BackGround2.png"));
         QVERIFY(frame->WaitNotice());
         QVERIFY(!frame->WaitNotice()->parent());
@@ -191,7 +236,7 @@ private slots:
         QTest::newRow("16 without percent, green") << false << 16 << false << "16" << "rgb(0, 255, 153)" << 16;
         QTest::newRow("empty") << false << 0 << true << "0%" << "rgb(152, 43, 34)" << 0;
         QTest::newRow("full, charging") << true << 100 << true << "100%" << "rgb(0, 255, 153)" << 100;
-        QTest::newRow("out of range: bar kept") << false << 120 << true << "120%" << "rgb(0, 255, 153)" << 100;
+        QTest::newRow("out of range: bar kept") << false << 120 << true << "120%" << "rgb(0, 255, 153)" << 0;
     }
 
     void batteryFromTheReportThread()
@@ -203,20 +248,7 @@ private slots:
         QFETCH(QString, chunk);
         QFETCH(int, barValue);
 
-        std::atomic<bool> done{false};
-        QString textSeenByThread;
-        bool emitted = false;
-        std::thread reportThread([&] {
-            emitted = PostMsg::GetInstance()->EmitSigBattery(charging, level, showPercent);
-            // Blocking-queued: the slot has run by now.
-            textSeenByThread = Find<QLabel>("label_2")->text();
-            done = true;
-        });
-        QVERIFY(QTest::qWaitFor([&] { return done.load(); }, 5000));
-        reportThread.join();
-
-        QVERIFY(emitted);
-        QCOMPARE(textSeenByThread, text);
+        QCOMPARE(BatteryFromTheReportThread(charging, level, showPercent), text);
         QCOMPARE(Find<QLabel>("label_2")->text(), text);
         QCOMPARE(!Find("label")->isHidden(), charging);
         QCOMPARE(Find<QProgressBar>("progressBar")->value(), barValue);
@@ -230,6 +262,102 @@ private slots:
         QCOMPARE(StyleSheetPicture(Find("label_4")), QString("OnLineUsb.png"));
         PostMsg::GetInstance()->EmitSigIsUsb(false, true);
         QCOMPARE(StyleSheetPicture(Find("label_4")), QString("OnLineWifi.png"));
+    }
+
+    // A mouse that does not answer, just chosen or found gone, has no
+    // connection and no battery level to show: the rendered header shows the
+    // offline picture, no battery text and no filled battery. Its next
+    // answers show them again.
+    void offlineHeader_data()
+    {
+        QTest::addColumn<bool>("answeredBefore");
+        QTest::addColumn<int>("offlineSignal"); // 0: none (as built), 1: device chosen, 2: mouse gone
+        QTest::newRow("as built") << false << 0;
+        QTest::newRow("chosen after the receiver picture") << false << 1;
+        QTest::newRow("chosen after another mouse answered") << true << 1;
+        QTest::newRow("gone after it answered") << true << 2;
+    }
+
+    void offlineHeader()
+    {
+        QFETCH(bool, answeredBefore);
+        QFETCH(int, offlineSignal);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        PostMsg *hub = PostMsg::GetInstance();
+        // Opening a card shows the receiver picture before the device is chosen.
+        hub->EmitSigIsUsb(false, true);
+        if (answeredBefore)
+            QCOMPARE(BatteryFromTheReportThread(false, 85, true), QString("85%"));
+        if (offlineSignal == 1) {
+            DeviceAllInfo device;
+            device.path = SimWorldScope::PathText(receiverId);
+            hub->EmitSigSelectMouseInfo(device);
+        } else if (offlineSignal == 2) {
+            ModalAnswerer answerer; // the main window's offline notice, when there is one
+            hub->EmitSigMouseOffLineo(0);
+        } else {
+            frame = std::make_unique<Dialog>();
+            frame->show();
+            QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        }
+
+        const QImage shot = Shot();
+        if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
+            shot.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/deviceframe_offline.png");
+        QCOMPARE(ProbePicture(shot, "label_4", "DisOnline.png"), QString());
+        QVERIFY(Find<QLabel>("label_2")->text().isEmpty());
+        const QImage background = Generated("Dialog", "BackGround2.png");
+        const QRect textArea(Find("label_2")->mapTo(frame.get(), QPoint(0, 0)), Find("label_2")->size());
+        int textPixels = 0;
+        for (int y = textArea.top(); y <= textArea.bottom(); ++y) {
+            for (int x = textArea.left(); x <= textArea.right(); ++x)
+                textPixels += shot.pixel(x, y) != background.pixel(x, y);
+        }
+        QCOMPARE(textPixels, 0);
+        QWidget *bar = Find("progressBar");
+        const QRgb barMiddle = shot.pixel(bar->mapTo(frame.get(), bar->rect().center()));
+        QVERIFY2(qGreen(barMiddle) < 150, qPrintable(QString::number(barMiddle, 16)));
+        QVERIFY(Find("label")->isHidden());
+
+        hub->EmitSigIsUsb(false, true);
+        QCOMPARE(BatteryFromTheReportThread(false, 85, true), QString("85%"));
+        const QImage answered = Shot();
+        QCOMPARE(ProbePicture(answered, "label_4", "OnLineWifi.png"), QString());
+        QVERIFY(qGreen(answered.pixel(bar->mapTo(frame.get(), bar->rect().center()))) > 200);
+    }
+
+    // The settings page is still a frame: the version texts it keeps for
+    // its form are not drawn, over each other, in its corner.
+    void settingsPageShowsNothingYet()
+    {
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        DeviceAllInfo mouse;
+        mouse.online = true;
+        mouse.firmwareVersion = "v1.07";
+        SetSelectedDevice(mouse);
+        PostMsg::GetInstance()->EmitSigSetver(0);
+        PostMsg::GetInstance()->EmitSigLabelTextB("v1.03", QString());
+        Find<QToolButton>("FormSetting")->click();
+        QWidget *page = Stack()->currentWidget();
+        QVERIFY(qobject_cast<FormSetting *>(page));
+        QCOMPARE(FindNamed<QLabel>(page, "label_5")->text(), QString("v1.03"));
+        QCOMPARE(FindNamed<QLabel>(page, "label_7")->text(), QString("v1.07"));
+
+        const QImage shot = Shot();
+        const QImage background = Generated("Dialog", "BackGround.png");
+        // The window's rounded corners aside.
+        const QRect area =
+            QRect(page->mapTo(frame.get(), QPoint(0, 0)), page->size()) & frame->rect().adjusted(0, 0, -10, -10);
+        QStringList drawn;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (shot.pixel(x, y) != background.pixel(x, y) && drawn.size() < 5)
+                    drawn << QString("%1,%2").arg(x).arg(y);
+            }
+        }
+        QVERIFY2(drawn.isEmpty(), qPrintable("drawn at " + drawn.join("; ")));
     }
 
     void pageButtonsLockedWhileRecording_data()
@@ -309,13 +437,24 @@ private slots:
     }
 
     // The image of another device (the last dump came from it) never lands
-    // in the opened device's cache.
+    // in the opened device's cache, whichever up arrow leaves.
+    void leavingAfterAnotherDevicesDumpSavesNothing_data()
+    {
+        QTest::addColumn<bool>("fromSummaryPage");
+        QTest::newRow("frame's up arrow") << false;
+        QTest::newRow("summary page's up arrow") << true;
+    }
+
     void leavingAfterAnotherDevicesDumpSavesNothing()
     {
+        QFETCH(bool, fromSummaryPage);
         SetSelectedCacheName(DeviceCacheName(7, 25));
         SetDumpCacheName(DeviceCacheName(7, 21));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
-        Find<QToolButton>("UpArrow")->click();
+        if (fromSummaryPage)
+            qobject_cast<PreVier *>(Stack()->widget(0))->on_UpArrow_clicked();
+        else
+            Find<QToolButton>("UpArrow")->click();
         QVERIFY(!QFile::exists(DeviceCachePath(DeviceCacheName(7, 25))));
         QVERIFY(!QFile::exists(DeviceCachePath(DeviceCacheName(7, 21))));
     }
@@ -389,26 +528,7 @@ private slots:
     {
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        const auto probe = [this](const QImage &shot, const char *widgetName, const char *picture) {
-            const QImage expected = Generated("Dialog", picture);
-            if (expected.isNull())
-                return QString("%1 missing").arg(picture);
-            QWidget *widget = Find(widgetName);
-            const QPoint inPicture = OpaquePixel(expected);
-            const QPoint offset((widget->width() - expected.width()) / 2, (widget->height() - expected.height()) / 2);
-            const QPoint at = widget->mapTo(frame.get(), offset + inPicture);
-            const QRgb seen = shot.pixel(at);
-            const QRgb wanted = expected.pixel(inPicture);
-            return seen == wanted ? QString()
-                                  : QString("%1 at %2,%3: %4 instead of %5")
-                                        .arg(widgetName)
-                                        .arg(at.x())
-                                        .arg(at.y())
-                                        .arg(seen, 8, 16)
-                                        .arg(wanted, 8, 16);
-        };
-
-        QImage shot = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage shot = Shot();
         if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
             shot.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/deviceframe.png");
         QStringList wrong;
@@ -420,7 +540,7 @@ private slots:
                       {"FormSetting", "Setting.png"},  {"BatteryButtonC", "Battery.png"},
                       {"CloseButton", "Close.png"},    {"MinButton", "Min.png"},     {"UpArrow", "PageChange.png"}};
         for (const auto &each : probes) {
-            const QString fault = probe(shot, each.widget, each.picture);
+            const QString fault = ProbePicture(shot, each.widget, each.picture);
             if (!fault.isEmpty())
                 wrong << fault;
         }
@@ -430,7 +550,7 @@ private slots:
         const QPoint empty(60, 500);
         QCOMPARE(shot.pixel(empty), Generated("Dialog", "BackGround2.png").pixel(empty));
         Find<QToolButton>("SensorButton")->click();
-        shot = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        shot = Shot();
         QCOMPARE(shot.pixel(empty), Generated("Dialog", "BackGround.png").pixel(empty));
         QVERIFY(shot.pixel(empty) != Generated("Dialog", "BackGround2.png").pixel(empty));
         if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))

@@ -3,6 +3,8 @@
 // badges, paging, and the rebuild on every hot-plug call; its window
 // buttons, language box, Enter key and new-firmware notice.
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 #include "DeviceListFixtures.h"
@@ -11,6 +13,7 @@
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 #include "StyleSheetPicture.h"
+#include "WatchedWorldFile.h"
 
 #include "core/DeviceListGlobals.h"
 #include "core/LanguageText.h"
@@ -441,8 +444,8 @@ private slots:
         QTest::newRow("two unrecognised cables") << "UnknownCables.json" << "otherB";
     }
 
-    // The notice runs inside the first scan, centred on the page; no card
-    // is built until one of the two goes.
+    // The notice runs inside the first scan, before the page is shown:
+    // centred on the screen. No card is built until one of the two goes.
     void identicalDevicesAreRefused()
     {
         QFETCH(QString, world);
@@ -450,8 +453,9 @@ private slots:
         QPoint placed, centred;
         ModalAnswerer answerer([&](QDialog *notice) {
             placed = notice->pos();
-            centred = deviceListPage->mapToGlobal(QPoint(0, 0))
-                      + QPoint((1020 - notice->width()) / 2, (700 - notice->height()) / 2);
+            QRect screenCentre(QPoint(), notice->size());
+            screenCentre.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+            centred = screenCentre.topLeft();
             return ModalAnswerer::Click("CloseButton")(notice);
         });
         ListPage list(DeviceListFixtures::World(world));
@@ -510,6 +514,25 @@ private slots:
         QVERIFY(!list.Card(4));
         QCOMPARE(list.Stack()->count(), 2);
         QVERIFY(list.Shown("RightButton"));
+    }
+
+    // Hot-plug tried from outside: a receiver added to the watched world file
+    // gains a card, taken out of it again loses it.
+    void worldFileEditsGainAndLoseACard()
+    {
+        const QByteArray seven = DeviceListFixtures::World("Seven.json");
+        const QByteArray rx21k5 =
+            R"({"id": "rx21k5", "kind": 5, "vid": "3A1F", "pid": "0F18", "cid": 7, "mid": 21, "address": "210005"},)";
+        QVERIFY(seven.contains(rx21k5));
+        const QByteArray six = QByteArray(seven).replace(rx21k5, "");
+        WatchedWorldFile file(six);
+        ListPage list;
+        QCOMPARE(list.CardCount(), 6);
+
+        QVERIFY(file.Write(seven));
+        QTRY_COMPARE(list.CardCount(), 7);
+        QVERIFY(file.Write(six));
+        QTRY_COMPARE(list.CardCount(), 6);
     }
 
     // Once the last device is gone neither arrow is left without a page.

@@ -364,6 +364,31 @@ private slots:
         QCOMPARE(DecodeLevelDpi(0x12, 0x00), 0);
     }
 
+    // A table name whose DPI no sensor has reads as a malformed one: no DPI,
+    // and nothing that wraps round when the range byte doubles it.
+    void decodeRefusesAnAbsurdTableDpi_data()
+    {
+        QTest::addColumn<QByteArray>("dpiText");
+        QTest::addColumn<int>("rangeBits");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("beyond int") << QByteArray("99999999999") << 0x00 << 0;
+        QTest::newRow("doubled past int") << QByteArray("1073741824") << 0x22 << 0;
+        QTest::newRow("doubled twice past int") << QByteArray("600000000") << 0x33 << 0;
+        QTest::newRow("absurd without doubling") << QByteArray("2000000000") << 0x00 << 0;
+        QTest::newRow("negative") << QByteArray("-400") << 0x00 << 0;
+        QTest::newRow("largest taken, doubled twice") << QByteArray("100000") << 0x33 << 400000;
+    }
+
+    void decodeRefusesAnAbsurdTableDpi()
+    {
+        QFETCH(QByteArray, dpiText);
+        QFETCH(int, rangeBits);
+        QFETCH(int, shown);
+        Parse("#define SENSOR_T_DPI_" + dpiText + "\t0x10\n#define SENSOR_T_DPI_400\t0x10\n");
+        SetSensorModel(QStringLiteral("T"));
+        QCOMPARE(DecodeLevelDpi(0x10, rangeBits), shown);
+    }
+
     void levelWriteReachesTheMouse_data()
     {
         QTest::addColumn<int>("level");

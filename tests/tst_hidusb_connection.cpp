@@ -8,9 +8,11 @@
 #include "SimWorldScope.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QtTest>
 
 #include <atomic>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -109,6 +111,43 @@ std::atomic<int> firstCallbackReports{0};
 void FirstCallback(const unsigned char *, int, const unsigned char *, int)
 {
     ++firstCallbackReports;
+}
+
+std::atomic<int> stressCallbacks{0};
+
+void CountingCallback(const unsigned char *, int, const unsigned char *, int)
+{
+    ++stressCallbacks;
+}
+
+// Callbacks the call log shows handed out after the call that ended their
+// connection: the log takes each one when the library hands it over, and
+// every UsbServerC_Start and UsbServer_Exit when it runs. Clears the log.
+int LateCallbacksInTheLog()
+{
+    int late = 0;
+    bool known = false; // the log may begin amid a connection
+    QByteArray openPath;
+    uint64_t lastSequence = 0;
+    HidSimCall call;
+    for (int i = 0; HidSim_GetCall(i, &call); ++i) {
+        // A full log drops its oldest lines while it is read: after a gap
+        // the open connection is not known until the next start or exit.
+        if (call.sequence != lastSequence + 1)
+            known = false;
+        lastSequence = call.sequence;
+        if (!std::strcmp(call.function, "UsbServerC_Start")) {
+            openPath = call.path;
+            known = true;
+        } else if (!std::strcmp(call.function, "UsbServer_Exit")) {
+            openPath.clear();
+            known = true;
+        } else if (known && !std::strcmp(call.function, "ReportCallback") && openPath != call.path) {
+            ++late;
+        }
+    }
+    HidSim_ClearCalls();
+    return late;
 }
 
 const char *Receiver()
@@ -238,6 +277,45 @@ private slots:
         const QList<SimReportLog::Report> reports = SimReportLog::Reports();
         for (const SimReportLog::Report &report : reports)
             QCOMPARE(report.threadId, reports.first().threadId);
+    }
+
+    // Exits and starts on another path race the report thread while another
+    // thread keeps asking: once either call has returned, no callback of the
+    // connection it ended starts.
+    void noCallbackStartsAfterItsConnectionEnded()
+    {
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
+        const char *receiver = world.Path("rx4k");
+        const char *cable = world.Path("m8k");
+        // The asker outruns the report thread: its dropped requests are expected.
+        QLoggingCategory::setFilterRules(QStringLiteral("veltrane.hidusb.warning=false"));
+        stressCallbacks = 0;
+        int late = 0;
+        std::atomic<bool> asking{true};
+        std::thread asker([&asking] {
+            while (asking) {
+                UsbServer_ReadCurrentDPI();
+                UsbServer_ReadVersion();
+                std::this_thread::yield();
+            }
+        });
+        constexpr int wantedCallbacks = 50000;
+        for (int round = 1; round <= 200000 && stressCallbacks < wantedCallbacks; ++round) {
+            UsbServerC_Start(receiver, receiver, CountingCallback);
+            std::this_thread::yield();
+            UsbServerC_Start(cable, cable, CountingCallback);
+            std::this_thread::yield();
+            UsbServer_Exit();
+            if (round % 20 == 0) // well within the log's capacity
+                late += LateCallbacksInTheLog();
+        }
+        asking = false;
+        asker.join();
+        QVERIFY(HidSim_WaitIdle(5000));
+        late += LateCallbacksInTheLog();
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY2(stressCallbacks >= wantedCallbacks, qPrintable(QString::number(stressCallbacks)));
+        QCOMPARE(late, 0);
     }
 
     void latencyDelaysEveryReport()

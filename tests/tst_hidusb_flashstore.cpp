@@ -3,6 +3,7 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "SandboxHome.h"
 #include "SimWorldScope.h"
 
 #include <QFile>
@@ -115,15 +116,26 @@ private slots:
 
     void flashFolderFromTheEnvironment()
     {
+        SimWorldScope world;
         QTemporaryDir folder;
-        qputenv("VELTRANE_SIM_FLASH_DIR", folder.path().toLocal8Bit());
+        qputenv("VELTRANE_SIM_FLASH_DIR", folder.path().toLocal8Bit()); // the scope puts it back
+        QVERIFY(world.Load(HidSim_BuiltInWorld()));
+        QVERIFY(QFile::exists(folder.path() + QStringLiteral("/mouse25.flash")));
+        QVERIFY(!QFile::exists(FlashFile(world)));
+    }
+
+    // After a reset the world is read again on first use, whatever HOME is
+    // then: that reading writes no flash file.
+    void libraryCallAfterAResetWritesNothing()
+    {
+        SandboxHome outer;
         {
             SimWorldScope world;
-            SimWorldScope::Flash();
-            QVERIFY(QFile::exists(folder.path() + QStringLiteral("/mouse25.flash")));
-            QVERIFY(!QFile::exists(FlashFile(world)));
+            ChangeTheMouse();
         }
-        qunsetenv("VELTRANE_SIM_FLASH_DIR");
+        QVERIFY(UsbFinderC_GetDeviceOnLine(SimWorldScope::Path("receiver4k")));
+        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(!QFileInfo::exists(outer.Home() + QStringLiteral("/AppData")));
     }
 
     void factoryValuesPerModel_data()
@@ -131,8 +143,8 @@ private slots:
         QTest::addColumn<int>("mid");
         QTest::addColumn<int>("levelCount");
         QTest::newRow("MID 21") << 21 << 6;
-        QTest::newRow("MID 25") << 25 << 7;
-        QTest::newRow("MID 30") << 30 << 5;
+        QTest::newRow("MID 25") << 25 << 6;
+        QTest::newRow("MID 30") << 30 << 4;
         QTest::newRow("unknown model") << 99 << 6;
     }
 
@@ -149,7 +161,7 @@ private slots:
             const QByteArray entry = image.mid(0x30 + 6 * level, 6);
             QVERIFY(quint8(entry[0]) > 0);
             QCOMPARE(entry[1], entry[0]); // x and y alike
-            QCOMPARE(int(entry[2]), 0);   // 50-DPI units
+            QCOMPARE(int(entry[2]), 0);   // the first DPI range
         }
         QCOMPARE(image.mid(0x6B, 3).toHex(), QByteArray("010100")); // left click
         QCOMPARE(image.mid(0x9C), QByteArray(FlashDataMapSize - 0x9C, '\0'));

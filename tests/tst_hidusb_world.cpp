@@ -1,10 +1,12 @@
 // The simulated world as data: the shipped default world, the world named
-// by the environment, and the refusal of worlds that do not hold together.
+// by the environment, the refusal of worlds that do not hold together, and
+// edits of the world file while it runs.
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
+#include "WatchedWorldFile.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -38,6 +40,48 @@ int Found(const char *vid, const char *pid)
     UsbFinderC_FindHidDevicesByDefaultDeviceId(vid, pid, &count);
     return count;
 }
+
+// A receiver with its mouse, a second receiver when asked.
+QByteArray WatchedWorld(bool secondReceiver, bool mouseOn)
+{
+    return QStringLiteral(R"({
+      "receivers": [
+        {"id": "rx", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25, "address": "ABCDEF"}%1
+      ],
+      "mice": [
+        {"id": "m", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rx", "on": %2}
+      ]
+    })")
+        .arg(secondReceiver ? R"(, {"id": "rx2", "kind": 1, "vid": "3A1F", "pid": "0F14"})" : "",
+             mouseOn ? "true" : "false")
+        .toLatin1();
+}
+
+int hotPlugCalls = 0;
+void CountHotPlug()
+{
+    ++hotPlugCalls;
+}
+
+// The warnings while the object lives, passed on to the handler before it
+// (so that QTest::ignoreMessage still applies).
+class SeenWarnings
+{
+public:
+    SeenWarnings() { previous = qInstallMessageHandler(Handler); }
+    ~SeenWarnings() { qInstallMessageHandler(previous); }
+    static bool Contains(const QString &text) { return !seen.filter(text).isEmpty(); }
+
+private:
+    static void Handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            seen << message;
+        previous(type, context, message);
+    }
+    static inline QStringList seen;
+    static inline QtMessageHandler previous = nullptr;
+};
 
 const char minimalWorld[] = R"({
   "receivers": [{"id": "rx", "kind": 1, "vid": "3A1F", "pid": "0F14"}],
@@ -135,6 +179,44 @@ private slots:
         qunsetenv("VELTRANE_SIM_WORLD");
     }
 
+    // An edit of the world file reaches the running world as a plug would:
+    // arrivals and removals call the hot-plug callback, a switched-off mouse
+    // stops answering, a device that stays keeps its flash; a broken edit is
+    // refused with the line a broken file gets at start and changes nothing.
+    void editsOfTheWorldFileReachTheRunningWorld()
+    {
+        WatchedWorldFile file(WatchedWorld(false, true));
+        SimWorldScope world;
+        hotPlugCalls = 0;
+        QVERIFY(StartUsbChanged(CountHotPlug, 600));
+        QCOMPARE(hotPlugCalls, 1);
+        QVERIFY(HidSim_MouseAction("m", HidSimDpiButton));
+        const QByteArray flash = SimWorldScope::Flash("m");
+
+        QVERIFY(file.Write(WatchedWorld(true, true)));
+        QTRY_COMPARE(Found("3A1F", "0F14"), 2);
+        QTRY_COMPARE(hotPlugCalls, 2);
+        QCOMPARE(SimWorldScope::Flash("m"), flash);
+        QVERIFY(UsbFinderC_GetDeviceOnLine(world.Path("rx")));
+
+        QVERIFY(file.Write(WatchedWorld(true, false)));
+        QTRY_VERIFY(!UsbFinderC_GetDeviceOnLine(world.Path("rx")));
+
+        SeenWarnings warnings;
+        const QString refused = QStringLiteral("World.json refused: receiver 0: \"kind\" must be a whole number");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(refused)));
+        QVERIFY(file.Write(WatchedWorld(false, true).replace("\"kind\": 1", "\"kind\": 1e10")));
+        QTRY_VERIFY(SeenWarnings::Contains(refused));
+        QCOMPARE(Found("3A1F", "0F14"), 2);
+        QVERIFY(!UsbFinderC_GetDeviceOnLine(world.Path("rx")));
+
+        QVERIFY(file.Write(WatchedWorld(false, true)));
+        QTRY_COMPARE(Found("3A1F", "0F14"), 1);
+        QTRY_COMPARE(hotPlugCalls, 3);
+        QVERIFY(UsbFinderC_GetDeviceOnLine(world.Path("rx")));
+        QCOMPARE(SimWorldScope::Flash("m"), flash);
+    }
+
     void defaultsOfAMinimalWorld()
     {
         SimWorldScope world(minimalWorld);
@@ -176,6 +258,15 @@ private slots:
         QTest::newRow("LED code 4") << world(rx + R"(, "indicatorLeds": [1,2,4]})", "") << "outside 0..3";
         QTest::newRow("pairing mode") << world(rx + R"(, "pairing": "maybe"})", "") << "\"pairing\" must be";
         QTest::newRow("battery 101") << world("", mouse + R"(, "battery": 101})") << "from 0 to 100";
+        // Numbers far beyond int are refused before any conversion.
+        QTest::newRow("kind 1e10") << world(R"({"id": "rx", "kind": 1e10, "vid": "3A1F", "pid": "0F14"})", "")
+                                   << "\"kind\" must be a whole number from 0 to 5";
+        QTest::newRow("cid -1e300") << world(rx + R"(, "cid": -1e300})", "") << "\"cid\" must be a whole number";
+        QTest::newRow("vid 1e10") << world(R"({"id": "rx", "kind": 1, "vid": 1e10, "pid": "0F14"})", "")
+                                  << "\"vid\" must be a whole number from 0 to 65535";
+        QTest::newRow("light bar holding 1e10") << world(rx + R"(, "lightBar": [1,2,3,4,5,6,1e10]})", "")
+                                                << "\"lightBar\" holds a value outside";
+        QTest::newRow("battery 50.5") << world("", mouse + R"(, "battery": 50.5})") << "from 0 to 100";
         QTest::newRow("cable kind 4") << world("", mouse + R"(, "cableKind": 4})") << "\"cableKind\"";
         QTest::newRow("same id twice") << world(rx + "}", R"({"id": "rx", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10"})")
                                        << "id \"rx\" is used twice";

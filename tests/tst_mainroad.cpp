@@ -16,6 +16,7 @@
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 #include "SliderDrag.h"
+#include "StyleSheetPicture.h"
 #include "TestBytes.h"
 
 #include "core/DeviceGlobals.h"
@@ -232,6 +233,7 @@ private slots:
         QTRY_COMPARE(LabelText(frame, "MouseValue"), QString("v1.07"));
         QCOMPARE(LabelText(frame, "DongleValue"), QString("v1.03"));
         QTRY_VERIFY(LabelText(frame, "label_2").startsWith("85"));
+        QTRY_COMPARE(StyleSheetPicture(frame->findChild<QLabel *>("label_4")), QString("OnLineWifi.png"));
         QVERIFY(!sensorPageRefreshed && !lightPageRefreshed && !buttonPageRefreshed); // cleared by the wait
 
         // Leaving: back on the list, the device's cache written.
@@ -372,6 +374,9 @@ private slots:
         QTRY_COMPARE(Replayed(), Bytes(cachedImage));
         QTest::qWait(300);
         QVERIFY(answerer.Records().isEmpty());
+        // Neither a connection nor a battery level of a mouse that is off.
+        QCOMPARE(StyleSheetPicture(window->DeviceFrame()->findChild<QLabel *>("label_4")), QString("DisOnline.png"));
+        QCOMPARE(LabelText(window->DeviceFrame(), "label_2"), QString());
 
         ManualTime time;
         flashDataReceived = false;

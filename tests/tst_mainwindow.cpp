@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
+#include "FocusedKey.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
@@ -29,6 +30,7 @@
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
 #include "shell/DeviceListUsbChanged.h"
+#include "shell/TrayAvailability.h"
 
 #include <QAction>
 #include <QLabel>
@@ -113,12 +115,32 @@ private:
         window = std::make_unique<DialogMain>();
     }
 
+    // The window shown with the receiver selected, on the device frame or
+    // the list.
+    void ShowWithTheReceiver(bool onFrame)
+    {
+        Build();
+        SelectTheReceiver();
+        if (onFrame)
+            PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
+        window->show();
+    }
+
     QStackedWidget *Pages() const { return window->findChild<QStackedWidget *>("stackedWidgetMain"); }
 
+    // The shown window made active, as a click on it would.
+    void Activate()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A key where the keyboard sends it, with the window active.
     void KeyPress(int key)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &press);
+        if (!window->isActiveWindow())
+            Activate();
+        QVERIFY(ClickFocusedKey(Qt::Key(key)));
     }
 
 private slots:
@@ -136,6 +158,8 @@ private slots:
         macroRecording = false;
         deviceWritesEnabled = false;
         SetSelectedDevice(DeviceAllInfo());
+        // The tray's own tests; those without a tray say so.
+        TrayAvailability::Override(true);
     }
 
     void cleanup()
@@ -150,6 +174,7 @@ private slots:
         SetSelectedDevice(DeviceAllInfo());
         world.reset();
         languageIndex = 0;
+        TrayAvailability::ClearOverride();
     }
 
     // The language stored in Macro.ini, after the registry's value of an
@@ -296,11 +321,7 @@ private slots:
         QFETCH(bool, toTray);
         QFETCH(bool, quits);
         ManualTime time;
-        Build();
-        SelectTheReceiver();
-        if (onFrame)
-            PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
-        window->show();
+        ShowWithTheReceiver(onFrame);
         HidSim_ClearCalls();
 
         PostMsg::GetInstance()->EmitSigChangeSize(value);
@@ -317,6 +338,52 @@ private slots:
             QVERIFY(!calls.contains("StopUsbChanged"));
             QVERIFY(!calls.contains("UsbServer_Exit"));
         }
+    }
+
+    // Without a tray host "–" minimises: the window stays on the task bar,
+    // the tray icon stays hidden, and coming back from the task bar tells the
+    // mouse the driver is there again. Its close button still quits.
+    void withoutATrayTheWindowMinimises_data()
+    {
+        QTest::addColumn<bool>("onFrame");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QStringList>("statusesOnHide");
+        QTest::addColumn<QStringList>("statusesOnRestore");
+
+        QTest::newRow("frame") << true << 0 << QStringList{"0"} << QStringList{"1"};
+        QTest::newRow("list") << false << 2 << QStringList{} << QStringList{};
+    }
+
+    void withoutATrayTheWindowMinimises()
+    {
+        QFETCH(bool, onFrame);
+        QFETCH(int, value);
+        QFETCH(QStringList, statusesOnHide);
+        QFETCH(QStringList, statusesOnRestore);
+        TrayAvailability::Override(false);
+        ManualTime time;
+        ShowWithTheReceiver(onFrame);
+        HidSim_ClearCalls();
+
+        PostMsg::GetInstance()->EmitSigChangeSize(value);
+
+        QVERIFY(window->isMinimized());
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->TrayIcon()->isVisible());
+        QVERIFY(!window->TrayMenu());
+        QCOMPARE(DriverStatusCalls(), statusesOnHide);
+
+        HidSim_ClearCalls();
+        window->showNormal();
+        QVERIFY(!window->isMinimized());
+        QCOMPARE(DriverStatusCalls(), statusesOnRestore);
+        HidSim_ClearCalls();
+        window->showNormal();
+        QVERIFY(DriverStatusCalls().isEmpty());
+
+        PostMsg::GetInstance()->EmitSigChangeSize(value + 1);
+        QVERIFY(!window->isVisible());
+        QVERIFY(CallNames().contains("StopUsbChanged"));
     }
 
     // Two hides build two menus but connect the icon once: one click brings
@@ -341,11 +408,7 @@ private slots:
         QFETCH(int, reason);
         QFETCH(QStringList, statuses);
         QFETCH(bool, shown);
-        Build();
-        SelectTheReceiver();
-        if (onFrame)
-            PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
-        window->show();
+        ShowWithTheReceiver(onFrame);
         PostMsg::GetInstance()->EmitSigChangeSize(2);
         window->show();
         PostMsg::GetInstance()->EmitSigChangeSize(2);
@@ -453,11 +516,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, recording);
         QFETCH(int, enterSignals);
-        Build();
-        SelectTheReceiver();
-        if (onFrame)
-            PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
-        window->show();
+        ShowWithTheReceiver(onFrame);
         macroRecording = recording;
         QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
         ModalAnswerer answerer;
@@ -600,6 +659,7 @@ private slots:
         QFETCH(bool, wired);
         Build();
         window->show();
+        Activate();
         QCOMPARE(cardDevices.size(), 1);
         DeviceAllInfo card = cardDevices.first();
         card.wired = wired;

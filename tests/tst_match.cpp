@@ -46,6 +46,15 @@ QByteArray World(const QString &pairing)
         .toLatin1();
 }
 
+// The same receiver behind five others of its ids, which the library lists first.
+QByteArray WorldWithFiveReceiversFirst()
+{
+    QByteArray others;
+    for (int i = 0; i < 5; ++i)
+        others += QStringLiteral(R"({"id": "rx%1", "kind": 1, "vid": "3A1F", "pid": "0F14"},)").arg(i).toLatin1();
+    return World("manual").replace(R"("receivers": [)", R"("receivers": [)" + others);
+}
+
 DeviceAllInfo Receiver(bool wired = false)
 {
     DeviceAllInfo device;
@@ -429,6 +438,30 @@ private slots:
         QCOMPARE(SimCallLog::Calls("UsbServer_ReadDonglePairStatus").size(), ended ? polls : polls + 1);
         if (ended)
             QCOMPARE(match.Button()->text(), PairText(qPrintable(text)));
+    }
+
+    // The status poll looks for the receiver among at most five paths of its
+    // ids, even when the library lists more: the sixth counts as gone.
+    void oneSearchTakesAtMostFivePaths()
+    {
+        PairingScope pairingScope(WorldWithFiveReceiversFirst());
+        QVERIFY(pairingScope.scope.Loaded());
+        cardDevices << Receiver();
+        PreparedMatch match;
+        pairingScope.time.Advance(100);
+        Click(&match.dialog, "MatchButton");
+        SettleReports();
+        QCOMPARE(int(pairResult), int(PairRequested));
+
+        HidSim_ReportMorePaths(1);
+        pairingScope.time.Advance(1000);
+        SettleReports();
+        const QList<HidSimCall> searches = SimCallLog::Calls("UsbFinderC_FindHidDevicesByDefaultDeviceId");
+        QCOMPARE(searches.size(), 1);
+        QCOMPARE(SimCallLog::Argument(searches.first(), "count"), QString("5"));
+        QCOMPARE(SimCallLog::Argument(searches.first(), "found"), QString("6"));
+        QCOMPARE(int(pairResult), int(PairFailed));
+        QCOMPARE(match.Button()->text(), PairText("PairFail"));
     }
 
     // After a failure the same dialog can try again; after a success clicks

@@ -143,8 +143,8 @@ private slots:
         QCOMPARE(frame->parentWidget(), dialog.get());
         QCOMPARE(frame->frameShape(), QFrame::StyledPanel);
         QCOMPARE(frame->frameShadow(), QFrame::Raised);
-        // QuestiondialogB's frame is held to 130 pixels high.
-        QCOMPARE(frame->geometry(), QRect(0, 0, 300, notice == "QuestiondialogB" ? 130 : 140));
+        // The frame fills the notice: no strip of window below its picture.
+        QCOMPARE(frame->geometry(), QRect(0, 0, 300, 140));
 
         QStringList childOrder;
         for (QObject *child : frame->children())

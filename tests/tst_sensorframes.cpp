@@ -37,13 +37,12 @@ struct SwitchRow
     SwitchMaker make;
     const char *button;
     int offset;
-    int tipsX[3];
 };
 
 const SwitchRow switchRows[] = {
-    {"RippeControl", [] { return new RippeControl; }, "RippeControl_2", 0x0A, {175, 120, 175}},
-    {"StraightLine", [] { return new StraightLine; }, "StraightLine_2", 0x09, {170, 120, 175}},
-    {"MotionSync", [] { return new MotionSync; }, "MotionSync_2", 0x07, {160, 150, 175}},
+    {"RippeControl", [] { return new RippeControl; }, "RippeControl_2", 0x0A},
+    {"StraightLine", [] { return new StraightLine; }, "StraightLine_2", 0x09},
+    {"MotionSync", [] { return new MotionSync; }, "MotionSync_2", 0x07},
 };
 
 int Updates()
@@ -231,18 +230,16 @@ private slots:
         std::unique_ptr<SensorSwitchFrame> frame(info.make());
         QLabel *title = frame->findChild<QLabel *>(QStringLiteral("label"));
         QLabel *tips = frame->findChild<QLabel *>(QStringLiteral("label_2"));
-        frame->SetTitle(QStringLiteral("Title"));
         frame->SetTips(QStringLiteral("Explanation"));
-        QCOMPARE(title->text(), QStringLiteral("Title"));
         QCOMPARE(tips->toolTip(), QStringLiteral("Explanation"));
-        for (int language = 0; language < 3; ++language) {
-            frame->MoveTipsIcon(language);
-            QCOMPARE(tips->pos(), QPoint(info.tipsX[language], 3));
+        // The icon follows the text, short or long; the frame holds both.
+        for (const QString &text : {QStringLiteral("Title"), QStringLiteral("Синхронизация движения")}) {
+            frame->SetTitle(text);
+            QCOMPARE(title->text(), text);
+            const int textEnd = title->x() + title->fontMetrics().horizontalAdvance(text);
+            QCOMPARE(tips->pos(), QPoint(textEnd + 6, 3));
+            QVERIFY(frame->rect().contains(tips->geometry()));
         }
-        frame->MoveTipsIcon(1);
-        frame->MoveTipsIcon(3);
-        frame->MoveTipsIcon(-1);
-        QCOMPARE(tips->pos(), QPoint(info.tipsX[1], 3));
     }
 
     // --- lift-off distance
@@ -399,18 +396,13 @@ private slots:
         frame.SetTips(QStringLiteral("Height"));
         QCOMPARE(title->text(), QStringLiteral("LOD"));
         QCOMPARE(tips->toolTip(), QStringLiteral("Height"));
-        QCOMPARE(tips->pos(), QPoint(90, 1));
-        frame.MoveTipsIcon(1);
-        QCOMPARE(tips->pos(), QPoint(50, 1));
-        frame.MoveTipsIcon(7);
-        QCOMPARE(tips->pos(), QPoint(50, 1));
+        QCOMPARE(tips->pos(), QPoint(title->fontMetrics().horizontalAdvance(QStringLiteral("LOD")) + 6, 1));
 
-        // A title reaching past x 50 keeps its icon after the text.
-        frame.SetTitle(QStringLiteral("Lift-off distance"));
+        // A title longer than its label widens it, the icon after the text.
+        frame.SetTitle(QStringLiteral("Высота отрыва от поверхности стола"));
         const int titleEnd = title->fontMetrics().horizontalAdvance(title->text());
-        QVERIFY(titleEnd > 50);
-        QCOMPARE(tips->pos(), QPoint(titleEnd + 6, 1));
-        frame.MoveTipsIcon(0);
+        QVERIFY(titleEnd > 151);
+        QCOMPARE(title->width(), titleEnd);
         QCOMPARE(tips->pos(), QPoint(titleEnd + 6, 1));
     }
 

@@ -26,6 +26,8 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -167,21 +169,32 @@ private slots:
         QCOMPARE(page->ReadLevelIni(), 0);
     }
 
+    int ModeTextEnd() const
+    {
+        const QLabel *title = Find<QLabel>("label_11");
+        return title->x() + title->fontMetrics().horizontalAdvance(title->text());
+    }
+    // The checkbox's text follows its indicator.
+    int PerformanceTextEnd() const
+    {
+        const QCheckBox *box = PerformanceBox();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        return box->x() + box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left()
+               + box->fontMetrics().horizontalAdvance(box->text());
+    }
+
     void texts_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<int>("modeTipsX");
-        QTest::addColumn<int>("performanceTipsX");
-        QTest::newRow("English") << 0 << 203 << 630;
-        QTest::newRow("Simplified Chinese") << 1 << 160 << 530;
-        QTest::newRow("Russian") << 2 << 213 << 630;
+        QTest::newRow("English") << 0;
+        QTest::newRow("Simplified Chinese") << 1;
+        QTest::newRow("Russian") << 2;
     }
 
     void texts()
     {
         QFETCH(int, language);
-        QFETCH(int, modeTipsX);
-        QFETCH(int, performanceTipsX);
         languageIndex = language;
         page = std::make_unique<Sensor>();
         const auto text = [language](const char *key) { return LanguageText(sensorTexts, language, key); };
@@ -211,19 +224,23 @@ private slots:
         QCOMPARE(ModeBox()->itemText(0), QStringLiteral("LP"));
         QCOMPARE(ModeBox()->itemText(1), QStringLiteral("HP"));
         QCOMPARE(ModeBox()->itemText(2), QStringLiteral("Corded"));
-        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(modeTipsX, 361));
-        QCOMPARE(Find<QLabel>("label_2")->pos(), QPoint(performanceTipsX, 361));
+        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(ModeTextEnd() + 6, 361));
+        QVERIFY(Find<QLabel>("label_2")->x() > PerformanceTextEnd());
+        QVERIFY(Find<QLabel>("label_2")->x() < PerformanceTextEnd() + 12);
+        QCOMPARE(Find<QLabel>("label_2")->y(), 361);
     }
 
     void languageSwitchMovesTheTips()
     {
+        // Russian first: its longer texts push the icons right; they come
+        // back with the shorter ones.
+        PostMsg::GetInstance()->EmitSigAllLanguage(2);
         PostMsg::GetInstance()->EmitSigAllLanguage(1);
-        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(160, 361));
-        QCOMPARE(Find<QLabel>("label_2")->pos(), QPoint(530, 361));
-        QCOMPARE(Find<QWidget>("frame_3")->findChild<QLabel *>("label_2")->pos(), QPoint(150, 3));
+        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(ModeTextEnd() + 6, 361));
+        QVERIFY(Find<QLabel>("label_2")->x() > PerformanceTextEnd());
+        QVERIFY(Find<QLabel>("label_2")->x() < PerformanceTextEnd() + 12);
         PostMsg::GetInstance()->EmitSigAllLanguage(0);
-        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(203, 361));
-        QCOMPARE(Find<QLabel>("label_2")->pos(), QPoint(630, 361));
+        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(ModeTextEnd() + 6, 361));
         QCOMPARE(Find<QLabel>("label_11")->text(), LanguageText(sensorTexts, 0, "SensorMode"));
     }
 
@@ -401,9 +418,17 @@ private slots:
 
         QCOMPARE(Find<QComboBox>("ChooseEvent")->count(), 6);
         QCOMPARE(Find<QComboBox>("ChooseEvent")->currentIndex(), 5);
-        QVERIFY(Find<QToolButton>("BrightRedButton")->isChecked());
-        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), 1600);
-        QVERIFY(dpiShown.contains(QList<QVariant>{1600}));
+        // The selected second level's value everywhere: its button, the
+        // value box, the slider and the summary.
+        QToolButton *selected = Find<QToolButton>("BrightRedButton");
+        QVERIFY(selected->isChecked());
+        const int levelDpi = selected->text().toInt();
+        QCOMPARE(levelDpi, 800);
+        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), levelDpi);
+        QCOMPARE(Find<QSlider>("horizontalSliderC")->value(), levelDpi);
+        QVERIFY(!dpiShown.isEmpty());
+        for (const QList<QVariant> &shown : dpiShown)
+            QCOMPARE(shown.first().toInt(), levelDpi);
         QCOMPARE(CheckedRate(), 1000);
         QCOMPARE(LodBox()->currentText(), QStringLiteral("1mm"));
         QVERIFY(!PerformanceBox()->isChecked());

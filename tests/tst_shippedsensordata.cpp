@@ -1,15 +1,61 @@
 // The shipped driver_sensor.h against the shipped models: every DPI value a
 // model's ranges step to is stored and shown back unchanged, and the file
-// holds nothing but sensor codes and feature lines.
+// holds nothing but sensor codes and feature lines. The simulated mice of
+// every shipped model, and those of the shipped world, leave the factory
+// with values their model allows.
 
 #include "ProgramFolder.h"
+#include "SimWorldScope.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DpiConversion.h"
+#include "core/FlashDataMap.h"
 #include "core/ProductModels.h"
 #include "core/SensorHeader.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
+
+#include <cstring>
+
+namespace {
+const int shippedCid = 7;
+
+// The model's sensor and DPI ranges, as the sensor page takes them.
+void UseModel(int driveIndex)
+{
+    const QString group = ProductModels::GroupName(driveIndex);
+    const ConfigIniStore *store = ConfigIniStore::GetInstance();
+    SetSensorModel(store->ReadValue(group, QStringLiteral("Sensor")));
+    QString minText;
+    QString maxText;
+    ReadDpiRangeList(store->ReadValueList(group, QStringLiteral("DPIRange")), minText, maxText);
+}
+
+// Whether one of the model's ranges holds dpi on its steps.
+bool InARange(int dpi)
+{
+    for (int r = 0; r < dpiRangeCount; ++r) {
+        const int step = dpiRangeTexts.at(3 * r + 2).toInt();
+        if (dpi >= dpiRangeMinima.at(r) && dpi <= dpiRangeMaxima.at(r) && step > 0
+            && (dpi - dpiRangeMinima.at(r)) % step == 0)
+            return true;
+    }
+    return false;
+}
+
+QByteArray CabledMouseWorld(int mid)
+{
+    return QStringLiteral(R"({"receivers": [], "mice": [{"id": "factory", "cid": %1, "mid": %2,
+                             "vid": "3A1F", "pid": "0F10", "cabled": true}]})")
+        .arg(shippedCid)
+        .arg(mid)
+        .toUtf8();
+}
+} // namespace
 
 class TestShippedSensorData : public QObject
 {
@@ -52,13 +98,8 @@ private slots:
     void everySteppedValueComesBack()
     {
         QFETCH(int, driveIndex);
-        const QString group = ProductModels::GroupName(driveIndex);
-        const ConfigIniStore *store = ConfigIniStore::GetInstance();
-        SetSensorModel(store->ReadValue(group, QStringLiteral("Sensor")));
+        UseModel(driveIndex);
         QVERIFY(!sensorModel.isEmpty());
-        QString minText;
-        QString maxText;
-        ReadDpiRangeList(store->ReadValueList(group, QStringLiteral("DPIRange")), minText, maxText);
         QVERIFY(dpiRangeCount >= 1 && dpiRangeCount <= 4);
 
         int values = 0;
@@ -74,6 +115,65 @@ private slots:
             }
         }
         QVERIFY(values > 0);
+    }
+
+    // A mouse's factory values fit its model: no more DPI levels than the
+    // model offers (the level box shows that many, and an import of the
+    // mouse's own configuration would be refused otherwise), the current
+    // level among them, and every level a value of the model's ranges.
+    void factoryValuesFitTheirModel_data()
+    {
+        QTest::addColumn<QByteArray>("world");
+        QTest::addColumn<QByteArray>("mouseId");
+        QTest::addColumn<int>("mid");
+        const ConfigIniStore *store = ConfigIniStore::GetInstance();
+        for (int i = 0; i < ProductModels::ModelTotal(); ++i) {
+            const int mid = store->ReadValue(ProductModels::GroupName(i), QStringLiteral("MID")).toInt();
+            QTest::addRow("%s", qPrintable(ProductModels::GroupName(i)))
+                << CabledMouseWorld(mid) << QByteArray("factory") << mid;
+        }
+        QFile shipped(ProgramFolder::Built() + QStringLiteral("/usersetting/SimWorld.json"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        const QByteArray world = shipped.readAll();
+        const QJsonArray mice = QJsonDocument::fromJson(world).object().value(QStringLiteral("mice")).toArray();
+        QVERIFY(!mice.isEmpty());
+        for (const QJsonValue &mouse : mice) {
+            const QByteArray id = mouse.toObject().value(QStringLiteral("id")).toString().toUtf8();
+            QTest::addRow("shipped world, %s", id.constData())
+                << world << id << mouse.toObject().value(QStringLiteral("mid")).toInt();
+        }
+    }
+
+    void factoryValuesFitTheirModel()
+    {
+        QFETCH(QByteArray, world);
+        QFETCH(QByteArray, mouseId);
+        QFETCH(int, mid);
+        const int driveIndex = ProductModels::ModelIndexOf(shippedCid, mid);
+        QVERIFY2(driveIndex >= 0, "a model of the product data");
+        SimWorldScope scope(world);
+        QVERIFY(scope.Loaded());
+        const QByteArray parsed = SimWorldScope::ParsedFlash(mouseId.constData());
+        QCOMPARE(parsed.size(), int(sizeof(FlashDataMap)));
+        FlashDataMap image;
+        std::memcpy(&image, parsed.constData(), sizeof image);
+
+        const int maxLevels = ConfigIniStore::GetInstance()
+                                  ->ReadValue(ProductModels::GroupName(driveIndex), QStringLiteral("DPIMaxGrade"))
+                                  .toInt();
+        QVERIFY(image.dpiLevelCount >= 1);
+        QVERIFY2(image.dpiLevelCount <= maxLevels,
+                 qPrintable(QStringLiteral("%1 levels of %2").arg(image.dpiLevelCount).arg(maxLevels)));
+        QVERIFY(image.currentDpiLevel < image.dpiLevelCount);
+        UseModel(driveIndex);
+        QStringList outside;
+        for (int level = 0; level < DpiLevelSlots; ++level) {
+            const DpiLevel &entry = image.dpiLevels[level];
+            const int dpi = DecodeLevelDpi(entry.xCode, entry.rangeBits);
+            if (entry.yCode != entry.xCode || !InARange(dpi))
+                outside << QStringLiteral("level %1: %2 DPI").arg(level + 1).arg(dpi);
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join("; ")));
     }
 };
 

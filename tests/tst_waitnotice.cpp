@@ -496,6 +496,13 @@ private slots:
         QTest::newRow("short image block") << ExportFile(tag, sensor, good.left(good.size() - 1)) << 0 << 1;
         QTest::newRow("no image block") << ExportFile(tag, sensor, QByteArray()) << 0 << 1;
         QTest::newRow("another model's sensor") << ExportFile(tag, Padded("3395"), good) << 0 << 2;
+        // The model is told before the image is read: cut short, it is still another model's.
+        const QByteArray otherModel = ExportFile(tag, Padded("3395"), good);
+        QTest::newRow("another model's, truncated in the image") << otherModel.left(otherModel.size() - 100) << 0 << 2;
+        QTest::newRow("another model's, short image block")
+            << ExportFile(tag, Padded("3395"), good.left(good.size() - 1)) << 0 << 2;
+        QTest::newRow("another model's, no image block") << ExportFile(tag, Padded("3395"), QByteArray()) << 0 << 2;
+        QTest::newRow("truncated in the sensor name") << whole.left(4 + tag.size() + 6) << 0 << 1;
         QTest::newRow("sensor in other letter case")
             << ExportFile(tag, Padded(modelSensor.toLower().toUtf8() + "x"), good) << 0 << 2;
         QTest::newRow("more levels than the model has") << ExportFile(tag, sensor, Bytes(tooMany)) << 0 << 2;

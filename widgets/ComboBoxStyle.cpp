@@ -20,10 +20,14 @@ void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder)
     const QString text = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
     const QString select = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
     const QString background = ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"));
+    // Disabled: the text colour, dimmed, still readable on the dark box.
+    const ThemeColors::Rgb textRgb = ThemeColors::Read(QStringLiteral("ComboxTextColor"));
+    const QString disabled =
+        QStringLiteral("rgba(%1, %2, %3, 140)").arg(textRgb.red).arg(textRgb.green).arg(textRgb.blue);
     box->setView(new QListView(box));
     box->setStyleSheet(
         QStringLiteral("QComboBox{border: 1px solid gray; color: %1; border-image: %2;}"
-                       "QComboBox:disabled{color: rgb(0, 0, 0);}"
+                       "QComboBox:disabled{color: %8;}"
                        "QComboBox::drop-down{border-radius: 5px; background: %3;}"
                        "QComboBox::down-arrow{image: %4; right: 8px;}"
                        "QComboBox::down-arrow:on{image: %5;}"
@@ -34,5 +38,5 @@ void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder)
                        "{background-color: %7;}")
             .arg(text, Pictures::Url(pictureFolder, pictures.at(0)), background,
                  Pictures::Url(pictureFolder, pictures.at(1)), Pictures::Url(pictureFolder, pictures.at(2)),
-                 Pictures::Url(pictureFolder, pictures.at(3)), select));
+                 Pictures::Url(pictureFolder, pictures.at(3)), select, disabled));
 }

@@ -11,7 +11,6 @@ ContainReset::ContainReset(QWidget *parent)
 
 ContainReset::~ContainReset()
 {
-    delete ui;
 }
 
 void ContainReset::SetMessage(const QString &text)

@@ -2,6 +2,8 @@
 
 #include "widgets/ConfirmNotice.h"
 
+#include <memory>
+
 namespace Ui {
 class ContainReset;
 }
@@ -23,5 +25,5 @@ public slots:
     void SlotAllLanguage(int index);
 
 private:
-    Ui::ContainReset *ui;
+    std::unique_ptr<Ui::ContainReset> ui;
 };

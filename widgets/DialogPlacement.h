@@ -9,3 +9,6 @@ class QWidget;
 // the widths and of the heights (each half truncated toward zero), plus
 // offset. Without `on` the dialog stays where it is.
 void CentreOn(QWidget *dialog, const QWidget *on, const QPoint &offset = QPoint());
+
+// Centres dialog on the available area of the primary screen.
+void CentreOnScreen(QWidget *dialog);

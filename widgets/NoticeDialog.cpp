@@ -30,6 +30,13 @@ QString ConfirmButtonStyle(ConfirmPictures pictures)
 NoticeDialog::NoticeDialog(QWidget *parent)
     : QDialog(parent)
 {
+    // The background pictures have round corners; what they leave free is
+    // the theme's, not the platform's light window colour.
+    const ThemeColors::Rgb corner = ThemeColors::Read(QStringLiteral("ComboxBackGroundColor"));
+    QPalette themed = palette();
+    themed.setColor(QPalette::Window, QColor(corner.red, corner.green, corner.blue));
+    setPalette(themed);
+    setAutoFillBackground(true);
 }
 
 Qt::WindowFlags NoticeDialog::WindowFlags()

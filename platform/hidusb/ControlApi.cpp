@@ -257,6 +257,13 @@ bool HidSim_SetIdentityDelay(const char *deviceId, int count)
     return true;
 }
 
+void HidSim_ReportMorePaths(int count)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    library.faults.OverfillSearches(count);
+}
+
 bool HidSim_SetBootMode(const char *deviceId, bool bootMode)
 {
     return ChangeDevice(

@@ -8,19 +8,22 @@ using namespace FlashLayout;
 
 namespace {
 
+// Each model's values stay within what its product data allows: no more
+// levels than it offers, every level in its first DPI range (range byte 0).
 struct ModelDefaults {
     uint8_t mid;
     uint8_t levelCount;
     uint8_t currentLevel;
+    uint8_t dpiPerCode; // the sensor's code counts DPI / dpiPerCode - 1
     std::array<uint16_t, 8> dpi;
 };
 
 const ModelDefaults models[] = {
-    {21, 6, 1, {400, 800, 1600, 2400, 3200, 6400, 12800, 1000}},
-    {25, 7, 2, {400, 800, 1200, 1600, 3200, 6400, 12800, 1000}},
-    {30, 5, 1, {400, 800, 1600, 3200, 6400, 10000, 12000, 1000}},
+    {21, 6, 1, 50, {400, 800, 1600, 2400, 3200, 6400, 12800, 1000}},
+    {25, 6, 2, 50, {400, 800, 1200, 1600, 3200, 6400, 12800, 1000}},
+    {30, 4, 1, 25, {400, 800, 1600, 3200, 1000, 1200, 2000, 2400}},
 };
-const ModelDefaults genericModel = {0, 6, 1, {400, 800, 1600, 3200, 6400, 12800, 1000, 2000}};
+const ModelDefaults genericModel = {0, 6, 1, 50, {400, 800, 1600, 3200, 6400, 12800, 1000, 2000}};
 
 const uint8_t levelColours[8][3] = {
     {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0},
@@ -60,7 +63,7 @@ std::vector<uint8_t> FactoryDefaults::Image(uint8_t mid)
     image[0x2B] = 10;   // wheel debounce 10 ms
     for (std::size_t level = 0; level < 8; ++level) {
         uint8_t *entry = &image[imageDpiLevels + level * dpiLevelSize];
-        const uint8_t code = uint8_t(model.dpi[level] / 50 - 1);
+        const uint8_t code = uint8_t(model.dpi[level] / model.dpiPerCode - 1);
         entry[0] = code;
         entry[1] = code;
         entry[2] = 0;

@@ -7,8 +7,9 @@
 // reset, as the program's image (10,460 bytes). Known models (MID 21, 25,
 // 30) get their own DPI steps; any other model the generic set.
 //
-// DPI levels are stored as the sensor code value / 50 - 1 with range byte 0
-// (50-DPI units), x and y code equal.
+// DPI levels are stored with range byte 0, x and y code equal: the code is
+// value / 50 - 1, or value / 25 - 1 for the model-30 sensor, whose table in
+// driver_sensor.h counts in 25-DPI steps.
 class FactoryDefaults
 {
 public:

@@ -74,3 +74,16 @@ bool FaultPlan::TakeIdentityDelay(const std::string &path)
 {
     return Take(identityDelays, path);
 }
+
+void FaultPlan::OverfillSearches(int count)
+{
+    overfilledSearches = count > 0 ? count : 0;
+}
+
+bool FaultPlan::TakeOverfilledSearch()
+{
+    if (overfilledSearches <= 0)
+        return false;
+    --overfilledSearches;
+    return true;
+}

@@ -15,9 +15,14 @@ public:
     void DelayIdentity(const std::string &path, int count);
     bool TakeIdentityDelay(const std::string &path);
 
+    // Searches that list every device found, however few paths were asked for.
+    void OverfillSearches(int count);
+    bool TakeOverfilledSearch();
+
 private:
     static bool Take(std::map<std::string, int> &counters, const std::string &key);
 
     std::map<std::string, int> failures;
     std::map<std::string, int> identityDelays;
+    int overfilledSearches = 0;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -38,6 +39,8 @@ const char *const *FindPaths(const char *function, const char *vidText, const ch
     std::vector<const char *> found;
     uint16_t vid = 0;
     uint16_t pid = 0;
+    if (count && library.faults.TakeOverfilledSearch())
+        limit = std::numeric_limits<int>::max();
     if (count && ParseId(vidText, &vid) && ParseId(pidText, &pid)) {
         auto take = [&](uint16_t deviceVid, uint16_t devicePid, const std::string &path) {
             if (deviceVid == vid && devicePid == pid && int(found.size()) < limit)

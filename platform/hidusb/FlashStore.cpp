@@ -110,7 +110,7 @@ bool FlashStore::Read(const QString &path, const SimMouse &mouse, std::vector<ui
     return true;
 }
 
-void FlashStore::Load(SimMouse *mouse)
+void FlashStore::Load(SimMouse *mouse, FileUse use)
 {
     const QString path = FilePath(mouse->id);
     QString problem;
@@ -126,7 +126,8 @@ void FlashStore::Load(SimMouse *mouse)
                   qUtf8Printable(QDir::toNativeSeparators(path)), qUtf8Printable(problem));
     }
     mouse->flash = FactoryFlash(mouse->mid);
-    Save(*mouse);
+    if (use == WriteFactoryValues)
+        Save(*mouse);
 }
 
 bool FlashStore::Save(const SimMouse &mouse)

@@ -13,9 +13,11 @@ public:
     static QString Folder();
     static QString FilePath(const std::string &mouseId);
 
+    enum FileUse { WriteFactoryValues, LeaveFile };
     // Fills the mouse's flash and profile from its file; a missing or
-    // refused file gives the model's factory values, written at once.
-    static void Load(SimMouse *mouse);
+    // refused file gives the model's factory values, written at once unless
+    // the file is to be left as it is (it is then written at the next change).
+    static void Load(SimMouse *mouse, FileUse use = WriteFactoryValues);
     static bool Save(const SimMouse &mouse);
     static std::vector<uint8_t> FactoryFlash(uint8_t mid);
 

@@ -12,6 +12,15 @@
 // A file that exists but is not a valid world is refused with a warning and
 // the next source is tried.
 //
+// The file the world came from is watched (in the application's thread, when
+// there is an application object) until the world is reset or replaced. An
+// edit that is a valid world is merged into the running one: devices that
+// are new arrive, devices no longer listed leave, and for the others only
+// "plugged" (receiver), "cabled" and "on" (mouse) follow the file, with the
+// hot-plug calls that HidSim_SetPlugged and HidSim_SetMousePower make; every
+// other state of a device that stays (flash, pairing, firmware) is kept. An
+// edit that is not a valid world gets the same warning and changes nothing.
+//
 // World JSON: an object with two arrays, "receivers" and "mice"; unknown
 // keys are errors.
 //   receiver: "id" (text, required, unique among all devices),
@@ -50,7 +59,9 @@
 // atomically on every change. File: 8 bytes "VLTFLASH", format 1, CID, MID,
 // profile, CRC-32 of the dump (4 bytes, low byte first), the dump. A file
 // that is missing, of another size, damaged or of another model is replaced
-// by the model's factory values (with a warning for the last three).
+// by the model's factory values (with a warning for the last three); the
+// world read on first use writes no file for that (the mouse's next change
+// does), HidSim_LoadWorld* and a mouse added by an edit of the world file do.
 //
 // Threads: every function here is safe from any thread. HidSim_Reset and
 // HidSim_WaitIdle wait for the report thread; never call them from inside a
@@ -97,8 +108,8 @@ enum HidSimNotify {
 // Back to the state of a fresh process: the connection closed, the hot-plug
 // callback removed, running flashings ended without further packets, logs,
 // faults, latencies and identity delays cleared, the
-// world read again from its source (flash files are kept). Waits for a
-// running report callback to finish.
+// world read again from its source on first use (flash files are kept).
+// Waits for a running report callback to finish.
 HIDUSB_API void HidSim_Reset(void);
 // Replaces the world (a restart of every device: flash read from its file).
 // On error returns false, keeps the old world and writes a message into error.
@@ -134,6 +145,9 @@ HIDUSB_API bool HidSim_FailNext(const char *function, int count);
 HIDUSB_API void HidSim_SetReportLatency(int milliseconds);
 // The next count identity requests for this device answer all zero.
 HIDUSB_API bool HidSim_SetIdentityDelay(const char *deviceId, int count);
+// The next count searches (UsbFinderC_FindHidDevicesBy*) list every present
+// device of the ids, with *count saying so, however few paths were asked for.
+HIDUSB_API void HidSim_ReportMorePaths(int count);
 
 // Firmware flashing (see UsbUpgrade_Start). A device in boot mode is absent
 // from the enumeration; taking it out of boot mode makes it reappear.

@@ -1,6 +1,8 @@
 #include "Library.h"
 
 #include "FlashStore.h"
+#include "WorldFileWatch.h"
+#include "WorldJson.h"
 #include "WorldSource.h"
 
 #include <cstdarg>
@@ -24,15 +26,61 @@ void Library::EnsureWorld()
     if (worldLoaded)
         return;
     QString origin;
-    SimWorld loaded = WorldSource::Load(&origin);
+    QByteArray text;
+    SimWorld loaded = WorldSource::Load(&origin, &text);
+    // Loaded on first use, perhaps long after a reset and under another
+    // HOME: reading writes nothing, a mouse's file is written when it changes.
     for (SimMouse &mouse : loaded.mice)
-        FlashStore::Load(&mouse);
+        FlashStore::Load(&mouse, FlashStore::LeaveFile);
     world = std::move(loaded);
     worldLoaded = true;
+    ++worldGeneration;
+    if (!text.isNull())
+        WorldFileWatch::Start(worldGeneration, origin, text,
+                              [](uint64_t generation, const QString &filePath, const QByteArray &edited) {
+                                  return Instance().ApplyWorldFile(generation, filePath, edited);
+                              });
+}
+
+bool Library::ApplyWorldFile(uint64_t generation, const QString &filePath, const QByteArray &text)
+{
+    SimWorld fromFile;
+    QString error;
+    const bool parsed = WorldJson::Parse(text, &fromFile, &error);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (generation != worldGeneration)
+        return false;
+    if (!parsed) {
+        WorldSource::WarnRefused(filePath, error);
+        return true;
+    }
+    // A device that stays keeps its running state (flash, pairing,
+    // firmware); only being plugged in and switched on follow the file.
+    for (SimReceiver &receiver : fromFile.receivers) {
+        if (const SimReceiver *running = world.Receiver(receiver.id)) {
+            const bool plugged = receiver.plugged;
+            receiver = *running;
+            receiver.plugged = plugged;
+        }
+    }
+    for (SimMouse &mouse : fromFile.mice) {
+        if (const SimMouse *running = world.Mouse(mouse.id)) {
+            const bool on = mouse.on;
+            const bool cabled = mouse.cabled;
+            mouse = *running;
+            mouse.on = on;
+            mouse.cabled = cabled;
+        } else {
+            FlashStore::Load(&mouse);
+        }
+    }
+    ChangeWorld([&] { world = std::move(fromFile); });
+    return true;
 }
 
 void Library::ReplaceWorld(SimWorld newWorld)
 {
+    ++worldGeneration; // the world file's edits no longer apply
     for (SimMouse &mouse : newWorld.mice)
         FlashStore::Load(&mouse);
     ChangeWorld([&] {

@@ -10,6 +10,9 @@
 #include "SimWorld.h"
 #include "UpgradeService.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -48,6 +51,11 @@ public:
     // --- without the lock ---
     // Calls the hot-plug callback of that registration, if still current.
     void CallHotPlug(uint64_t generation, bool posted);
+    // The world file read at start changed to text: merged into the running
+    // world (devices arrive and leave, are plugged and switched as the file
+    // says), or refused with a warning when it is not a valid world. False
+    // when the world has been replaced or reset since that file was read.
+    bool ApplyWorldFile(uint64_t generation, const QString &filePath, const QByteArray &text);
     void Reset();
 
     static std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -71,4 +79,5 @@ private:
     void EnsureWorld();
 
     bool worldLoaded = false;
+    uint64_t worldGeneration = 0; // one more at every load or replacement
 };

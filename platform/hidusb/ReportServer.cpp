@@ -20,6 +20,7 @@ void ReportServer::Open(const std::string &newPath, UsbReportCallback newCallbac
         path = newPath;
         sequence = 0;
         open = true;
+        WaitForHandOver();
     }
     callback = newCallback;
     if (!thread.joinable()) {
@@ -37,6 +38,15 @@ void ReportServer::Close()
     pending.clear();
     outbox.clear();
     changed.notify_all();
+    WaitForHandOver();
+}
+
+void ReportServer::WaitForHandOver()
+{
+    // Only the report thread's unlock lies between the decision and the
+    // call; the callback's own run is never waited for.
+    while (handingOver)
+        std::this_thread::yield();
 }
 
 bool ReportServer::Enqueue(const SimRequest &request)
@@ -147,13 +157,17 @@ void ReportServer::Deliver(std::unique_lock<std::mutex> &lock)
     static const unsigned char noData[4] = {0, 0, 0, 0};
     const unsigned char *data = length ? report.data.data() : noData;
     const UsbReportCallback call = callback;
-    const std::string connectionPath = path;
     char arguments[96];
     std::snprintf(arguments, sizeof arguments, "event=%u status=%u address=0x%02X length=%zu", report.event,
                   report.status, report.address, length);
+    log.Add("ReportCallback", path, arguments);
+    // The call is decided under the lock; Close waits out the few
+    // instructions to the call itself, so a callback of a closed connection
+    // never starts after Close has returned.
     ++delivering;
+    handingOver = true;
     lock.unlock();
-    log.Add("ReportCallback", connectionPath, arguments);
+    handingOver = false;
     call(header, HidReportHeaderSize, data, int(length));
     lock.lock();
     --delivering;

@@ -3,6 +3,7 @@
 #include "HIDUsb.h"
 #include "SimReport.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -21,6 +22,8 @@ public:
     ReportServer(std::mutex &libraryMutex, RequestTarget &target, CallLog &log);
 
     // Opens the connection; on the path already open only the callback changes.
+    // Once either returns, no callback of the connection it ended starts (one
+    // already running may still finish; neither waits for it).
     void Open(const std::string &path, UsbReportCallback callback);
     void Close();
     bool IsOpen() const { return open; }
@@ -44,6 +47,7 @@ private:
     void Run();
     bool AnswerOne();
     void Deliver(std::unique_lock<std::mutex> &lock);
+    void WaitForHandOver();
 
     static constexpr std::size_t pendingLimit = 256;
 
@@ -61,6 +65,8 @@ private:
     uint8_t sequence = 0;
     int latencyMs = 0;
     int delivering = 0;
+    // Set from the decision to call a callback until just before the call.
+    std::atomic<bool> handingOver{false};
     std::deque<SimRequest> pending;
     std::deque<SimReport> outbox;
 };

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -38,6 +39,19 @@ const char builtInWorld[] = R"({
   ]
 }
 )";
+
+// A JSON number that is whole and within minimum..maximum. The range comes
+// first: converting a double outside int's range is undefined.
+bool WholeNumber(const QJsonValue &value, int minimum, int maximum, int *number)
+{
+    if (!value.isDouble())
+        return false;
+    const double real = value.toDouble();
+    if (!(real >= minimum && real <= maximum) || std::trunc(real) != real)
+        return false;
+    *number = int(real);
+    return true;
+}
 
 // Reads one object's members, remembering the first error.
 class Reader
@@ -80,13 +94,12 @@ public:
                 Fail(QStringLiteral("\"%1\" is missing").arg(key));
             return fallback.value_or(minimum);
         }
-        const QJsonValue value = object.value(key);
-        const double number = value.toDouble(-1.0e9);
-        if (!value.isDouble() || number != int(number) || number < minimum || number > maximum) {
+        int number = 0;
+        if (!WholeNumber(object.value(key), minimum, maximum, &number)) {
             Fail(QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(key).arg(minimum).arg(maximum));
             return fallback.value_or(minimum);
         }
-        return int(number);
+        return number;
     }
 
     // A 16-bit value as a number or as hexadecimal text ("3A1F", "0x0103").
@@ -142,8 +155,8 @@ public:
             return false;
         }
         for (int i = 0; i < int(N); ++i) {
-            const double number = array.at(i).toDouble(-1);
-            if (!array.at(i).isDouble() || number != int(number) || number < 0 || number > maximum) {
+            int number = 0;
+            if (!WholeNumber(array.at(i), 0, maximum, &number)) {
                 Fail(QStringLiteral("\"%1\" holds a value outside 0..%2").arg(key).arg(maximum));
                 return false;
             }

@@ -17,17 +17,26 @@ QString WorldSource::LibraryFolder()
     return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
-bool WorldSource::ReadFile(const QString &filePath, SimWorld *world, QString *error)
+bool WorldSource::ReadFile(const QString &filePath, SimWorld *world, QString *error, QByteArray *text)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot be read: %1").arg(file.errorString());
         return false;
     }
-    return WorldJson::Parse(file.readAll(), world, error);
+    const QByteArray bytes = file.readAll();
+    if (text)
+        *text = bytes;
+    return WorldJson::Parse(bytes, world, error);
 }
 
-SimWorld WorldSource::Load(QString *origin)
+void WorldSource::WarnRefused(const QString &filePath, const QString &error)
+{
+    qCWarning(lcHidUsb, "World file %s refused: %s", qUtf8Printable(QDir::toNativeSeparators(filePath)),
+              qUtf8Printable(error));
+}
+
+SimWorld WorldSource::Load(QString *origin, QByteArray *text)
 {
     QStringList candidates;
     const QString named = qEnvironmentVariable("VELTRANE_SIM_WORLD");
@@ -45,13 +54,14 @@ SimWorld WorldSource::Load(QString *origin)
         if (candidate != named && !QFileInfo::exists(candidate))
             continue;
         QString error;
-        if (ReadFile(candidate, &world, &error)) {
+        if (ReadFile(candidate, &world, &error, text)) {
             *origin = candidate;
             return world;
         }
-        qCWarning(lcHidUsb, "World file %s refused: %s", qUtf8Printable(QDir::toNativeSeparators(candidate)),
-                  qUtf8Printable(error));
+        WarnRefused(candidate, error);
     }
+    if (text)
+        *text = QByteArray();
     QString error;
     WorldJson::Parse(WorldJson::BuiltIn(), &world, &error);
     *origin = QStringLiteral("built-in");

@@ -10,8 +10,12 @@
 class WorldSource
 {
 public:
-    static SimWorld Load(QString *origin);
-    static bool ReadFile(const QString &filePath, SimWorld *world, QString *error);
+    // origin: the file read, or "built-in"; text, when given: the file's
+    // bytes (null for the built-in world).
+    static SimWorld Load(QString *origin, QByteArray *text = nullptr);
+    static bool ReadFile(const QString &filePath, SimWorld *world, QString *error, QByteArray *text = nullptr);
+    // The one warning for a world file that is not a valid world.
+    static void WarnRefused(const QString &filePath, const QString &error);
 
 private:
     static QString LibraryFolder();

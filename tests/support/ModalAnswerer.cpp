@@ -1,5 +1,7 @@
 #include "ModalAnswerer.h"
 
+#include "FocusedKey.h"
+
 #include "widgets/ModalRunner.h"
 
 #include <QAbstractButton>
@@ -80,8 +82,7 @@ ModalAnswerer::Action ModalAnswerer::Key(int key)
                          __LINE__);
             return stayedOpen;
         }
-        QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-        QTest::keyClick(target, Qt::Key(key));
+        ClickFocusedKey(Qt::Key(key));
         WaitUntilClosed(dialog);
         return stayedOpen;
     };

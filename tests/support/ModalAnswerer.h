@@ -51,8 +51,8 @@ public:
     // object name. A missing button fails the running test.
     static Action Click(const QString &buttonName);
 
-    // A key press and release (Qt::Key_Escape, Qt::Key_Return, ...) to the
-    // active dialog's focus widget, shortcuts first, as the keyboard gives it.
+    // The dialog made active, then a key press and release (Qt::Key_Escape,
+    // Qt::Key_Return, ...) where the keyboard sends it (FocusedKey.h).
     static Action Key(int key);
 
     // The dialogs a child process of the program reported into the file named

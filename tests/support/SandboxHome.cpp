@@ -3,18 +3,12 @@
 #include "core/AppPaths.h"
 
 SandboxHome::SandboxHome()
-    : previousHome(qgetenv("HOME")), hadHome(qEnvironmentVariableIsSet("HOME"))
 {
     qputenv("HOME", dir.path().toLocal8Bit());
+    qunsetenv("VELTRANE_SIM_FLASH_DIR");
 }
 
-SandboxHome::~SandboxHome()
-{
-    if (hadHome)
-        qputenv("HOME", previousHome);
-    else
-        qunsetenv("HOME");
-}
+SandboxHome::~SandboxHome() = default;
 
 QString SandboxHome::UserDir() const
 {

@@ -1,11 +1,14 @@
 #pragma once
 
-#include <QByteArray>
+#include "SavedVariable.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
 // Points HOME at a fresh temporary folder for the life of the object, so
-// the per-user tree (<home>/AppData/Local/Veltrane) never touches the real one.
+// the per-user tree (<home>/AppData/Local/Veltrane) never touches the real
+// one. The simulated mice keep their flash under that HOME too: a flash
+// folder named by the environment is set aside meanwhile.
 class SandboxHome
 {
 public:
@@ -17,6 +20,6 @@ public:
 
 private:
     QTemporaryDir dir;
-    QByteArray previousHome;
-    bool hadHome = false;
+    SavedVariable home{"HOME"};
+    SavedVariable flashFolder{"VELTRANE_SIM_FLASH_DIR"};
 };

@@ -6,6 +6,13 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+bool PictureManifest::IsColourField(const QString &field)
+{
+    // Theme keys carry "Color" inside as well as at the end (LinEditColorSecond).
+    static const QRegularExpression themeKey(QStringLiteral("^[A-Za-z]+Color[A-Za-z]*$"));
+    return field.startsWith(QLatin1Char('#')) || themeKey.match(field).hasMatch();
+}
+
 bool PictureManifest::Load(const QString &folder, QString *error)
 {
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
@@ -49,8 +56,7 @@ bool PictureManifest::LoadFile(const QString &path, const QString &page, QString
             return false;
         }
         int next = 4;
-        if (fields.size() > next && (fields.at(next).startsWith(QLatin1Char('#'))
-                                     || fields.at(next).endsWith(QStringLiteral("Color")))) {
+        if (fields.size() > next && IsColourField(fields.at(next))) {
             spec.colourName = fields.at(next);
             ++next;
         }

@@ -33,6 +33,9 @@ public:
 
     const QVector<PictureSpec> &Pictures() const { return pictures; }
 
+    // "#rrggbb" or a theme key name: the line's colour, not its label.
+    static bool IsColourField(const QString &field);
+
 private:
     bool LoadFile(const QString &path, const QString &page, QString *error);
 

@@ -8,7 +8,19 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <QTextStream>
+
+namespace {
+int GraphemeCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -38,6 +50,11 @@ int main(int argc, char *argv[])
         }
         if (!spec.colourName.isEmpty() && !painter.Colour(spec.colourName, &unused)) {
             err << where << "unknown colour " << spec.colourName << '\n';
+            return 1;
+        }
+        // A glyph picture shows one sign; more is a colour word read as text.
+        if (spec.style == QLatin1String("glyph") && GraphemeCount(spec.label) != 1) {
+            err << where << "a glyph picture needs exactly one glyph, not \"" << spec.label << "\"\n";
             return 1;
         }
         // Names that differ only in letter case are separate files here and

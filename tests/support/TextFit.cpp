@@ -1,0 +1,204 @@
+#include "TextFit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace {
+
+QString NameOf(const QWidget *widget)
+{
+    QString name = widget->objectName();
+    for (const QWidget *parent = widget->parentWidget(); parent && !parent->isWindow(); parent = parent->parentWidget())
+        name.prepend(parent->objectName() + QLatin1Char('/'));
+    return name;
+}
+
+QString PlainText(const QLabel *label)
+{
+    if (label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+        QTextDocument document;
+        document.setHtml(label->text());
+        return document.toPlainText();
+    }
+    return label->text();
+}
+
+// The rectangle a widget's text needs, in the widget's coordinates; a fault
+// where it cannot fit the widget at all. Empty for a widget without text.
+QRect TextRect(const QWidget *widget, QStringList *problems)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+        const QString text = PlainText(label);
+        if (text.trimmed().isEmpty())
+            return QRect();
+        const QRect contents = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                              -label->margin());
+        const QFontMetrics metrics = label->fontMetrics();
+        QRect needed;
+        bool fits = true;
+        if (label->wordWrap()) {
+            // A word wider than the line cannot wrap; a line more than half
+            // below the bottom is lost.
+            needed = metrics.boundingRect(contents, int(label->alignment()) | Qt::TextWordWrap, text);
+            fits = needed.width() <= contents.width() && needed.height() - contents.height() <= metrics.height() / 2;
+        } else {
+            int width = 0;
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            for (const QString &line : lines)
+                width = qMax(width, metrics.horizontalAdvance(line));
+            const QSize size(width, qMin(contents.height(), metrics.height() * int(lines.size())));
+            needed = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, contents);
+            fits = width <= contents.width();
+        }
+        if (!fits)
+            problems->append(QStringLiteral("%1: \"%2\" needs %3x%4, has %5x%6")
+                                 .arg(NameOf(label), text)
+                                 .arg(needed.width()).arg(needed.height())
+                                 .arg(contents.width()).arg(contents.height()));
+        return needed.intersected(label->rect());
+    }
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+        if (button->text().trimmed().isEmpty())
+            return QRect();
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        const QFontMetrics metrics = button->fontMetrics();
+        QRect contents = button->rect();
+        if (qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            contents = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+        }
+        const bool leftAligned = contents != button->rect();
+        const QSize size(metrics.horizontalAdvance(text), qMin(contents.height(), metrics.height()));
+        const QRect needed = QStyle::alignedRect(button->layoutDirection(),
+                                                 leftAligned ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
+                                                 size, contents);
+        if (needed.width() > contents.width())
+            problems->append(QStringLiteral("%1: \"%2\" needs %3 wide, has %4")
+                                 .arg(NameOf(button), text)
+                                 .arg(needed.width())
+                                 .arg(contents.width()));
+        return needed.intersected(button->rect());
+    }
+    return QRect();
+}
+
+bool IsAncestor(const QWidget *ancestor, const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// Whether other is painted after widget: the later of two siblings, at the
+// level where their ancestors part.
+bool IsAbove(const QWidget *other, const QWidget *widget)
+{
+    QList<const QWidget *> otherChain, widgetChain;
+    for (const QWidget *w = other; w; w = w->parentWidget())
+        otherChain.prepend(w);
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        widgetChain.prepend(w);
+    int level = 0;
+    while (level < otherChain.size() && level < widgetChain.size() && otherChain.at(level) == widgetChain.at(level))
+        ++level;
+    if (level == 0 || level >= otherChain.size() || level >= widgetChain.size())
+        return false;
+    const QObjectList &siblings = otherChain.at(level - 1)->children();
+    return siblings.indexOf(const_cast<QWidget *>(otherChain.at(level)))
+           > siblings.indexOf(const_cast<QWidget *>(widgetChain.at(level)));
+}
+
+// A tips icon: a picture with a tooltip and no text.
+bool IsTipsIcon(const QWidget *widget)
+{
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    return label && label->text().isEmpty() && !label->toolTip().isEmpty();
+}
+
+QRect InWindow(const QWidget *widget, const QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// A widget that draws something of its own over what lies below: no visible
+// child widgets (a frame holding others only groups them).
+bool IsLeaf(const QWidget *widget, const QWidget *window)
+{
+    const auto children = widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget *child : children) {
+        if (!child->isWindow() && child->isVisibleTo(window))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace TextFit {
+
+QStringList Problems(const QWidget *window)
+{
+    QStringList problems;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    QList<QWidget *> shown;
+    for (QWidget *widget : widgets) {
+        if (!widget->isWindow() && widget->window() == window && widget->isVisibleTo(window))
+            shown.append(widget);
+    }
+    for (const QWidget *icon : shown) {
+        if (!IsTipsIcon(icon))
+            continue;
+        // Over or under a control, or cut off; a background holds it whole,
+        // and a text beside it is checked with the text.
+        const QRect iconRect = InWindow(icon, window);
+        for (const QWidget *other : shown) {
+            QStringList unused;
+            const QRect otherRect = InWindow(other, window);
+            if (other != icon && !IsAncestor(other, icon) && IsLeaf(other, window) && otherRect.intersects(iconRect)
+                && !otherRect.contains(iconRect) && TextRect(other, &unused).isEmpty())
+                problems.append(QStringLiteral("%1: tips icon over %2").arg(NameOf(icon), NameOf(other)));
+        }
+        for (const QWidget *parent = icon->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
+            if (!InWindow(parent, window).contains(iconRect)) {
+                problems.append(QStringLiteral("%1: tips icon cut off by %2").arg(NameOf(icon), parent->objectName()));
+                break;
+            }
+        }
+    }
+    for (const QWidget *widget : shown) {
+        const QRect text = TextRect(widget, &problems);
+        if (text.isEmpty())
+            continue;
+        const QRect inWindow(widget->mapTo(window, text.topLeft()), text.size());
+
+        // Cut off by a parent.
+        for (const QWidget *parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
+            const QRect parentRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+            if (!parentRect.contains(inWindow)) {
+                problems.append(QStringLiteral("%1: \"%2\" cut off by %3").arg(NameOf(widget), widget->property("text").toString(), parent->objectName()));
+                break;
+            }
+        }
+        // Covered by another widget.
+        for (const QWidget *other : shown) {
+            if (other == widget || IsAncestor(other, widget) || IsAncestor(widget, other) || !IsLeaf(other, window)
+                || !(IsAbove(other, widget) || IsTipsIcon(other)))
+                continue;
+            if (InWindow(other, window).intersects(inWindow))
+                problems.append(QStringLiteral("%1: \"%2\" covered by %3").arg(NameOf(widget), widget->property("text").toString(), NameOf(other)));
+        }
+    }
+    return problems;
+}
+
+} // namespace TextFit

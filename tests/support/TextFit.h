@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// What of a window's texts a user cannot read, one line per fault naming the
+// widget: a label's or button's text wider than its widget (with word wrap:
+// taller), cut off by a parent, or partly covered by another widget, such as
+// a tips icon over its title. Only widgets visible in the window count.
+namespace TextFit {
+
+QStringList Problems(const QWidget *window);
+
+} // namespace TextFit

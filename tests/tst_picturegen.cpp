@@ -1,0 +1,211 @@
+// The generated pictures against their manifests: the line's colour is read
+// as a colour (never drawn as text), a glyph picture shows its glyph and
+// nothing else, and a pressed picture has the shape of the normal one.
+
+#include "ProgramFolder.h"
+
+#include "PictureManifest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+namespace {
+
+QString ManifestFolder()
+{
+    return QStringLiteral(VELTRANE_SOURCE_DIR "/tools/picgen/manifest");
+}
+
+QString PicturePath(const PictureSpec &spec)
+{
+    return ProgramFolder::Built() + QStringLiteral("/Picture/") + spec.page + QLatin1Char('/') + spec.name;
+}
+
+// The manifest line of a picture, as written.
+QString LineOf(const PictureSpec &spec)
+{
+    QFile file(ManifestFolder() + QLatin1Char('/') + spec.page + QStringLiteral(".txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    QString line;
+    for (int n = 0; n < spec.line; ++n)
+        line = in.readLine();
+    return line.trimmed();
+}
+
+// Where a picture is drawn (alpha above a quarter).
+QImage Ink(const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage ink(argb.size(), QImage::Format_Mono);
+    ink.fill(0);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x)
+            ink.setPixel(x, y, qAlpha(argb.pixel(x, y)) > 64 ? 1 : 0);
+    }
+    return ink;
+}
+
+QRect InkBounds(const QImage &ink)
+{
+    QRect bounds;
+    for (int y = 0; y < ink.height(); ++y) {
+        for (int x = 0; x < ink.width(); ++x) {
+            if (ink.pixelIndex(x, y))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// A glyph alone, as large as a glyph picture draws it, in its middle.
+QImage GlyphAlone(const QString &glyph, const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(qMax(6, int(size.height() * 0.75)));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignCenter, glyph);
+    return image;
+}
+
+int DifferentPixels(const QImage &a, const QImage &b)
+{
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            different += a.pixelIndex(x, y) != b.pixelIndex(x, y);
+    }
+    return different;
+}
+
+} // namespace
+
+class TestPictureGen : public QObject
+{
+    Q_OBJECT
+
+private:
+    QVector<PictureSpec> shipped;
+
+private slots:
+    void initTestCase()
+    {
+        PictureManifest manifest;
+        QString error;
+        QVERIFY2(manifest.Load(ManifestFolder(), &error), qPrintable(error));
+        shipped = manifest.Pictures();
+        QVERIFY(!shipped.isEmpty());
+    }
+
+    void readsColourAndLabel_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("label");
+
+        QTest::newRow("theme key ending in Color") << "A.png 20 20 glyph ComboxSelectColor ×" << "ComboxSelectColor" << "×";
+        QTest::newRow("theme key with more after Color") << "A.png 20 20 glyph LinEditColorSecond ×"
+                                                          << "LinEditColorSecond" << "×";
+        QTest::newRow("hex colour, word label") << "A.png 42 26 button #3d4452 1KHz" << "#3d4452" << "1KHz";
+        QTest::newRow("no colour") << "A.png 64 64 button V" << "" << "V";
+        QTest::newRow("colour, no label") << "A.png 12 12 outline LabelColor" << "LabelColor" << "";
+        QTest::newRow("label of words") << "A.png 284 360 mouse #454a55 ? x" << "#454a55" << "? x";
+    }
+
+    void readsColourAndLabel()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, colour);
+        QFETCH(QString, label);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Page.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(line.toUtf8() + '\n');
+        file.close();
+
+        PictureManifest manifest;
+        QString error;
+        QVERIFY2(manifest.Load(dir.path(), &error), qPrintable(error));
+        QCOMPARE(manifest.Pictures().size(), 1);
+        QCOMPARE(manifest.Pictures().first().colourName, colour);
+        QCOMPARE(manifest.Pictures().first().label, label);
+    }
+
+    // The glyph is the line's last word; the picture holds it and nothing
+    // else, whatever its colour.
+    void everyGlyphPictureShowsItsGlyph()
+    {
+        int checked = 0;
+        for (const PictureSpec &spec : shipped) {
+            if (spec.style != QLatin1String("glyph"))
+                continue;
+            const QString where = spec.page + QLatin1Char('/') + spec.name;
+            const QString glyph = LineOf(spec).split(QRegularExpression(QStringLiteral("\\s+"))).last();
+            QCOMPARE(spec.label, glyph);
+            QImage picture(PicturePath(spec));
+            QVERIFY2(!picture.isNull(), qPrintable(where));
+            const QImage expected = Ink(GlyphAlone(glyph, picture.size()));
+            const int different = DifferentPixels(Ink(picture), expected);
+            QVERIFY2(different <= picture.width() * picture.height() / 50,
+                     qPrintable(QStringLiteral("%1: %2 pixels differ from \"%3\"").arg(where).arg(different).arg(glyph)));
+            ++checked;
+        }
+        QVERIFY(checked > 40);
+    }
+
+    // No colour word of a line is drawn as text on any picture.
+    void noLabelHoldsAColourWord()
+    {
+        for (const PictureSpec &spec : shipped) {
+            for (const QString &word : spec.label.split(QLatin1Char(' ')))
+                QVERIFY2(!word.contains(QStringLiteral("Color")),
+                         qPrintable(spec.page + QLatin1Char('/') + spec.name + QStringLiteral(": ") + spec.label));
+        }
+    }
+
+    // Pressed is a colour change: X.png and XClick.png cover the same area.
+    void pressedPicturesHaveTheNormalShape()
+    {
+        int pairs = 0;
+        for (const PictureSpec &spec : shipped) {
+            if (!spec.name.endsWith(QStringLiteral("Click.png")))
+                continue;
+            PictureSpec normal = spec;
+            normal.name = QString(spec.name).replace(QStringLiteral("Click.png"), QStringLiteral(".png"));
+            if (!QFile::exists(PicturePath(normal)))
+                continue;
+            const QRect pressedInk = InkBounds(Ink(QImage(PicturePath(spec))));
+            const QRect normalInk = InkBounds(Ink(QImage(PicturePath(normal))));
+            const QString where = spec.page + QLatin1Char('/') + spec.name;
+            QVERIFY2(!pressedInk.isEmpty(), qPrintable(where));
+            const QMargins off(qAbs(pressedInk.left() - normalInk.left()), qAbs(pressedInk.top() - normalInk.top()),
+                               qAbs(pressedInk.right() - normalInk.right()),
+                               qAbs(pressedInk.bottom() - normalInk.bottom()));
+            QVERIFY2(off.left() <= 1 && off.top() <= 1 && off.right() <= 1 && off.bottom() <= 1,
+                     qPrintable(QStringLiteral("%1 covers (%2,%3 %4x%5), the normal picture (%6,%7 %8x%9)")
+                                    .arg(where)
+                                    .arg(pressedInk.x()).arg(pressedInk.y()).arg(pressedInk.width()).arg(pressedInk.height())
+                                    .arg(normalInk.x()).arg(normalInk.y()).arg(normalInk.width()).arg(normalInk.height())));
+            ++pairs;
+        }
+        QVERIFY(pairs >= 10);
+    }
+};
+
+QTEST_MAIN(TestPictureGen)
+#include "tst_picturegen.moc"

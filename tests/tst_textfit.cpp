@@ -1,0 +1,186 @@
+// Every page and dialog in every language: no label's or button's text is
+// wider than its widget, cut off by a parent or covered by another widget
+// (a tips icon over its title). A new page or dialog joins by one row of
+// windows().
+
+#include "DeviceLinkState.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "ProgramFolder.h"
+#include "SimWorldScope.h"
+#include "TextFit.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/UserFolderTree.h"
+#include "platform/Display.h"
+#include "widgets/ContainReset.h"
+#include "shell/Dialog.h"
+#include "shell/DialogChange.h"
+#include "shell/ExeIsRun.h"
+#include "shell/InportFail.h"
+#include "shell/Match.h"
+#include "shell/MouseOffLine.h"
+#include "shell/QuestiondialogB.h"
+#include "shell/RePair.h"
+#include "shell/UpDataParam.h"
+#include "settings/UpDateRepair.h"
+#include "shell/UpDateWarning.h"
+#include "widgets/WidgetFonts.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using WindowMaker = std::function<std::unique_ptr<QWidget>()>;
+
+template <typename T>
+WindowMaker Plain()
+{
+    return [] { return std::unique_ptr<QWidget>(new T(nullptr)); };
+}
+
+// A page, as the program shows it: the window's fonts scaled as at start-up.
+template <typename T>
+WindowMaker Page()
+{
+    return [] {
+        auto *window = new T(nullptr);
+        ScaleWidgetFonts(window, FontFactorForDpi(Display::LogicalDpi()));
+        return std::unique_ptr<QWidget>(window);
+    };
+}
+
+// The device frame with one page of its stack open.
+WindowMaker FramePage(int index)
+{
+    return [index] {
+        std::unique_ptr<QWidget> frame = Page<Dialog>()();
+        frame->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetDialog"))->setCurrentIndex(index);
+        return frame;
+    };
+}
+
+struct Window
+{
+    const char *name;
+    WindowMaker make;
+};
+
+const std::vector<Window> &windows()
+{
+    static const std::vector<Window> all = {
+        {"device list", Page<DialogChange>()},
+        {"summary", FramePage(0)},
+        {"buttons", FramePage(1)},
+        {"sensor", FramePage(2)},
+        {"macro", FramePage(3)},
+        {"lighting", FramePage(4)},
+        {"advanced", FramePage(5)},
+        {"settings", FramePage(6)},
+        {"pairing", Plain<Match>()},
+        {"already running", Plain<ExeIsRun>()},
+        {"identical devices", Plain<QuestiondialogB>()},
+        {"mouse offline", Plain<MouseOffLine>()},
+        {"reset", Plain<ContainReset>()},
+        {"import failed", Plain<InportFail>()},
+        {"repair", Plain<RePair>()},
+        {"please wait", Plain<UpDataParam>()},
+        {"update and repair", Plain<UpDateRepair>()},
+        {"update warning", Plain<UpDateWarning>()},
+    };
+    return all;
+}
+
+const char *const languageNames[] = {"English", "Chinese", "Russian"};
+
+} // namespace
+
+class TestTextFit : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimWorldScope> world;
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuiltWithLanguages();
+    }
+
+    void init()
+    {
+        world = std::make_unique<SimWorldScope>();
+        UserFolderTree::Create();
+    }
+
+    void cleanup()
+    {
+        QVERIFY(DeviceLinkState::Settle());
+        UsbServer_Exit();
+        SetCurrentDevicePath(QByteArray());
+        world.reset();
+        languageIndex = 0;
+    }
+
+    void everyTextFits_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("language");
+        for (int w = 0; w < int(windows().size()); ++w) {
+            for (int language = 0; language < 3; ++language)
+                QTest::addRow("%s, %s", windows().at(size_t(w)).name, languageNames[language]) << w << language;
+        }
+    }
+
+    void everyTextFits()
+    {
+        QFETCH(int, window);
+        QFETCH(int, language);
+        languageIndex = language;
+        const std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
+        shown->show();
+        QCoreApplication::processEvents();
+        const QStringList problems = TextFit::Problems(shown.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // The checker itself, on a small window: it sees what a user would.
+    void checkerFindsWhatAUserWouldSee()
+    {
+        QWidget window;
+        window.resize(300, 100);
+        auto *cut = new QLabel(QStringLiteral("Максимальная производительность"), &window);
+        cut->setObjectName(QStringLiteral("cut"));
+        cut->setGeometry(0, 0, 60, 20);
+        auto *title = new QLabel(QStringLiteral("性能全开"), &window);
+        title->setObjectName(QStringLiteral("title"));
+        title->setGeometry(0, 30, 200, 20);
+        auto *tips = new QLabel(&window);
+        tips->setObjectName(QStringLiteral("tips"));
+        tips->setGeometry(title->fontMetrics().horizontalAdvance(title->text()) - 4, 32, 16, 16);
+        auto *wrapped = new QLabel(QStringLiteral("one two three four five six seven"), &window);
+        wrapped->setObjectName(QStringLiteral("wrapped"));
+        wrapped->setWordWrap(true);
+        wrapped->setGeometry(0, 60, 80, wrapped->fontMetrics().height());
+        window.show();
+
+        const QString found = TextFit::Problems(&window).join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(QStringLiteral("cut:")), qPrintable(found));
+        QVERIFY2(found.contains(QStringLiteral("title: \"性能全开\" covered by tips")), qPrintable(found));
+        QVERIFY2(found.contains(QStringLiteral("wrapped:")), qPrintable(found));
+
+        cut->resize(cut->fontMetrics().horizontalAdvance(cut->text()) + 2, 20);
+        tips->move(title->fontMetrics().horizontalAdvance(title->text()) + 6, 32);
+        wrapped->resize(80, 80);
+        const QStringList none = TextFit::Problems(&window);
+        QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestTextFit)
+#include "tst_textfit.moc"
