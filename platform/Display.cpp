@@ -1,6 +1,8 @@
 #include "platform/Display.h"
 
+#include <QColor>
 #include <QCursor>
+#include <QImage>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>

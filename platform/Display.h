@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
-#include <QImage>
+class QColor;
+class QImage;
 
 // Display queries. The desktop width is needed before the application object
 // exists (it decides the scale factor), so it cannot come from a live QScreen.

@@ -3,7 +3,9 @@
 
 #include "platform/Display.h"
 
+#include <QColor>
 #include <QCursor>
+#include <QImage>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>

@@ -23,6 +23,9 @@
 #include "shell/RePair.h"
 #include "shell/UpDataParam.h"
 #include "settings/UpDateRepair.h"
+#include "lighting/MouseLight.h"
+#include "lighting/SensorEffect.h"
+#include "lighting/SensorEffectB.h"
 #include "shell/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
@@ -64,6 +67,27 @@ WindowMaker FramePage(int index)
     };
 }
 
+// A light panel with every caption and the colour editor shown.
+WindowMaker MouseLightPanel()
+{
+    return [] {
+        std::unique_ptr<QWidget> window = Page<MouseLight>()();
+        static_cast<MouseLight *>(window.get())->SetModeIndex(2);
+        return window;
+    };
+}
+
+// A DPI-indicator frame with the page's texts, as the lighting page sets them.
+template <typename T>
+WindowMaker DpiLightFrame()
+{
+    return [] {
+        std::unique_ptr<QWidget> window = Page<T>()();
+        static_cast<T *>(window.get())->ShowTexts(languageIndex);
+        return window;
+    };
+}
+
 struct Window
 {
     const char *name;
@@ -91,6 +115,9 @@ const std::vector<Window> &windows()
         {"please wait", Plain<UpDataParam>()},
         {"update and repair", Plain<UpDateRepair>()},
         {"update warning", Plain<UpDateWarning>()},
+        {"mouse light", MouseLightPanel()},
+        {"DPI light", DpiLightFrame<SensorEffect>()},
+        {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},
     };
     return all;
 }
