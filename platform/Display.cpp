@@ -1,6 +1,10 @@
 #include "platform/Display.h"
 
+#include <QColor>
+#include <QCursor>
+#include <QImage>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
 #include <QStringList>
 
@@ -11,6 +15,12 @@
 namespace {
 std::atomic<int> desktopWidthOverride{0};
 std::atomic<double> logicalDpiOverride{0};
+
+enum class GrabSource { Screen, Colour, Nothing };
+std::atomic<GrabSource> grabSource{GrabSource::Screen};
+std::atomic<QRgb> grabColour{0};
+
+constexpr int grabSide = 2;
 
 int EnvironmentNumber(const char *name)
 {
@@ -127,7 +137,42 @@ double LogicalDpi()
     return screen ? screen->logicalDotsPerInchX() : 96.0;
 }
 
+QImage GrabUnderCursor()
+{
+    switch (grabSource.load()) {
+    case GrabSource::Nothing:
+        return QImage();
+    case GrabSource::Colour: {
+        QImage image(grabSide, grabSide, QImage::Format_RGB32);
+        image.fill(grabColour.load());
+        return image;
+    }
+    case GrabSource::Screen:
+        break;
+    }
+    if (!QGuiApplication::instance())
+        return QImage();
+    const QPoint global = QCursor::pos();
+    QScreen *screen = QGuiApplication::screenAt(global);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QImage();
+    // Window 0 is the whole screen; its coordinates start at the screen's
+    // own top-left corner, in the screen's (not the desktop's) pixels.
+    const QPoint onScreen = QCursor::pos(screen) - screen->geometry().topLeft();
+    return screen->grabWindow(0, onScreen.x(), onScreen.y(), grabSide, grabSide).toImage();
+}
+
 void SetDesktopWidthOverride(int width) { desktopWidthOverride = width; }
 void SetLogicalDpiOverride(double dpi) { logicalDpiOverride = dpi; }
+
+void SetGrabOverride(const QColor &colour)
+{
+    grabColour = colour.rgb();
+    grabSource = colour.isValid() ? GrabSource::Colour : GrabSource::Nothing;
+}
+
+void ClearGrabOverride() { grabSource = GrabSource::Screen; }
 
 } // namespace Display

@@ -19,6 +19,11 @@ const QVector<QPair<QString, QString>> composedPictures = {
     // Model pictures of the summary and button pages: "mouse" + index.
     {"Buttoninterface", "mouse0.png"},
     {"Buttoninterface", "mouse1.png"},
+    // Preset colours of the light panels: "Color" + letter A to N.
+    {"Light", "ColorA.png"}, {"Light", "ColorB.png"}, {"Light", "ColorC.png"}, {"Light", "ColorD.png"},
+    {"Light", "ColorE.png"}, {"Light", "ColorF.png"}, {"Light", "ColorG.png"}, {"Light", "ColorH.png"},
+    {"Light", "ColorI.png"}, {"Light", "ColorJ.png"}, {"Light", "ColorK.png"}, {"Light", "ColorL.png"},
+    {"Light", "ColorM.png"}, {"Light", "ColorN.png"},
 };
 
 const QStringList scannedFolders = {"app", "core", "shell", "widgets", "sensor", "buttons",

@@ -25,6 +25,9 @@
 #include "shell/RePair.h"
 #include "shell/UpDataParam.h"
 #include "settings/UpDateRepair.h"
+#include "lighting/MouseLight.h"
+#include "lighting/SensorEffect.h"
+#include "lighting/SensorEffectB.h"
 #include "shell/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
@@ -66,6 +69,27 @@ WindowMaker FramePage(int index)
     };
 }
 
+// A light panel with every caption and the colour editor shown.
+WindowMaker MouseLightPanel()
+{
+    return [] {
+        std::unique_ptr<QWidget> window = Page<MouseLight>()();
+        static_cast<MouseLight *>(window.get())->SetModeIndex(2);
+        return window;
+    };
+}
+
+// A DPI-indicator frame with the page's texts, as the lighting page sets them.
+template <typename T>
+WindowMaker DpiLightFrame()
+{
+    return [] {
+        std::unique_ptr<QWidget> window = Page<T>()();
+        static_cast<T *>(window.get())->ShowTexts(languageIndex);
+        return window;
+    };
+}
+
 struct Window
 {
     const char *name;
@@ -95,6 +119,9 @@ const std::vector<Window> &windows()
         {"update warning", Plain<UpDateWarning>()},
         {"left button only", Plain<LeftButtonOnly>()},
         {"debounce tip", Plain<LessThree>()},
+        {"mouse light", MouseLightPanel()},
+        {"DPI light", DpiLightFrame<SensorEffect>()},
+        {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},
     };
     return all;
 }

@@ -9,7 +9,7 @@ namespace {
 const QStringList styles = {
     QStringLiteral("panel"), QStringLiteral("button"), QStringLiteral("button-hover"),
     QStringLiteral("button-pressed"), QStringLiteral("outline"), QStringLiteral("circle"),
-    QStringLiteral("bar"), QStringLiteral("glyph"), QStringLiteral("mouse")};
+    QStringLiteral("bar"), QStringLiteral("glyph"), QStringLiteral("mouse"), QStringLiteral("spectrum")};
 
 QString DefaultColourOf(const QString &style)
 {
@@ -138,7 +138,19 @@ QImage PicturePainter::Draw(const PictureSpec &spec) const
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(QRectF((spec.width - side) / 2, (spec.height - side) / 2, side, side));
-    } else if (spec.style == QLatin1String("mouse")) {
+    } else if (spec.style == QLatin1String("spectrum")) {
+        // Every hue from left to right, pale at the top, full in the middle,
+        // dark at the bottom: a board to pick a colour from.
+        for (int x = 0; x < spec.width; ++x) {
+            const int hue = spec.width > 1 ? x * 359 / (spec.width - 1) : 0;
+            for (int y = 0; y < spec.height; ++y) {
+                const qreal t = spec.height > 1 ? qreal(y) / (spec.height - 1) : 0.5;
+                const QColor pure = QColor::fromHsv(hue, 255, 255);
+                const QColor shade = t < 0.5 ? QColor::fromHsvF(pure.hueF(), t * 2, 1.0)
+                                             : QColor::fromHsvF(pure.hueF(), 1.0, 1.0 - (t - 0.5));
+                image.setPixelColor(x, y, shade);
+            }
+        }
         DrawMouse(painter, image.size(), colour);
     } else if (spec.style == QLatin1String("bar")) {
         const qreal thickness = qMax<qreal>(2, spec.height / 3.0);

@@ -17,6 +17,8 @@
 //   bar             thin filled horizontal bar, centred (SliderColor)
 //   glyph           nothing but the label, large (LabelColor)
 //   mouse           a shaded mouse seen from above (ComboxSelectColor)
+//   spectrum        every hue from left to right, pale to dark from top to
+//                   bottom (no colour of its own)
 // Any style draws its label, if the line has one, in the middle.
 class PicturePainter
 {

@@ -1,0 +1,126 @@
+#include "lighting/DpiEffectFrame.h"
+
+#include "lighting/LightPanel.h"
+#include "sensor/DpiEditorStyles.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/LanguageText.h"
+#include "core/Pictures.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <algorithm>
+
+int DpiLedBrightnessByte(int level)
+{
+    const int index = std::clamp(level, 1, int(dpiLedBrightnessTable.size())) - 1;
+    return dpiLedBrightnessTable[size_t(index)];
+}
+
+DpiEffectFrame::DpiEffectFrame(QWidget *parent) : QFrame(parent) {}
+
+void DpiEffectFrame::SetUpFrame(const Parts &frameParts)
+{
+    parts = frameParts;
+    parts.titleMark->setStyleSheet(
+        LightPanelStyles::TitleMark(parts.titleMark->objectName(), Pictures::Url("Sensor", "Title.png")));
+    for (QLabel *label : {parts.title, parts.speedCaption, parts.brightnessCaption})
+        label->setStyleSheet(LightPanelStyles::Label());
+    parts.speed->setStyleSheet(DpiEditorStyles::Slider());
+    parts.brightness->setStyleSheet(DpiEditorStyles::Slider());
+    parts.speedNumber->setStyleSheet(LightPanelStyles::NumberBox());
+    parts.brightnessNumber->setStyleSheet(LightPanelStyles::NumberBox());
+}
+
+bool DpiEffectFrame::WriteGuardOpen()
+{
+    return deviceWritesEnabled && !sensorPageUpdating;
+}
+
+bool DpiEffectFrame::ShowEffectControls(int mode)
+{
+    if (mode < 0 || mode >= effectCount)
+        return false;
+    // Steady adjusts only the brightness, breathing only the speed.
+    const bool speed = mode == 2;
+    const bool brightness = mode == 1;
+    parts.speed->setVisible(speed);
+    parts.speedNumber->setVisible(speed);
+    parts.brightness->setVisible(brightness);
+    parts.brightnessNumber->setVisible(brightness);
+    parts.line->setVisible(!speed);
+    parts.line2->setVisible(!brightness);
+    return true;
+}
+
+void DpiEffectFrame::SetMode(int mode)
+{
+    const bool known = mode >= 0 && mode < effectCount;
+    ShowChoice(known ? mode : -1);
+    currentMode = mode;
+    parts.speed->blockSignals(true);
+    parts.brightness->blockSignals(true);
+    ShowEffectControls(mode);
+    parts.speed->blockSignals(false);
+    parts.brightness->blockSignals(false);
+}
+
+void DpiEffectFrame::SetSpeed(int value)
+{
+    const QSignalBlocker blocker(parts.speed);
+    parts.speed->setValue(value);
+    parts.speedNumber->setValue(value);
+}
+
+void DpiEffectFrame::SetBrightness(int level)
+{
+    const QSignalBlocker blocker(parts.brightness);
+    parts.brightness->setValue(level);
+    parts.brightnessNumber->setValue(level);
+}
+
+void DpiEffectFrame::SetSlidersEnabled(bool enabled)
+{
+    parts.speed->setEnabled(enabled);
+    parts.brightness->setEnabled(enabled);
+}
+
+void DpiEffectFrame::EnableSliders()
+{
+    SetSlidersEnabled(true);
+    parts.speed->blockSignals(false);
+    parts.brightness->blockSignals(false);
+}
+
+void DpiEffectFrame::SetModeItemText(int index, const QString &text)
+{
+    SetChoiceText(index, text);
+}
+
+void DpiEffectFrame::SetTitleText(const QString &text)
+{
+    parts.title->setText(text);
+}
+
+void DpiEffectFrame::SetSpeedText(const QString &text)
+{
+    parts.speedCaption->setText(text);
+}
+
+void DpiEffectFrame::SetBrightnessText(const QString &text)
+{
+    parts.brightnessCaption->setText(text);
+}
+
+void DpiEffectFrame::ShowTexts(int index)
+{
+    for (int effect = 0; effect < effectCount; ++effect)
+        SetModeItemText(effect, LanguageText(dpiEffectOptions, index, QString::number(effect)));
+    SetTitleText(LanguageText(lightTexts, index, QStringLiteral("DPIEffect")));
+    SetSpeedText(LanguageText(lightTexts, index, QStringLiteral("Speed")));
+    SetBrightnessText(LanguageText(lightTexts, index, QStringLiteral("Brightness")));
+}

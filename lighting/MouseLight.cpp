@@ -1,0 +1,294 @@
+#include "lighting/MouseLight.h"
+#include "ui_MouseLight.h"
+
+#include "lighting/CheckedSlider.h"
+#include "widgets/ComboBoxStyle.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
+#include "core/FlashDataMap.h"
+#include "core/HubConnect.h"
+#include "core/LanguageText.h"
+#include "core/Pictures.h"
+
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+int mouseLightLastMode = 0;
+
+namespace {
+
+constexpr int modeBoxVisibleItems = 5;
+constexpr char presetLetters[] = "ABCDEFGHIJKLMN";
+
+} // namespace
+
+MouseLight::MouseLight(QWidget *parent) : QFrame(parent), ui(new Ui::MouseLight)
+{
+    ui->setupUi(this);
+    ui->line->hide();
+    ui->line_2->hide();
+    ui->TitleButton_4->setStyleSheet(
+        LightPanelStyles::TitleMark(QStringLiteral("TitleButton_4"), Pictures::Url("Light", "Title.png")));
+
+    modeWidgets.brightness = {ui->horizontalLight, ui->LightSpinBox_2};
+    modeWidgets.speed = {ui->horizontalSpeed, ui->SpeedSpinBox_2};
+    modeWidgets.colour = {ui->label_6,   ui->label_7,  ui->label_8,  ui->labelPreView, ui->label_11,
+                          ui->label_10,  ui->label_12, ui->RSpinBox, ui->GSpinBox,     ui->BSpinBox,
+                          ui->AddR,      ui->AddG,     ui->AddB,     ui->ReduceR,      ui->ReduceG,
+                          ui->ReduceB,   ui->label_13};
+    for (int preset = 0; preset < LightPanel::presetCount; ++preset)
+        modeWidgets.colour << findChild<QWidget *>(QStringLiteral("toolButtonColor%1").arg(presetLetters[preset]));
+    modeWidgets.line = ui->line;
+    modeWidgets.line2 = ui->line_2;
+    // The form's entry: the off layout, with writes not yet open.
+    LightPanel::ApplyModeLayout(modeWidgets, ui->LightMod->currentIndex());
+
+    SetStyles();
+    ConnectHub(&PostMsg::SigAllLanguage, this, &MouseLight::SlotAllLanguage);
+    SlotAllLanguage(languageIndex);
+}
+
+MouseLight::~MouseLight() = default;
+
+void MouseLight::SetStyles()
+{
+    ApplyComboBoxStyle(ui->LightMod, QStringLiteral("Light"));
+    ui->LightMod->setMaxVisibleItems(modeBoxVisibleItems);
+    for (QLabel *label : {ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_6, ui->label_8, ui->label_13})
+        label->setStyleSheet(LightPanelStyles::Label());
+    ui->LightSpinBox_2->setStyleSheet(LightPanelStyles::NumberBox());
+    ui->SpeedSpinBox_2->setStyleSheet(LightPanelStyles::NumberBox());
+    for (QSpinBox *box : {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox})
+        box->setStyleSheet(LightPanelStyles::ColourBox());
+    const QString slider = LightPanelStyles::Slider(Pictures::Url("Light", "HuaKuai.png"), 0);
+    ui->horizontalLight->setStyleSheet(slider);
+    ui->horizontalSpeed->setStyleSheet(slider);
+    ui->RippeControl->setStyleSheet(
+        QStringLiteral("#RippeControl{color: rgb(255, 255, 255);}")
+        + LightPanelStyles::Picture(QStringLiteral("RippeControl"), Pictures::Url("Light", "Close.png"))
+        + QStringLiteral("#RippeControl:checked{background-image: %1;}").arg(Pictures::Url("Light", "Open.png")));
+    ui->label_7->setStyleSheet(LightPanelStyles::Picture(QStringLiteral("label_7"), Pictures::Url("Light", "ColorBoard.png")));
+    for (QToolButton *button : {ui->ReduceR, ui->ReduceG, ui->ReduceB})
+        button->setStyleSheet(LightPanelStyles::Picture(button->objectName(), Pictures::Url("Light", "Reduce.png")));
+    for (QToolButton *button : {ui->AddR, ui->AddG, ui->AddB})
+        button->setStyleSheet(LightPanelStyles::Picture(button->objectName(), Pictures::Url("Light", "Add.png")));
+    ui->labelPreView->setStyleSheet(
+        LightPanelStyles::Picture(QStringLiteral("labelPreView"), Pictures::Url("Light", "PreviewColor.png")));
+    for (int preset = 0; preset < LightPanel::presetCount; ++preset) {
+        const QChar letter = QLatin1Char(presetLetters[preset]);
+        const QString name = QStringLiteral("toolButtonColor") + letter;
+        const QString picture = QStringLiteral("Color%1.png").arg(letter);
+        findChild<QWidget *>(name)->setStyleSheet(
+            LightPanelStyles::Picture(name, Pictures::Url(QStringLiteral("Light"), picture)));
+    }
+}
+
+bool MouseLight::WriteGateOpen()
+{
+    return deviceWritesEnabled && !lightPageUpdating;
+}
+
+LightPanel::ColourBoxes MouseLight::Boxes() const
+{
+    return {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox};
+}
+
+// --- setters of the page
+
+void MouseLight::BlockValueSignals(bool block)
+{
+    for (QWidget *widget : std::initializer_list<QWidget *>{ui->horizontalLight, ui->horizontalSpeed, ui->RSpinBox,
+                                                             ui->GSpinBox, ui->BSpinBox})
+        widget->blockSignals(block);
+}
+
+void MouseLight::SetSlidersEnabled(bool enabled)
+{
+    ui->horizontalLight->setEnabled(enabled);
+    ui->horizontalSpeed->setEnabled(enabled);
+}
+
+void MouseLight::SetModeIndex(int index)
+{
+    ui->LightMod->setCurrentIndex(index);
+}
+
+void MouseLight::SetBrightnessSlider(int level)
+{
+    ui->horizontalLight->setValue(level);
+}
+
+void MouseLight::SetSpeedSlider(int level)
+{
+    ui->horizontalSpeed->setValue(level);
+}
+
+void MouseLight::SetBrightnessNumber(int level)
+{
+    ui->LightSpinBox_2->setValue(level);
+}
+
+void MouseLight::SetSpeedNumber(int level)
+{
+    ui->SpeedSpinBox_2->setValue(level);
+}
+
+void MouseLight::SetColor(int red, int green, int blue)
+{
+    LightPanel::ShowColour(Boxes(), {red, green, blue});
+    ShowPreview(red, green, blue);
+}
+
+void MouseLight::SetMovingOffChecked(bool checked)
+{
+    ui->RippeControl->setChecked(checked);
+}
+
+void MouseLight::ShowImage(const FlashDataMap &image)
+{
+    SetBrightnessSlider(image.lightBrightness + 1);
+    SetBrightnessNumber(image.lightBrightness + 1);
+    SetSpeedSlider(image.lightSpeed + 1);
+    SetSpeedNumber(image.lightSpeed + 1);
+    SetColor(image.lightRed, image.lightGreen, image.lightBlue);
+    const int mode = image.lightOn ? image.lightMode : 0;
+    mouseLightLastMode = mode;
+    SetModeIndex(mode);
+    SetMovingOffChecked(image.lightsOffWhileMoving != 0);
+}
+
+// --- texts
+
+void MouseLight::SlotAllLanguage(int index)
+{
+    const auto text = [index](const char *key) { return LanguageText(lightTexts, index, QLatin1String(key)); };
+    ui->label->setText(text("LightMode"));
+    for (int mode = 0; mode < LightPanel::modeCount; ++mode)
+        ui->LightMod->setItemText(mode, LanguageText(lightModeOptions, index, QString::number(mode)));
+    ui->label_2->setText(text("Brightness"));
+    ui->label_3->setText(text("Speed"));
+    ui->label_4->setText(text("MovingOffLight"));
+    ui->label_6->setText(text("Preview"));
+    ui->label_8->setText(text("CustomColor"));
+    ui->label_13->setText(text("Preset"));
+    ui->label_11->setText(QStringLiteral("R:"));
+    ui->label_10->setText(QStringLiteral("G:"));
+    ui->label_12->setText(QStringLiteral("B:"));
+}
+
+// --- handlers
+
+void MouseLight::on_LightMod_currentIndexChanged(int mode)
+{
+    // No entry (an index the box does not hold): no mode to write or show.
+    if (mode < 0 || mode >= LightPanel::modeCount)
+        return;
+    if (WriteGateOpen()) {
+        if (!SetLightMode(mode)) {
+            const QSignalBlocker blocker(ui->LightMod);
+            ui->LightMod->setCurrentIndex(mouseLightLastMode);
+            return;
+        }
+        mouseLightLastMode = mode;
+        if (mode == 0) {
+            // The light off turns the moving-off switch off with it.
+            ui->RippeControl->setChecked(false);
+            if (!SetLightsOffWhileMoving(0)) {
+                const QSignalBlocker blocker(ui->RippeControl);
+                ui->RippeControl->setChecked(true);
+            }
+        }
+    }
+    LightPanel::ApplyModeLayout(modeWidgets, mode);
+}
+
+void MouseLight::on_horizontalLight_valueChanged(int level)
+{
+    CheckedSlider::ValueChanged(ui->horizontalLight, ui->LightSpinBox_2, level, WriteGateOpen(),
+                                [](int shown) { return SetLightBrightness(shown - 1); });
+}
+
+void MouseLight::on_horizontalLight_sliderMoved(int level)
+{
+    CheckedSlider::SliderMoved(ui->horizontalLight, ui->LightSpinBox_2, level);
+}
+
+void MouseLight::on_horizontalSpeed_valueChanged(int level)
+{
+    CheckedSlider::ValueChanged(ui->horizontalSpeed, ui->SpeedSpinBox_2, level, WriteGateOpen(),
+                                [](int shown) { return SetLightSpeed(shown - 1); });
+}
+
+void MouseLight::on_horizontalSpeed_sliderMoved(int level)
+{
+    CheckedSlider::SliderMoved(ui->horizontalSpeed, ui->SpeedSpinBox_2, level);
+}
+
+void MouseLight::on_RSpinBox_valueChanged(int red)
+{
+    ColourChanged(red, ui->GSpinBox->value(), ui->BSpinBox->value());
+}
+
+void MouseLight::on_GSpinBox_valueChanged(int green)
+{
+    ColourChanged(ui->RSpinBox->value(), green, ui->BSpinBox->value());
+}
+
+void MouseLight::on_BSpinBox_valueChanged(int blue)
+{
+    ColourChanged(ui->RSpinBox->value(), ui->GSpinBox->value(), blue);
+}
+
+void MouseLight::ColourChanged(int red, int green, int blue)
+{
+    ShowPreview(red, green, blue);
+    if (!deviceWritesEnabled)
+        return;
+    // A refused colour stays shown until the page's next fill.
+    static_cast<void>(SetLightColor(red, green, blue));
+}
+
+void MouseLight::ShowPreview(int red, int green, int blue)
+{
+    ui->labelPreView->setStyleSheet(LightPanel::PreviewStyle(red, green, blue));
+}
+
+void MouseLight::StepChannel(Channel channel, int step)
+{
+    if (!LightPanel::OnlinePreCheck())
+        return;
+    QSpinBox *const boxes[] = {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox};
+    LightPanel::StepChannel(boxes[int(channel)], step);
+}
+
+void MouseLight::PresetClicked(int preset)
+{
+    if (!LightPanel::OnlinePreCheck())
+        return;
+    LightPanel::ShowColour(Boxes(), LightPanel::Presets()[size_t(preset)]);
+}
+
+void MouseLight::on_RippeControl_clicked(bool checked)
+{
+    if (!WriteGateOpen())
+        return;
+    if (!SetLightsOffWhileMoving(checked ? 1 : 0)) {
+        const QSignalBlocker blocker(ui->RippeControl);
+        ui->RippeControl->setChecked(!checked);
+    }
+}
+
+void MouseLight::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint position = event->pos();
+    LightPanel::ReleaseFocus(this, position,
+                             {{ui->RSpinBox, ui->GSpinBox, ui->BSpinBox}, {ui->LightSpinBox_2}, {ui->SpeedSpinBox_2}});
+    if (!ui->label_7->geometry().contains(position) || !LightPanel::OnlinePreCheck())
+        return;
+    const QColor picked = LightPanel::ColourUnderCursor();
+    // Nothing to take from the screen: the panel keeps its colour.
+    if (!picked.isValid())
+        return;
+    SetColor(picked.red(), picked.green(), picked.blue());
+}
