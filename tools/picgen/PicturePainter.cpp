@@ -151,6 +151,7 @@ QImage PicturePainter::Draw(const PictureSpec &spec) const
                 image.setPixelColor(x, y, shade);
             }
         }
+    } else if (spec.style == QLatin1String("mouse")) {
         DrawMouse(painter, image.size(), colour);
     } else if (spec.style == QLatin1String("bar")) {
         const qreal thickness = qMax<qreal>(2, spec.height / 3.0);
