@@ -5,12 +5,10 @@
 // dialog that runs modally over the program's window.
 
 #include "ChildProcess.h"
-#include "EventWait.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
-#include "SandboxHome.h"
-#include "XvfbServer.h"
+#include "TypedKeys.h"
 
 #include "buttons/FireKey.h"
 #include "buttons/GroupKey.h"
@@ -356,39 +354,13 @@ private slots:
     // over the program's active window, typed keys reach its hook.
     void typedKeysReachModalCaptureDialog()
     {
-        QVERIFY2(XvfbServer::Installed(), "Xvfb is needed");
-        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        QVERIFY2(!xdotool.isEmpty(), "xdotool is needed (scripts/setup.sh installs it)");
-        XvfbServer server;
-        QVERIFY(!server.Display().isEmpty());
-        SandboxHome home;
-        QProcessEnvironment environment = ChildProcess::Environment(home);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), server.Display());
-        QProcess child;
-        ChildProcess::StartSelf(child, QLatin1String(captureMode), environment);
-        QByteArray output;
-        while (!output.contains("ready\n") && child.waitForReadyRead(eventWaitLimitMs))
-            output += child.readAllStandardOutput();
-        QVERIFY2(output.contains("ready\n"), child.readAllStandardError().constData());
-
         // 105: the X key code of the right Ctrl key.
-        QProcess typing;
-        typing.setProcessEnvironment(environment);
-        typing.start(xdotool, {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
-                               QStringLiteral("b"), QStringLiteral("105"), QStringLiteral("Escape")});
-        QVERIFY(typing.waitForFinished(eventWaitLimitMs));
-        QCOMPARE(typing.exitCode(), 0);
-
         const QByteArray expected = "ready\nB 1\nB 0\nRCtrl 1\nRCtrl 0\nEsc 1\nEsc 0\n";
-        while (output.size() < expected.size() && child.waitForReadyRead(eventWaitLimitMs))
-            output += child.readAllStandardOutput();
+        const TypedKeys typed = TypedKeys::Run(QLatin1String(captureMode), {"b", "105", "Escape"}, expected.size());
+        QVERIFY2(typed.failure.isEmpty(), qPrintable(typed.failure));
         // Escape did not end the dialog.
-        QCOMPARE(child.state(), QProcess::Running);
-        child.kill();
-        child.waitForFinished(eventWaitLimitMs);
-        output += child.readAllStandardOutput();
-        QCOMPARE(QString::fromUtf8(output), QString::fromUtf8(expected));
+        QVERIFY(typed.childRunning);
+        QCOMPARE(QString::fromUtf8(typed.output), QString::fromUtf8(expected));
     }
 };
 
