@@ -44,8 +44,9 @@ LightModeSet::LightModeSet(QWidget *parent) : QDialog(parent), ui(new Ui::LightM
     for (int preset = 0; preset < LightPanel::presetCount; ++preset) {
         const QChar letter = QLatin1Char(presetLetters[preset]);
         const QString name = QStringLiteral("toolButtonColor") + letter;
+        const QString picture = QStringLiteral("Color%1.png").arg(letter);
         findChild<QWidget *>(name)->setStyleSheet(
-            LightPanelStyles::Picture(name, Pictures::Url(QStringLiteral("ScreeInfo"), QStringLiteral("Color%1.png").arg(letter))));
+            LightPanelStyles::Picture(name, Pictures::Url(QStringLiteral("ScreeInfo"), picture)));
     }
     ui->label_7->setStyleSheet(
         LightPanelStyles::Picture(QStringLiteral("label_7"), Pictures::Url("ScreeInfo", "ColorBoard.png")));
