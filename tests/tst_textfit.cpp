@@ -26,8 +26,11 @@
 #include "shell/UpDataParam.h"
 #include "settings/UpDateRepair.h"
 #include "lighting/MouseLight.h"
+#include "lighting/OneLed.h"
+#include "lighting/ReceiveLight.h"
 #include "lighting/SensorEffect.h"
 #include "lighting/SensorEffectB.h"
+#include "lighting/ThreeLed.h"
 #include "shell/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
@@ -79,6 +82,16 @@ WindowMaker MouseLightPanel()
     };
 }
 
+// The receiver's light bar with every control shown, as the page fills it.
+WindowMaker ReceiverLightPanel()
+{
+    return [] {
+        std::unique_ptr<QWidget> window = Page<ReceiveLight>()();
+        static_cast<ReceiveLight *>(window.get())->SetModeIndex(2);
+        return window;
+    };
+}
+
 // A DPI-indicator frame with the page's texts, as the lighting page sets them.
 template <typename T>
 WindowMaker DpiLightFrame()
@@ -122,6 +135,9 @@ const std::vector<Window> &windows()
         {"mouse light", MouseLightPanel()},
         {"DPI light", DpiLightFrame<SensorEffect>()},
         {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},
+        {"receiver light bar", ReceiverLightPanel()},
+        {"receiver indication", Page<OneLed>()},
+        {"receiver indicator LEDs", Page<ThreeLed>()},
     };
     return all;
 }
