@@ -123,6 +123,13 @@ QColor ColourUnderCursor()
     return grab.pixelColor(0, 0);
 }
 
+QColor BoardPick(const QWidget *board, const QPoint &position)
+{
+    if (!board->geometry().contains(position) || !OnlinePreCheck())
+        return QColor();
+    return ColourUnderCursor();
+}
+
 QList<QToolButton *> PresetButtons(const QWidget *form, const QString &suffix)
 {
     QList<QToolButton *> buttons;

@@ -93,6 +93,11 @@ bool OnlinePreCheck();
 // board; invalid when the grab gives no image or no valid pixel.
 QColor ColourUnderCursor();
 
+// A press at position (panel coordinates) on the colour board: the online
+// check, then the colour under the cursor. Invalid when the press is off the
+// board, the check refused it, or the screen gave no colour.
+QColor BoardPick(const QWidget *board, const QPoint &position);
+
 // A colour editor's form, by role, for the look every editor shares.
 struct EditorWidgets
 {

@@ -269,10 +269,8 @@ void MouseLight::mousePressEvent(QMouseEvent *event)
     const QPoint position = event->pos();
     LightPanel::ReleaseFocus(this, position,
                              {{ui->RSpinBox, ui->GSpinBox, ui->BSpinBox}, {ui->LightSpinBox_2}, {ui->SpeedSpinBox_2}});
-    if (!ui->label_7->geometry().contains(position) || !LightPanel::OnlinePreCheck())
-        return;
-    const QColor picked = LightPanel::ColourUnderCursor();
-    // Nothing to take from the screen: the panel keeps its colour.
+    const QColor picked = LightPanel::BoardPick(ui->label_7, position);
+    // No pick: the panel keeps its colour.
     if (!picked.isValid())
         return;
     SetColor(picked.red(), picked.green(), picked.blue());

@@ -251,10 +251,8 @@ void ReceiveLight::mousePressEvent(QMouseEvent *event)
     LightPanel::ReleaseFocus(this, position,
                              {{ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2}, {ui->LightSpinBox_3},
                               {ui->SpeedSpinBox_3}});
-    if (!ui->label_24->geometry().contains(position) || !LightPanel::OnlinePreCheck())
-        return;
-    const QColor picked = LightPanel::ColourUnderCursor();
-    // Nothing to take from the screen: the panel keeps its colour.
+    const QColor picked = LightPanel::BoardPick(ui->label_24, position);
+    // No pick: the panel keeps its colour.
     if (!picked.isValid())
         return;
     SetColor(picked.red(), picked.green(), picked.blue());

@@ -14,6 +14,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
+#include "platform/Display.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,6 +88,7 @@ private slots:
 
     void cleanup()
     {
+        Display::ClearGrabOverride();
         deviceWritesEnabled = false;
         offline.reset();
         SetDongleLightBarRecord(DongleLightBar{});
@@ -273,6 +275,40 @@ private slots:
         QCOMPARE(BarSends().size(), 1);
         QCOMPARE(Arg(BarSends().last(), "red"), QStringLiteral("77"));
         QVERIFY(In<QLabel>(&panel, "labelPreView_2")->styleSheet().contains(QStringLiteral("rgb(77,20,30)")));
+    }
+
+    // A press on the board takes the colour under the cursor, one send per
+    // changed channel; offline it gives the notice and changes nothing.
+    void boardPick_data()
+    {
+        QTest::addColumn<bool>("mouseOn");
+        QTest::addColumn<int>("sends");
+        QTest::addColumn<int>("notices");
+        QTest::newRow("online") << true << 2 << 0;
+        QTest::newRow("offline") << false << 0 << 1;
+    }
+
+    void boardPick()
+    {
+        QFETCH(bool, mouseOn);
+        QFETCH(int, sends);
+        QFETCH(int, notices);
+        ReceiveLight panel;
+        panel.BlockValueSignals(true);
+        panel.SetColor(10, 20, 30);
+        panel.BlockValueSignals(false);
+        QVERIFY(mouse->SetMousePower(mouseOn));
+        Display::SetGrabOverride(QColor(10, 200, 100));
+        HidSim_ClearCalls();
+
+        QWidget *board = In(&panel, "label_24");
+        QTest::mousePress(board, Qt::RightButton, {}, board->rect().center());
+
+        QCOMPARE(BarSends().size(), sends);
+        QCOMPARE(offline->count(), notices);
+        QCOMPARE(In<QSpinBox>(&panel, "BSpinBox_2")->value(), mouseOn ? 100 : 30);
+        if (mouseOn)
+            QCOMPARE(LastBarSent().section(QLatin1Char(','), 1, 3), QStringLiteral("10,200,100"));
     }
 
     void fillingSendsNothing()
