@@ -8,7 +8,7 @@
 #include "FileNameAnswerer.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
+#include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 #include "TestBytes.h"
@@ -78,14 +78,14 @@ class TestButtonProfile : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<Buttoninterface> page;
+    std::unique_ptr<OpenedButtonPage> opened;
+    Buttoninterface *page = nullptr;
     std::unique_ptr<QTemporaryDir> files;
 
     template <typename T = QAbstractButton>
     T *Find(const char *name) const
     {
-        return FindNamed<T>(page.get(), name);
+        return FindNamed<T>(page, name);
     }
 
 private slots:
@@ -93,14 +93,10 @@ private slots:
 
     void init()
     {
-        DeviceLinkState::Reset();
         languageIndex = 0;
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
-        UserFolderTree::Create();
-        page = std::make_unique<Buttoninterface>();
-        SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
-        SetSelectedDevice(DeviceLinkState::Record());
+        opened = std::make_unique<OpenedButtonPage>();
+        QVERIFY(opened->Started());
+        page = opened->Page();
         page->SlotAllLanguage(0);
         files = std::make_unique<QTemporaryDir>();
         HidSim_ClearCalls();
@@ -109,11 +105,7 @@ private slots:
     void cleanup()
     {
         Buttoninterface::SetExportBeforeCommitHook({});
-        page.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        deviceWritesEnabled = false;
-        mouse.reset();
-        DeviceLinkState::Reset();
+        opened.reset();
     }
 
     // Online, the mouse's active profile becomes the choice and the summary
@@ -132,7 +124,7 @@ private slots:
         page->SlotUpDataConfigUI(4, 1, true);
         auto *profiles = Find<MyConmboBox>("ProjectChoose");
         profiles->pressIndex = 1;
-        QVERIFY(mouse->SetMousePower(online));
+        QVERIFY(opened->Mouse().SetMousePower(online));
         QSignalSpy reported(PostMsg::GetInstance(), &PostMsg::SigAddConfig);
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
@@ -237,7 +229,7 @@ private slots:
         QFETCH(bool, twice);
         QFETCH(bool, cancelled);
         const QString path = files->filePath("config.bin");
-        QVERIFY(mouse->SetMousePower(online));
+        QVERIFY(opened->Mouse().SetMousePower(online));
         if (twice) {
             FileNameAnswerer first(path);
             ImageLock().Image().debounceTime = 21;
@@ -256,7 +248,7 @@ private slots:
         QCOMPARE(answerer.Requests().size(), 1);
         const FileNameRunner::Request &asked = answerer.Requests().first();
         QVERIFY(asked.purpose == FileNameRunner::Purpose::Save);
-        QCOMPARE(asked.parent.data(), static_cast<QWidget *>(page.get()));
+        QCOMPARE(asked.parent.data(), static_cast<QWidget *>(page));
         QCOMPARE(asked.caption, QString("FileSave"));
         QCOMPARE(asked.folder, QString("G:"));
         QCOMPARE(asked.filter, QString("File(*.bin)"));
@@ -302,7 +294,7 @@ private slots:
     void importRefusedBeforeTheNotice()
     {
         QFETCH(bool, online);
-        QVERIFY(mouse->SetMousePower(online));
+        QVERIFY(opened->Mouse().SetMousePower(online));
         bool noticeMade = false;
         Buttoninterface::SetImportNoticeMaker([&noticeMade](const QString &) {
             noticeMade = true;
@@ -333,7 +325,7 @@ private slots:
     void receiverIndication()
     {
         QVERIFY(HidSim_SetReceiverLedMode(OpenedMouseScope::receiverId, 3));
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "on_pushButton_clicked"));
+        QVERIFY(QMetaObject::invokeMethod(page, "on_pushButton_clicked"));
         const QList<HidSimCall> calls = SimCallLog::Calls("UsbFinderC_Set4KDongleRGB");
         QCOMPARE(calls.size(), 1);
         QCOMPARE(QByteArray(calls.first().path), QByteArray(SimWorldScope::Path(OpenedMouseScope::receiverId)));
