@@ -9,7 +9,11 @@
 #include "SimWorldScope.h"
 #include "TextFit.h"
 
+#include "buttons/FireKey.h"
+#include "buttons/GroupKey.h"
+#include "buttons/GroupMaxThree.h"
 #include "buttons/LeftButtonOnly.h"
+#include "buttons/addKey.h"
 #include "buttons/LessThree.h"
 #include "core/DeviceGlobals.h"
 #include "core/PostMsg.h"
@@ -164,6 +168,10 @@ const std::vector<Window> &windows()
         {"update warning", Plain<UpDateWarning>()},
         {"left button only", Plain<LeftButtonOnly>()},
         {"debounce tip", Plain<LessThree>()},
+        {"fire key", Plain<FireKey>()},
+        {"key combination", Plain<GroupKey>()},
+        {"single key", Plain<addKey>()},
+        {"three keys at most", Plain<GroupMaxThree>()},
         {"mouse light", MouseLightPanel()},
         {"DPI light", DpiLightFrame<SensorEffect>()},
         {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},
