@@ -125,6 +125,22 @@ const Row *FindByName(const QVector<Row> &rows, const QString &name, bool late)
     return nullptr;
 }
 
+// The mouse buttons of macro events, in the order names are matched.
+constexpr int mouseButtonCount = 5;
+constexpr uint16_t mouseButtonBits[mouseButtonCount] = {0x01, 0x02, 0x04, 0x08, 0x10};
+const QString *const *MouseButtonNames()
+{
+    static const QString *const names[mouseButtonCount] = {&leftButtonName, &rightButtonName, &middleButtonName,
+                                                           &backButtonName, &forwardButtonName};
+    return names;
+}
+
+// "0x" and two upper-case hexadecimal digits.
+QString CodeText(int code)
+{
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 QString NameOfVirtualKey(const QVector<Row> &rows, int virtualKey, bool &found)
 {
     for (const Row &row : rows) {
@@ -169,6 +185,38 @@ KeyEvent LabelToEvent(const QString &label)
     return KeyEvent{EventKeyboardUsage, 0x00};
 }
 
+QString KeyCodeToName(const QString &codeText, int kind)
+{
+    const Rows &rows = AllRows();
+    const QVector<Row> *table = nullptr;
+    if (kind == EventKeyboardUsage)
+        table = &rows.keys;
+    else if (kind == EventModifierBit)
+        table = &rows.modifiers;
+    if (table) {
+        for (const Row &row : *table) {
+            if (CodeText(row.code) == codeText)
+                return row.name;
+        }
+        return QString();
+    }
+    if (kind == EventMouseButtonBit) {
+        for (int i = 0; i < mouseButtonCount; ++i) {
+            if (CodeText(mouseButtonBits[i]) == codeText)
+                return *MouseButtonNames()[i];
+        }
+    }
+    return QString();
+}
+
+QStringList NameToCodeText(const QString &name)
+{
+    KeyEvent event;
+    if (!NameToEvent(name, event))
+        return QStringList();
+    return {CodeText(event.code), QString::number(event.kind)};
+}
+
 bool NameToEvent(const QString &name, KeyEvent &event)
 {
     const Rows &rows = AllRows();
@@ -179,12 +227,9 @@ bool NameToEvent(const QString &name, KeyEvent &event)
         event = KeyEvent{row->kind, row->code};
         return true;
     }
-    const QString *const mouseButtons[] = {&leftButtonName, &rightButtonName, &middleButtonName,
-                                           &backButtonName, &forwardButtonName};
-    const uint16_t mouseBits[] = {0x01, 0x02, 0x04, 0x08, 0x10};
-    for (int i = 0; i < 5; ++i) {
-        if (*mouseButtons[i] == name) {
-            event = KeyEvent{EventMouseButtonBit, mouseBits[i]};
+    for (int i = 0; i < mouseButtonCount; ++i) {
+        if (*MouseButtonNames()[i] == name) {
+            event = KeyEvent{EventMouseButtonBit, mouseButtonBits[i]};
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -52,6 +53,15 @@ bool NameToEvent(const QString &name, KeyEvent &event);
 // row gives kind 1 and leaves the code. An index outside the record's
 // events changes nothing.
 void KeyNameToUsage(const QString &name, int index, MacroRecord &record);
+
+// The file form of a macro event, as macro text files hold it: the code as
+// "0x" and two upper-case hexadecimal digits, and the kind as its digit.
+// KeyCodeToName gives the name of the row whose code text and kind both
+// match (kind 1 the keys, 0 the side modifiers, 4 the mouse-button names),
+// the empty name for any other pair; NameToCodeText is its inverse, in the
+// order of NameToEvent, with an empty list for a name without a row.
+QString KeyCodeToName(const QString &codeText, int kind);
+QStringList NameToCodeText(const QString &name);
 
 // Display name of a virtual-key code: of the keys only (the combination
 // dialog), or of the keys and the side modifiers (the single-key dialog and
