@@ -259,9 +259,20 @@ QString VirtualKeyName(int virtualKey)
 
 QString VirtualKeyNameWithSides(int virtualKey)
 {
+    QString name;
+    FindVirtualKeyNameWithSides(virtualKey, name);
+    return name;
+}
+
+bool FindVirtualKeyNameWithSides(int virtualKey, QString &name)
+{
     bool found = false;
-    const QString name = NameOfVirtualKey(AllRows().keys, virtualKey, found);
-    return found ? name : NameOfVirtualKey(AllRows().modifiers, virtualKey, found);
+    QString rowName = NameOfVirtualKey(AllRows().keys, virtualKey, found);
+    if (!found)
+        rowName = NameOfVirtualKey(AllRows().modifiers, virtualKey, found);
+    if (found)
+        name = rowName;
+    return found;
 }
 
 } // namespace KeyTable

@@ -67,5 +67,8 @@ void KeyNameToUsage(const QString &name, int index, MacroRecord &record);
 // empty name, as does code 12, the key whose name is empty.
 QString VirtualKeyName(int virtualKey);
 QString VirtualKeyNameWithSides(int virtualKey);
+// The same with the side modifiers, telling a key without a row (false) from
+// code 12, whose name is empty (true).
+bool FindVirtualKeyNameWithSides(int virtualKey, QString &name);
 
 } // namespace KeyTable

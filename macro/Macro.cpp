@@ -1,4 +1,5 @@
 #include "macro/Macro.h"
+#include "macro/MacroPlacement.h"
 
 #include "ui_Macro.h"
 
@@ -15,6 +16,9 @@
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "widgets/ComboBoxStyle.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ExeIsRun.h"
+#include "widgets/ModalRunner.h"
 
 namespace {
 
@@ -164,11 +168,20 @@ void Macro::SetSaveActive(bool active)
     ui->Save->setEnabled(active);
 }
 
-void Macro::SetRecordingWidgetsEnabled(bool enabled)
+QList<QWidget *> Macro::OptionBoxes() const
 {
-    for (QWidget *widget : std::initializer_list<QWidget *>{
-             ui->AutoInsertDelay, ui->DefaultDelay, ui->EasyDelay, ui->ReUntilLoose, ui->ReUntilClick, ui->ReUntil,
-             ui->ReNumber, ui->ChooseEvent, ui->DelayTime, ui->NumberEdit, ui->listWidgetHong})
+    return {ui->AutoInsertDelay, ui->DefaultDelay, ui->EasyDelay, ui->ReUntilLoose,
+            ui->ReUntilClick,    ui->ReUntil,      ui->ReNumber};
+}
+
+QList<QWidget *> Macro::ValueWidgets() const
+{
+    return {ui->DelayTime, ui->NumberEdit, ui->listWidgetHong};
+}
+
+void Macro::SetEnabled(const QList<QWidget *> &widgets, bool enabled)
+{
+    for (QWidget *widget : widgets)
         widget->setEnabled(enabled);
 }
 
@@ -194,9 +207,12 @@ void Macro::CycleModeToggled(int, bool)
 void Macro::SlotSetMacroPage()
 {
     PostMsg::GetInstance()->EmitSigStartRecord(1);
+    keyboardHook.Uninstall();
     ui->StopRecord->hide();
     ui->StartRecord->show();
-    SetRecordingWidgetsEnabled(true);
+    SetEnabled(OptionBoxes(), true);
+    ui->ChooseEvent->setEnabled(true);
+    SetEnabled(ValueWidgets(), true);
     macroRecordingActive = false;
     lastRecordedKey = -1;
     SetSaveActive(false);
@@ -271,6 +287,26 @@ void Macro::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::OtherFocusReason);
 }
 
+int Macro::RunPlaced(QDialog *dialog, const QPoint &offset)
+{
+    CentreOn(dialog, this, offset);
+    return ModalRunner::Run(dialog);
+}
+
+void Macro::ShowStopRecordFirst()
+{
+    ExeIsRun notice;
+    notice.ShowStopRecordFirst();
+    RunPlaced(&notice, listDialogOffset);
+}
+
+void Macro::ShowSelectMacroFirst()
+{
+    ExeIsRun notice;
+    notice.ShowSelectMacroFirst();
+    RunPlaced(&notice, listDialogOffset);
+}
+
 void Macro::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F12)
@@ -278,32 +314,15 @@ void Macro::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-// The list, file, editing, recording and device-record slots.
+// The device-record slots and the unconnected ones.
 void Macro::SlotButtonToMacro(const FlashDataMap &, int) {}
 void Macro::SlotMacroDownLoadData(const QString &, int) {}
-void Macro::on_NewHong_clicked() {}
-void Macro::on_DeleteHong_clicked() {}
-void Macro::on_Amend_clicked() {}
 void Macro::on_NumberEdit_editingFinished() {}
 void Macro::on_ReUntilLoose_released() {}
 void Macro::on_ReUntilClick_released() {}
 void Macro::on_ReNumber_released() {}
 void Macro::on_InsertEvent_released() {}
 void Macro::on_AutoInsertDelay_released() {}
-void Macro::on_ChooseEvent_activated(int) {}
-void Macro::on_DeleteKey_clicked() {}
-void Macro::on_StartRecord_clicked() {}
-void Macro::on_StopRecord_clicked() {}
-void Macro::on_Save_clicked() {}
-void Macro::UpdateCapslockTip(int, bool, bool) {}
-void Macro::on_listWidgetKey_itemChanged(QListWidgetItem *) {}
-void Macro::on_NumberEdit_valueChanged(int) {}
-void Macro::on_listWidgetHong_clicked(const QModelIndex &) {}
-void Macro::on_listWidgetHong_customContextMenuRequested(const QPoint &) {}
 void Macro::ExPortMacro() {}
-void Macro::RenameMacro() {}
-void Macro::DeleteMacro() {}
-void Macro::CreateMewMacro() {}
 void Macro::InPortMacro() {}
-void Macro::on_DelayTime_valueChanged(int) {}
 void Macro::on_pushButton_clicked() {}

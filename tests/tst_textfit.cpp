@@ -18,7 +18,7 @@
 #include "widgets/ContainReset.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
-#include "shell/ExeIsRun.h"
+#include "widgets/ExeIsRun.h"
 #include "shell/InportFail.h"
 #include "shell/Match.h"
 #include "shell/MouseOffLine.h"
