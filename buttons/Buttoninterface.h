@@ -249,6 +249,24 @@ private:
     // the selector checked and the list scrolled; no selection slot runs.
     void CheckFromHotSpot(QToolButton *selector, int scrollPosition);
     void PlaceNotice(QDialog *notice) const;
+
+    // Giving the selected button a function. A first-level function button
+    // stands in the function list, a second-level one on a sub-page.
+    enum class FunctionLevel { First, Second };
+    // The button of the checked selector, in the list's order; -1 when none.
+    int SelectedButton() const;
+    // Nothing when unchecked. A first-level function takes the check mark
+    // off the second-level choices first. The selected button gets the
+    // binding (with the key sequence, when given); once the mouse took it,
+    // its selector shows label and the page model the function (the whole
+    // value, where the binding keeps its low byte). The panel closes in
+    // every case.
+    void AssignToSelected(bool checked, FunctionLevel level, int kind, int value, const QString &label,
+                          const KeySequence *sequence = nullptr, int extra = 0);
+    void AssignChoice(bool checked, FunctionLevel level, const QAbstractButton *choice, int kind, int value);
+    // The consumer usage whose function button choice is.
+    void AssignConsumerChoice(bool checked, const QAbstractButton *choice);
+    void AssignDpiLock(bool checked, const QAbstractButton *choice, int dpi);
     // The selector of button index 0..15; nullptr outside.
     QToolButton *Selector(int index) const;
     // The choice whose caption labels a button of this kind and value;
