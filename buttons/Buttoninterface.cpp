@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cstring>
 #include <memory>
 
 #include "buttons/PageSensorDefines.h"
@@ -134,14 +133,6 @@ QString TitleStyle()
 QString BorderlessStyle(const QString &objectName)
 {
     return QLatin1Char('#') + objectName + QStringLiteral("{border: 0;}");
-}
-
-// Whether image is, byte for byte, the opened device's image: a full dump of
-// the mouse or an import, not a cached image or the defaults.
-bool IsDeviceImage(const FlashDataMap &image)
-{
-    const FlashDataMap device = DeviceImageCopy();
-    return std::memcmp(&image, &device, sizeof(FlashDataMap)) == 0;
 }
 
 } // namespace
@@ -328,50 +319,12 @@ void Buttoninterface::changeEvent(QEvent *event)
     ui->ProjectChoose->setCurrentIndex(profile);
 }
 
-// --- hub slots
+// --- hub slots (the refresh and language slots: ButtonRefresh.cpp)
 
-void Buttoninterface::SlotMouseIndex(int) {}
-
-void Buttoninterface::SlotUpDataButtonUIButton(const FlashDataMap &image)
-{
-    // Of the full refresh, the debounce time so far: the summary page shows
-    // the mouse's own value.
-    buttonPageUpdating = true;
-    ui->DebunceButton->SetReloadSource(IsDeviceImage(image) ? DebounceTime::ReloadSource::DeviceImage
-                                                            : DebounceTime::ReloadSource::Other);
-    ui->DebunceButton->SetDebounce(image.debounceTime);
-    ui->DebunceButton->SetReloadSource(DebounceTime::ReloadSource::Other);
-    buttonPageUpdating = false;
-    buttonPageRefreshed = true;
-}
-
-void Buttoninterface::SlotUpDataConfigUI(int, int, bool) {}
-void Buttoninterface::SlotUpDataButtonUIB(const FlashDataMap &) {}
 void Buttoninterface::SlotAddMacroButton() {}
 void Buttoninterface::SlotDeleteMacroButton(const QString &) {}
 void Buttoninterface::SlotUpDataMacro(const QString &, int) {}
 void Buttoninterface::SlotMacroRename(const QString &, const QString &) {}
-void Buttoninterface::SlotFormResetButton() {}
-void Buttoninterface::SlotAllLanguage(int) {}
-
-// --- selectors: the selection of a button is not built yet
-
-void Buttoninterface::on_FireKey_clicked() {}
-void Buttoninterface::on_RightKey_clicked() {}
-void Buttoninterface::on_BackKey_clicked() {}
-void Buttoninterface::on_StartPause_clicked() {}
-void Buttoninterface::on_TopMusic_clicked() {}
-void Buttoninterface::on_BackMusic_clicked() {}
-void Buttoninterface::on_Button7_clicked() {}
-void Buttoninterface::on_Button8_clicked() {}
-void Buttoninterface::on_Button9_clicked() {}
-void Buttoninterface::on_Button10_clicked() {}
-void Buttoninterface::on_Button11_clicked() {}
-void Buttoninterface::on_Button12_clicked() {}
-void Buttoninterface::on_Button13_clicked() {}
-void Buttoninterface::on_Button14_clicked() {}
-void Buttoninterface::on_Button15_clicked() {}
-void Buttoninterface::on_Button16_clicked() {}
 
 // --- hot spots
 
@@ -401,19 +354,8 @@ void Buttoninterface::on_Number14_clicked() { CheckFromHotSpot(ui->Button14, 280
 void Buttoninterface::on_Number15_clicked() { CheckFromHotSpot(ui->Button15, 320); }
 void Buttoninterface::on_Number16_clicked() { CheckFromHotSpot(ui->Button16, 360); }
 
-// --- first-level functions: their assignment is not built yet
+// --- first-level functions (the assignments: ButtonAssignment.cpp)
 
-void Buttoninterface::on_LeftKey_3_clicked(bool) {}
-void Buttoninterface::on_RightKey_3_clicked(bool) {}
-void Buttoninterface::on_MidKey_clicked(bool) {}
-void Buttoninterface::on_BackKey_2_clicked(bool) {}
-void Buttoninterface::on_ForWardKey_clicked(bool) {}
-void Buttoninterface::on_DPI_2_clicked(bool) {}
-void Buttoninterface::on_DPI_3_clicked(bool) {}
-void Buttoninterface::on_DPI_5_clicked(bool) {}
-void Buttoninterface::on_DPI_6_clicked(bool) {}
-void Buttoninterface::on_DPI_6_clicked() {}
-void Buttoninterface::on_DPI_8_clicked() {}
 void Buttoninterface::on_DPI_10_clicked() {}
 
 // --- openers of the second-level pages: they show a page and nothing else
@@ -432,50 +374,6 @@ void Buttoninterface::on_MultiMedia_clicked() { ui->stackedWidget_2->setCurrentW
 void Buttoninterface::on_checkBox_clicked() {}
 void Buttoninterface::on_Advance_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
 void Buttoninterface::on_Back_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
-
-// --- second-level choices: their assignment is not built yet
-
-void Buttoninterface::on_Player_clicked(bool) {}
-void Buttoninterface::on_StartPause_2_clicked(bool) {}
-void Buttoninterface::on_BackMusic_2_clicked(bool) {}
-void Buttoninterface::on_TopMusic_2_clicked(bool) {}
-void Buttoninterface::on_Mute_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_3_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_4_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_5_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_6_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_7_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_8_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_9_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_10_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_11_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_12_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_13_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_11_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_12_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_13_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_15_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_16_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_18_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_19_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_20_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_21_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_22_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_23_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_24_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_8_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_9_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_10_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_2_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_2_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_14_clicked(bool) {}
-void Buttoninterface::on_VolumeDown_14_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_4_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_5_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_6_clicked(bool) {}
-void Buttoninterface::on_VolumeUp_7_clicked(bool) {}
 
 // --- files, profile, release and wheel debounce: not built yet
 

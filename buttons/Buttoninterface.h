@@ -13,6 +13,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QDialog;
+class QMouseEvent;
 class QToolButton;
 class QVBoxLayout;
 
@@ -105,6 +106,9 @@ protected:
     // A language change retranslates the form, keeping the profile choice
     // without reporting it as a change.
     void changeEvent(QEvent *event) override;
+    // A left press outside the lists closes the function panel and, by where
+    // it lands, clears the selection.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private slots:
     // Selectors, one per mouse button (the form's row order).
@@ -245,12 +249,53 @@ private:
     // the selector checked and the list scrolled; no selection slot runs.
     void CheckFromHotSpot(QToolButton *selector, int scrollPosition);
     void PlaceNotice(QDialog *notice) const;
+
+    // Giving the selected button a function. A first-level function button
+    // stands in the function list, a second-level one on a sub-page.
+    enum class FunctionLevel { First, Second };
+    // The button of the checked selector, in the list's order; -1 when none.
+    int SelectedButton() const;
+    // Nothing when unchecked. A first-level function takes the check mark
+    // off the second-level choices first. The selected button gets the
+    // binding (with the key sequence, when given); once the mouse took it,
+    // its selector shows label and the page model the function (the whole
+    // value, where the binding keeps its low byte). The panel closes in
+    // every case.
+    void AssignToSelected(bool checked, FunctionLevel level, int kind, int value, const QString &label,
+                          const KeySequence *sequence = nullptr, int extra = 0);
+    void AssignChoice(bool checked, FunctionLevel level, const QAbstractButton *choice, int kind, int value);
+    // The consumer usage whose function button choice is.
+    void AssignConsumerChoice(bool checked, const QAbstractButton *choice);
+    void AssignDpiLock(bool checked, const QAbstractButton *choice, int dpi);
     // The selector of button index 0..15; nullptr outside.
     QToolButton *Selector(int index) const;
     // The choice whose caption labels a button of this kind and value;
     // nullptr when the label stays as it is.
     QAbstractButton *ChoiceOf(int kind, int value) const;
     void ShowMacroLabel(int index, int extra, const FlashDataMap &image);
+
+    // Refresh from an image: the model and the labels of the opened model's
+    // buttons, the debounce time (written back only for the device's own
+    // image) and the release and wheel debounce choices.
+    void ApplyImage(const FlashDataMap &image);
+    // The page model becomes the image's first count records, whose
+    // selectors are relabelled.
+    void ReloadButtons(const FlashDataMap &image, int count);
+    // The opened model's KeyNumber, kept to the image's sixteen records.
+    int ModelButtonCount() const;
+    void ApplyLanguageTexts(int index);
+    // The profile items again with the current prefix, same count and choice.
+    void RenumberProfiles();
+
+    // Selection: the selector of list row `row` selected by the user.
+    void SelectRow(int row);
+    // The selector is the only one that shows the left click's caption.
+    bool HoldsOnlyLeftClick(const QAbstractButton *selector) const;
+    void ShowFunction(int row, int kind, int value);
+    void CheckMacroButtons(const QString &selectorText);
+    void UncheckSelectors();
+    void ClosePanel();
+    void ClearSelection();
 
     std::unique_ptr<Ui::Buttoninterface> ui;
     QVBoxLayout *macroButtonLayout = nullptr;

@@ -2,10 +2,10 @@
 
 #include "core/DeviceGlobals.h"
 #include "core/KeyTable.h"
+#include "core/MacroKeyNames.h"
 #include "core/MacroNames.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 #include <limits>
@@ -114,7 +114,7 @@ MacroStepList StepsOfFileLines(const QStringList &lines)
         const QStringList parts = line.split(fieldSeparator, Qt::SkipEmptyParts);
         if (parts.size() == 3) {
             MacroStep step;
-            step.text = KeyTable::KeyCodeToName(parts.at(0), parts.at(1).toInt());
+            step.text = MacroKeyNames::KeyCodeToName(parts.at(0), parts.at(1).toInt());
             step.action = parts.at(2) == QLatin1String("1\n") ? EventRelease : EventPress;
             steps.append(step);
         } else if (parts.size() == 1) {
@@ -180,29 +180,4 @@ QString ReadMacroFirstLine(const QString &name)
     QString first = parts.first();
     first.remove(QLatin1Char('\n'));
     return first;
-}
-
-QString MacroFileLineOfItem(const QString &text, int itemType)
-{
-    const MacroStep step = MacroEncoding::StepOfItem(text, itemType);
-    if (step.kind == MacroStep::Delay)
-        return text;
-    QStringList fields = KeyTable::NameToCodeText(text);
-    fields.append(QString::number(step.action));
-    return fields.join(QLatin1Char(' '));
-}
-
-bool WriteMacroFile(const QString &name, const QString &cycleText, const MacroRowList &rows)
-{
-    const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty())
-        return false;
-    QString text = cycleText + QLatin1Char('\n');
-    for (const MacroRow &row : rows)
-        text += MacroFileLineOfItem(row.text, row.type) + QLatin1Char('\n');
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
 }

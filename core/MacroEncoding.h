@@ -73,14 +73,3 @@ MacroRecord ReadMacroFile(const QString &name, bool *found);
 // The first blank-separated part of the macro file's cycle line ("" when
 // the line has none); "0" when the file is missing, unreadable or empty.
 QString ReadMacroFirstLine(const QString &name);
-
-// The line a row of the event list takes in a macro text file (no line
-// end): a delay its text; a key its code text, kind and action ("1" for
-// item type 1, else "0"), blank-separated; a key without a row its action
-// alone.
-QString MacroFileLineOfItem(const QString &text, int itemType);
-
-// Replaces the macro's file whole, atomically, by the cycle line and one
-// line per row (UTF-8, text mode). False, with the earlier file kept, for a
-// name MacroNames refuses or a file that cannot be written.
-[[nodiscard]] bool WriteMacroFile(const QString &name, const QString &cycleText, const MacroRowList &rows);

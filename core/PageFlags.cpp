@@ -1,3 +1,3 @@
 #include "core/PageFlags.h"
 
-std::atomic<bool> macroRecording{false};
+std::atomic<bool> macroRecordingActive{false};

@@ -7,4 +7,4 @@
 // The macro page is recording a macro: set when recording starts, cleared
 // when it stops or the device is left. The main window ignores every key
 // meanwhile.
-extern std::atomic<bool> macroRecording;
+extern std::atomic<bool> macroRecordingActive;

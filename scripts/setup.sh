@@ -1,7 +1,7 @@
 # Shared by ./run and ./test: install what is missing, then configure and build.
 set -euo pipefail
 
-PACKAGES=(cmake g++ make qtbase5-dev qtbase5-dev-tools libxcb1-dev xvfb xauth fonts-dejavu-core)
+PACKAGES=(cmake g++ make qtbase5-dev qtbase5-dev-tools libxcb1-dev xvfb xauth xdotool fonts-dejavu-core)
 
 install_missing_packages() {
     local missing=()

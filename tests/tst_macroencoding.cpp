@@ -1,12 +1,12 @@
 // Macro records: the event list and the macro text file read into one form
-// and encoded by content into the mouse's 592-byte record, the file form of
-// macro events, and the button page's readers of the macro file.
+// and encoded by content into the mouse's 592-byte record, and the button
+// page's readers of the macro file.
 
 #include "SandboxHome.h"
 #include "TestBytes.h"
 
 #include "core/DeviceGlobals.h"
-#include "core/KeyTable.h"
+#include "core/MacroKeyNames.h"
 #include "core/LanguageText.h"
 #include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
@@ -74,13 +74,18 @@ MacroRecord FromList(const QString &name, const Items &items)
     return MacroEncoding::Encode(name, MacroEncoding::StepsOfRows(items));
 }
 
-// The macro file a save of these rows leaves, with Windows line ends.
+// The macro file a save of these rows leaves, with Windows line ends: a key
+// as its code text, kind and action, a delay as its text.
 QByteArray FileOf(const QString &cycle, const Items &items)
 {
-    QByteArray text = cycle.toUtf8() + "\r\n";
-    for (const Item &item : items)
-        text += MacroFileLineOfItem(item.text, item.type).toUtf8() + "\r\n";
-    return text;
+    QStringList lines{cycle};
+    for (const Item &item : items) {
+        if (MacroEncoding::IsDelayText(item.text))
+            lines << item.text;
+        else
+            lines << (MacroKeyNames::KeyNameToCode(item.text) << QString::number(item.type)).join(' ');
+    }
+    return (lines.join("\r\n") + "\r\n").toUtf8();
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -231,34 +236,6 @@ private slots:
         QCOMPARE(record.events[0].delay, 4294967295u);
     }
 
-    // The lines a saved event list takes, as the macro page writes them.
-    void fileLines()
-    {
-        QCOMPARE(FileOf("3", Items{Press("A"), Wait(10), Release("A")}),
-                 QByteArray("3\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n"));
-        QCOMPARE(MacroFileLineOfItem("LShift", 1), QString("0x02 0 1"));
-        QCOMPARE(MacroFileLineOfItem("Right Button", 0), QString("0x02 4 0"));
-        QCOMPARE(MacroFileLineOfItem("", 0), QString("0x00 1 0"));
-        QCOMPARE(MacroFileLineOfItem("Ctrl", 1), QString("1"));
-    }
-
-    // A whole macro file replaces the earlier one; a name that is no file of
-    // the folder writes nothing.
-    void writeMacroFile()
-    {
-        const SandboxHome home;
-        UserFolderTree::Create();
-        WriteFile(MacroNames::FilePath("Fire"), "255\n0x05 1 0\n0x06 1 0\n0x07 1 0\n");
-        QVERIFY(WriteMacroFile("Fire", "3", Items{Press("A"), Wait(10), Release("A")}));
-        QFile file(MacroNames::FilePath("Fire"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("3\n0x04 1 0\n10ms\n0x04 1 1\n"));
-        for (const char *name : {"../../x", "a/b", "", ".h"})
-            QVERIFY(!WriteMacroFile(QString::fromLatin1(name), "3", Items{Press("A")}));
-        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Fire.ini"});
-        QVERIFY(!QFile::exists(home.UserDir() + "/usersetting/x.ini"));
-    }
-
     // The file road on its own: what the reader takes and skips.
     void readMacroFile_data()
     {
@@ -357,42 +334,6 @@ private slots:
         QCOMPARE(ReadMacroFirstLine("../Fire"), QString("0"));
     }
 
-    // The file form of macro events: both ways over the whole table.
-    void fileForm_data()
-    {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("A") << "0x04" << 1 << "A";
-        QTest::newRow("LAlt") << "0x04" << 0 << "LAlt";
-        QTest::newRow("middle button") << "0x04" << 4 << "Middle Button";
-        QTest::newRow("G") << "0x0A" << 1 << "G";
-        QTest::newRow("F12") << "0x45" << 1 << "F12";
-        QTest::newRow("RWin") << "0x80" << 0 << "RWin";
-        QTest::newRow("forward") << "0x10" << 4 << "Forward Button";
-        QTest::newRow("back") << "0x08" << 4 << "Back Button";
-        QTest::newRow("empty name") << "0x00" << 1 << "";
-    }
-
-    void fileForm()
-    {
-        QFETCH(QString, code);
-        QFETCH(int, kind);
-        QFETCH(QString, name);
-        QCOMPARE(KeyTable::KeyCodeToName(code, kind), name);
-        QCOMPARE(KeyTable::NameToCodeText(name), (QStringList{code, QString::number(kind)}));
-    }
-
-    void fileFormWithoutRow()
-    {
-        QCOMPARE(KeyTable::KeyCodeToName("0x04", 2), QString());
-        QCOMPARE(KeyTable::KeyCodeToName("0x0a", 1), QString());
-        QCOMPARE(KeyTable::KeyCodeToName("0x05", 0), QString());
-        QCOMPARE(KeyTable::KeyCodeToName("0x20", 4), QString());
-        QCOMPARE(KeyTable::KeyCodeToName("0x58", 1), QString());
-        for (const char *name : {"Ctrl", "Shift", "a", "F13"})
-            QCOMPARE(KeyTable::NameToCodeText(QString::fromLatin1(name)), QStringList());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestMacroEncoding)

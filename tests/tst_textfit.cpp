@@ -11,13 +11,14 @@
 
 #include "buttons/LeftButtonOnly.h"
 #include "buttons/LessThree.h"
+#include "buttons/MakeMacro.h"
 #include "core/DeviceGlobals.h"
 #include "core/UserFolderTree.h"
 #include "platform/Display.h"
 #include "widgets/ContainReset.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
-#include "shell/ExeIsRun.h"
+#include "widgets/ExeIsRun.h"
 #include "shell/InportFail.h"
 #include "shell/Match.h"
 #include "shell/MouseOffLine.h"
@@ -28,6 +29,11 @@
 #include "lighting/MouseLight.h"
 #include "lighting/SensorEffect.h"
 #include "lighting/SensorEffectB.h"
+#include "macro/AddDelayTime.h"
+#include "macro/DeleteConfirm.h"
+#include "macro/KeyNumberLimit.h"
+#include "macro/QuestionDialog.h"
+#include "macro/SameMacro.h"
 #include "shell/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
@@ -119,6 +125,12 @@ const std::vector<Window> &windows()
         {"update warning", Plain<UpDateWarning>()},
         {"left button only", Plain<LeftButtonOnly>()},
         {"debounce tip", Plain<LessThree>()},
+        {"create a macro first", Plain<MakeMacro>()},
+        {"macro name", Plain<QuestionDialog>()},
+        {"macro delay", Plain<AddDelayTime>()},
+        {"same macro name", Plain<SameMacro>()},
+        {"macro event limit", Plain<KeyNumberLimit>()},
+        {"delete macro", Plain<DeleteConfirm>()},
         {"mouse light", MouseLightPanel()},
         {"DPI light", DpiLightFrame<SensorEffect>()},
         {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},

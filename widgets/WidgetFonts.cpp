@@ -6,20 +6,25 @@
 
 void ScaleWidgetFonts(QWidget *widget, double factor)
 {
+    // "Receive_2" keeps its own size.
+    ScaleWidgetFonts(widget, factor, QStringLiteral("Receive_2"));
+}
+
+void ScaleWidgetFonts(QWidget *widget, double factor, const QString &keptName)
+{
     if (!widget)
         return;
     QFont font = widget->font();
     font.setPointSizeF(font.pointSizeF() * factor);
     const QString name = widget->objectName();
-    // "Receive_2" keeps its own size; its children are still scaled.
-    if (name != QLatin1String("Receive_2")) {
+    if (name != keptName) {
         widget->setFont(font);
         if (name == QLatin1String("NoApear"))
             QToolTip::setFont(font);
     }
     for (QObject *child : widget->children()) {
         if (auto *childWidget = qobject_cast<QWidget *>(child))
-            ScaleWidgetFonts(childWidget, factor);
+            ScaleWidgetFonts(childWidget, factor, keptName);
     }
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// The program's keyboard hook: while installed it reports every key press
+// and release the program's windows receive, as a Windows virtual-key code
+// (VirtualKeys) with a down flag and an auto-repeat flag, to the callback its
+// owner sets. It never takes a key away: every key still reaches the widget
+// it is meant for.
+//
+// Each owner has a copy of its own: its own state (previous key, repeat,
+// down flag, callback) and its own installation; copies installed together
+// each hear every key. The copies differ only in how they read the system-key
+// messages (keys while Alt is held, F10, Alt itself): SystemKeys.
+//
+// GUI thread only.
+class KeyboardHook
+{
+public:
+    enum class SystemKeys {
+        // A system-key message keeps the down flag of the event before it:
+        // the key-capture dialogs.
+        KeepDownFlag,
+        // A system-key message sets the down flag like an ordinary one: the
+        // macro recorder.
+        Follow,
+    };
+
+    // The four key messages of Windows.
+    enum Message : unsigned {
+        KeyDownMessage = 0x0100,
+        KeyUpMessage = 0x0101,
+        SysKeyDownMessage = 0x0104,
+        SysKeyUpMessage = 0x0105,
+    };
+
+    using Callback = std::function<void(int virtualKey, bool down, bool repeat)>;
+
+    explicit KeyboardHook(SystemKeys systemKeys);
+    // Uninstalls and forgets the callback: nothing reaches a gone owner.
+    ~KeyboardHook();
+    KeyboardHook(const KeyboardHook &) = delete;
+    KeyboardHook &operator=(const KeyboardHook &) = delete;
+
+    // Starts hearing keys; a second call without Uninstall changes nothing.
+    void Install();
+    // Stops hearing keys; harmless when not installed.
+    void Uninstall();
+    bool IsInstalled() const { return installed; }
+
+    // The owner's callback, called once per key event while installed; an
+    // empty one is not called.
+    void SetCallback(Callback ownerCallback);
+    void ClearCallback();
+
+    // For tests: one key message as the keyboard would send it, heard by
+    // every installed copy.
+    static void Inject(int virtualKey, Message message);
+
+private:
+    friend class KeyMessageSource;
+    // One message for this copy: repeat and down flag, then the callback.
+    void Receive(int virtualKey, Message message);
+
+    const SystemKeys systemKeys;
+    bool installed = false;
+    uint32_t lastKey = 0;
+    bool repeat = false;
+    bool keyDown = false;
+    Callback callback;
+};
