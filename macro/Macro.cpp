@@ -307,15 +307,11 @@ void Macro::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-// The device-record slots and the unconnected ones.
-void Macro::SlotButtonToMacro(const FlashDataMap &, int) {}
-void Macro::SlotMacroDownLoadData(const QString &, int) {}
+// The unconnected slots.
 void Macro::on_NumberEdit_editingFinished() {}
 void Macro::on_ReUntilLoose_released() {}
 void Macro::on_ReUntilClick_released() {}
 void Macro::on_ReNumber_released() {}
 void Macro::on_InsertEvent_released() {}
 void Macro::on_AutoInsertDelay_released() {}
-void Macro::ExPortMacro() {}
-void Macro::InPortMacro() {}
 void Macro::on_pushButton_clicked() {}

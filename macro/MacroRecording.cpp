@@ -9,7 +9,7 @@
 #include "core/KeyTable.h"
 #include "core/PageFlags.h"
 #include "core/PostMsg.h"
-#include "macro/KeyNumberLimit.h"
+#include "widgets/KeyNumberLimit.h"
 
 namespace {
 // Key events a recording takes at most: the events a record of the mouse

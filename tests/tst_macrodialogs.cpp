@@ -11,7 +11,7 @@
 #include "core/PostMsg.h"
 #include "macro/AddDelayTime.h"
 #include "macro/DeleteConfirm.h"
-#include "macro/KeyNumberLimit.h"
+#include "widgets/KeyNumberLimit.h"
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"
 #include "widgets/ModalRunner.h"

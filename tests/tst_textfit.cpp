@@ -31,7 +31,7 @@
 #include "lighting/SensorEffectB.h"
 #include "macro/AddDelayTime.h"
 #include "macro/DeleteConfirm.h"
-#include "macro/KeyNumberLimit.h"
+#include "widgets/KeyNumberLimit.h"
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"
 #include "shell/UpDateWarning.h"

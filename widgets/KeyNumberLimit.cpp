@@ -1,4 +1,4 @@
-#include "macro/KeyNumberLimit.h"
+#include "widgets/KeyNumberLimit.h"
 
 #include "ui_KeyNumberLimit.h"
 
