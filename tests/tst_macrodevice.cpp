@@ -14,6 +14,7 @@
 
 #include "buttons/Buttoninterface.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
 #include "core/LanguageTables.h"
 #include "core/LanguageText.h"
@@ -312,6 +313,12 @@ private slots:
         }
         QVERIFY(refused > 0);
         QVERIFY(refused < ButtonSlots);
+
+        // The save's resend road tells the same.
+        const QByteArray last = FlashRecord(15);
+        macros->SlotMacroDownLoadData("Long", 15);
+        QCOMPARE(answerer.Dialogs().last(), QString("KeyNumberLimit"));
+        QCOMPARE(FlashRecord(15), last);
     }
 
     // A saved macro reaches every button that holds it, even when another
@@ -424,8 +431,8 @@ private slots:
     }
 
     // Rename relabels and renames the records; a cycle-mode save rewrites
-    // the extra; deletion gives the buttons their defaults back.
-    void renameCycleAndDelete()
+    // the extra.
+    void renameAndCycleMode()
     {
         WriteMacro(QString(20, 'n'), "3\n0x04 1 0\n");
         Pages();
@@ -445,11 +452,73 @@ private slots:
         QCOMPARE(FlashBinding(3), Bytes({6, 3, 254}));
         QCOMPARE(FlashBinding(12), Bytes({6, 12, 254}));
 
-        PostMsg::GetInstance()->EmitSigDeleteMacroButton(prefix + "short");
-        QCOMPARE(FlashBinding(3), Bytes({1, 8, 0}));
-        QCOMPARE(FlashBinding(12), Bytes({0, 0, 0}));
+    }
+
+    // Deleting a macro gives every button holding it its model's default
+    // back: a function, or a key sequence the product data names.
+    void deleteRestoresDefaults_data()
+    {
+        QTest::addColumn<int>("drive");
+        QTest::addColumn<QByteArray>("bindings"); // buttons 3, 5 and 12
+        QTest::newRow("functions") << 0 << Bytes({1, 8, 0, 2, 1, 0, 0, 0, 0});
+        QTest::newRow("key combination and consumer key") << 1 << Bytes({5, 0, 0, 5, 0, 0, 0, 0, 0});
+    }
+
+    void deleteRestoresDefaults()
+    {
+        QFETCH(int, drive);
+        QFETCH(QByteArray, bindings);
+        DeviceAllInfo device = DeviceLinkState::Record();
+        device.driveIndex = drive;
+        SetSelectedDevice(device);
+        WriteMacro("Fire", "3\n0x04 1 0\n");
+        WriteMacro("Ice", "3\n0x05 1 0\n");
+        Pages();
+        for (int button : {3, 5, 12})
+            Assign(button, "Fire");
+        Assign(7, "Ice");
+        const QByteArray ice = FlashBinding(7);
+        Selector(5)->setText(Selector(5)->text() + QChar(0) + QChar(0));
+        PostMsg::GetInstance()->EmitSigDeleteMacroButton(prefix + "Fire");
+        QCOMPARE(FlashBinding(3) + FlashBinding(5) + FlashBinding(12), bindings);
+        QCOMPARE(FlashBinding(7), ice);
         for (int button = 0; button < ButtonSlots; ++button)
             QVERIFY(!Selector(button)->isChecked());
+    }
+
+    // Selecting a button whose label from the mouse carries the name's NUL
+    // padding checks its macro's button.
+    void paddedLabelFindsItsMacro()
+    {
+        WriteMacro("Ice", "3\n");
+        WriteMacro("Fire", "3\n");
+        Pages();
+        QVERIFY(SetButtonMacro(2, ButtonBinding{6, 2, 3}, MacroEncoding::Encode("Fire", {})));
+        buttons->SlotUpDataButtonUIButton(DeviceImageCopy());
+        Selector(2)->setText(prefix + "Fire" + QString(3, QChar(0)));
+        Selector(2)->click();
+        QVERIFY(MacroButton("Fire")->isChecked());
+        QVERIFY(!MacroButton("Ice")->isChecked());
+    }
+
+    // A macro on the mouse whose file is gone comes back from its record
+    // when the pages refresh from the mouse.
+    void macroComesBackFromTheMouse()
+    {
+        WriteMacro("Fire", "255\n0x04 1 0\n30ms\n0x04 1 1\n");
+        Pages();
+        Assign(1, "Fire");
+        QVERIFY(QFile::remove(MacroNames::FilePath("Fire")));
+        buttons->SlotAddMacroButton();
+        QVERIFY(!MacroButton("Fire"));
+
+        FlashDataMap image;
+        const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
+        std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire")), QByteArray("255\n0x04 1 0\n30ms\n0x04 1 1\n"));
+        QCOMPARE(Texts(MacroList()).count("Fire"), 1);
+        QVERIFY(MacroButton("Fire"));
     }
 
     // The export's bytes and the import of the same file under another name.
