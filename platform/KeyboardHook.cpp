@@ -35,6 +35,8 @@ public:
         }
     }
 
+    int Count() const { return hooks.size(); }
+
     void Remove(KeyboardHook *hook)
     {
         hooks.removeAll(hook);
@@ -174,6 +176,11 @@ void KeyboardHook::ClearCallback()
 void KeyboardHook::Inject(int virtualKey, Message message)
 {
     KeyMessageSource::Instance().Injected(virtualKey, message);
+}
+
+int KeyboardHook::InstalledCopies()
+{
+    return KeyMessageSource::Instance().Count();
 }
 
 void KeyboardHook::Receive(int virtualKey, Message message)

@@ -57,6 +57,8 @@ public:
     // For tests: one key message as the keyboard would send it, heard by
     // every installed copy.
     static void Inject(int virtualKey, Message message);
+    // For tests: how many copies are installed now.
+    static int InstalledCopies();
 
 private:
     friend class KeyMessageSource;

@@ -3,9 +3,7 @@
 // with its own state and its own reading of the system-key messages.
 
 #include "ChildProcess.h"
-#include "EventWait.h"
-#include "SandboxHome.h"
-#include "XvfbServer.h"
+#include "TypedKeys.h"
 
 #include "platform/KeyboardHook.h"
 #include "platform/VirtualKeys.h"
@@ -333,40 +331,14 @@ private slots:
     // physical key, the side of a modifier and Num Lock's reading included.
     void typedKeysUnderModalDialog()
     {
-        QVERIFY2(XvfbServer::Installed(), "Xvfb is needed");
-        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        QVERIFY2(!xdotool.isEmpty(), "xdotool is needed (scripts/setup.sh installs it)");
-        XvfbServer server;
-        QVERIFY(!server.Display().isEmpty());
-        SandboxHome home;
-        QProcessEnvironment environment = ChildProcess::Environment(home);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), server.Display());
-        QProcess child;
-        ChildProcess::StartSelf(child, QLatin1String(captureMode), environment);
-        QByteArray output;
-        while (!output.contains("ready\n") && child.waitForReadyRead(eventWaitLimitMs))
-            output += child.readAllStandardOutput();
-        QVERIFY2(output.contains("ready\n"), child.readAllStandardError().constData());
-
-        QProcess typing;
-        typing.setProcessEnvironment(environment);
-        typing.start(xdotool, {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
-                               QStringLiteral("a"), QStringLiteral("shift+1"), QStringLiteral("105"),
-                               QStringLiteral("KP_Begin")});
-        QVERIFY(typing.waitForFinished(eventWaitLimitMs));
-        QCOMPARE(typing.exitCode(), 0);
-
         // xdotool lets go of Shift before 1; 105 is the X key code of the
         // right Ctrl key (by name xdotool would press the left one too).
         const QByteArray expected = "ready\n65 1 0\n65 0 0\n160 1 0\n49 1 0\n160 0 0\n49 0 0\n"
                                     "163 1 0\n163 0 0\n12 1 0\n12 0 0\n";
-        while (output.size() < expected.size() && child.waitForReadyRead(eventWaitLimitMs))
-            output += child.readAllStandardOutput();
-        child.kill();
-        child.waitForFinished(eventWaitLimitMs);
-        output += child.readAllStandardOutput();
-        QCOMPARE(QString::fromLatin1(output), QString::fromLatin1(expected));
+        const TypedKeys typed =
+            TypedKeys::Run(QLatin1String(captureMode), {"a", "shift+1", "105", "KP_Begin"}, expected.size());
+        QVERIFY2(typed.failure.isEmpty(), qPrintable(typed.failure));
+        QCOMPARE(QString::fromLatin1(typed.output), QString::fromLatin1(expected));
     }
 };
 

@@ -9,7 +9,11 @@
 #include "SimWorldScope.h"
 #include "TextFit.h"
 
+#include "buttons/FireKey.h"
+#include "buttons/GroupKey.h"
+#include "buttons/GroupMaxThree.h"
 #include "buttons/LeftButtonOnly.h"
+#include "buttons/addKey.h"
 #include "buttons/LessThree.h"
 #include "buttons/MakeMacro.h"
 #include "core/DeviceGlobals.h"
@@ -131,6 +135,10 @@ const std::vector<Window> &windows()
         {"same macro name", Plain<SameMacro>()},
         {"macro event limit", Plain<KeyNumberLimit>()},
         {"delete macro", Plain<DeleteConfirm>()},
+        {"fire key", Plain<FireKey>()},
+        {"key combination", Plain<GroupKey>()},
+        {"single key", Plain<addKey>()},
+        {"three keys at most", Plain<GroupMaxThree>()},
         {"mouse light", MouseLightPanel()},
         {"DPI light", DpiLightFrame<SensorEffect>()},
         {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},

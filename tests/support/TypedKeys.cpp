@@ -1,0 +1,51 @@
+#include "TypedKeys.h"
+
+#include "ChildProcess.h"
+#include "EventWait.h"
+#include "SandboxHome.h"
+#include "XvfbServer.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+TypedKeys TypedKeys::Run(const QString &mode, const QStringList &keys, int expectedSize)
+{
+    TypedKeys result;
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (!XvfbServer::Installed() || xdotool.isEmpty()) {
+        result.failure = QStringLiteral("Xvfb and xdotool are needed (scripts/setup.sh installs them)");
+        return result;
+    }
+    XvfbServer server;
+    if (server.Display().isEmpty()) {
+        result.failure = QStringLiteral("Xvfb did not start");
+        return result;
+    }
+    SandboxHome home;
+    QProcessEnvironment environment = ChildProcess::Environment(home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), server.Display());
+    QProcess child;
+    ChildProcess::StartSelf(child, mode, environment);
+    while (!result.output.contains("ready\n") && child.waitForReadyRead(eventWaitLimitMs))
+        result.output += child.readAllStandardOutput();
+    if (!result.output.contains("ready\n")) {
+        result.failure = QStringLiteral("the child never got ready: ") + QString::fromLocal8Bit(child.readAllStandardError());
+        return result;
+    }
+
+    QProcess typing;
+    typing.setProcessEnvironment(environment);
+    typing.start(xdotool, QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + keys);
+    if (!typing.waitForFinished(eventWaitLimitMs) || typing.exitCode() != 0) {
+        result.failure = QStringLiteral("xdotool failed: ") + QString::fromLocal8Bit(typing.readAllStandardError());
+        return result;
+    }
+    while (result.output.size() < expectedSize && child.waitForReadyRead(eventWaitLimitMs))
+        result.output += child.readAllStandardOutput();
+    result.childRunning = child.state() == QProcess::Running;
+    child.kill();
+    child.waitForFinished(eventWaitLimitMs);
+    result.output += child.readAllStandardOutput();
+    return result;
+}
