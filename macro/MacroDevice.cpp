@@ -107,7 +107,7 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
 
 void Macro::ExPortMacro()
 {
-    const QString path = FileNameRunner::AskSaveName(this, exportCaption, fileFolder, fileFilter);
+    const QString path = FileNameRunner::SaveFileName(this, exportCaption, fileFolder, fileFilter);
     if (path.isEmpty())
         return;
     QVector<MacroExportFile::Row> rows;
@@ -123,7 +123,7 @@ void Macro::ExPortMacro()
 
 void Macro::InPortMacro()
 {
-    const QString path = FileNameRunner::AskOpenName(this, importCaption, fileFolder, fileFilter);
+    const QString path = FileNameRunner::OpenFileName(this, importCaption, fileFolder, fileFilter);
     if (path.isEmpty())
         return;
     MacroExportFile::Macro macro;

@@ -532,10 +532,10 @@ private slots:
         {
             FileNameAnswerer answerer(path);
             QMetaObject::invokeMethod(macros.get(), "ExPortMacro");
-            QCOMPARE(answerer.Questions().size(), 1);
-            QCOMPARE(answerer.Questions()[0].caption, QString("FileSave"));
-            QCOMPARE(answerer.Questions()[0].folder, QString("G:"));
-            QCOMPARE(answerer.Questions()[0].filter, QString("File(*.ini)"));
+            QCOMPARE(answerer.Requests().size(), 1);
+            QCOMPARE(answerer.Requests()[0].caption, QString("FileSave"));
+            QCOMPARE(answerer.Requests()[0].folder, QString("G:"));
+            QCOMPARE(answerer.Requests()[0].filter, QString("File(*.ini)"));
         }
         const QByteArray bytes = FileContent(path);
         QCOMPARE(bytes.left(88).toHex(' '),
@@ -558,7 +558,7 @@ private slots:
             const ManualTime time;
             FileNameAnswerer answerer(dir.filePath("copy.ini"));
             QMetaObject::invokeMethod(macros.get(), "InPortMacro");
-            QCOMPARE(answerer.Questions()[0].caption, QString("SelectFile"));
+            QCOMPARE(answerer.Requests()[0].caption, QString("SelectFile"));
         }
         QCOMPARE(Texts(MacroList()), (QStringList{"Test", "Copy"}));
         QCOMPARE(MacroList()->currentItem()->text(), QString("Copy"));

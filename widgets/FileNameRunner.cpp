@@ -3,37 +3,31 @@
 #include <QFileDialog>
 
 namespace {
-
-FileNameRunner::Answerer &InstalledAnswerer()
-{
-    static FileNameRunner::Answerer answerer;
-    return answerer;
-}
-
-QString Ask(const FileNameRunner::Question &question)
-{
-    if (const FileNameRunner::Answerer &answerer = InstalledAnswerer())
-        return answerer(question);
-    if (question.kind == FileNameRunner::Kind::Save)
-        return QFileDialog::getSaveFileName(question.parent, question.caption, question.folder, question.filter);
-    return QFileDialog::getOpenFileName(question.parent, question.caption, question.folder, question.filter);
-}
-
+FileNameRunner::Answerer installedAnswerer;
 } // namespace
 
-QString FileNameRunner::AskSaveName(QWidget *parent, const QString &caption, const QString &folder,
-                                    const QString &filter)
+QString FileNameRunner::SaveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                     const QString &filter)
 {
-    return Ask(Question{Kind::Save, parent, caption, folder, filter});
+    return Ask(Request{Purpose::Save, parent, caption, folder, filter});
 }
 
-QString FileNameRunner::AskOpenName(QWidget *parent, const QString &caption, const QString &folder,
-                                    const QString &filter)
+QString FileNameRunner::OpenFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                     const QString &filter)
 {
-    return Ask(Question{Kind::Open, parent, caption, folder, filter});
+    return Ask(Request{Purpose::Open, parent, caption, folder, filter});
 }
 
 void FileNameRunner::SetAnswerer(Answerer answerer)
 {
-    InstalledAnswerer() = std::move(answerer);
+    installedAnswerer = std::move(answerer);
+}
+
+QString FileNameRunner::Ask(const Request &request)
+{
+    if (const Answerer answerer = installedAnswerer)
+        return answerer(request);
+    if (request.purpose == Purpose::Save)
+        return QFileDialog::getSaveFileName(request.parent, request.caption, request.folder, request.filter);
+    return QFileDialog::getOpenFileName(request.parent, request.caption, request.folder, request.filter);
 }

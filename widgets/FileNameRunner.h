@@ -1,34 +1,38 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
-class QWidget;
-
-// The one way the program asks the user for a file name to save to or to
-// open (QFileDialog's static questions), so that tests can answer instead
-// of a user with SetAnswerer. The shipped program installs no answerer.
+// The one way the program asks the user for a file name: the standard save
+// and open dialogs. Tests answer in their place with SetAnswerer, reading
+// what was asked; the shipped program installs no answerer.
 class FileNameRunner
 {
 public:
-    enum class Kind { Save, Open };
+    enum class Purpose { Save, Open };
 
-    struct Question
+    // What the program asked for.
+    struct Request
     {
-        Kind kind = Kind::Save;
-        QWidget *parent = nullptr;
+        Purpose purpose = Purpose::Save;
+        QPointer<QWidget> parent;
         QString caption;
         QString folder;
         QString filter;
     };
 
-    // The answer: a path, or the empty text for a cancel.
-    using Answerer = std::function<QString(const Question &question)>;
+    // The chosen file's path; an empty text for a cancelled dialog.
+    using Answerer = std::function<QString(const Request &request)>;
 
-    static QString AskSaveName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
-    static QString AskOpenName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+    static QString SaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+    static QString OpenFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 
-    // An empty answerer restores normal running.
+    // An empty answerer restores the dialogs.
     static void SetAnswerer(Answerer answerer);
+
+private:
+    static QString Ask(const Request &request);
 };

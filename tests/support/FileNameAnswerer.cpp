@@ -1,10 +1,10 @@
 #include "FileNameAnswerer.h"
 
-FileNameAnswerer::FileNameAnswerer(const QString &path)
+FileNameAnswerer::FileNameAnswerer(const QString &answer)
 {
-    FileNameRunner::SetAnswerer([this, path](const FileNameRunner::Question &question) {
-        questions.append(question);
-        return path;
+    FileNameRunner::SetAnswerer([this, answer](const FileNameRunner::Request &request) {
+        requests.append(request);
+        return answer;
     });
 }
 
