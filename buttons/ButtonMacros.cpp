@@ -69,11 +69,12 @@ QStringList KeyDefault(int index)
 
 // A record refused while the mouse answers did not fit the mouse's macro
 // memory: the user learns that the macro is too long.
-void ReportRefusedMacro()
+void ReportRefusedMacro(const QWidget *page)
 {
     if (!OpenedDeviceOnline())
         return; // the writer has reported the mouse offline
     KeyNumberLimit notice;
+    CentreOn(&notice, page, Buttoninterface::functionDialogOffset);
     ModalRunner::Run(&notice);
 }
 
@@ -160,7 +161,7 @@ void Buttoninterface::slotButtonClicked(bool checked)
                 Selector(button)->setText(macroLabelPrefix + name);
                 SetButtonModel(button, FunctionMacro, button, cycle);
             } else {
-                ReportRefusedMacro();
+                ReportRefusedMacro(this);
             }
         }
     }
