@@ -6,7 +6,7 @@
 #include "platform/CrashDumpHandler.h"
 #include "platform/Display.h"
 #include "shell/DialogMain.h"
-#include "shell/ExeIsRun.h"
+#include "widgets/ExeIsRun.h"
 #include "widgets/ModalRunner.h"
 #include "widgets/WidgetFonts.h"
 

@@ -25,9 +25,6 @@ namespace {
 // stands above TopMusic (button 3).
 constexpr int selectorTestOrder[ButtonSlots] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-// The fire-key and combination dialogs stand this far from the page's centre.
-const QPoint functionDialogOffset(-50, -70);
-
 // Values of the mouse-button kind.
 enum MouseButtonBit : int { LeftBit = 1, RightBit = 2, MiddleBit = 4, BackBit = 8, ForwardBit = 16 };
 // Values of the DPI-switch kind.

@@ -240,6 +240,8 @@ void Buttoninterface::BuildMacroButtons()
     macroButtonLayout->setSizeConstraint(QLayout::SetFixedSize);
     // The form's own contents go with the swap.
     ui->scrollArea_7->setWidget(macroButtonContainer);
+    // The start-up font pass scales these with the page.
+    MakeMacroButtons(1.0);
 }
 
 void Buttoninterface::ApplyStyles()
@@ -321,10 +323,6 @@ void Buttoninterface::changeEvent(QEvent *event)
 
 // --- hub slots (the refresh and language slots: ButtonRefresh.cpp)
 
-void Buttoninterface::SlotAddMacroButton() {}
-void Buttoninterface::SlotDeleteMacroButton(const QString &) {}
-void Buttoninterface::SlotUpDataMacro(const QString &, int) {}
-void Buttoninterface::SlotMacroRename(const QString &, const QString &) {}
 
 // --- hot spots
 
@@ -356,7 +354,6 @@ void Buttoninterface::on_Number16_clicked() { CheckFromHotSpot(ui->Button16, 360
 
 // --- first-level functions (the assignments: ButtonAssignment.cpp)
 
-void Buttoninterface::on_DPI_10_clicked() {}
 
 // --- openers of the second-level pages: they show a page and nothing else
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -63,6 +64,9 @@ public:
     // The offset of the page's notices from its centre.
     static constexpr int noticeOffsetX = -75;
     static constexpr int noticeOffsetY = -65;
+    // The function dialogs and the macro-first notice stand this far from
+    // the page's centre.
+    static constexpr QPoint functionDialogOffset{-50, -70};
 
     // Entry index of the page model becomes (kind, value, extra); an index
     // outside the model changes nothing.
@@ -125,6 +129,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private slots:
+    // A macro button's click gives the selected button that macro.
+    void slotButtonClicked(bool checked);
     // Selectors, one per mouse button (the form's row order).
     void on_FireKey_clicked();
     void on_RightKey_clicked();
@@ -311,6 +317,15 @@ private:
     bool HoldsOnlyLeftClick(const QAbstractButton *selector) const;
     void ShowFunction(int row, int kind, int value);
     void CheckMacroButtons(const QString &selectorText);
+    // One checkable button per macro of the folder, then hidden fillers up to
+    // seven rows; fonts scaled by fontFactor.
+    void MakeMacroButtons(double fontFactor);
+    // The buttons, in the selectors' visiting order, whose label names the
+    // macro.
+    QVector<int> ButtonsHoldingMacro(const QString &name) const;
+    // Gives button index its default function back, as Drive<N>/KeyParam
+    // or the function lists say.
+    void RestoreDefaultFunction(int index);
     void UncheckSelectors();
     void ClosePanel();
     void ClearSelection();

@@ -2,6 +2,7 @@
 
 #include "core/LanguageText.h"
 
+#include <QStringList>
 #include <QVector>
 
 namespace KeyTable {
@@ -41,7 +42,7 @@ Rows BuildRows()
     AddRun(rows, QString(), 'A', 26, 65, 0x04);
     AddRun(rows, QString(), '1', 9, 49, 0x1E);
     AddKey(rows, QStringLiteral("0"), 48, 0x27);
-    AddKey(rows, QStringLiteral("Enter"), 13, 0x28);
+    AddKey(rows, QStringLiteral("Enter"), 13, enterUsage);
     AddKey(rows, QStringLiteral("Esc"), 27, 0x29);
     AddKey(rows, QStringLiteral("BackSpace"), 8, 0x2A);
     AddKey(rows, QStringLiteral("Tab"), 9, 0x2B);
@@ -136,6 +137,23 @@ QString NameOfVirtualKey(const QVector<Row> &rows, int virtualKey, bool &found)
     return QString();
 }
 
+// The mouse buttons of macro events in name-lookup order: left, right,
+// middle, back, forward.
+constexpr int mouseButtonCount = 5;
+constexpr uint16_t mouseButtonBits[mouseButtonCount] = {0x01, 0x02, 0x04, 0x08, 0x10};
+
+QStringList MouseButtons()
+{
+    return {leftButtonName, rightButtonName, middleButtonName, backButtonName, forwardButtonName};
+}
+
+// The same names of one loaded language.
+QStringList MouseButtonNames(int language)
+{
+    const MouseButtonNameSet names = MouseButtonNamesOf(language);
+    return {names.left, names.right, names.middle, names.back, names.forward};
+}
+
 } // namespace
 
 QString CodeToLabel(int codeByte, int kind)
@@ -175,24 +193,51 @@ bool NameToEvent(const QString &name, KeyEvent &event)
     const Row *row = FindByName(rows.keys, name, false);
     if (!row)
         row = FindByName(rows.modifiers, name, false);
+    if (!row) {
+        const int button = MouseButtons().indexOf(name);
+        if (button >= 0) {
+            event = KeyEvent{EventMouseButtonBit, mouseButtonBits[button]};
+            return true;
+        }
+        row = FindByName(rows.keys, name, true);
+    }
     if (row) {
         event = KeyEvent{row->kind, row->code};
         return true;
     }
-    const QString *const mouseButtons[] = {&leftButtonName, &rightButtonName, &middleButtonName,
-                                           &backButtonName, &forwardButtonName};
-    const uint16_t mouseBits[] = {0x01, 0x02, 0x04, 0x08, 0x10};
-    for (int i = 0; i < 5; ++i) {
-        if (*mouseButtons[i] == name) {
-            event = KeyEvent{EventMouseButtonBit, mouseBits[i]};
+    // A button name of another loaded language: events made before a
+    // language switch keep their name and must still convert.
+    for (int language = 0; language < languageCount; ++language) {
+        const int button = MouseButtonNames(language).indexOf(name);
+        if (button >= 0) {
+            event = KeyEvent{EventMouseButtonBit, mouseButtonBits[button]};
             return true;
         }
     }
-    row = FindByName(rows.keys, name, true);
-    if (!row)
+    return false;
+}
+
+bool EventToName(const KeyEvent &event, QString &name)
+{
+    const Rows &rows = AllRows();
+    const Row *row = nullptr;
+    if (event.kind == EventKeyboardUsage)
+        row = FindByCode(rows.keys, event.code);
+    else if (event.kind == EventModifierBit)
+        row = FindByCode(rows.modifiers, event.code);
+    if (row) {
+        name = row->name;
+        return true;
+    }
+    if (event.kind != EventMouseButtonBit)
         return false;
-    event = KeyEvent{row->kind, row->code};
-    return true;
+    for (int button = 0; button < mouseButtonCount; ++button) {
+        if (mouseButtonBits[button] == event.code) {
+            name = MouseButtons().at(button);
+            return true;
+        }
+    }
+    return false;
 }
 
 void KeyNameToUsage(const QString &name, int index, MacroRecord &record)
@@ -214,9 +259,20 @@ QString VirtualKeyName(int virtualKey)
 
 QString VirtualKeyNameWithSides(int virtualKey)
 {
+    QString name;
+    FindVirtualKeyNameWithSides(virtualKey, name);
+    return name;
+}
+
+bool FindVirtualKeyNameWithSides(int virtualKey, QString &name)
+{
     bool found = false;
-    const QString name = NameOfVirtualKey(AllRows().keys, virtualKey, found);
-    return found ? name : NameOfVirtualKey(AllRows().modifiers, virtualKey, found);
+    QString rowName = NameOfVirtualKey(AllRows().keys, virtualKey, found);
+    if (!found)
+        rowName = NameOfVirtualKey(AllRows().modifiers, virtualKey, found);
+    if (found)
+        name = rowName;
+    return found;
 }
 
 } // namespace KeyTable

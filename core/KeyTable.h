@@ -27,6 +27,7 @@ struct KeyEvent
 // the eight side modifiers.
 constexpr int keyCount = 96;
 constexpr int modifierCount = 8;
+constexpr uint16_t enterUsage = 0x28;
 // Keypad Enter has no row of its own; labels read it as "Enter".
 constexpr uint16_t keypadEnterUsage = 0x58;
 
@@ -45,8 +46,15 @@ KeyEvent LabelToEvent(const QString &label);
 // first, then the mouse-button names, then F1 to F12, so a translated
 // button name that equals a key name converts as that key unless the key is
 // F1 to F12.
+// Last come the mouse-button names of every loaded language, so that an
+// event named before a language switch still converts.
 // Returns false and leaves event as it was when the name has no row.
 bool NameToEvent(const QString &name, KeyEvent &event);
+
+// The name of the row of exactly that kind and code: the keys for kind 1,
+// the side modifiers for kind 0, the current mouse-button names for kind 4.
+// Returns false and leaves name as it was when no row has both.
+bool EventToName(const KeyEvent &event, QString &name);
 
 // Sets kind and code of event index of record from name: a name without a
 // row gives kind 1 and leaves the code. An index outside the record's
@@ -59,5 +67,8 @@ void KeyNameToUsage(const QString &name, int index, MacroRecord &record);
 // empty name, as does code 12, the key whose name is empty.
 QString VirtualKeyName(int virtualKey);
 QString VirtualKeyNameWithSides(int virtualKey);
+// The same with the side modifiers, telling a key without a row (false) from
+// code 12, whose name is empty (true).
+bool FindVirtualKeyNameWithSides(int virtualKey, QString &name);
 
 } // namespace KeyTable

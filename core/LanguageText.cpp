@@ -53,11 +53,20 @@ QString CompanyInfoText(int item)
     return companyInfo.value(0).value(item);
 }
 
+MouseButtonNameSet MouseButtonNamesOf(int index)
+{
+    const auto text = [index](const char *key) {
+        return LanguageText(insertEventOptions, index, QLatin1String(key));
+    };
+    return MouseButtonNameSet{text("2"), text("3"), text("4"), text("5"), text("6")};
+}
+
 void SetMouseButtonNames(int index)
 {
-    leftButtonName = LanguageText(insertEventOptions, index, QStringLiteral("2"));
-    rightButtonName = LanguageText(insertEventOptions, index, QStringLiteral("3"));
-    middleButtonName = LanguageText(insertEventOptions, index, QStringLiteral("4"));
-    forwardButtonName = LanguageText(insertEventOptions, index, QStringLiteral("5"));
-    backButtonName = LanguageText(insertEventOptions, index, QStringLiteral("6"));
+    const MouseButtonNameSet names = MouseButtonNamesOf(index);
+    leftButtonName = names.left;
+    rightButtonName = names.right;
+    middleButtonName = names.middle;
+    forwardButtonName = names.forward;
+    backButtonName = names.back;
 }

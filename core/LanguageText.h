@@ -48,5 +48,16 @@ extern QString middleButtonName;
 extern QString forwardButtonName;
 extern QString backButtonName;
 
-// Sets the five names to the insertEventOptions texts 2 to 6 of that language.
+// The five names of one language: its insertEventOptions texts 2 to 6.
+struct MouseButtonNameSet
+{
+    QString left;
+    QString right;
+    QString middle;
+    QString forward;
+    QString back;
+};
+MouseButtonNameSet MouseButtonNamesOf(int index);
+
+// Sets the five names to those of that language.
 void SetMouseButtonNames(int index);

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/UserFolderTree.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 #include <cstring>
@@ -33,6 +34,17 @@ QString FilePath(const QString &name)
     if (!IsValid(name))
         return QString();
     return Folder() + QLatin1Char('/') + name + QStringLiteral(".ini");
+}
+
+QStringList List()
+{
+    const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (QString file : files) {
+        if (!file.contains(QLatin1String("xml")))
+            names.append(file.remove(QStringLiteral(".ini")));
+    }
+    return names;
 }
 
 QString FromRecord(const MacroRecord &record)

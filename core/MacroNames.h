@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/FlashDataMap.h"
 
@@ -21,6 +22,12 @@ bool IsValid(const QString &name);
 
 // The file of a valid name; the empty text for any other.
 QString FilePath(const QString &name);
+
+// The macros of the folder, as the macro list and the button page's macro
+// buttons show them: its regular files (no folder, link or hidden file)
+// sorted by name ignoring case, without those whose name contains "xml",
+// each with every ".ini" removed from its name.
+QStringList List();
 
 // The name a record holds: its name bytes up to the first zero byte (all 30
 // when none is zero), as UTF-8. The length byte is not used.

@@ -7,7 +7,7 @@
 // The macro page is recording a macro: set when recording starts, cleared
 // when it stops or the device is left. The main window ignores every key
 // meanwhile.
-extern std::atomic<bool> macroRecording;
+extern std::atomic<bool> macroRecordingActive;
 
 // An import's wait notice is open (set around its run by the button page).
 // Nothing reads it: the notice knows its own mode.

@@ -1,16 +1,151 @@
 #pragma once
 
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
-// The macro page (stack index 3 of the device frame). For now only what the
-// frame needs of it: leaving the device ends a recording.
+#include <memory>
+
+#include "core/FlashDataMap.h"
+#include "core/ProgramElapsedTimer.h"
+#include "platform/KeyboardHook.h"
+
+namespace Ui {
+class Macro;
+}
+
+class QButtonGroup;
+class QDialog;
+class QListWidgetItem;
+
+// The macro page (stack index 3 of the device frame): the macros of the
+// per-user macro folder, one text file each, the events of the selected
+// macro, the recording buttons, the delay and cycle-mode options, the event
+// insertion and Save. Built once with the frame; runs on the GUI thread.
 class Macro : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit Macro(QWidget *parent = nullptr);
+    ~Macro() override;
 
 public slots:
+    void SlotButtonToMacro(const FlashDataMap &image, int button);
+    void SlotMacroDownLoadData(const QString &name, int button);
+    // Leaving the device: any recording ends, the page is idle and Save off.
     void SlotSetMacroPage();
+
+private slots:
+    void on_NewHong_clicked();
+    void on_DeleteHong_clicked();
+    void on_Amend_clicked();
+    void on_NumberEdit_editingFinished();
+    void on_ReUntilLoose_released();
+    void on_ReUntilClick_released();
+    void on_ReNumber_released();
+    void on_InsertEvent_released();
+    void on_AutoInsertDelay_released();
+    void on_ChooseEvent_activated(int index);
+    void on_DeleteKey_clicked();
+    void on_StartRecord_clicked();
+    void on_StopRecord_clicked();
+    void on_Save_clicked();
+    void UpdateCapslockTip(int virtualKey, bool down, bool repeat);
+    void SlotAllLanguage(int index);
+    void on_listWidgetKey_itemChanged(QListWidgetItem *item);
+    void on_NumberEdit_valueChanged(int value);
+    void on_listWidgetHong_clicked(const QModelIndex &index);
+    void on_listWidgetHong_customContextMenuRequested(const QPoint &position);
+    void ExPortMacro();
+    void RenameMacro();
+    void DeleteMacro();
+    void CreateMewMacro();
+    void InPortMacro();
+    void on_DelayTime_valueChanged(int value);
+    void on_pushButton_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+public:
+    // Appends the event list's lines to the macro's file, when it exists;
+    // no cycle-mode line.
+    void AppendEventsToMacroFile(const QString &name);
+
+private:
+    // Item types of key rows; a delay row is known by its text.
+    static constexpr int pressItemType = 0;
+    static constexpr int releaseItemType = 1;
+
+    void SetupButtonGroups();
+    void CycleModeToggled(int id, bool checked);
+    // Fills the macro list from the macro folder.
+    void LoadMacroList();
+    void ApplyStyles();
+    // Save enabled with the active look, or disabled and grey.
+    void SetSaveActive(bool active);
+    // What a recording disables: the delay and cycle-mode boxes, the event
+    // drop-down, and the two values and the macro list.
+    QList<QWidget *> OptionBoxes() const;
+    QList<QWidget *> ValueWidgets() const;
+    static void SetEnabled(const QList<QWidget *> &widgets, bool enabled);
+
+    // Notices, placed over the page.
+    void ShowStopRecordFirst();
+    void ShowSelectMacroFirst();
+    int RunPlaced(QDialog *dialog, const QPoint &offset);
+
+    // Macro files (MacroFiles.cpp).
+    QString CurrentMacroName() const;
+    // The current entry's file into the event list and the cycle-mode boxes.
+    void LoadMacroFile();
+    // The cycle-mode line: 254, 255, 253 or the repeat count.
+    int CycleModeValue() const;
+    // The event list as lines of the macro file.
+    QStringList EventLines() const;
+    // Replaces the macro's file whole.
+    [[nodiscard]] bool SaveMacroFile(const QString &name, const QStringList &lines);
+    [[nodiscard]] bool CreateEmptyMacroFile(const QString &name);
+    // The answer of the name question: empty when cancelled.
+    QString AskMacroName(bool rename);
+    bool HasEntry(const QString &name) const;
+
+    // The event list (MacroEditing.cpp).
+    QListWidgetItem *NewKeyItem(const QString &name, bool press) const;
+    QListWidgetItem *NewDelayItem(double milliseconds) const;
+    static bool IsDelayItem(const QListWidgetItem *item);
+    void AppendKeyItem(const QString &name, bool press);
+    void AppendDelayItem(double milliseconds);
+    void InsertKeyItem(const QString &name, bool press);
+    void InsertMouseClick(const QString &buttonName);
+    void SetDelayItem(double milliseconds);
+    // The delay of the delay dialog; false when cancelled.
+    bool AskDelay(int &milliseconds);
+    // The key of the key dialog; false when cancelled.
+    bool AskKey(QString &name);
+
+    std::unique_ptr<Ui::Macro> ui;
+    QString macroFolder;
+    QString currentMacroFile;
+    // The recorder's own copy, installed only while a recording runs.
+    KeyboardHook keyboardHook{KeyboardHook::SystemKeys::Follow};
+    QButtonGroup *delayModeGroup = nullptr;
+    QButtonGroup *cycleModeGroup = nullptr;
+    int lastRecordedKey = 0;
+    ProgramElapsedTimer recordTimer;
+    bool recordFirstEvent = false;
+    int recordedEventCount = 0;
+    bool eventsChanged = false;
+    bool cycleModeChanged = false;
+    QString exportMenuText;
+    QString renameMenuText;
+    QString deleteMenuText;
+    QString newMenuText;
+    QString importMenuText;
+    QString macroLabelPrefix;
 };

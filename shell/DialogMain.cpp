@@ -251,7 +251,7 @@ void DialogMain::SlotMouseOffLine(int reason)
 
 void DialogMain::keyPressEvent(QKeyEvent *event)
 {
-    if (macroRecording.load())
+    if (macroRecordingActive.load())
         return;
     switch (event->key()) {
     case Qt::Key_Escape:

@@ -122,6 +122,22 @@ private slots:
         QCOMPARE(Content(home.UserDir() + "/Macro.ini"), QByteArray());
     }
 
+    // Regular files only, sorted ignoring case, "xml" left out, ".ini"
+    // removed wherever it stands.
+    void listing()
+    {
+        const SandboxHome home;
+        UserFolderTree::Create();
+        const QString folder = MacroNames::Folder();
+        for (const char *file : {"b.ini", "A.ini", "c.xml", "d.txt", "a.ini.ini", ".hidden.ini", "Fxml.ini"}) {
+            QFile touch(folder + "/" + file);
+            QVERIFY(touch.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(folder).mkdir("folder.ini"));
+        QVERIFY(QFile::link(folder + "/b.ini", folder + "/link.ini"));
+        QCOMPARE(MacroNames::List(), (QStringList{"A", "a", "b", "d.txt"}));
+    }
+
     void unwritableFolder()
     {
         const SandboxHome home; // no per-user tree: the folder is missing

@@ -155,7 +155,7 @@ private slots:
         world = std::make_unique<SimWorldScope>();
         UserFolderTree::Create();
         languageIndex = 0;
-        macroRecording = false;
+        macroRecordingActive = false;
         deviceWritesEnabled = false;
         SetSelectedDevice(DeviceAllInfo());
         // The tray's own tests; those without a tray say so.
@@ -517,13 +517,13 @@ private slots:
         QFETCH(bool, recording);
         QFETCH(int, enterSignals);
         ShowWithTheReceiver(onFrame);
-        macroRecording = recording;
+        macroRecordingActive = recording;
         QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
         ModalAnswerer answerer;
 
         KeyPress(key);
 
-        macroRecording = false;
+        macroRecordingActive = false;
         QCOMPARE(enter.count(), enterSignals);
         QVERIFY(window->isVisible());
         QVERIFY(answerer.Records().isEmpty());

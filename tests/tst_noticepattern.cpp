@@ -8,7 +8,7 @@
 #include "platform/Display.h"
 #include "widgets/ConfirmNotice.h"
 #include "widgets/ContainReset.h"
-#include "shell/ExeIsRun.h"
+#include "widgets/ExeIsRun.h"
 #include "shell/InportFail.h"
 #include "widgets/ModalRunner.h"
 #include "shell/MouseOffLine.h"

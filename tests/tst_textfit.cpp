@@ -15,6 +15,7 @@
 #include "buttons/LeftButtonOnly.h"
 #include "buttons/addKey.h"
 #include "buttons/LessThree.h"
+#include "buttons/MakeMacro.h"
 #include "core/DeviceGlobals.h"
 #include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
@@ -22,7 +23,7 @@
 #include "widgets/ContainReset.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
-#include "shell/ExeIsRun.h"
+#include "widgets/ExeIsRun.h"
 #include "shell/InportFail.h"
 #include "shell/Match.h"
 #include "shell/MouseOffLine.h"
@@ -41,6 +42,11 @@
 #include "lighting/ReceiveLight.h"
 #include "lighting/SensorEffect.h"
 #include "lighting/SensorEffectB.h"
+#include "macro/AddDelayTime.h"
+#include "macro/DeleteConfirm.h"
+#include "widgets/KeyNumberLimit.h"
+#include "macro/QuestionDialog.h"
+#include "macro/SameMacro.h"
 #include "lighting/ThreeLed.h"
 #include "shell/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
@@ -168,6 +174,12 @@ const std::vector<Window> &windows()
         {"update warning", Plain<UpDateWarning>()},
         {"left button only", Plain<LeftButtonOnly>()},
         {"debounce tip", Plain<LessThree>()},
+        {"create a macro first", Plain<MakeMacro>()},
+        {"macro name", Plain<QuestionDialog>()},
+        {"macro delay", Plain<AddDelayTime>()},
+        {"same macro name", Plain<SameMacro>()},
+        {"macro event limit", Plain<KeyNumberLimit>()},
+        {"delete macro", Plain<DeleteConfirm>()},
         {"fire key", Plain<FireKey>()},
         {"key combination", Plain<GroupKey>()},
         {"single key", Plain<addKey>()},

@@ -12,7 +12,7 @@
 #include "sensor/SensorDPIB.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/ContainReset.h"
-#include "shell/ExeIsRun.h"
+#include "widgets/ExeIsRun.h"
 #include "shell/InportFail.h"
 #include "shell/Match.h"
 #include "shell/MouseOffLine.h"

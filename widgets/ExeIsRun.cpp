@@ -1,4 +1,4 @@
-#include "shell/ExeIsRun.h"
+#include "widgets/ExeIsRun.h"
 
 #include "ui_ExeIsRun.h"
 

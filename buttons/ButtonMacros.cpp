@@ -1,0 +1,256 @@
+// The button page's macros: one button per macro of the macro folder,
+// giving the selected button a macro, and following the macro page's saves,
+// renames and deletions onto the buttons that hold a macro.
+
+#include "buttons/Buttoninterface.h"
+
+#include "ui_Buttoninterface.h"
+
+#include <QButtonGroup>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+#include "buttons/MakeMacro.h"
+#include "core/ButtonFunctionKinds.h"
+#include "core/ConfigIniStore.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
+#include "core/ImageLock.h"
+#include "core/MacroEncoding.h"
+#include "core/MacroNames.h"
+#include "core/PostMsg.h"
+#include "core/ProductModels.h"
+#include "core/Pictures.h"
+#include "core/TimeSource.h"
+#include "platform/Display.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/KeyNumberLimit.h"
+#include "widgets/ModalRunner.h"
+#include "widgets/WidgetFonts.h"
+
+namespace {
+
+constexpr int macroButtonWidth = 174;
+constexpr int macroButtonHeight = 22;
+constexpr int fillerHeight = 23;
+// With fewer macros than this, hidden fillers keep the rows in place.
+constexpr int filledRows = 7;
+constexpr int macroFontPoints = 9;
+// The macro page saves, then lets its own events settle before the buttons
+// holding the macro ask it for their new records.
+constexpr int resendWaitMs = 1500;
+// A default of this first item is a key sequence: a consumer usage (three
+// items) or a key combination (four).
+const QLatin1String keyDefaultMark("0x05");
+constexpr int consumerDefaultItems = 3;
+constexpr int combinationDefaultItems = 4;
+
+// The selectors in the order the list shows them: StartPause (button 4)
+// above TopMusic (button 3).
+constexpr int visitingOrder[ButtonSlots] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+QString MacroButtonStyle(const QString &buttonColor)
+{
+    return QStringLiteral("QToolButton{color: ") + buttonColor + QStringLiteral(";border-image: ")
+           + Pictures::Url("Buttoninterface", "CMenuTitle.png")
+           + QStringLiteral(";}QToolButton:hover{background-image: none;}QToolButton:checked{border-image: ")
+           + Pictures::Url("Buttoninterface", "CMenuTitleChecked.png") + QStringLiteral(";}");
+}
+
+QStringList KeyDefault(int index)
+{
+    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
+    const QStringList items =
+        ConfigIniStore::GetInstance()->ReadValueList(group, QStringLiteral("KeyParam%1").arg(index + 1));
+    return items.value(0) == keyDefaultMark ? items : QStringList();
+}
+
+// A record refused while the mouse answers did not fit the mouse's macro
+// memory: the user learns that the macro is too long.
+void ReportRefusedMacro(const QWidget *page)
+{
+    if (!OpenedDeviceOnline())
+        return; // the writer has reported the mouse offline
+    KeyNumberLimit notice;
+    CentreOn(&notice, page, Buttoninterface::functionDialogOffset);
+    ModalRunner::Run(&notice);
+}
+
+} // namespace
+
+void Buttoninterface::MakeMacroButtons(double fontFactor)
+{
+    const QStringList names = MacroNames::List();
+    const QString style = MacroButtonStyle(buttonColorText);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSizeF(macroFontPoints * fontFactor);
+    const auto addButton = [&](const QString &text, int height) {
+        auto *button = new QToolButton(macroButtonContainer);
+        button->setCheckable(true);
+        button->setText(text);
+        button->setFont(font);
+        button->setMinimumSize(macroButtonWidth, height);
+        button->setStyleSheet(style);
+        macroButtonLayout->addWidget(button);
+        macroButtons.append(button);
+        return button;
+    };
+    for (const QString &name : names) {
+        QToolButton *button = addButton(name, macroButtonHeight);
+        subFunctionGroup->addButton(button);
+        connect(button, &QToolButton::clicked, this, &Buttoninterface::slotButtonClicked);
+    }
+    if (names.isEmpty())
+        return;
+    for (int row = names.size(); row < filledRows; ++row) {
+        QToolButton *filler = addButton(QString(), fillerHeight);
+        filler->setEnabled(false);
+        filler->hide();
+    }
+}
+
+void Buttoninterface::SlotAddMacroButton()
+{
+    qDeleteAll(macroButtons);
+    macroButtons.clear();
+    MakeMacroButtons(FontFactorForDpi(Display::LogicalDpi()));
+}
+
+QVector<int> Buttoninterface::ButtonsHoldingMacro(const QString &name) const
+{
+    QVector<int> buttons;
+    for (int button : visitingOrder) {
+        QString text = Selector(button)->text();
+        text.remove(QChar(0));
+        if (!macroLabelPrefix.isEmpty())
+            text.remove(macroLabelPrefix);
+        if (text == name)
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+void Buttoninterface::on_DPI_10_clicked()
+{
+    if (!macroButtons.isEmpty()) {
+        ui->stackedWidget_2->setCurrentWidget(ui->page_5);
+        return;
+    }
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+    MakeMacro notice;
+    CentreOn(&notice, this, functionDialogOffset);
+    ModalRunner::Run(&notice);
+}
+
+void Buttoninterface::slotButtonClicked(bool checked)
+{
+    if (!checked)
+        return;
+    const auto *macroButton = qobject_cast<const QAbstractButton *>(sender());
+    const int button = SelectedButton();
+    if (macroButton && button >= 0) {
+        const QString name = macroButton->text();
+        bool found = false;
+        const MacroRecord record = ReadMacroFile(name, &found);
+        if (found) {
+            const int cycle = ReadMacroFirstLine(name).toInt();
+            const ButtonBinding binding{uint8_t(FunctionMacro), uint8_t(button), uint8_t(cycle)};
+            if (SetButtonMacro(button, binding, record)) {
+                Selector(button)->setText(macroLabelPrefix + name);
+                SetButtonModel(button, FunctionMacro, button, cycle);
+            } else {
+                ReportRefusedMacro(this);
+            }
+        }
+    }
+    ClosePanel();
+}
+
+void Buttoninterface::SlotUpDataMacro(const QString &name, int what)
+{
+    if (what == 0) {
+        TimeSource::WaitProcessingEvents(resendWaitMs);
+        for (int button : ButtonsHoldingMacro(name))
+            PostMsg::GetInstance()->EmitSigMacroDownLoadData(name, button);
+        return;
+    }
+    if (what != 1)
+        return;
+    for (int button : ButtonsHoldingMacro(name)) {
+        const FlashDataMap image = DeviceImageCopy();
+        ButtonBinding binding = image.buttonBindings[button];
+        binding.extra = uint8_t(ReadMacroFirstLine(name).toInt());
+        // Offline, the writer has told the user.
+        static_cast<void>(SetButtonMacro(button, binding, image.macroRecords[button]));
+    }
+}
+
+void Buttoninterface::SlotMacroRename(const QString &oldName, const QString &newName)
+{
+    const QByteArray nameBytes = MacroEncoding::NameBytes(newName);
+    for (int button : ButtonsHoldingMacro(oldName)) {
+        Selector(button)->setText(macroLabelPrefix + newName);
+        const FlashDataMap image = DeviceImageCopy();
+        MacroRecord record = image.macroRecords[button];
+        std::memset(record.name, 0, sizeof record.name);
+        std::memcpy(record.name, nameBytes.constData(), size_t(nameBytes.size()));
+        record.nameLength = uint8_t(nameBytes.size());
+        // The label follows the rename whatever the mouse answers; offline,
+        // the writer has told the user.
+        static_cast<void>(SetButtonMacro(button, image.buttonBindings[button], record));
+    }
+}
+
+void Buttoninterface::RestoreDefaultFunction(int index)
+{
+    Selector(index)->setChecked(true);
+    const QStringList keyDefault = KeyDefault(index);
+    if (!keyDefault.isEmpty()) {
+        if (keyDefault.size() == consumerDefaultItems)
+            AssignConsumerKey(index, keyDefault.at(2).toInt(nullptr, 16));
+        else if (keyDefault.size() == combinationDefaultItems)
+            AssignKeyCombination(index, keyDefault.at(3));
+        return;
+    }
+    struct Default
+    {
+        QToolButton *choice;
+        void (Buttoninterface::*assign)(bool);
+    };
+    const Default defaults[ButtonSlots] = {
+        {ui->LeftKey_3, &Buttoninterface::on_LeftKey_3_clicked},
+        {ui->RightKey_3, &Buttoninterface::on_RightKey_3_clicked},
+        {ui->MidKey, &Buttoninterface::on_MidKey_clicked},
+        {ui->BackKey_2, &Buttoninterface::on_BackKey_2_clicked},
+        {ui->ForWardKey, &Buttoninterface::on_ForWardKey_clicked},
+        {ui->VolumeUp_8, &Buttoninterface::on_VolumeUp_8_clicked},
+        {ui->VolumeUp_9, &Buttoninterface::on_VolumeUp_9_clicked},
+        {ui->VolumeUp_10, &Buttoninterface::on_VolumeUp_10_clicked},
+        {ui->DPI_2, &Buttoninterface::on_DPI_2_clicked},
+        {ui->DPI_2, &Buttoninterface::on_DPI_2_clicked},
+        {ui->DPI_6, &Buttoninterface::on_DPI_6_clicked},
+        {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
+        {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
+        {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
+        {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
+        {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked}};
+    defaults[index].choice->setChecked(true);
+    (this->*defaults[index].assign)(true);
+}
+
+void Buttoninterface::SlotDeleteMacroButton(const QString &label)
+{
+    for (int button : visitingOrder) {
+        if (QString(Selector(button)->text()).remove(QChar(0)) == label)
+            RestoreDefaultFunction(button);
+    }
+    // The key-sequence record of a restored button stays as it was: a key
+    // default has just written its own.
+    UncheckSelectors();
+    ClosePanel();
+    // Each restored function has been sent by its own writer already; the
+    // image goes once more as it stands, without an online check.
+    static_cast<void>(SendDeviceImageUnchecked());
+}

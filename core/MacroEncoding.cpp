@@ -1,0 +1,183 @@
+#include "core/MacroEncoding.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/KeyTable.h"
+#include "core/MacroKeyNames.h"
+#include "core/MacroNames.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <limits>
+
+namespace MacroEncoding {
+namespace {
+
+const QLatin1String delayMark("ms");
+const QChar fieldSeparator(QLatin1Char(' '));
+
+quint32 AddDelay(quint32 wait, quint32 more)
+{
+    const quint32 room = std::numeric_limits<quint32>::max() - wait;
+    return more > room ? std::numeric_limits<quint32>::max() : wait + more;
+}
+
+} // namespace
+
+bool IsDelayText(const QString &text)
+{
+    return text.contains(delayMark);
+}
+
+quint32 DelayOfText(const QString &text)
+{
+    QString digits = text;
+    digits.remove(delayMark);
+    bool ok = false;
+    const quint32 value = digits.toUInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+MacroStep StepOfItem(const QString &text, int itemType)
+{
+    MacroStep step;
+    step.text = text;
+    if (IsDelayText(text)) {
+        step.kind = MacroStep::Delay;
+        step.delay = DelayOfText(text);
+    } else {
+        step.action = itemType == EventRelease ? EventRelease : EventPress;
+    }
+    return step;
+}
+
+MacroStepList StepsOfRows(const MacroRowList &rows)
+{
+    MacroStepList steps;
+    steps.reserve(rows.size());
+    for (const MacroRow &row : rows)
+        steps.append(StepOfItem(row.text, row.type));
+    return steps;
+}
+
+QByteArray NameBytes(const QString &name)
+{
+    QString text = name;
+    text.remove(QChar(0));
+    QByteArray bytes;
+    for (const uint codePoint : text.toUcs4()) {
+        const QByteArray one = QString::fromUcs4(&codePoint, 1).toUtf8();
+        if (bytes.size() + one.size() > MacroRecord::nameBytes)
+            break;
+        bytes += one;
+    }
+    return bytes;
+}
+
+MacroRecord Encode(const QString &name, const MacroStepList &steps)
+{
+    MacroRecord record;
+    const QByteArray nameBytes = NameBytes(name);
+    std::memcpy(record.name, nameBytes.constData(), size_t(nameBytes.size()));
+    record.nameLength = uint8_t(nameBytes.size());
+
+    int count = 0;
+    bool lastKeyKept = false;   // a following delay belongs to a stored event
+    bool delayAfterLastKey = false;
+    for (const MacroStep &step : steps) {
+        if (step.kind == MacroStep::Key) {
+            lastKeyKept = count < MacroRecord::maxEvents;
+            delayAfterLastKey = false;
+            if (!lastKeyKept)
+                continue;
+            MacroEvent &event = record.events[count];
+            KeyTable::KeyNameToUsage(step.text, count, record);
+            event.action = step.action;
+            ++count;
+        } else if (lastKeyKept) {
+            MacroEvent &event = record.events[count - 1];
+            event.delay = AddDelay(event.delay, step.delay);
+            delayAfterLastKey = true;
+        }
+    }
+    // The mouse reads a wait after the last key as one more, empty event.
+    if (delayAfterLastKey && count < MacroRecord::maxEvents)
+        ++count;
+    record.eventCount = uint8_t(count);
+    return record;
+}
+
+MacroStepList StepsOfFileLines(const QStringList &lines)
+{
+    MacroStepList steps;
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(fieldSeparator, Qt::SkipEmptyParts);
+        if (parts.size() == 3) {
+            MacroStep step;
+            step.text = MacroKeyNames::KeyCodeToName(parts.at(0), parts.at(1).toInt());
+            step.action = parts.at(2) == QLatin1String("1\n") ? EventRelease : EventPress;
+            steps.append(step);
+        } else if (parts.size() == 1) {
+            MacroStep step;
+            step.kind = MacroStep::Delay;
+            step.text = parts.at(0);
+            step.text.remove(QLatin1Char('\n'));
+            step.delay = DelayOfText(step.text);
+            steps.append(step);
+        }
+    }
+    return steps;
+}
+
+} // namespace MacroEncoding
+
+namespace {
+
+// The lines of a macro file, each with its line end ("\n" after text-mode
+// reading); false when the name or the file cannot be read.
+bool ReadMacroLines(const QString &name, QStringList &lines)
+{
+    QString plainName = name;
+    plainName.remove(QChar(0));
+    const QString path = MacroNames::FilePath(plainName);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    while (!file.atEnd())
+        lines.append(QString::fromUtf8(file.readLine()));
+    return true;
+}
+
+} // namespace
+
+MacroRecord ReadMacroFile(const QString &name, bool *found)
+{
+    QStringList lines;
+    const bool read = deviceWritesEnabled && ReadMacroLines(name, lines);
+    if (found)
+        *found = read;
+    if (!read)
+        return MacroRecord();
+    if (!lines.isEmpty())
+        lines.removeFirst(); // the cycle line
+    MacroRecord record = MacroEncoding::Encode(name, MacroEncoding::StepsOfFileLines(lines));
+    // A macro file without events still plays one, empty event.
+    if (record.eventCount == 0)
+        record.eventCount = 1;
+    return record;
+}
+
+QString ReadMacroFirstLine(const QString &name)
+{
+    QStringList lines;
+    if (!ReadMacroLines(name, lines) || lines.isEmpty())
+        return QStringLiteral("0");
+    const QStringList parts = lines.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return QString();
+    QString first = parts.first();
+    first.remove(QLatin1Char('\n'));
+    return first;
+}

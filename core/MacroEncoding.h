@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "core/FlashDataMap.h"
+
+// A macro reaches the mouse as a MacroRecord: key events, each with the time
+// to wait after it. The macro page holds a macro as event-list rows, the
+// macro folder as lines of a text file; both are read into the one form
+// below first, and one encoder builds the record from it, so a macro gives
+// the same record whichever road it takes.
+struct MacroStep
+{
+    enum Kind { Key, Delay };
+    Kind kind = Key;
+    QString text;                    // Key: the display name; Delay: as written
+    uint8_t action = EventPress;     // Key only: MacroEventAction
+    quint32 delay = 0;               // Delay only: ms
+};
+using MacroStepList = QVector<MacroStep>;
+
+// One row of the macro page's event list: its text and item type.
+struct MacroRow
+{
+    QString text;
+    int type = 0; // 1 a released key, 0 anything else
+};
+using MacroRowList = QVector<MacroRow>;
+
+namespace MacroEncoding {
+
+// A row of the event list is a delay when its text contains "ms".
+bool IsDelayText(const QString &text);
+
+// The milliseconds of a delay text: the text with every "ms" removed, read
+// as a decimal number; 0 when that is no number.
+quint32 DelayOfText(const QString &text);
+
+// One row of the event list: a text containing "ms" is a delay; any other is
+// a key, released for item type 1 and pressed for any other type.
+MacroStep StepOfItem(const QString &text, int itemType);
+MacroStepList StepsOfRows(const MacroRowList &rows);
+
+// The name as the record holds it: every U+0000 removed, UTF-8, at most 30
+// bytes, cut before the first character that would not fit whole.
+QByteArray NameBytes(const QString &name);
+
+// The record of a macro. Steps are read by content: a key fills the next
+// event; a delay adds to the wait of the event before it (delays in a row
+// add up, a delay before the first key is dropped). When a delay follows
+// the last key, one all-zero event ends the record. At most 70 events: keys
+// beyond them, and delays after such keys, are dropped. Every byte the
+// record does not use is zero.
+MacroRecord Encode(const QString &name, const MacroStepList &steps);
+
+// The event lines of a macro text file (everything after its cycle line),
+// each line as read with its line end. A line of three blank-separated
+// parts is a key (code text, kind, action: "1" and a line end releases,
+// anything else presses); a line of one part is a delay; any other line is
+// skipped.
+MacroStepList StepsOfFileLines(const QStringList &lines);
+
+} // namespace MacroEncoding
+
+// The record of the macro file <macro folder>/<name>.ini, for one button.
+// found is false, and the record all zero, while device writes are not
+// enabled, for a name MacroNames refuses, and for a file that is missing or
+// cannot be read. A file without key events gives one all-zero event.
+MacroRecord ReadMacroFile(const QString &name, bool *found);
+
+// The first blank-separated part of the macro file's cycle line ("" when
+// the line has none); "0" when the file is missing, unreadable or empty.
+QString ReadMacroFirstLine(const QString &name);

@@ -1,0 +1,633 @@
+// Macros on the simulated mouse: the button page gives a button a macro and
+// follows the macro page's saves, renames and deletions; the macro page
+// writes records for the buttons, reads records back into entries and files,
+// and exports and imports macros.
+
+#include "DeviceLinkState.h"
+#include "FileNameAnswerer.h"
+#include "ManualTime.h"
+#include "ModalAnswerer.h"
+#include "NamedWidget.h"
+#include "OpenedMouseScope.h"
+#include "ProgramFolder.h"
+#include "TestBytes.h"
+
+#include "buttons/Buttoninterface.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
+#include "core/ImageLock.h"
+#include "core/LanguageTables.h"
+#include "core/LanguageText.h"
+#include "core/MacroEncoding.h"
+#include "core/MacroNames.h"
+#include "core/PostMsg.h"
+#include "core/ProgramTimer.h"
+#include "core/UserFolderTree.h"
+#include "macro/Macro.h"
+#include "macro/MacroExportFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char *const selectorNames[] = {"FireKey", "RightKey", "BackKey",  "TopMusic", "StartPause", "BackMusic",
+                                     "Button7", "Button8",  "Button9",  "Button10", "Button11",   "Button12",
+                                     "Button13", "Button14", "Button15", "Button16"};
+constexpr int bindingsOffset = 0x6B;
+constexpr int macroRecordsOffset = 0x3DC;
+
+QByteArray FlashRecord(int button)
+{
+    return OpenedMouseScope::FlashBytes(macroRecordsOffset + int(sizeof(MacroRecord)) * button, sizeof(MacroRecord));
+}
+
+QByteArray FlashBinding(int button)
+{
+    return OpenedMouseScope::FlashBytes(bindingsOffset + 3 * button, 3);
+}
+
+QByteArray FileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteMacro(const QString &name, const QByteArray &content)
+{
+    QFile file(MacroNames::Folder() + "/" + name + ".ini");
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(name));
+    file.write(content);
+}
+
+// A macro file of count presses of key A, 5 ms apart.
+QByteArray LongMacro(int count)
+{
+    QByteArray content("3\n");
+    for (int i = 0; i < count; ++i)
+        content += "0x04 1 0\n5ms\n";
+    return content;
+}
+
+QStringList Texts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+} // namespace
+
+class TestMacroDevice : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<OpenedMouseScope> mouse;
+    std::unique_ptr<Buttoninterface> buttons;
+    std::unique_ptr<Macro> macros;
+    QString prefix;
+
+    template <typename T = QWidget>
+    T *OnButtons(const char *name) const { return FindNamed<T>(buttons.get(), name); }
+    template <typename T = QWidget>
+    T *OnMacros(const char *name) const { return FindNamed<T>(macros.get(), name); }
+    QToolButton *Selector(int button) const { return OnButtons<QToolButton>(selectorNames[button]); }
+    QListWidget *MacroList() const { return OnMacros<QListWidget>("listWidgetHong"); }
+    QListWidget *EventList() const { return OnMacros<QListWidget>("listWidgetKey"); }
+
+    // The real macro buttons of the button page, in their order.
+    QList<QToolButton *> MacroButtons() const
+    {
+        QList<QToolButton *> found;
+        const QWidget *container = OnButtons<QScrollArea>("scrollArea_7")->widget();
+        for (QToolButton *button : container->findChildren<QToolButton *>())
+            found.append(button);
+        return found;
+    }
+
+    QToolButton *MacroButton(const QString &name) const
+    {
+        for (QToolButton *button : MacroButtons()) {
+            if (button->text() == name)
+                return button;
+        }
+        return nullptr;
+    }
+
+    void Pages()
+    {
+        buttons = std::make_unique<Buttoninterface>();
+        macros = std::make_unique<Macro>();
+        SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
+        PostMsg::GetInstance()->EmitSigAllLanguage(0);
+        buttons->SlotFormResetButton();
+    }
+
+    // Gives button the macro through the button page, as a click does.
+    void Assign(int button, const QString &name)
+    {
+        Selector(button)->setChecked(true);
+        QToolButton *macroButton = MacroButton(name);
+        QVERIFY2(macroButton, qPrintable(name));
+        macroButton->setChecked(false);
+        macroButton->click();
+    }
+
+    void Select(const QString &name)
+    {
+        const QList<QListWidgetItem *> items = MacroList()->findItems(name, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        MacroList()->setCurrentItem(items.first());
+        QMetaObject::invokeMethod(macros.get(), "on_listWidgetHong_clicked",
+                                  Q_ARG(QModelIndex, MacroList()->currentIndex()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuiltWithLanguages();
+        prefix = LanguageText(macroTexts, 0, QStringLiteral("MacroSeond"));
+    }
+
+    void init()
+    {
+        DeviceLinkState::Reset();
+        mouse = std::make_unique<OpenedMouseScope>();
+        QVERIFY(mouse->Started());
+        UserFolderTree::Create();
+        deviceWritesEnabled = true;
+    }
+
+    void cleanup()
+    {
+        macros.reset();
+        buttons.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        deviceWritesEnabled = false;
+        mouse.reset();
+    }
+
+    // One button per macro in name order, hidden fillers up to seven rows.
+    void macroButtons_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("fillers");
+        QTest::newRow("none") << QStringList{} << QStringList{} << 0;
+        QTest::newRow("three") << QStringList{"c.ini", "A.ini", "b.ini", "xml.ini"} << QStringList{"A", "b", "c"} << 4;
+        QStringList eight;
+        for (int i = 0; i < 8; ++i)
+            eight << QStringLiteral("m%1.ini").arg(i);
+        QStringList eightNames = eight;
+        eightNames.replaceInStrings(".ini", "");
+        QTest::newRow("eight") << eight << eightNames << 0;
+    }
+
+    void macroButtons()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, names);
+        QFETCH(int, fillers);
+        for (const QString &file : files)
+            WriteMacro(QString(file).remove(".ini"), "3\n");
+        Pages();
+        for (int round = 0; round < 2; ++round) {
+            QStringList shown;
+            int hidden = 0;
+            for (QToolButton *button : MacroButtons()) {
+                if (button->isEnabled())
+                    shown << button->text();
+                else if (button->text().isEmpty() && button->isHidden())
+                    ++hidden;
+            }
+            QCOMPARE(shown, names);
+            QCOMPARE(hidden, fillers);
+            buttons->SlotAddMacroButton();
+        }
+    }
+
+    // Without a macro, the macro function shows the macro-first notice over
+    // the page; with one, the macro buttons.
+    void macroFunction()
+    {
+        Pages();
+        auto *panel = OnButtons<QStackedWidget>("stackedWidget_2");
+        buttons->resize(800, 600);
+        {
+            ModalAnswerer answerer;
+            QMetaObject::invokeMethod(buttons.get(), "on_DPI_10_clicked");
+            QCOMPARE(answerer.Dialogs(), QStringList{"MakeMacro"});
+            QCOMPARE(panel->currentWidget()->objectName(), QString("page_9"));
+        }
+        WriteMacro("Fire", "3\n");
+        buttons->SlotAddMacroButton();
+        ModalAnswerer answerer;
+        QMetaObject::invokeMethod(buttons.get(), "on_DPI_10_clicked");
+        QVERIFY(answerer.Dialogs().isEmpty());
+        QCOMPARE(panel->currentWidget()->objectName(), QString("page_5"));
+    }
+
+    // A macro button's click writes kind 6, the button's own index and the
+    // cycle mode with the record built from the file; label and model follow.
+    void assignMacro_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("cycle");
+        QTest::newRow("RightKey, 3 times") << 1 << QByteArray("3\n0x04 1 0\n10ms\n0x04 1 1\n") << 3;
+        QTest::newRow("TopMusic, until any pressed") << 3 << QByteArray("255\n0x05 1 0\n") << 255;
+        QTest::newRow("StartPause, new macro") << 4 << QByteArray() << 0;
+    }
+
+    void assignMacro()
+    {
+        QFETCH(int, button);
+        QFETCH(QByteArray, content);
+        QFETCH(int, cycle);
+        WriteMacro("abc", content);
+        Pages();
+        Assign(button, "abc");
+        bool found = false;
+        const MacroRecord record = ReadMacroFile("abc", &found);
+        QVERIFY(found);
+        QCOMPARE(FlashRecord(button), Bytes(record));
+        QCOMPARE(FlashBinding(button), Bytes({6, button, cycle}));
+        QCOMPARE(Selector(button)->text(), prefix + "abc");
+        QCOMPARE(buttons->ButtonKinds().value(button), 6);
+        QCOMPARE(buttons->ButtonExtras().value(button), cycle);
+        QCOMPARE(OnButtons<QStackedWidget>("stackedWidget_2")->currentWidget()->objectName(), QString("page_9"));
+    }
+
+    // Offline, before writes are enabled, or without a selector, nothing is
+    // written; the idle view comes back.
+    void assignWritesNothing()
+    {
+        WriteMacro("abc", "3\n0x04 1 0\n");
+        Pages();
+        const QByteArray before = FlashRecord(1);
+        const QString label = Selector(1)->text();
+        deviceWritesEnabled = false;
+        Assign(1, "abc");
+        QVERIFY(mouse->SetMousePower(false));
+        deviceWritesEnabled = true;
+        {
+            ModalAnswerer answerer;
+            Assign(1, "abc");
+            QVERIFY(!answerer.Dialogs().contains("KeyNumberLimit"));
+        }
+        QCOMPARE(FlashRecord(1), before);
+        QCOMPARE(Selector(1)->text(), label);
+    }
+
+    // The mouse refuses macros that do not fit its memory: the user is
+    // told, and the refused buttons keep their records.
+    void macrosThatDoNotFit()
+    {
+        WriteMacro("Long", LongMacro(70));
+        Pages();
+        ModalAnswerer answerer;
+        int refused = 0;
+        for (int button = 0; button < ButtonSlots; ++button) {
+            const QByteArray before = FlashRecord(button);
+            const int shown = answerer.Dialogs().size();
+            Assign(button, "Long");
+            if (FlashRecord(button) == before) {
+                ++refused;
+                QCOMPARE(answerer.Dialogs().mid(shown), QStringList{"KeyNumberLimit"});
+                QVERIFY(Selector(button)->text() != prefix + "Long");
+            } else {
+                QCOMPARE(answerer.Dialogs().size(), shown);
+            }
+        }
+        QVERIFY(refused > 0);
+        QVERIFY(refused < ButtonSlots);
+
+        // The save's resend road tells the same.
+        const QByteArray last = FlashRecord(15);
+        macros->SlotMacroDownLoadData("Long", 15);
+        QCOMPARE(answerer.Dialogs().last(), QString("KeyNumberLimit"));
+        QCOMPARE(FlashRecord(15), last);
+    }
+
+    // A saved macro reaches every button that holds it, even when another
+    // macro was clicked while the buttons waited.
+    void saveReachesEveryButton()
+    {
+        WriteMacro("Fire", "3\n0x04 1 0\n");
+        WriteMacro("Ice", "3\n0x1D 1 0\n");
+        Pages();
+        Assign(1, "Fire");
+        Assign(12, "Fire");
+        Select("Fire");
+        EventList()->clear();
+        EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
+        EventList()->addItem(new QListWidgetItem("20ms", nullptr, 0));
+        EventList()->addItem(new QListWidgetItem("B", nullptr, 1));
+        QMetaObject::invokeMethod(macros.get(), "on_listWidgetKey_itemChanged",
+                                  Q_ARG(QListWidgetItem *, EventList()->item(0)));
+
+        const ManualTime time;
+        ProgramTimer::SingleShot(700, macros.get(), [this] { Select("Ice"); });
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire")), QByteArray("3\n0x05 1 0\n20ms\n0x05 1 1\n"));
+        QCOMPARE(MacroList()->currentItem()->text(), QString("Ice"));
+        bool found = false;
+        const QByteArray saved = Bytes(ReadMacroFile("Fire", &found));
+        QVERIFY(found);
+        QCOMPARE(saved.mid(32, 16).toHex(' '), QByteArray("00 01 05 00 14 00 00 00 01 01 05 00 00 00 00 00"));
+        QCOMPARE(FlashRecord(1), saved);
+        QCOMPARE(FlashRecord(12), saved);
+    }
+
+    // The record of the current macro comes from the event list; offline or
+    // before writes are enabled nothing is written.
+    void recordFromTheList()
+    {
+        WriteMacro("Fire", "3\n");
+        Pages();
+        Select("Fire");
+        EventList()->addItem(new QListWidgetItem("A", nullptr, 0));
+        EventList()->addItem(new QListWidgetItem("10ms", nullptr, 0));
+        EventList()->addItem(new QListWidgetItem("10ms", nullptr, 0));
+        EventList()->addItem(new QListWidgetItem("C", nullptr, 0));
+        macros->SlotMacroDownLoadData(QString("Fire") + QChar(0), 5);
+        const QByteArray expected = Bytes(MacroEncoding::Encode(
+            "Fire", MacroEncoding::StepsOfRows({{"A", 0}, {"10ms", 0}, {"10ms", 0}, {"C", 0}})));
+        QCOMPARE(FlashRecord(5), expected);
+        QCOMPARE(expected.at(31), char(2));
+
+        const QByteArray untouched = FlashRecord(6);
+        deviceWritesEnabled = false;
+        macros->SlotMacroDownLoadData("Fire", 6);
+        QCOMPARE(FlashRecord(6), untouched);
+        deviceWritesEnabled = true;
+        const QByteArray before = FlashRecord(7);
+        macros->SlotMacroDownLoadData("Missing", 7);
+        QCOMPARE(FlashRecord(7), before);
+    }
+
+    // A record of the mouse becomes an entry and its file's event lines; the
+    // list is empty and without a current entry afterwards.
+    void recordBackToAMacro()
+    {
+        WriteMacro("Alpha", "3\n");
+        Pages();
+        MacroRecord record;
+        const QByteArray name("Fire");
+        std::memcpy(record.name, name.constData(), size_t(name.size()));
+        record.nameLength = 4;
+        record.eventCount = 3;
+        record.events[0] = MacroEvent{0, 1, 0x04, 50};
+        record.events[1] = MacroEvent{0, 0, 0x02, 10};
+        record.events[2] = MacroEvent{1, 1, 0x04, 99};
+        FlashDataMap image;
+        image.macroRecords[2] = record;
+        QVERIFY(WriteMacroFileLine("Fire", "255"));
+        MacroList()->setCurrentRow(-1);
+        QSignalSpy rebuild(PostMsg::GetInstance(), &PostMsg::SigAddMacroButton);
+        macros->SlotButtonToMacro(image, 2);
+        QCOMPARE(Texts(MacroList()), (QStringList{"Alpha", "Fire"}));
+        QCOMPARE(MacroList()->currentRow(), -1);
+        QCOMPARE(EventList()->count(), 0);
+        QCOMPARE(rebuild.size(), 1);
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire")), QByteArray("255\n0x04 1 0\n50ms\n0x02 0 0\n10ms\n0x04 1 1\n"));
+    }
+
+    // Names from the mouse that are no file of the macro folder add nothing.
+    void unsafeNamesFromTheMouse_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("parent folders") << QByteArray("../../x");
+        QTest::newRow("subfolder") << QByteArray("a/b");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("hidden") << QByteArray(".h");
+    }
+
+    void unsafeNamesFromTheMouse()
+    {
+        QFETCH(QByteArray, name);
+        Pages();
+        FlashDataMap image;
+        std::memcpy(image.macroRecords[0].name, name.constData(), size_t(name.size()));
+        image.macroRecords[0].eventCount = 1;
+        QSignalSpy rebuild(PostMsg::GetInstance(), &PostMsg::SigAddMacroButton);
+        macros->SlotButtonToMacro(image, 0);
+        QCOMPARE(MacroList()->count(), 0);
+        QCOMPARE(rebuild.size(), 0);
+        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!QFile::exists(MacroNames::Folder() + "/../../x.ini"));
+    }
+
+    // Rename relabels and renames the records; a cycle-mode save rewrites
+    // the extra.
+    void renameAndCycleMode()
+    {
+        WriteMacro(QString(20, 'n'), "3\n0x04 1 0\n");
+        Pages();
+        Assign(3, QString(20, 'n'));
+        Assign(12, QString(20, 'n'));
+        const QByteArray events = FlashRecord(3).mid(31);
+
+        PostMsg::GetInstance()->EmitSigMacroRename(QString(20, 'n'), "short");
+        for (int button : {3, 12}) {
+            QCOMPARE(Selector(button)->text(), prefix + "short");
+            QCOMPARE(FlashRecord(button).left(31), QByteArray("\x05short", 6) + QByteArray(25, '\0'));
+            QCOMPARE(FlashRecord(button).mid(31), events);
+        }
+
+        QVERIFY(WriteMacroFileLine("short", "254"));
+        PostMsg::GetInstance()->EmitSigUpDataMacro("short", 1);
+        QCOMPARE(FlashBinding(3), Bytes({6, 3, 254}));
+        QCOMPARE(FlashBinding(12), Bytes({6, 12, 254}));
+
+    }
+
+    // Deleting a macro gives every button holding it its model's default
+    // back: a function, or a key sequence the product data names.
+    void deleteRestoresDefaults_data()
+    {
+        QTest::addColumn<int>("drive");
+        QTest::addColumn<QByteArray>("bindings"); // buttons 3, 5 and 12
+        QTest::newRow("functions") << 0 << Bytes({1, 8, 0, 2, 1, 0, 0, 0, 0});
+        QTest::newRow("key combination and consumer key") << 1 << Bytes({5, 0, 0, 5, 0, 0, 0, 0, 0});
+    }
+
+    void deleteRestoresDefaults()
+    {
+        QFETCH(int, drive);
+        QFETCH(QByteArray, bindings);
+        DeviceAllInfo device = DeviceLinkState::Record();
+        device.driveIndex = drive;
+        SetSelectedDevice(device);
+        WriteMacro("Fire", "3\n0x04 1 0\n");
+        WriteMacro("Ice", "3\n0x05 1 0\n");
+        Pages();
+        for (int button : {3, 5, 12})
+            Assign(button, "Fire");
+        Assign(7, "Ice");
+        const QByteArray ice = FlashBinding(7);
+        Selector(5)->setText(Selector(5)->text() + QChar(0) + QChar(0));
+        PostMsg::GetInstance()->EmitSigDeleteMacroButton(prefix + "Fire");
+        QCOMPARE(FlashBinding(3) + FlashBinding(5) + FlashBinding(12), bindings);
+        QCOMPARE(FlashBinding(7), ice);
+        for (int button = 0; button < ButtonSlots; ++button)
+            QVERIFY(!Selector(button)->isChecked());
+    }
+
+    // Selecting a button whose label from the mouse carries the name's NUL
+    // padding checks its macro's button.
+    void paddedLabelFindsItsMacro()
+    {
+        WriteMacro("Ice", "3\n");
+        WriteMacro("Fire", "3\n");
+        Pages();
+        QVERIFY(SetButtonMacro(2, ButtonBinding{6, 2, 3}, MacroEncoding::Encode("Fire", {})));
+        buttons->SlotUpDataButtonUIButton(DeviceImageCopy());
+        Selector(2)->setText(prefix + "Fire" + QString(3, QChar(0)));
+        Selector(2)->click();
+        QVERIFY(MacroButton("Fire")->isChecked());
+        QVERIFY(!MacroButton("Ice")->isChecked());
+    }
+
+    // A macro on the mouse whose file is gone comes back from its record
+    // when the pages refresh from the mouse.
+    void macroComesBackFromTheMouse()
+    {
+        WriteMacro("Fire", "255\n0x04 1 0\n30ms\n0x04 1 1\n");
+        Pages();
+        Assign(1, "Fire");
+        QVERIFY(QFile::remove(MacroNames::FilePath("Fire")));
+        buttons->SlotAddMacroButton();
+        QVERIFY(!MacroButton("Fire"));
+
+        FlashDataMap image;
+        const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
+        std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire")), QByteArray("255\n0x04 1 0\n30ms\n0x04 1 1\n"));
+        QCOMPARE(Texts(MacroList()).count("Fire"), 1);
+        QVERIFY(MacroButton("Fire"));
+    }
+
+    // The export's bytes and the import of the same file under another name.
+    void exportAndImport()
+    {
+        WriteMacro("Test", "254\n0x04 1 1\n10ms\n");
+        Pages();
+        Select("Test");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.ini");
+        {
+            FileNameAnswerer answerer(path);
+            QMetaObject::invokeMethod(macros.get(), "ExPortMacro");
+            QCOMPARE(answerer.Requests().size(), 1);
+            QCOMPARE(answerer.Requests()[0].caption, QString("FileSave"));
+            QCOMPARE(answerer.Requests()[0].folder, QString("G:"));
+            QCOMPARE(answerer.Requests()[0].filter, QString("File(*.ini)"));
+        }
+        const QByteArray bytes = FileContent(path);
+        QCOMPARE(bytes.left(88).toHex(' '),
+                 (Bytes({0, 0, 0, 12}) + "Revoz" + QByteArray(7, 0) + Bytes({0, 0, 0, 48}) + "Test" + QByteArray(44, 0)
+                  + Bytes({0, 0, 0, 12}) + "254" + QByteArray(9, 0) + Bytes({0, 0, 0, 2}))
+                     .toHex(' '));
+
+        // The same file again clashes with its own name: nothing changes.
+        {
+            FileNameAnswerer answerer(path);
+            ModalAnswerer notices;
+            QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+            QCOMPARE(notices.Dialogs(), QStringList{"SameMacro"});
+            QCOMPARE(Texts(MacroList()), QStringList{"Test"});
+        }
+        MacroExportFile::Macro macro;
+        QCOMPARE(MacroExportFile::Read(path, macro), MacroExportFile::ReadResult::Whole);
+        QVERIFY(MacroExportFile::Write(dir.filePath("copy.ini"), "Copy", macro.modeText, macro.rows));
+        {
+            const ManualTime time;
+            FileNameAnswerer answerer(dir.filePath("copy.ini"));
+            QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+            QCOMPARE(answerer.Requests()[0].caption, QString("SelectFile"));
+        }
+        QCOMPARE(Texts(MacroList()), (QStringList{"Test", "Copy"}));
+        QCOMPARE(MacroList()->currentItem()->text(), QString("Copy"));
+        QCOMPARE(Texts(EventList()), (QStringList{"A", "10ms"}));
+        QCOMPARE(FileContent(MacroNames::FilePath("Copy")), QByteArray("254\n0x04 1 1\n10ms\n"));
+    }
+
+    // Imported files that are damaged, wrongly tagged or name no file of the
+    // macro folder add nothing and write nothing.
+    void importRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("claimed"); // rows the file claims; it holds one
+        QTest::newRow("parent folders") << "../../x" << "Revoz" << 1;
+        QTest::newRow("subfolder") << "a/b" << "Revoz" << 1;
+        QTest::newRow("empty") << "" << "Revoz" << 1;
+        QTest::newRow("hidden") << ".h" << "Revoz" << 1;
+        QTest::newRow("wrong tag") << "Fire" << "Other" << 1;
+        QTest::newRow("a million rows claimed") << "Fire" << "Revoz" << 1000000;
+    }
+
+    void importRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tag);
+        QFETCH(int, claimed);
+        Pages();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.ini");
+        QVERIFY(MacroExportFile::Write(path, name, "3", {MacroExportFile::Row{"A", QIcon(), 0}}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes.replace(4, 5, tag.toLatin1());
+        bytes.replace(84, 4, Bytes({claimed >> 24, (claimed >> 16) & 0xFF, (claimed >> 8) & 0xFF, claimed & 0xFF}));
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+
+        const ManualTime time;
+        FileNameAnswerer answerer(path);
+        ModalAnswerer notices;
+        QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+        QCOMPARE(notices.Dialogs(), QStringList());
+        QCOMPARE(MacroList()->count(), 0);
+        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!QFile::exists(MacroNames::Folder() + "/../../x.ini"));
+    }
+
+    // A click on another macro while the import waits leaves the imported
+    // file as the import wrote it.
+    void importRace()
+    {
+        WriteMacro("Other", "5\n0x1D 1 0\n");
+        Pages();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.ini");
+        QVERIFY(MacroExportFile::Write(path, "New", "255",
+                                       {MacroExportFile::Row{"B", QIcon(), 0}, MacroExportFile::Row{"B", QIcon(), 1}}));
+        const ManualTime time;
+        ProgramTimer::SingleShot(100, macros.get(), [this] { Select("Other"); });
+        FileNameAnswerer answerer(path);
+        QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+        QCOMPARE(MacroList()->currentItem()->text(), QString("Other"));
+        QCOMPARE(FileContent(MacroNames::FilePath("New")), QByteArray("255\n0x05 1 0\n0x05 1 1\n"));
+        QCOMPARE(FileContent(MacroNames::FilePath("Other")), QByteArray("5\n0x1D 1 0\n"));
+    }
+};
+
+QTEST_MAIN(TestMacroDevice)
+#include "tst_macrodevice.moc"

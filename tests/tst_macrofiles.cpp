@@ -1,0 +1,486 @@
+// Macros as files: the macro file the page writes and how it reads one back,
+// Save and what it reports to the buttons, New, Rename, Delete and the
+// list's menus, and names that must not become paths.
+
+#include "MacroPageFixture.h"
+#include "ManualTime.h"
+#include "ModalAnswerer.h"
+#include "ProgramFolder.h"
+
+#include "core/LanguageText.h"
+#include "core/PageFlags.h"
+#include "core/PostMsg.h"
+#include "macro/Macro.h"
+#include "macro/QuestionDialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Answers the name question with that name, past the dialog's own check.
+ModalAnswerer::Action AnswerName(const QString &name)
+{
+    return [name](QDialog *dialog) {
+        if (auto *question = qobject_cast<QuestionDialog *>(dialog))
+            question->enteredName = name;
+        return 0;
+    };
+}
+
+// Answers the delete question: yes or no.
+ModalAnswerer::Action AnswerDelete(bool yes)
+{
+    return ModalAnswerer::Click(yes ? QStringLiteral("NewHong") : QStringLiteral("CloseButton"));
+}
+
+QStringList Texts(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &arguments : spy) {
+        QStringList parts;
+        for (const QVariant &argument : arguments)
+            parts << argument.toString();
+        texts << parts.join(',');
+    }
+    return texts;
+}
+
+bool IsChecked(MacroPageFixture &fixture, const QString &box)
+{
+    return fixture.Page().findChild<QCheckBox *>(box)->isChecked();
+}
+
+} // namespace
+
+class TestMacroFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
+
+    void init()
+    {
+        languageIndex = 0;
+        SetMouseButtonNames(0);
+    }
+
+    void cleanup()
+    {
+        macroRecordingActive = false;
+        languageIndex = 0;
+        SetMouseButtonNames(0);
+    }
+
+    void saveWritesTheFile()
+    {
+        ManualTime time;
+        MacroPageFixture fixture({{"Copy", "3\n0x04 1 0\n10ms\n0x04 1 1\n"}});
+        QVERIFY(fixture.ClickEntry("Copy"));
+        QCOMPARE(fixture.Events(), (QStringList{"A+", "10ms", "A-"}));
+        fixture.Click("ReUntilClick");
+        fixture.Click("Save");
+        QCOMPARE(fixture.ReadMacro("Copy"), QByteArray("255\n0x04 1 0\n10ms\n0x04 1 1\n"));
+        QVERIFY(!fixture.Page().findChild<QToolButton *>("Save")->isEnabled());
+    }
+
+    // A key whose name has no row is saved as its action alone; an empty
+    // list as the cycle-mode line alone.
+    void saveWritesEveryRow_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("empty list") << QStringList{} << QByteArray("1\n");
+        QTest::newRow("modifier and mouse")
+            << QStringList{"LShift+", "5ms", "Right button-"} << QByteArray("1\n0x02 0 0\n5ms\n0x02 4 1\n");
+        QTest::newRow("name without a row") << QStringList{"Ctrl+", "Ctrl-"} << QByteArray("1\n0\n1\n");
+        QTest::newRow("empty name") << QStringList{"+"} << QByteArray("1\n0x00 1 0\n");
+    }
+
+    void saveWritesEveryRow()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QByteArray, file);
+        ManualTime time;
+        MacroPageFixture fixture({{"M", ""}});
+        QVERIFY(fixture.ClickEntry("M"));
+        fixture.SetEvents(events);
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        QCOMPARE(fixture.ReadMacro("M"), file);
+    }
+
+    void loading_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("mode"); // the checked box
+        QTest::addColumn<int>("count");
+        QTest::newRow("until released") << QByteArray("254\n") << QStringList{} << "ReUntilLoose" << 1;
+        QTest::newRow("until any pressed") << QByteArray("255\n") << QStringList{} << "ReUntilClick" << 1;
+        QTest::newRow("until pressed again") << QByteArray("253\n") << QStringList{} << "ReUntil" << 1;
+        QTest::newRow("count 250") << QByteArray("250\n") << QStringList{} << "ReNumber" << 250;
+        QTest::newRow("count 0") << QByteArray("0\n") << QStringList{} << "ReNumber" << 1;
+        QTest::newRow("count 251") << QByteArray("251\n") << QStringList{} << "ReNumber" << 1;
+        QTest::newRow("no number") << QByteArray("abc\n") << QStringList{} << "ReNumber" << 1;
+        QTest::newRow("blanks around") << QByteArray("  7 \n") << QStringList{} << "ReNumber" << 7;
+        QTest::newRow("CR LF") << QByteArray("5\r\n0x04 1 0\r\n10ms\r\n") << QStringList{"A+", "10ms"} << "ReNumber"
+                               << 5;
+        QTest::newRow("runs of blanks") << QByteArray("1\n0x04   1  0\n") << QStringList{"A+"} << "ReNumber" << 1;
+        QTest::newRow("trailing blank") << QByteArray("1\n0x04 1 0 \n0x05 1 1\n") << QStringList{"B-"} << "ReNumber"
+                                        << 1;
+        QTest::newRow("action 2") << QByteArray("1\n0x04 1 2\n") << QStringList{} << "ReNumber" << 1;
+        QTest::newRow("last line without its end")
+            << QByteArray("1\n0x04 1 0\n0x04 1 1") << QStringList{"A+"} << "ReNumber" << 1;
+        // A delay row is known by "ms": these rows read as presses elsewhere.
+        QTest::newRow("empty line") << QByteArray("1\n0x04 1 0\n\n0x04 1 1\n") << QStringList{"A+", "+", "A-"}
+                                    << "ReNumber" << 1;
+        QTest::newRow("two fields") << QByteArray("1\n0x04 1\n") << QStringList{} << "ReNumber" << 1;
+        QTest::newRow("four fields") << QByteArray("1\n0x04 1 0 0\n") << QStringList{} << "ReNumber" << 1;
+        QTest::newRow("tab is no blank") << QByteArray("1\n0x04\t1\t0\n") << QStringList{"0x04\t1\t0+"} << "ReNumber"
+                                         << 1;
+        QTest::newRow("mouse button, modifier") << QByteArray("1\n0x10 4 0\n0x20 0 1\n")
+                                                << QStringList{"Forward button+", "RShift-"} << "ReNumber" << 1;
+        QTest::newRow("unknown code") << QByteArray("1\n0x99 1 0\n") << QStringList{"+"} << "ReNumber" << 1;
+    }
+
+    void loading()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, events);
+        QFETCH(QString, mode);
+        QFETCH(int, count);
+        MacroPageFixture fixture({{"M", file}});
+        QVERIFY(fixture.ClickEntry("M"));
+        QCOMPARE(fixture.Events(), events);
+        QVERIFY(IsChecked(fixture, mode));
+        QCOMPARE(fixture.Page().findChild<QSpinBox *>("NumberEdit")->value(), count);
+        // Loading marks nothing changed.
+        QVERIFY(!fixture.Page().findChild<QToolButton *>("Save")->isEnabled());
+    }
+
+    // An empty file (a new macro) leaves the boxes as they were; a change of
+    // the count afterwards activates Save.
+    void loadingAnEmptyFile()
+    {
+        MacroPageFixture fixture({{"M", ""}, {"N", "254\n"}});
+        QVERIFY(fixture.ClickEntry("N"));
+        QVERIFY(fixture.ClickEntry("M"));
+        QVERIFY(IsChecked(fixture, "ReUntilLoose"));
+        fixture.Page().findChild<QSpinBox *>("NumberEdit")->setValue(4);
+        QVERIFY(fixture.Page().findChild<QToolButton *>("Save")->isEnabled());
+    }
+
+    void saveReports_data()
+    {
+        QTest::addColumn<bool>("events");
+        QTest::addColumn<bool>("mode");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("both") << true << true << QStringList{"M,0", "M,1"};
+        QTest::newRow("events") << true << false << QStringList{"M,0"};
+        QTest::newRow("mode") << false << true << QStringList{"M,1"};
+        QTest::newRow("neither") << false << false << QStringList{};
+    }
+
+    void saveReports()
+    {
+        QFETCH(bool, events);
+        QFETCH(bool, mode);
+        QFETCH(QStringList, reports);
+        ManualTime time;
+        MacroPageFixture fixture({{"M", "1\n0x04 1 0\n10ms\n0x04 1 1\n"}});
+        QVERIFY(fixture.ClickEntry("M"));
+        if (events)
+            fixture.EventList()->item(0)->setText("B");
+        if (mode)
+            fixture.Page().findChild<QSpinBox *>("NumberEdit")->setValue(3);
+        QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        QCOMPARE(Texts(updates), reports);
+        QVERIFY(fixture.ReadMacro("M").startsWith(mode ? "3\n" : "1\n"));
+        // Reported once: the marks are cleared.
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        QCOMPARE(Texts(updates), reports);
+    }
+
+    // A click on another macro that waits in the event queue when Save is
+    // pressed runs during Save's wait: the saved macro keeps its own events,
+    // the other file is untouched, and the report names the saved macro.
+    void clickOnAnotherMacroDuringSave()
+    {
+        ManualTime time;
+        const QByteArray other("2\n0x05 1 0\n10ms\n0x05 1 1\n");
+        MacroPageFixture fixture({{"A", "1\n"}, {"B", other}});
+        QVERIFY(fixture.ClickEntry("A"));
+        fixture.SetEvents({"A+", "20ms", "A-"});
+        fixture.EventList()->item(0)->setText("C");
+        QListWidget *list = fixture.MacroList();
+        const QPoint onB = list->visualItemRect(list->item(1)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(list->viewport(), new QMouseEvent(type, onB, Qt::LeftButton,
+                                                                          type == QEvent::MouseButtonPress
+                                                                              ? Qt::LeftButton
+                                                                              : Qt::NoButton,
+                                                                          Qt::NoModifier));
+        QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("B")); // the click ran inside Save
+        QCOMPARE(fixture.ReadMacro("A"), QByteArray("1\n0x06 1 0\n20ms\n0x04 1 1\n"));
+        QCOMPARE(fixture.ReadMacro("B"), other);
+        QCOMPARE(Texts(updates), QStringList{"A,0"});
+    }
+
+    // A write that fails keeps Save active and the marks, and reports
+    // nothing.
+    void failedSave()
+    {
+        ManualTime time;
+        MacroPageFixture fixture({{"M", "1\n"}});
+        QVERIFY(fixture.ClickEntry("M"));
+        fixture.SetEvents({"A+"});
+        fixture.EventList()->item(0)->setText("B");
+        QVERIFY(QFile::remove(MacroPageFixture::MacroPath("M")));
+        QVERIFY(QDir().mkpath(MacroPageFixture::MacroPath("M") + "/inside"));
+        QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        QVERIFY(updates.isEmpty());
+        QVERIFY(fixture.Page().findChild<QToolButton *>("Save")->isEnabled());
+
+        QVERIFY(QDir(MacroPageFixture::MacroPath("M")).removeRecursively());
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        QCOMPARE(Texts(updates), QStringList{"M,0"});
+        QCOMPARE(fixture.ReadMacro("M"), QByteArray("1\n0x05 1 0\n"));
+    }
+
+    // A left click inserted in English, saved after a switch to Chinese: the
+    // file holds the mouse button, and loading shows the Chinese name.
+    void mouseButtonAcrossALanguageSwitch()
+    {
+        ManualTime time;
+        MacroPageFixture fixture({{"M", "1\n"}});
+        QVERIFY(fixture.ClickEntry("M"));
+        QMetaObject::invokeMethod(&fixture.Page(), "on_ChooseEvent_activated", Q_ARG(int, 4));
+        const QString english = leftButtonName;
+        QCOMPARE(fixture.Events(), (QStringList{english + "+", "10ms", english + "-"}));
+        PostMsg::GetInstance()->EmitSigAllLanguage(1);
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        QCOMPARE(fixture.ReadMacro("M"), QByteArray("1\n0x01 4 0\n10ms\n0x01 4 1\n"));
+        QVERIFY(fixture.ClickEntry("M"));
+        const QString chinese = MouseButtonNamesOf(1).left;
+        QCOMPARE(fixture.Events(), (QStringList{chinese + "+", "10ms", chinese + "-"}));
+    }
+
+    void newMacro_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("new") << "Paste" << QStringList{"Copy", "Paste"} << QStringList{"QuestionDialog"};
+        QTest::newRow("same name") << "Copy" << QStringList{"Copy"} << QStringList{"QuestionDialog", "SameMacro"};
+        QTest::newRow("other letter case") << "copy" << QStringList{"Copy", "copy"} << QStringList{"QuestionDialog"};
+        QTest::newRow("cancelled") << "" << QStringList{"Copy"} << QStringList{"QuestionDialog"};
+        QTest::newRow("leaves the folder") << "../x" << QStringList{"Copy"} << QStringList{"QuestionDialog"};
+        QTest::newRow("a path") << "a/b" << QStringList{"Copy"} << QStringList{"QuestionDialog"};
+    }
+
+    void newMacro()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, notices);
+        MacroPageFixture fixture({{"Copy", "3\n0x04 1 0\n"}});
+        QVERIFY(fixture.ClickEntry("Copy"));
+        ModalAnswerer answerer(AnswerName(name));
+        fixture.Click("NewHong");
+        QCOMPARE(answerer.Dialogs(), notices);
+        QCOMPARE(fixture.Entries(), entries);
+        const bool created = entries.size() == 2;
+        QCOMPARE(fixture.MacroList()->currentItem()->text(), created ? name : QStringLiteral("Copy"));
+        const QByteArray expected = created ? QByteArray() : name == "Copy" ? QByteArray("3\n0x04 1 0\n") : QByteArray("<missing>");
+        if (!name.isEmpty())
+            QCOMPARE(fixture.ReadMacro(name), expected);
+        QVERIFY(!QFile::exists(MacroPageFixture::MacroPath("Copy") + "/../x.ini"));
+        if (created) {
+            QVERIFY(fixture.Events().isEmpty());
+            QVERIFY(IsChecked(fixture, "ReNumber"));
+        } else {
+            QCOMPARE(fixture.Events(), QStringList{"A+"});
+        }
+    }
+
+    // A name whose file cannot be made (a folder stands there) adds no
+    // entry.
+    void newMacroWithoutItsFile()
+    {
+        MacroPageFixture fixture;
+        QVERIFY(QDir().mkpath(MacroPageFixture::MacroPath("Taken")));
+        ModalAnswerer answerer(AnswerName("Taken"));
+        fixture.Click("NewHong");
+        QVERIFY(fixture.Entries().isEmpty());
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("renames");
+        QTest::newRow("renamed") << "Duplicate" << QStringList{"Copy", "Duplicate"} << QStringList{"Paste,Duplicate"};
+        QTest::newRow("its own name") << "Paste" << QStringList{"Copy", "Paste"} << QStringList{};
+        QTest::newRow("another's name") << "Copy" << QStringList{"Copy", "Paste"} << QStringList{};
+        QTest::newRow("cancelled") << "" << QStringList{"Copy", "Paste"} << QStringList{};
+        QTest::newRow("leaves the folder") << "../x" << QStringList{"Copy", "Paste"} << QStringList{};
+        QTest::newRow("folder in the way") << "Taken" << QStringList{"Copy", "Paste"} << QStringList{};
+    }
+
+    void rename()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, renames);
+        MacroPageFixture fixture({{"Copy", "1\n"}, {"Paste", "2\n"}});
+        QVERIFY(QDir().mkpath(MacroPageFixture::MacroPath("Taken")));
+        QVERIFY(fixture.ClickEntry("Paste"));
+        QSignalSpy spy(PostMsg::GetInstance(), &PostMsg::SigMacroRename);
+        ModalAnswerer answerer(AnswerName(name));
+        QMetaObject::invokeMethod(&fixture.Page(), "RenameMacro");
+        QCOMPARE(fixture.Entries(), entries);
+        QCOMPARE(Texts(spy), renames);
+        const QString holder = renames.isEmpty() ? QStringLiteral("Paste") : name;
+        QCOMPARE(fixture.ReadMacro(holder), QByteArray("2\n"));
+        QCOMPARE(answerer.Dialogs().contains("SameMacro"), name == "Copy" || name == "Paste");
+    }
+
+    void deletion_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("fileState"); // "file", "gone", "folder"
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("confirmed") << true << "file" << true;
+        QTest::newRow("closed") << false << "file" << false;
+        QTest::newRow("file already gone") << true << "gone" << true;
+        QTest::newRow("cannot be removed") << true << "folder" << false;
+    }
+
+    void deletion()
+    {
+        QFETCH(bool, confirmed);
+        QFETCH(QString, fileState);
+        QFETCH(bool, deleted);
+        MacroPageFixture fixture({{"Copy", "1\n"}, {"Paste", "2\n0x04 1 0\n"}});
+        QVERIFY(fixture.ClickEntry("Paste"));
+        const QString path = MacroPageFixture::MacroPath("Paste");
+        if (fileState != QLatin1String("file"))
+            QVERIFY(QFile::remove(path));
+        if (fileState == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path + "/inside"));
+        QSignalSpy spy(PostMsg::GetInstance(), &PostMsg::SigDeleteMacroButton);
+        ModalAnswerer answerer(AnswerDelete(confirmed));
+        fixture.Click("DeleteHong");
+        QCOMPARE(answerer.Dialogs(), QStringList{"DeleteConfirm"});
+        const QString label = LanguageText(macroTexts, 0, "MacroSeond") + "Paste";
+        const QStringList deletions = deleted ? QStringList{label} : QStringList{};
+        QCOMPARE(Texts(spy), deletions);
+        const QStringList entries = deleted ? QStringList{"Copy"} : QStringList{"Copy", "Paste"};
+        QCOMPARE(fixture.Entries(), entries);
+        if (deleted) {
+            QVERIFY(!QFileInfo::exists(path));
+            QCOMPARE(fixture.MacroList()->currentRow(), -1);
+            QVERIFY(fixture.Events().isEmpty());
+        }
+    }
+
+    void deleteWithoutAMacro()
+    {
+        MacroPageFixture fixture({{"Copy", "1\n"}});
+        ModalAnswerer answerer(AnswerDelete(true));
+        fixture.Click("DeleteHong");
+        QVERIFY(answerer.Records().isEmpty());
+        QCOMPARE(fixture.Entries(), QStringList{"Copy"});
+    }
+
+    // During a recording, New, Save and Delete only ask to stop it first.
+    void listOperationsDuringARecording_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("New") << "NewHong";
+        QTest::newRow("Save") << "Save";
+        QTest::newRow("Delete") << "DeleteHong";
+    }
+
+    void listOperationsDuringARecording()
+    {
+        QFETCH(QString, button);
+        MacroPageFixture fixture({{"Copy", "1\n0x04 1 0\n"}});
+        QVERIFY(fixture.ClickEntry("Copy"));
+        fixture.Page().findChild<QSpinBox *>("NumberEdit")->setValue(9);
+        macroRecordingActive = true;
+        QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+        ModalAnswerer answerer(AnswerName("Other"));
+        fixture.Click(qPrintable(button));
+        QCOMPARE(answerer.Dialogs(), QStringList{"ExeIsRun"});
+        QCOMPARE(answerer.Records().first().text, LanguageText(macroTexts, 0, "DialogStopRecordFirst"));
+        QCOMPARE(fixture.Entries(), QStringList{"Copy"});
+        QCOMPARE(fixture.ReadMacro("Copy"), QByteArray("1\n0x04 1 0\n"));
+        QVERIFY(updates.isEmpty());
+    }
+
+    void contextMenus_data()
+    {
+        QTest::addColumn<bool>("overEntry");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("over an entry") << true
+                                       << QStringList{LanguageText(macroTexts, 0, "MacroExport"),
+                                                      LanguageText(macroTexts, 0, "Rename"),
+                                                      LanguageText(macroTexts, 0, "Delete")};
+        QTest::newRow("elsewhere") << false
+                                   << QStringList{LanguageText(macroTexts, 0, "NewMacro"),
+                                                  LanguageText(macroTexts, 0, "MacroImport")};
+    }
+
+    void contextMenus()
+    {
+        QFETCH(bool, overEntry);
+        QFETCH(QStringList, actions);
+        MacroPageFixture fixture({{"Copy", "1\n"}});
+        QListWidget *list = fixture.MacroList();
+        const QPoint position = overEntry ? list->visualItemRect(list->item(0)).center() : QPoint(20, 400);
+        emit list->customContextMenuRequested(position);
+        auto *menu = fixture.Page().findChild<QMenu *>();
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction *action : menu->actions()) {
+            texts << action->text();
+            QCOMPARE(action->font(), list->font());
+        }
+        QCOMPARE(texts, actions);
+        menu->close();
+    }
+
+    // The menu's Rename works on the entry the right button pressed.
+    void renameFromTheMenu()
+    {
+        MacroPageFixture fixture({{"Copy", "1\n"}, {"Paste", "2\n"}});
+        QListWidget *list = fixture.MacroList();
+        const QPoint onPaste = list->visualItemRect(list->item(1)).center();
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, onPaste);
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, onPaste);
+        emit list->customContextMenuRequested(onPaste);
+        QPointer<QMenu> menu = fixture.Page().findChild<QMenu *>();
+        QVERIFY(menu);
+        ModalAnswerer answerer(AnswerName("Cut"));
+        menu->actions().at(1)->trigger();
+        QCOMPARE(fixture.Entries(), (QStringList{"Copy", "Cut"}));
+        if (menu)
+            menu->close();
+    }
+};
+
+QTEST_MAIN(TestMacroFiles)
+#include "tst_macrofiles.moc"
