@@ -6,7 +6,7 @@
 #include "core/LanguageLoader.h"
 #include "core/MacroIniStore.h"
 #include "core/PostMsg.h"
-#include "shell/ExeIsRun.h"
+#include "widgets/ExeIsRun.h"
 
 #include <QLabel>
 #include <QToolButton>
