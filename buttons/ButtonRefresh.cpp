@@ -31,8 +31,6 @@ constexpr int defaultDebounceTime = 8;
 // 2 ms release, 30 ms wheel.
 constexpr int defaultReleaseDebounceIndex = 2;
 constexpr int defaultWheelDebounceIndex = 2;
-// The wheel debounce's items are 10, 20, ... 100 ms.
-constexpr int wheelDebounceStep = 10;
 // The button and release debounce: 0 to 30 ms.
 constexpr int debounceItems = 31;
 constexpr int wheelDebounceItems = 10;
@@ -46,11 +44,6 @@ constexpr ButtonBinding defaultBindings[ButtonSlots] = {
     {FunctionReportRateSwitch, 0, 0}, {FunctionFireKey, 10, 0}, {FunctionDisabled, 0, 0},
     {FunctionDpiSwitch, 1, 0},    {FunctionDpiSwitch, 1, 0},    {FunctionDpiSwitch, 1, 0},
     {FunctionDpiSwitch, 1, 0}};
-
-QString ModelValue(const QString &key)
-{
-    return ConfigIniStore::GetInstance()->ReadValue(ProductModels::GroupName(SelectedDevice().driveIndex), key);
-}
 
 // Whether image is, byte for byte, the opened device's image: a full dump of
 // the mouse or an import, not a cached image or the defaults.
@@ -66,6 +59,11 @@ QString WithMs(int number)
 }
 
 } // namespace
+
+QString Buttoninterface::ModelValue(const QString &key)
+{
+    return ConfigIniStore::GetInstance()->ReadValue(ProductModels::GroupName(SelectedDevice().driveIndex), key);
+}
 
 int Buttoninterface::ModelButtonCount() const
 {

@@ -375,16 +375,10 @@ void Buttoninterface::on_checkBox_clicked() {}
 void Buttoninterface::on_Advance_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
 void Buttoninterface::on_Back_clicked() { ui->stackedWidget_2->setCurrentWidget(ui->page_4); }
 
-// --- files, profile, release and wheel debounce: not built yet
+// --- files, profile, release and wheel debounce: ButtonProfile.cpp
 
-void Buttoninterface::on_ImportData_clicked() {}
-void Buttoninterface::on_OutputData_clicked() {}
-void Buttoninterface::on_ProjectChoose_activated(int) {}
 // The profile goes to the mouse on activated() alone.
 void Buttoninterface::on_ProjectChoose_currentIndexChanged(int) {}
-void Buttoninterface::on_DebunceRelease_currentIndexChanged(int) {}
-void Buttoninterface::on_WheelDebunce_currentIndexChanged(int) {}
-void Buttoninterface::on_pushButton_clicked() {}
 
 void Buttoninterface::on_Reset_clicked()
 {

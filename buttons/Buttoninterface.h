@@ -14,6 +14,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QDialog;
 class QMouseEvent;
+class QSaveFile;
 class QToolButton;
 class QVBoxLayout;
 
@@ -45,6 +46,19 @@ public:
     // notice.
     using ResetWaitNoticeMaker = std::function<QDialog *()>;
     static void SetResetWaitNoticeMaker(ResetWaitNoticeMaker maker);
+    // Builds the wait notice that imports the configuration file at path:
+    // without parent, its wait timer started, in import mode. Without a
+    // maker the import shows nothing and changes nothing.
+    using ImportNoticeMaker = std::function<QDialog *(const QString &path)>;
+    static void SetImportNoticeMaker(ImportNoticeMaker maker);
+
+    // Writes the exported configuration file: the tag, the opened model's
+    // sensor name and image, as three byte blocks. Replaces an earlier file
+    // only when the whole file was written; whether it was.
+    [[nodiscard]] bool ExportConfigFile(const QString &fileName, const FlashDataMap &image) const;
+    // Tests only: runs after the file is written and before it replaces the
+    // old one, so a test can make the write fail there. Empty removes it.
+    static void SetExportBeforeCommitHook(std::function<void(QSaveFile &)> hook);
 
     // The offset of the page's notices from its centre.
     static constexpr int noticeOffsetX = -75;
@@ -283,6 +297,10 @@ private:
     void ReloadButtons(const FlashDataMap &image, int count);
     // The opened model's KeyNumber, kept to the image's sixteen records.
     int ModelButtonCount() const;
+    // A key of the opened model's Config.ini group.
+    static QString ModelValue(const QString &key);
+    // The wheel debounce's items are 10, 20, ... 100 ms.
+    static constexpr int wheelDebounceStep = 10;
     void ApplyLanguageTexts(int index);
     // The profile items again with the current prefix, same count and choice.
     void RenumberProfiles();

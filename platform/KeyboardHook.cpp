@@ -101,10 +101,11 @@ private:
 
     // One key event reaches several receivers: the window, then the focus
     // widget, then each parent while none accepts it. Only the first
-    // delivery is a key of its own.
+    // delivery is a key of its own; a window is always a first one.
     bool FirstDelivery(QObject *receiver, const QEvent *event)
     {
         const bool onward = event == lastEvent && event->type() == lastType && lastReceiver
+                            && !receiver->isWindowType()
                             && (lastReceiver->isWindowType()
                                 || (receiver->isWidgetType() && lastReceiver->isWidgetType()
                                     && lastReceiver->parent() == receiver));

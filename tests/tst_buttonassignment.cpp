@@ -8,7 +8,7 @@
 #include "DeviceLinkState.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
+#include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
 #include "TestBytes.h"
@@ -18,7 +18,6 @@
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
 #include "platform/KeyboardHook.h"
 
 #include <QAbstractButton>
@@ -107,13 +106,13 @@ class TestButtonAssignment : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<Buttoninterface> page;
+    std::unique_ptr<OpenedButtonPage> opened;
+    Buttoninterface *page = nullptr;
 
     template <typename T = QAbstractButton>
     T *Find(const QString &name) const
     {
-        return FindNamed<T>(page.get(), qPrintable(name));
+        return FindNamed<T>(page, qPrintable(name));
     }
     QAbstractButton *Selector(int index) const
     {
@@ -128,19 +127,19 @@ private:
 
     void MakePage(const DeviceAllInfo &device = DeviceLinkState::Record())
     {
-        page = std::make_unique<Buttoninterface>();
-        SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
+        opened->Rebuild();
+        page = opened->Page();
         SetSelectedDevice(device);
         page->SlotAllLanguage(0);
         // The model of the opened model's buttons, as the mouse holds them.
         page->SlotUpDataButtonUIButton(DeviceImageCopy());
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(page));
     }
 
     void Invoke(const QByteArray &slot, bool checked)
     {
-        QVERIFY(QMetaObject::invokeMethod(page.get(), slot.constData(), Qt::DirectConnection, Q_ARG(bool, checked)));
+        QVERIFY(QMetaObject::invokeMethod(page, slot.constData(), Qt::DirectConnection, Q_ARG(bool, checked)));
     }
 
     // The panel open on a sub-page, as a click on a first-level opener leaves it.
@@ -180,19 +179,16 @@ private slots:
     void init()
     {
         ProgramFolder::UseBuilt();
-        DeviceLinkState::Reset();
         languageIndex = 0;
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
-        UserFolderTree::Create();
+        opened = std::make_unique<OpenedButtonPage>();
+        QVERIFY(opened->Started());
         MakePage();
     }
 
     void cleanup()
     {
-        page.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        mouse.reset();
+        opened.reset();
+        page = nullptr;
         QCOMPARE(KeyboardHook::InstalledCopies(), 0);
     }
 
@@ -301,7 +297,7 @@ private slots:
         selectorButton->setText(QStringLiteral("kept"));
         const QVector<int> modelOnline = Model(index);
         const QByteArray flashOnline = Flash();
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(opened->Mouse().SetMousePower(false));
         OpenPanel();
         Invoke(slot, true);
         QCOMPARE(offline.count(), 1);
@@ -342,7 +338,6 @@ private slots:
         // The third model, whose sensor takes its codes from the table.
         DeviceAllInfo device = DeviceLinkState::Record();
         device.driveIndex = 2;
-        page.reset();
         MakePage(device);
         Selector(2)->setChecked(true);
         Invoke(slot, true);
@@ -392,7 +387,7 @@ private slots:
         });
         OpenPanel();
         const QByteArray flashBefore = Flash();
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "on_DPI_6_clicked", Qt::DirectConnection));
+        QVERIFY(QMetaObject::invokeMethod(page, "on_DPI_6_clicked", Qt::DirectConnection));
         QCOMPARE(answerer.Dialogs(), QStringList{"FireKey"});
         QCOMPARE(shownTime, time);
         QCOMPARE(shownCount, count);
@@ -413,7 +408,7 @@ private slots:
         });
         Selector(3)->setChecked(true);
         OpenPanel();
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "on_DPI_6_clicked", Qt::DirectConnection));
+        QVERIFY(QMetaObject::invokeMethod(page, "on_DPI_6_clicked", Qt::DirectConnection));
         QCOMPARE(OpenedMouseScope::FlashBytes(bindingsOffset + 3 * 3, 3), Bytes({4, 255, 0}));
         QCOMPARE(Selector(3)->text(), Find("DPI_6")->text());
         QCOMPARE(Model(3), (QVector<int>{4, 255, 0}));
@@ -431,8 +426,8 @@ private slots:
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         Selector(0)->setChecked(true);
         OpenPanel();
-        QVERIFY(mouse->SetMousePower(false));
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "on_DPI_6_clicked", Qt::DirectConnection));
+        QVERIFY(opened->Mouse().SetMousePower(false));
+        QVERIFY(QMetaObject::invokeMethod(page, "on_DPI_6_clicked", Qt::DirectConnection));
         QVERIFY(answerer.Dialogs().isEmpty());
         QCOMPARE(offline.count(), 0);
         QCOMPARE(Current("stackedWidget"), QStringLiteral("page"));
@@ -477,7 +472,7 @@ private slots:
             Selector(index)->setChecked(true);
         OpenPanel();
         const QByteArray flashBefore = Flash();
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "on_DPI_8_clicked", Qt::DirectConnection));
+        QVERIFY(QMetaObject::invokeMethod(page, "on_DPI_8_clicked", Qt::DirectConnection));
 
         const QStringList dialogs = fourKeys ? QStringList{"GroupMaxThree", "GroupKey"} : QStringList{"GroupKey"};
         QCOMPARE(answerer.Dialogs(), dialogs);
@@ -510,17 +505,16 @@ private slots:
         const QString playPause = Find("StartPause_2")->text();
         QCOMPARE(Find("RightKey")->text(), playPause);
 
-        page.reset();
         FlashDataMap image;
         const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
         QCOMPARE(flash.size(), int(sizeof image));
         std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
-        page = std::make_unique<Buttoninterface>();
-        SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
+        opened->Rebuild();
+        page = opened->Page();
         page->SlotAllLanguage(0);
         page->SlotUpDataButtonUIButton(image);
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(page));
         QCOMPARE(Find("RightKey")->text(), playPause);
         QTest::mouseClick(Find("RightKey"), Qt::LeftButton);
         QCOMPARE(Current("stackedWidget_2"), QStringLiteral("page_3"));

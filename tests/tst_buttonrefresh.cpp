@@ -6,7 +6,7 @@
 
 #include "DeviceLinkState.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
+#include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
@@ -88,24 +88,16 @@ class TestButtonRefresh : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<Buttoninterface> page;
+    std::unique_ptr<OpenedButtonPage> opened;
+    Buttoninterface *page = nullptr;
 
     template <typename T = QAbstractButton>
     T *Find(const char *name) const
     {
-        return FindNamed<T>(page.get(), name);
+        return FindNamed<T>(page, name);
     }
     QString Label(int index) const { return Find(selectorNames[index])->text(); }
     QComboBox *Combo(const char *name) const { return Find<QComboBox>(name); }
-
-    void MakePage()
-    {
-        page = std::make_unique<Buttoninterface>();
-        // The page's construction puts the placeholder path back.
-        SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
-        SetSelectedDevice(DeviceLinkState::Record());
-    }
 
     void MarkLabels()
     {
@@ -126,23 +118,17 @@ private slots:
     {
         // A scratch folder of an earlier case puts back the default folder.
         ProgramFolder::UseBuilt();
-        DeviceLinkState::Reset();
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
-        UserFolderTree::Create();
-        MakePage();
+        opened = std::make_unique<OpenedButtonPage>();
+        QVERIFY(opened->Started());
+        page = opened->Page();
         languageIndex = 0;
     }
 
     void cleanup()
     {
-        page.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        deviceWritesEnabled = false;
         deviceOnline = false;
         Display::SetLogicalDpiOverride(0);
-        mouse.reset();
-        DeviceLinkState::Reset();
+        opened.reset();
     }
 
     // The opened model's KeyNumber bounds the records read and labelled, on
@@ -166,10 +152,10 @@ private slots:
         QFETCH(QString, road);
         QFETCH(QString, keyNumber);
         QFETCH(int, count);
-        page.reset();
         ScratchProgramFolder folder;
         QVERIFY(SetKeyNumber(folder, keyNumber));
-        MakePage();
+        opened->Rebuild();
+        page = opened->Page();
         const FlashDataMap image = NumberedImage();
         if (road == "language") {
             // The labels are rebuilt from the cache of an offline mouse.

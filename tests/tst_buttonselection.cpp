@@ -6,7 +6,7 @@
 #include "DeviceLinkState.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
+#include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
 #include "TestBytes.h"
 
@@ -53,13 +53,13 @@ class TestButtonSelection : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<Buttoninterface> page;
+    std::unique_ptr<OpenedButtonPage> opened;
+    Buttoninterface *page = nullptr;
 
     template <typename T = QAbstractButton>
     T *Find(const QString &name) const
     {
-        return FindNamed<T>(page.get(), qPrintable(name));
+        return FindNamed<T>(page, qPrintable(name));
     }
     QStackedWidget *Functions() const { return Find<QStackedWidget>("stackedWidget"); }
     QStackedWidget *SubFunctions() const { return Find<QStackedWidget>("stackedWidget_2"); }
@@ -96,28 +96,18 @@ private slots:
     void init()
     {
         ProgramFolder::UseBuilt();
-        DeviceLinkState::Reset();
         languageIndex = 0;
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
-        UserFolderTree::Create();
-        page = std::make_unique<Buttoninterface>();
-        SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
-        SetSelectedDevice(DeviceLinkState::Record());
+        opened = std::make_unique<OpenedButtonPage>();
+        QVERIFY(opened->Started());
+        page = opened->Page();
         page->SlotAllLanguage(0);
         page->SlotFormResetButton();
         // The lists get their scroll ranges from their laid-out contents.
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(page));
     }
 
-    void cleanup()
-    {
-        page.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        mouse.reset();
-        DeviceLinkState::Reset();
-    }
+    void cleanup() { opened.reset(); }
 
     // One table over kinds and values: the pages shown, the function and the
     // choice checked (a group where nothing new is checked keeps its check),
@@ -369,9 +359,9 @@ private slots:
 
         if (press == "double") {
             QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(page.get(), &doubleClick);
+            QCoreApplication::sendEvent(page, &doubleClick);
         } else {
-            QTest::mouseClick(page.get(), press == "left" ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseClick(page, press == "left" ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier, at);
         }
 
         QCOMPARE(CheckedSelectors(), selectionKept ? QStringList{"RightKey"} : QStringList());
@@ -394,7 +384,7 @@ private slots:
     {
         QFETCH(QString, slot);
         Find("RightKey")->setChecked(true);
-        QVERIFY(QMetaObject::invokeMethod(page.get(), qPrintable(slot)));
+        QVERIFY(QMetaObject::invokeMethod(page, qPrintable(slot)));
         QCOMPARE(Shown(SubFunctions()), QString("page_4"));
         QCOMPARE(Shown(Functions()), QString("page"));
         QCOMPARE(CheckedSelectors(), QStringList{"RightKey"});

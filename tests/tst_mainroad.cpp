@@ -7,6 +7,7 @@
 // ways between the mouse, the sensor page and the summary page.
 
 #include "DeviceLinkState.h"
+#include "FileNameAnswerer.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"
@@ -53,6 +54,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -533,6 +535,67 @@ private slots:
         QCOMPARE(answerer.Records().first().text, LanguageText(keyTexts, russian, "DialogKeepLeftKey"));
         QVERIFY(!FrameChild<QToolButton>("FireKey")->isChecked());
         QCOMPARE(shown("stackedWidget"), QString("page"));
+    }
+
+    // The whole configuration exported from the opened mouse, a button and
+    // the debounce changed, the file imported again: the flash equals the
+    // export and the page shows the old labels. A file of another sensor is
+    // refused and changes nothing.
+    void exportedConfigurationImportedAgain()
+    {
+        window = std::make_unique<DialogMain>();
+        window->show();
+        QVERIFY(OpenFromCard());
+        QTest::mouseClick(FrameChild<QToolButton>("ButtonMain"), Qt::LeftButton);
+        auto *page = window->DeviceFrame()->findChild<Buttoninterface *>();
+        QVERIFY(page);
+        QTemporaryDir files;
+        const QString exported = files.filePath("mouse.bin");
+        {
+            FileNameAnswerer answerer(exported);
+            QTest::mouseClick(FrameChild<QToolButton>("OutputData"), Qt::LeftButton);
+        }
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QCOMPARE(bytes.mid(36), Bytes(MouseImage()));
+        const QString label = FrameChild<QToolButton>("RightKey")->text();
+        auto *debounce = FrameChild<QComboBox>("Debunce");
+        const int debounceIndex = debounce->currentIndex();
+
+        page->AssignKeyCombination(1, "Ctrl+B");
+        {
+            ModalAnswerer tip(0);
+            debounce->setCurrentIndex(debounceIndex == 12 ? 13 : 12);
+        }
+        QCOMPARE(FrameChild<QToolButton>("RightKey")->text(), QString("Ctrl+B"));
+        QVERIFY(Bytes(MouseImage()) != bytes.mid(36));
+
+        // Another sensor's file first: refused, the mouse keeps the change.
+        const QString otherSensor = files.filePath("other.bin");
+        QFile other(otherSensor);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QVERIFY(other.write(bytes.left(20) + QByteArray("3395").leftJustified(12, '\0') + bytes.mid(32)) == 10496);
+        other.close();
+        const QByteArray changed = Bytes(MouseImage());
+        for (const QString &path : {otherSensor, exported}) {
+            FileNameAnswerer answerer(path);
+            ModalAnswerer notices(LetTheWaitNoticeWork());
+            QTest::mouseClick(FrameChild<QToolButton>("ImportData"), Qt::LeftButton);
+            QCOMPARE(answerer.Requests().size(), 1);
+            QCOMPARE(answerer.Requests().first().caption, QString("SelectFile"));
+            if (path == otherSensor) {
+                QCOMPARE(notices.Dialogs(), (QStringList{"InportFail", "UpDataParam"}));
+                QCOMPARE(Bytes(MouseImage()), changed);
+            } else {
+                QCOMPARE(notices.Dialogs(), QStringList{"UpDataParam"});
+            }
+            QVERIFY(!settingsBusy);
+        }
+        QCOMPARE(Bytes(MouseImage()), bytes.mid(36));
+        QCOMPARE(FrameChild<QToolButton>("RightKey")->text(), label);
+        QCOMPARE(debounce->currentIndex(), debounceIndex);
     }
 
     // A mouse that does not answer opens with its cached image, without a
