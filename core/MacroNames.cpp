@@ -57,7 +57,7 @@ QString FromRecord(const MacroRecord &record)
 
 } // namespace MacroNames
 
-bool WriteMacroFileLine(const QString &name, const QString &text)
+bool WriteMacroFile(const QString &name, const QStringList &lines)
 {
     const QString path = MacroNames::FilePath(name);
     if (path.isEmpty())
@@ -65,6 +65,12 @@ bool WriteMacroFileLine(const QString &name, const QString &text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    file.write((text + QLatin1Char('\n')).toUtf8());
+    for (const QString &line : lines)
+        file.write((line + QLatin1Char('\n')).toUtf8());
     return file.commit();
+}
+
+bool WriteMacroFileLine(const QString &name, const QString &text)
+{
+    return WriteMacroFile(name, {text});
 }

@@ -35,7 +35,10 @@ QString FromRecord(const MacroRecord &record);
 
 } // namespace MacroNames
 
-// Replaces the macro's file by the single line text (UTF-8, one line end),
-// creating it when missing. False, with nothing written, for a name
+// Replaces the macro's file whole by the lines (UTF-8, each with its line
+// end), creating it when missing. False, with nothing written, for a name
 // MacroNames refuses or a file that cannot be written.
+[[nodiscard]] bool WriteMacroFile(const QString &name, const QStringList &lines);
+
+// The same with the single line text.
 [[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text);

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 #include "core/MacroKeyNames.h"
@@ -134,15 +133,7 @@ QStringList Macro::EventLines() const
 bool Macro::SaveMacroFile(const QString &name, const QStringList &lines)
 {
     currentMacroFile = macroFolder + QLatin1Char('/') + name + QStringLiteral(".ini");
-    const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    for (const QString &line : lines)
-        file.write((line + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+    return WriteMacroFile(name, lines);
 }
 
 void Macro::AppendEventsToMacroFile(const QString &name)

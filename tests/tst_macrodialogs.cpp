@@ -266,6 +266,18 @@ private slots:
         QCOMPARE(edit->text(), field);
     }
 
+    // Nothing that needs Shift can be typed: the field is off while it is
+    // held.
+    void shiftLocksTheField()
+    {
+        QuestionDialog dialog;
+        auto *edit = FindNamed<QLineEdit>(&dialog, "lineEdit");
+        QTest::keyPress(edit, Qt::Key_Shift, Qt::ShiftModifier);
+        QVERIFY(!edit->isEnabled());
+        QTest::keyRelease(&dialog, Qt::Key_Shift);
+        QVERIFY(edit->isEnabled());
+    }
+
     void keypadPlusIsSwallowed()
     {
         QuestionDialog dialog;

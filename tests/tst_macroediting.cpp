@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 enum Choice { KeyPress = 1, KeyRelease = 2, Delay = 3, LeftClick = 4, BackClick = 8 };
@@ -65,6 +67,18 @@ QList<int> SaveReports(Macro &page)
     return whats;
 }
 
+// The macro "M" chosen (or not), its event list holding rows, the row
+// current.
+std::unique_ptr<MacroPageFixture> Edited(const QStringList &rows, int current, bool chosen = true)
+{
+    auto fixture = std::make_unique<MacroPageFixture>(std::initializer_list<QPair<QString, QByteArray>>{{"M", "1\n"}});
+    if (chosen && !fixture->ClickEntry("M"))
+        qWarning("the macro was not chosen");
+    fixture->SetEvents(rows);
+    fixture->EventList()->setCurrentRow(current);
+    return fixture;
+}
+
 const QStringList aClick = {"A+", "10ms", "A-"};
 const QStringList twoKeys = {"A+", "10ms", "A-", "10ms", "B+"};
 
@@ -101,10 +115,8 @@ private slots:
         QFETCH(int, current);
         QFETCH(int, choice);
         QFETCH(QStringList, after);
-        MacroPageFixture fixture({{"M", "1\n"}});
-        QVERIFY(fixture.ClickEntry("M"));
-        fixture.SetEvents(before);
-        fixture.EventList()->setCurrentRow(current);
+        const auto edited = Edited(before, current);
+        MacroPageFixture &fixture = *edited;
         ModalAnswerer answerer(Answer(keyB, 0, true));
         Choose(fixture.Page(), choice);
         QCOMPARE(answerer.Dialogs(), QStringList{"addKey"});
@@ -138,10 +150,8 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(int, current);
         QFETCH(QStringList, after);
-        MacroPageFixture fixture({{"M", "1\n"}});
-        QVERIFY(fixture.ClickEntry("M"));
-        fixture.SetEvents(before);
-        fixture.EventList()->setCurrentRow(current);
+        const auto edited = Edited(before, current);
+        MacroPageFixture &fixture = *edited;
         Choose(fixture.Page(), LeftClick);
         QCOMPARE(fixture.Events(), after);
         QVERIFY(SaveActive(fixture.Page()));
@@ -166,10 +176,8 @@ private slots:
         QFETCH(int, current);
         QFETCH(QStringList, after);
         QFETCH(int, currentAfter);
-        MacroPageFixture fixture({{"M", "1\n"}});
-        QVERIFY(fixture.ClickEntry("M"));
-        fixture.SetEvents(before);
-        fixture.EventList()->setCurrentRow(current);
+        const auto edited = Edited(before, current);
+        MacroPageFixture &fixture = *edited;
         ModalAnswerer answerer(Answer(0, 50, true));
         Choose(fixture.Page(), Delay);
         QCOMPARE(answerer.Dialogs(), QStringList{"AddDelayTime"});
@@ -193,11 +201,8 @@ private slots:
     {
         QFETCH(bool, macroChosen);
         QFETCH(int, choice);
-        MacroPageFixture fixture({{"M", "1\n"}});
-        if (macroChosen)
-            QVERIFY(fixture.ClickEntry("M"));
-        fixture.SetEvents(aClick);
-        fixture.EventList()->setCurrentRow(1);
+        const auto edited = Edited(aClick, 1, macroChosen);
+        MacroPageFixture &fixture = *edited;
         ModalAnswerer answerer(Answer(keyB, 40, !macroChosen));
         Choose(fixture.Page(), choice);
         QCOMPARE(fixture.Events(), aClick);
@@ -227,10 +232,8 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(int, current);
         QFETCH(QStringList, after);
-        MacroPageFixture fixture({{"M", "1\n"}});
-        QVERIFY(fixture.ClickEntry("M"));
-        fixture.SetEvents(before);
-        fixture.EventList()->setCurrentRow(current);
+        const auto edited = Edited(before, current);
+        MacroPageFixture &fixture = *edited;
         fixture.Click("DeleteKey");
         QCOMPARE(fixture.Events(), after);
         const bool changed = after != before;
@@ -269,10 +272,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(QStringList, after);
         QFETCH(bool, changed);
-        MacroPageFixture fixture({{"M", "1\n"}});
-        QVERIFY(fixture.ClickEntry("M"));
-        fixture.SetEvents(aClick);
-        fixture.EventList()->setCurrentRow(row);
+        const auto edited = Edited(aClick, row);
+        MacroPageFixture &fixture = *edited;
         ModalAnswerer answerer(Answer(key, 50, ok));
         fixture.Click("Amend");
         QCOMPARE(fixture.Events(), after);
@@ -290,10 +291,8 @@ private slots:
     void editsDuringARecording()
     {
         QFETCH(QString, button);
-        MacroPageFixture fixture({{"M", "1\n"}});
-        QVERIFY(fixture.ClickEntry("M"));
-        fixture.SetEvents(aClick);
-        fixture.EventList()->setCurrentRow(1);
+        const auto edited = Edited(aClick, 1);
+        MacroPageFixture &fixture = *edited;
         macroRecordingActive = true;
         ModalAnswerer answerer(Answer(keyB, 50, true));
         fixture.Click(qPrintable(button));

@@ -11,6 +11,7 @@
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
+#include "WaitNoticeAnswer.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
@@ -39,7 +40,6 @@
 #include <memory>
 
 namespace {
-constexpr int noticeCloseLimit = 15000;
 constexpr int macroPageIndex = 3;
 
 QStringList Entries(const QListWidget *list)
@@ -56,17 +56,6 @@ QStringList Events(const QListWidget *list)
     for (int row = 0; row < list->count(); ++row)
         rows << list->item(row)->text() + (list->item(row)->type() == 1 ? "-" : "");
     return rows;
-}
-
-// The wait notice closes itself; every other modal dialog is answered at once.
-ModalAnswerer::Action LetTheWaitNoticeWork()
-{
-    return [](QDialog *dialog) {
-        if (dialog->objectName() == QLatin1String("UpDataParam"))
-            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, noticeCloseLimit))
-                qWarning("the wait notice is still open");
-        return 0;
-    };
 }
 
 void Inject(int key, bool down)
@@ -167,7 +156,7 @@ private slots:
         auto *card = window->DeviceList()->findChild<mytoolButtonEnter *>("btn0");
         QVERIFY(card);
         QTest::mouseClick(card, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), noticeCloseLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), waitNoticeCloseLimit);
         QTest::mouseClick(FrameChild<QToolButton>("MacroButton"), Qt::LeftButton);
         QCOMPARE(FrameChild<QStackedWidget>("stackedWidgetDialog")->currentIndex(), macroPageIndex);
 

@@ -21,6 +21,7 @@
 #include "SliderDrag.h"
 #include "StyleSheetPicture.h"
 #include "TestBytes.h"
+#include "WaitNoticeAnswer.h"
 
 #include "buttons/Buttoninterface.h"
 #include "buttons/PageSensorDefines.h"
@@ -65,7 +66,6 @@
 namespace {
 const char *const mouseId = "mouse25";
 const char *const receiverId = "receiver4k";
-constexpr int noticeCloseLimit = 15000;
 
 QString CallbackText(UsbChangedCallback callback)
 {
@@ -117,16 +117,6 @@ QString LabelText(const QWidget *parent, const char *name)
     return label ? label->text() : QStringLiteral("<no %1>").arg(name);
 }
 
-// The wait notice closes itself; every other modal dialog is answered at once.
-ModalAnswerer::Action LetTheWaitNoticeWork()
-{
-    return [](QDialog *dialog) {
-        if (dialog->objectName() == QLatin1String("UpDataParam"))
-            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, noticeCloseLimit))
-                qWarning("the wait notice is still open");
-        return 0;
-    };
-}
 // Buttons 1 to 4 of the mouse given their functions through the writers, as
 // an earlier run of the program would have; the link closed again.
 bool WriteButtonFunctions(int dpiLockCode)
@@ -180,7 +170,8 @@ private:
     {
         ModalAnswerer answerer(LetTheWaitNoticeWork());
         QTest::mouseClick(Card(0), Qt::LeftButton);
-        if (Page() != 1 || !QTest::qWaitFor([&answerer] { return !answerer.Records().isEmpty(); }, noticeCloseLimit))
+        if (Page() != 1
+            || !QTest::qWaitFor([&answerer] { return !answerer.Records().isEmpty(); }, waitNoticeCloseLimit))
             return false;
         QTest::qWait(100); // room for a second dialog, which would be a fault
         return answerer.Dialogs() == QStringList({"UpDataParam"}) && answerer.Records().first().closedItself;
@@ -244,7 +235,7 @@ private slots:
         QTest::mouseClick(Card(0), Qt::LeftButton);
 
         QCOMPARE(Page(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), noticeCloseLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), waitNoticeCloseLimit);
         QCOMPARE(answerer.Records().size(), 1);
         QCOMPARE(answerer.Records().first().dialog, QString("UpDataParam"));
         QVERIFY2(answerer.Records().first().closedItself, "the wait notice did not close by itself");

@@ -1,0 +1,14 @@
+#include "WaitNoticeAnswer.h"
+
+#include <QDialog>
+#include <QtTest>
+
+ModalAnswerer::Action LetTheWaitNoticeWork()
+{
+    return [](QDialog *dialog) {
+        if (dialog->objectName() == QLatin1String("UpDataParam"))
+            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, waitNoticeCloseLimit))
+                qWarning("the wait notice is still open");
+        return 0;
+    };
+}
