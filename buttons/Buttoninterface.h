@@ -37,14 +37,6 @@ public:
     // Never runs in the program (the main window is not deleted at exit).
     ~Buttoninterface() override;
 
-    // Builds the wait notice a reset runs while the mouse reloads: without
-    // parent, its wait timer started, in reset mode (an UpDataParam with
-    // StartWaitTimer called and resetWait set). The reset places it, runs it
-    // modally and destroys it. Without a maker the reset shows no wait
-    // notice.
-    using ResetWaitNoticeMaker = std::function<QDialog *()>;
-    static void SetResetWaitNoticeMaker(ResetWaitNoticeMaker maker);
-
     // The offset of the page's notices from its centre.
     static constexpr int noticeOffsetX = -75;
     static constexpr int noticeOffsetY = -65;

@@ -28,7 +28,7 @@
 #include "lighting/MouseLight.h"
 #include "lighting/SensorEffect.h"
 #include "lighting/SensorEffectB.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
 #include <QLabel>
