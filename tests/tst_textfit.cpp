@@ -25,12 +25,19 @@
 #include "shell/RePair.h"
 #include "shell/UpDataParam.h"
 #include "settings/UpDateRepair.h"
+#include "settings/FindNewVer.h"
+#include "settings/InputPicA.h"
+#include "settings/InputPicB.h"
+#include "settings/LedInfo.h"
+#include "settings/LightModeSet.h"
+#include "settings/Progress.h"
 #include "lighting/MouseLight.h"
 #include "lighting/SensorEffect.h"
 #include "lighting/SensorEffectB.h"
 #include "settings/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QtTest>
@@ -90,6 +97,16 @@ WindowMaker DpiLightFrame()
     };
 }
 
+// The light-mode editor with its colour panel shown.
+WindowMaker LightModeEditor()
+{
+    return [] {
+        std::unique_ptr<QWidget> window = Plain<LightModeSet>()();
+        window->findChild<QComboBox *>(QStringLiteral("LightMod"))->setCurrentIndex(2);
+        return window;
+    };
+}
+
 struct Window
 {
     const char *name;
@@ -122,6 +139,12 @@ const std::vector<Window> &windows()
         {"mouse light", MouseLightPanel()},
         {"DPI light", DpiLightFrame<SensorEffect>()},
         {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},
+        {"receiver LED information", Plain<LedInfo>()},
+        {"light mode editor", LightModeEditor()},
+        {"picture screen", Plain<InputPicA>()},
+        {"picture screen, second layout", Plain<InputPicB>()},
+        {"upgrade progress", Plain<Progress>()},
+        {"new firmware", Plain<FindNewVer>()},
     };
     return all;
 }

@@ -257,6 +257,20 @@ bool HidSim_SetIdentityDelay(const char *deviceId, int count)
     return true;
 }
 
+bool HidSim_ScriptRawReplies(const int *replies, int count)
+{
+    std::deque<int> script;
+    for (int i = 0; replies && i < count; ++i) {
+        if (replies[i] < HidSimRawReplyTrue || replies[i] > HidSimRawReplyWrongByte2)
+            return false;
+        script.push_back(replies[i]);
+    }
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    library.faults.ScriptRawReplies(std::move(script));
+    return true;
+}
+
 void HidSim_ReportMorePaths(int count)
 {
     Library &library = Library::Instance();

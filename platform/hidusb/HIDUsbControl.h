@@ -141,6 +141,18 @@ HIDUSB_API bool HidSim_SettlePairing(const char *receiverId, const char *mouseId
 // a read among them answers with status 1 and no data. function is one of
 // the 45 names; false for a name that cannot fail.
 HIDUSB_API bool HidSim_FailNext(const char *function, int count);
+// How a scripted reply of the raw exchange (UsbFinderC_ReadWriteDeviceData)
+// differs from the true one.
+enum HidSimRawReply {
+    HidSimRawReplyTrue = 0,          // the echo with its checksum
+    HidSimRawReplyWrongChecksum = 1, // the echo, its last byte one off the checksum
+    HidSimRawReplyWrongByte2 = 2,    // byte 2 inverted, the checksum valid for it
+};
+// The next count exchanges that get through answer as replies[0], replies[1],
+// ... say (HidSimRawReply values); later ones answer truly again. Replaces
+// an earlier script; count 0 clears it. An exchange refused through
+// HidSim_FailNext takes no entry. False for a value outside HidSimRawReply.
+HIDUSB_API bool HidSim_ScriptRawReplies(const int *replies, int count);
 // Wait before each report is delivered.
 HIDUSB_API void HidSim_SetReportLatency(int milliseconds);
 // The next count identity requests for this device answer all zero.
