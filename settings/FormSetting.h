@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/DeviceAllInfo.h"
+#include "settings/InputPicA.h"
+#include "settings/InputPicB.h"
+#include "settings/LedInfo.h"
+#include "settings/LightModeSet.h"
 #include "platform/hidusb/HIDUsbTypes.h"
 
 #include <QPoint>
@@ -103,6 +107,7 @@ private:
     QString UpdateButtonHead() const;
     void OpenUpdateDialog();
     void BeginPart(int imageType);
+    void ContinueWith(bool receiverMayFollow);
     void FinishPart(int imageType);
     void ShowPartWarning(int imageType, int devices);
     bool NotReady(const QString &text);
@@ -110,6 +115,12 @@ private:
     void VersionTexts(QString *receiverText, QString *mouseText) const;
 
     std::unique_ptr<Ui::FormSetting> ui;
+    // Built and destroyed with the page, never shown; declared in their
+    // order of construction, so they go in the reverse one.
+    LedInfo ledInfo;
+    InputPicA inputPicA;
+    InputPicB inputPicB;
+    LightModeSet lightModeSet;
     UpDateWarning *updateWarning = nullptr;
     ProgramTimer *dongleCheckTimer = nullptr;
     ProgramTimer *mouseCheckTimer = nullptr;

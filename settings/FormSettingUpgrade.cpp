@@ -261,6 +261,8 @@ bool FormSetting::ChechIsUpDate()
 {
     rateClass = 0;
     mouseRepairPending = 0;
+    // The scans below compare with the product's CID, whatever ran before.
+    modelCid = ProductModels::Cid();
     const QStringList record = UpgradeRecords::UpdateFailFields();
     modelGroup = SelectedGroup();
     const QString mouseImageName = ModelValue(modelGroup, "MM");
@@ -452,13 +454,21 @@ void FormSetting::on_Mouse_clicked()
 
 void FormSetting::SlotContinue(int)
 {
+    ContinueWith(true);
+}
+
+// Starts the part still due. Right after the receiver part only the mouse
+// may follow: a receiver part that found no receiver would otherwise start
+// itself again for as long as the page lives.
+void FormSetting::ContinueWith(bool receiverMayFollow)
+{
     bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
     const auto endedWell = [](int state) { return state == PartSucceeded || state == PartSkipped; };
     if (UiState::Instance().IsMouseUpdateAvailable() && endedWell(dongleUpgradeState)) {
         autoStarted = true;
         on_Mouse_clicked();
     }
-    if (UiState::Instance().IsReceiverUpdateAvailable() && endedWell(mouseUpgradeState)) {
+    if (receiverMayFollow && UiState::Instance().IsReceiverUpdateAvailable() && endedWell(mouseUpgradeState)) {
         autoStarted = true;
         on_Receive_clicked();
     }
@@ -630,7 +640,7 @@ void FormSetting::RunUpgradeStep(int step, int imageType, const QString &version
                 autoStarted = true;
                 on_Mouse_clicked();
             } else {
-                SlotContinue(0);
+                ContinueWith(false);
             }
         }
         break;
