@@ -34,22 +34,6 @@ LightModeSet::LightModeSet(QWidget *parent) : QDialog(parent), ui(new Ui::LightM
 
     SetStyles();
     LightPanel::ApplyModeLayout(modeWidgets, ui->LightMod->currentIndex());
-    ApplyComboBoxStyle(ui->LightMod, QStringLiteral("ScreeInfo"));
-    ui->LightMod->setMaxVisibleItems(modeBoxVisibleItems);
-    const QString slider = LightPanelStyles::Slider(Pictures::Url("ScreeInfo", "Slider.png"), SettingsDialogKit::sliderHandleMargin);
-    ui->horizontalLight->setStyleSheet(slider);
-    ui->horizontalSpeed->setStyleSheet(slider);
-    ui->labelPreView->setStyleSheet(
-        LightPanelStyles::Picture(QStringLiteral("labelPreView"), Pictures::Url("ScreeInfo", "PreviewColor.png")));
-    for (int preset = 0; preset < LightPanel::presetCount; ++preset) {
-        const QChar letter = QLatin1Char(presetLetters[preset]);
-        const QString name = QStringLiteral("toolButtonColor") + letter;
-        const QString picture = QStringLiteral("Color%1.png").arg(letter);
-        findChild<QWidget *>(name)->setStyleSheet(
-            LightPanelStyles::Picture(name, Pictures::Url(QStringLiteral("ScreeInfo"), picture)));
-    }
-    ui->label_7->setStyleSheet(
-        LightPanelStyles::Picture(QStringLiteral("label_7"), Pictures::Url("ScreeInfo", "ColorBoard.png")));
     SettingsDialogKit::PrepareUnparented(this);
 }
 
@@ -71,6 +55,23 @@ void LightModeSet::SetStyles()
                                                                   Pictures::Url("ScreeInfo", "CloseClick.png")));
     for (QSpinBox *box : {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox})
         box->setStyleSheet(LightPanelStyles::ColourBox());
+    ApplyComboBoxStyle(ui->LightMod, QStringLiteral("ScreeInfo"));
+    ui->LightMod->setMaxVisibleItems(modeBoxVisibleItems);
+    const QString slider =
+        LightPanelStyles::Slider(Pictures::Url("ScreeInfo", "Slider.png"), SettingsDialogKit::sliderHandleMargin);
+    ui->horizontalLight->setStyleSheet(slider);
+    ui->horizontalSpeed->setStyleSheet(slider);
+    ui->labelPreView->setStyleSheet(
+        LightPanelStyles::Picture(QStringLiteral("labelPreView"), Pictures::Url("ScreeInfo", "PreviewColor.png")));
+    for (int preset = 0; preset < LightPanel::presetCount; ++preset) {
+        const QChar letter = QLatin1Char(presetLetters[preset]);
+        const QString name = QStringLiteral("toolButtonColor") + letter;
+        const QString picture = QStringLiteral("Color%1.png").arg(letter);
+        findChild<QWidget *>(name)->setStyleSheet(
+            LightPanelStyles::Picture(name, Pictures::Url(QStringLiteral("ScreeInfo"), picture)));
+    }
+    ui->label_7->setStyleSheet(
+        LightPanelStyles::Picture(QStringLiteral("label_7"), Pictures::Url("ScreeInfo", "ColorBoard.png")));
 }
 
 LightPanel::ColourBoxes LightModeSet::Boxes() const

@@ -38,8 +38,6 @@ void SetStyle(QWidget *dialog, const QString &name, const QString &styleSheet)
         widget->setStyleSheet(styleSheet);
 }
 
-} // namespace
-
 void ApplyScreenPanelLook(QWidget *dialog)
 {
     const QString button = ThemeColors::Style(QStringLiteral("ButtonColor"));
@@ -68,6 +66,8 @@ void ApplyScreenPanelLook(QWidget *dialog)
     SetStyle(dialog, QStringLiteral("InputPicAFrame"),
              LightPanelStyles::Picture(QStringLiteral("InputPicAFrame"), Pictures::Url("ScreeInfo", "Back.png")));
 }
+
+} // namespace
 
 QButtonGroup *SetUpScreenPanel(QDialog *dialog, const QList<QAbstractButton *> &pictureSlots)
 {

@@ -23,12 +23,9 @@ QString CloseButton(const QString &normalUrl, const QString &hoverUrl, const QSt
 // scaled by 96 / logical DPI, since the start-up font pass does not reach it.
 void PrepareUnparented(QWidget *dialog);
 
-// The picture-screen panel's look (Picture/ScreeInfo/, theme colours), on the
-// form's widgets found by name under dialog; both layouts share it.
-void ApplyScreenPanelLook(QWidget *dialog);
-
 // Everything a picture-screen dialog sets up after its form: the exclusive
-// group of its picture slots (returned, a child of dialog), its look, and
+// group of its picture slots (returned, a child of dialog), its look
+// (Picture/ScreeInfo/, theme colours; both layouts share it), and
 // PrepareUnparented.
 QButtonGroup *SetUpScreenPanel(QDialog *dialog, const QList<QAbstractButton *> &pictureSlots);
 

@@ -32,8 +32,11 @@
 #include "settings/LightModeSet.h"
 #include "settings/Progress.h"
 #include "lighting/MouseLight.h"
+#include "lighting/OneLed.h"
+#include "lighting/ReceiveLight.h"
 #include "lighting/SensorEffect.h"
 #include "lighting/SensorEffectB.h"
+#include "lighting/ThreeLed.h"
 #include "settings/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
@@ -82,6 +85,16 @@ WindowMaker MouseLightPanel()
     return [] {
         std::unique_ptr<QWidget> window = Page<MouseLight>()();
         static_cast<MouseLight *>(window.get())->SetModeIndex(2);
+        return window;
+    };
+}
+
+// The receiver's light bar with every control shown, as the page fills it.
+WindowMaker ReceiverLightPanel()
+{
+    return [] {
+        std::unique_ptr<QWidget> window = Page<ReceiveLight>()();
+        static_cast<ReceiveLight *>(window.get())->SetModeIndex(2);
         return window;
     };
 }
@@ -145,6 +158,9 @@ const std::vector<Window> &windows()
         {"picture screen, second layout", Plain<InputPicB>()},
         {"upgrade progress", Plain<Progress>()},
         {"new firmware", Plain<FindNewVer>()},
+        {"receiver light bar", ReceiverLightPanel()},
+        {"receiver indication", Page<OneLed>()},
+        {"receiver indicator LEDs", Page<ThreeLed>()},
     };
     return all;
 }

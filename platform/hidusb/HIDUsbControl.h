@@ -130,6 +130,17 @@ HIDUSB_API bool HidSim_MouseAction(const char *mouseId, int action);
 HIDUSB_API bool HidSim_SetBattery(const char *mouseId, int level, bool charging, int notify);
 // The user changes the 4K receiver's light mode: event 21.
 HIDUSB_API bool HidSim_SetReceiverLedMode(const char *receiverId, int ledMode);
+// The receiver's three light records, for HidSim_SetReceiverRecordByte.
+enum HidSimReceiverRecord {
+    HidSimRecordRgb = 0,           // DongleRGB, 10 bytes (byte 0 the 4K indication mode)
+    HidSimRecordLightBar = 1,      // DongleLightBar, 7 bytes
+    HidSimRecordIndicatorLeds = 2, // DongleIndicatorLeds, 3 bytes
+};
+// Any byte (0..255, unchecked, unlike the world file) of one of a receiver's
+// records, as if the receiver changed it by itself: event 21 with its
+// DongleRGB record follows. False for an unknown receiver, record, offset or
+// a value outside 0..255.
+HIDUSB_API bool HidSim_SetReceiverRecordByte(const char *receiverId, int record, int offset, int value);
 // The receiver's long-range mode changes by itself: event 23 when it goes off.
 HIDUSB_API bool HidSim_SetLongRange(const char *receiverId, bool on);
 // Ends a receiver's pairing: with mouseId the mouse is paired (status 3),
