@@ -73,6 +73,13 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
         notice->resetWait = true;
         return notice;
     });
+    Buttoninterface::SetImportNoticeMaker([](const QString &path) {
+        auto *notice = new UpDataParam(nullptr);
+        notice->StartWaitTimer();
+        notice->importPending = true;
+        notice->importPath = path;
+        return notice;
+    });
     // The settings page's pair button runs the frame's pairing dialog.
     FormSetting::SetPairingOpener([](QWidget *page) {
         Match::Open(MatchOpener::SettingsPage, page, DeviceDataCallback);
