@@ -4,7 +4,7 @@
 #include "shell/Match.h"
 #include "widgets/ModalRunner.h"
 #include "shell/RePair.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"

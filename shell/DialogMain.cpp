@@ -10,7 +10,7 @@
 #include "shell/MouseOffLine.h"
 #include "shell/TrayAvailability.h"
 #include "settings/UpDateRepair.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 #include "widgets/DialogPlacement.h"
 
 #include "core/AppPaths.h"

@@ -296,9 +296,9 @@ private slots:
         QVERIFY(qGreen(answered.pixel(bar->mapTo(frame.get(), bar->rect().center()))) > 200);
     }
 
-    // The settings page is still a frame: the version texts it keeps for
-    // its form are not drawn, over each other, in its corner.
-    void settingsPageShowsNothingYet()
+    // The settings page shows the versions it is given in its own labels,
+    // apart from each other beside their captions.
+    void settingsPageShowsTheVersions()
     {
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
@@ -311,22 +311,13 @@ private slots:
         Find<QToolButton>("FormSetting")->click();
         QWidget *page = Stack()->currentWidget();
         QVERIFY(qobject_cast<FormSetting *>(page));
-        QCOMPARE(FindNamed<QLabel>(page, "label_5")->text(), QString("v1.03"));
-        QCOMPARE(FindNamed<QLabel>(page, "label_7")->text(), QString("v1.07"));
-
-        const QImage shot = Shot();
-        const QImage background = Generated("Dialog", "BackGround.png");
-        // The window's rounded corners aside.
-        const QRect area =
-            QRect(page->mapTo(frame.get(), QPoint(0, 0)), page->size()) & frame->rect().adjusted(0, 0, -10, -10);
-        QStringList drawn;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                if (shot.pixel(x, y) != background.pixel(x, y) && drawn.size() < 5)
-                    drawn << QString("%1,%2").arg(x).arg(y);
-            }
-        }
-        QVERIFY2(drawn.isEmpty(), qPrintable("drawn at " + drawn.join("; ")));
+        auto *receiver = FindNamed<QLabel>(page, "label_5");
+        auto *mouseLabel = FindNamed<QLabel>(page, "label_7");
+        QCOMPARE(receiver->text(), QString("v1.03"));
+        QCOMPARE(mouseLabel->text(), QString("v1.07"));
+        QVERIFY(receiver->isVisible() && mouseLabel->isVisible());
+        QVERIFY(!receiver->geometry().intersects(mouseLabel->geometry()));
+        SetSelectedDevice(DeviceAllInfo());
     }
 
     void pageButtonsLockedWhileRecording_data()

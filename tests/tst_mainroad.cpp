@@ -253,7 +253,7 @@ private slots:
 
         QCOMPARE(Bytes(DeviceImageCopy()), SimWorldScope::ParsedFlash(mouseId));
         Dialog *frame = window->DeviceFrame();
-        QTRY_COMPARE(LabelText(frame, "MouseValue"), QString("v1.07"));
+        QTRY_COMPARE(LabelText(frame, "MouseValue"), QString("v1.08"));
         QCOMPARE(LabelText(frame, "DongleValue"), QString("v1.03"));
         QTRY_VERIFY(LabelText(frame, "label_2").startsWith("85"));
         QTRY_COMPARE(StyleSheetPicture(frame->findChild<QLabel *>("label_4")), QString("OnLineWifi.png"));

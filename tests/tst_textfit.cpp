@@ -48,7 +48,7 @@
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"
 #include "lighting/ThreeLed.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
 #include <QComboBox>

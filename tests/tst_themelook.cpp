@@ -20,7 +20,7 @@
 #include "shell/RePair.h"
 #include "shell/UpDataParam.h"
 #include "settings/UpDateRepair.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 
 #include <QColorDialog>
 #include <QComboBox>
