@@ -3,16 +3,13 @@
 // (a tips icon over its title). A new page or dialog joins by one row of
 // windows().
 
-#include "DeviceLinkState.h"
-#include "platform/hidusb/HIDUsb.h"
+#include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
-#include "SimWorldScope.h"
 #include "TextFit.h"
 
 #include "buttons/LeftButtonOnly.h"
 #include "buttons/LessThree.h"
 #include "core/DeviceGlobals.h"
-#include "core/UserFolderTree.h"
 #include "platform/Display.h"
 #include "widgets/ContainReset.h"
 #include "shell/Dialog.h"
@@ -135,7 +132,7 @@ class TestTextFit : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
+    DeviceFrameWorld world;
 
 private slots:
     void initTestCase()
@@ -145,17 +142,12 @@ private slots:
 
     void init()
     {
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
+        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }
 
     void cleanup()
     {
-        QVERIFY(DeviceLinkState::Settle());
-        UsbServer_Exit();
-        SetCurrentDevicePath(QByteArray());
-        world.reset();
-        languageIndex = 0;
+        QVERIFY(world.Close());
     }
 
     void everyTextFits_data()
