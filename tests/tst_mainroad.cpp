@@ -16,7 +16,7 @@
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
-#include "SimWorldScope.h"
+#include "DeviceFrameFixture.h"
 #include "SliderDrag.h"
 #include "StyleSheetPicture.h"
 #include "TestBytes.h"
@@ -30,7 +30,6 @@
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
 #include "sensor/DpiRangeSteps.h"
 #include "sensor/SensorDPIB.h"
 #include "shell/Dialog.h"
@@ -125,7 +124,7 @@ class TestMainRoad : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
+    DeviceFrameWorld world;
     std::unique_ptr<DialogMain> window;
 
     mytoolButtonEnter *Card(int n) const
@@ -159,20 +158,6 @@ private:
         return answerer.Dialogs() == QStringList({"UpDataParam"}) && answerer.Records().first().closedItself;
     }
 
-    void ResetLinkState()
-    {
-        devicePageActive = 0;
-        deviceOnline = false;
-        lastOnlineState = false;
-        flashDataReceived = false;
-        waitingForMouse = false;
-        workerRestartRequested = false;
-        sensorPageRefreshed = lightPageRefreshed = buttonPageRefreshed = false;
-        SetSelectedDevice(DeviceAllInfo());
-        SetSelectedCacheName(QString());
-        SetDumpCacheName(QString());
-    }
-
 private slots:
     void initTestCase()
     {
@@ -181,10 +166,7 @@ private slots:
 
     void init()
     {
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
-        ResetLinkState();
-        languageIndex = 0;
+        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }
 
     void cleanup()
@@ -194,10 +176,7 @@ private slots:
             PostMsg::GetInstance()->EmitSigChangeSize(3);
             window.reset();
         }
-        cardDevices.clear();
-        scannedDevices.clear();
-        world.reset();
-        ResetLinkState();
+        QVERIFY(world.Close());
     }
 
     void clickOpensTheDeviceAndLeavingSavesIt()
