@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QLabel>
 
-QString wiredModeText;
-
 namespace {
 
 // The receiver of a cabled mouse: the one entry of a pair (mouse on its

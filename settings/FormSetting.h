@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "settings/WiredModeText.h"
+
 class QLabel;
 
 // The settings page (stack index 6 of the device frame). For now only what
@@ -28,7 +30,3 @@ private:
     QLabel *receiverVersionLabel; // label_5
     QLabel *mouseVersionLabel;    // label_7
 };
-
-// The home text "WiredMode" in the current language: the message of the
-// firmware warning, kept by the settings page.
-extern QString wiredModeText;
