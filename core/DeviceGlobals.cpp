@@ -10,6 +10,8 @@ struct Records
     DeviceAllInfo selectedDevice;
     QList<DeviceAllInfo> foundDevices;
     DongleRGB dongleRgb{};
+    DongleLightBar dongleLightBar{};
+    DongleIndicatorLeds dongleIndicatorLeds{};
     QByteArray currentDevicePath;
     QString selectedCacheName;
     QString dumpCacheName;
@@ -114,6 +116,26 @@ DongleRGB SetDongleLedMode(quint8 mode)
         r.dongleRgb.ledMode = mode;
         return r.dongleRgb;
     });
+}
+
+DongleLightBar DongleLightBarRecord()
+{
+    return Locked([](Records &r) { return r.dongleLightBar; });
+}
+
+void SetDongleLightBarRecord(const DongleLightBar &record)
+{
+    Locked([&](Records &r) { r.dongleLightBar = record; });
+}
+
+DongleIndicatorLeds DongleIndicatorLedsRecord()
+{
+    return Locked([](Records &r) { return r.dongleIndicatorLeds; });
+}
+
+void SetDongleIndicatorLedsRecord(const DongleIndicatorLeds &record)
+{
+    Locked([&](Records &r) { r.dongleIndicatorLeds = record; });
 }
 
 QByteArray CurrentDevicePath()

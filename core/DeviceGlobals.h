@@ -61,6 +61,16 @@ void SetDongleRgb(const DongleRGB &record);
 // Sets ledMode and returns the whole record as it is afterwards.
 DongleRGB SetDongleLedMode(quint8 mode);
 
+// --- dongleLightBar, dongleIndicatorLeds: the receiver's light bar and its
+// three indicator-LED codes (all zero at start), read and sent whole through
+// core/ReceiverLights.h. The same rule as for dongleRgb: a library call gets
+// a local copy.
+
+DongleLightBar DongleLightBarRecord();
+void SetDongleLightBarRecord(const DongleLightBar &record);
+DongleIndicatorLeds DongleIndicatorLedsRecord();
+void SetDongleIndicatorLedsRecord(const DongleIndicatorLeds &record);
+
 // --- currentDevicePath: the opened device's HID path, first argument of
 // every per-device library call. Held by value; each call uses its own copy.
 // Empty at start; the Worker sets its placeholder, the device-page

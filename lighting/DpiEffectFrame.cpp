@@ -21,6 +21,12 @@ int DpiLedBrightnessByte(int level)
     return dpiLedBrightnessTable[size_t(index)];
 }
 
+int DpiLedBrightnessLevel(int byte)
+{
+    const auto found = std::find(dpiLedBrightnessTable.begin(), dpiLedBrightnessTable.end(), byte);
+    return found != dpiLedBrightnessTable.end() ? int(found - dpiLedBrightnessTable.begin()) + 1 : byte;
+}
+
 DpiEffectFrame::DpiEffectFrame(QWidget *parent) : QFrame(parent) {}
 
 void DpiEffectFrame::SetUpFrame(const Parts &frameParts)

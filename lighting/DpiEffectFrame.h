@@ -18,6 +18,9 @@ constexpr std::array<int, 10> dpiLedBrightnessTable = {16, 30, 60, 90, 128, 150,
 // The image byte of a brightness level; a level outside 1..10 counts as the
 // nearest end.
 int DpiLedBrightnessByte(int level);
+// The level of an image byte of the table; any other byte is passed on as
+// it is (the frame's controls hold it within 1..10).
+int DpiLedBrightnessLevel(int byte);
 
 // What both layouts of the DPI-indicator light frame share: the effect
 // (0 off, 1 steady, 2 breathing) with the controls each effect shows, a

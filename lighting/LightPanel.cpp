@@ -1,11 +1,18 @@
 #include "lighting/LightPanel.h"
 
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPoint>
+#include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QWidget>
 
+#include "widgets/ComboBoxStyle.h"
+
 #include "core/DeviceGlobals.h"
+#include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "core/DeviceWriters.h"
 #include "platform/Display.h"
@@ -114,6 +121,51 @@ QColor ColourUnderCursor()
     if (grab.isNull() || !grab.valid(0, 0))
         return QColor();
     return grab.pixelColor(0, 0);
+}
+
+QColor BoardPick(const QWidget *board, const QPoint &position)
+{
+    if (!board->geometry().contains(position) || !OnlinePreCheck())
+        return QColor();
+    return ColourUnderCursor();
+}
+
+QList<QToolButton *> PresetButtons(const QWidget *form, const QString &suffix)
+{
+    QList<QToolButton *> buttons;
+    for (char letter = 'A'; letter < 'A' + presetCount; ++letter)
+        buttons << form->findChild<QToolButton *>(QStringLiteral("toolButtonColor") + QLatin1Char(letter) + suffix);
+    return buttons;
+}
+
+void StyleEditor(const EditorWidgets &widgets)
+{
+    const auto url = [](const QString &picture) { return Pictures::Url(QStringLiteral("Light"), picture); };
+    widgets.titleMark->setStyleSheet(
+        LightPanelStyles::TitleMark(widgets.titleMark->objectName(), Pictures::Url("Light", "Title.png")));
+    ApplyComboBoxStyle(widgets.modeBox, QStringLiteral("Light"));
+    for (QLabel *label : widgets.captions)
+        label->setStyleSheet(LightPanelStyles::Label());
+    widgets.brightnessNumber->setStyleSheet(LightPanelStyles::NumberBox());
+    widgets.speedNumber->setStyleSheet(LightPanelStyles::NumberBox());
+    for (QSpinBox *box : {widgets.boxes.red, widgets.boxes.green, widgets.boxes.blue})
+        box->setStyleSheet(LightPanelStyles::ColourBox());
+    const QString slider = LightPanelStyles::Slider(Pictures::Url("Light", "HuaKuai.png"), 0);
+    widgets.brightness->setStyleSheet(slider);
+    widgets.speed->setStyleSheet(slider);
+    widgets.board->setStyleSheet(
+        LightPanelStyles::Picture(widgets.board->objectName(), Pictures::Url("Light", "ColorBoard.png")));
+    for (QToolButton *button : widgets.reduceButtons)
+        button->setStyleSheet(LightPanelStyles::Picture(button->objectName(), Pictures::Url("Light", "Reduce.png")));
+    for (QToolButton *button : widgets.addButtons)
+        button->setStyleSheet(LightPanelStyles::Picture(button->objectName(), Pictures::Url("Light", "Add.png")));
+    widgets.preview->setStyleSheet(
+        LightPanelStyles::Picture(widgets.preview->objectName(), Pictures::Url("Light", "PreviewColor.png")));
+    for (int preset = 0; preset < widgets.presets.size(); ++preset) {
+        QToolButton *button = widgets.presets.at(preset);
+        button->setStyleSheet(LightPanelStyles::Picture(
+            button->objectName(), url(QStringLiteral("Color%1.png").arg(QLatin1Char(char('A' + preset))))));
+    }
 }
 
 } // namespace LightPanel

@@ -6,8 +6,12 @@
 
 #include <array>
 
+class QComboBox;
+class QLabel;
 class QPoint;
+class QSlider;
 class QSpinBox;
+class QToolButton;
 class QWidget;
 
 // What every light colour editor shares (the mouse-light panel, the receiver
@@ -88,6 +92,37 @@ bool OnlinePreCheck();
 // The colour under the cursor, taken off the screen for a press on the
 // board; invalid when the grab gives no image or no valid pixel.
 QColor ColourUnderCursor();
+
+// A press at position (panel coordinates) on the colour board: the online
+// check, then the colour under the cursor. Invalid when the press is off the
+// board, the check refused it, or the screen gave no colour.
+QColor BoardPick(const QWidget *board, const QPoint &position);
+
+// A colour editor's form, by role, for the look every editor shares.
+struct EditorWidgets
+{
+    QToolButton *titleMark = nullptr;
+    QComboBox *modeBox = nullptr;
+    QList<QLabel *> captions; // in the label colour
+    QSlider *brightness = nullptr;
+    QSlider *speed = nullptr;
+    QSpinBox *brightnessNumber = nullptr;
+    QSpinBox *speedNumber = nullptr;
+    ColourBoxes boxes;
+    QLabel *board = nullptr;
+    QLabel *preview = nullptr;
+    QList<QToolButton *> addButtons;    // red, green, blue
+    QList<QToolButton *> reduceButtons; // red, green, blue
+    QList<QToolButton *> presets;       // A to N
+};
+
+// The fourteen preset buttons of a form, A to N: toolButtonColor<letter><suffix>.
+QList<QToolButton *> PresetButtons(const QWidget *form, const QString &suffix = QString());
+
+// The style sheets of an editor: the theme colours and the pictures of
+// Picture/Light/ (title mark, drop-down list, sliders, colour board, preview
+// before the first colour, step buttons, presets).
+void StyleEditor(const EditorWidgets &widgets);
 
 } // namespace LightPanel
 

@@ -2,7 +2,6 @@
 #include "ui_MouseLight.h"
 
 #include "lighting/CheckedSlider.h"
-#include "widgets/ComboBoxStyle.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
@@ -19,7 +18,6 @@ int mouseLightLastMode = 0;
 namespace {
 
 constexpr int modeBoxVisibleItems = 5;
-constexpr char presetLetters[] = "ABCDEFGHIJKLMN";
 
 } // namespace
 
@@ -28,8 +26,6 @@ MouseLight::MouseLight(QWidget *parent) : QFrame(parent), ui(new Ui::MouseLight)
     ui->setupUi(this);
     ui->line->hide();
     ui->line_2->hide();
-    ui->TitleButton_4->setStyleSheet(
-        LightPanelStyles::TitleMark(QStringLiteral("TitleButton_4"), Pictures::Url("Light", "Title.png")));
 
     modeWidgets.brightness = {ui->horizontalLight, ui->LightSpinBox_2};
     modeWidgets.speed = {ui->horizontalSpeed, ui->SpeedSpinBox_2};
@@ -37,8 +33,8 @@ MouseLight::MouseLight(QWidget *parent) : QFrame(parent), ui(new Ui::MouseLight)
                           ui->label_10,  ui->label_12, ui->RSpinBox, ui->GSpinBox,     ui->BSpinBox,
                           ui->AddR,      ui->AddG,     ui->AddB,     ui->ReduceR,      ui->ReduceG,
                           ui->ReduceB,   ui->label_13};
-    for (int preset = 0; preset < LightPanel::presetCount; ++preset)
-        modeWidgets.colour << findChild<QWidget *>(QStringLiteral("toolButtonColor%1").arg(presetLetters[preset]));
+    for (QToolButton *preset : LightPanel::PresetButtons(this))
+        modeWidgets.colour << preset;
     modeWidgets.line = ui->line;
     modeWidgets.line2 = ui->line_2;
     // The form's entry: the off layout, with writes not yet open.
@@ -53,35 +49,24 @@ MouseLight::~MouseLight() = default;
 
 void MouseLight::SetStyles()
 {
-    ApplyComboBoxStyle(ui->LightMod, QStringLiteral("Light"));
+    LightPanel::StyleEditor({ui->TitleButton_4,
+                             ui->LightMod,
+                             {ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_6, ui->label_8, ui->label_13},
+                             ui->horizontalLight,
+                             ui->horizontalSpeed,
+                             ui->LightSpinBox_2,
+                             ui->SpeedSpinBox_2,
+                             Boxes(),
+                             ui->label_7,
+                             ui->labelPreView,
+                             {ui->AddR, ui->AddG, ui->AddB},
+                             {ui->ReduceR, ui->ReduceG, ui->ReduceB},
+                             LightPanel::PresetButtons(this)});
     ui->LightMod->setMaxVisibleItems(modeBoxVisibleItems);
-    for (QLabel *label : {ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_6, ui->label_8, ui->label_13})
-        label->setStyleSheet(LightPanelStyles::Label());
-    ui->LightSpinBox_2->setStyleSheet(LightPanelStyles::NumberBox());
-    ui->SpeedSpinBox_2->setStyleSheet(LightPanelStyles::NumberBox());
-    for (QSpinBox *box : {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox})
-        box->setStyleSheet(LightPanelStyles::ColourBox());
-    const QString slider = LightPanelStyles::Slider(Pictures::Url("Light", "HuaKuai.png"), 0);
-    ui->horizontalLight->setStyleSheet(slider);
-    ui->horizontalSpeed->setStyleSheet(slider);
     ui->RippeControl->setStyleSheet(
         QStringLiteral("#RippeControl{color: rgb(255, 255, 255);}")
         + LightPanelStyles::Picture(QStringLiteral("RippeControl"), Pictures::Url("Light", "Close.png"))
         + QStringLiteral("#RippeControl:checked{background-image: %1;}").arg(Pictures::Url("Light", "Open.png")));
-    ui->label_7->setStyleSheet(LightPanelStyles::Picture(QStringLiteral("label_7"), Pictures::Url("Light", "ColorBoard.png")));
-    for (QToolButton *button : {ui->ReduceR, ui->ReduceG, ui->ReduceB})
-        button->setStyleSheet(LightPanelStyles::Picture(button->objectName(), Pictures::Url("Light", "Reduce.png")));
-    for (QToolButton *button : {ui->AddR, ui->AddG, ui->AddB})
-        button->setStyleSheet(LightPanelStyles::Picture(button->objectName(), Pictures::Url("Light", "Add.png")));
-    ui->labelPreView->setStyleSheet(
-        LightPanelStyles::Picture(QStringLiteral("labelPreView"), Pictures::Url("Light", "PreviewColor.png")));
-    for (int preset = 0; preset < LightPanel::presetCount; ++preset) {
-        const QChar letter = QLatin1Char(presetLetters[preset]);
-        const QString name = QStringLiteral("toolButtonColor") + letter;
-        const QString picture = QStringLiteral("Color%1.png").arg(letter);
-        findChild<QWidget *>(name)->setStyleSheet(
-            LightPanelStyles::Picture(name, Pictures::Url(QStringLiteral("Light"), picture)));
-    }
 }
 
 bool MouseLight::WriteGateOpen()
@@ -284,10 +269,8 @@ void MouseLight::mousePressEvent(QMouseEvent *event)
     const QPoint position = event->pos();
     LightPanel::ReleaseFocus(this, position,
                              {{ui->RSpinBox, ui->GSpinBox, ui->BSpinBox}, {ui->LightSpinBox_2}, {ui->SpeedSpinBox_2}});
-    if (!ui->label_7->geometry().contains(position) || !LightPanel::OnlinePreCheck())
-        return;
-    const QColor picked = LightPanel::ColourUnderCursor();
-    // Nothing to take from the screen: the panel keeps its colour.
+    const QColor picked = LightPanel::BoardPick(ui->label_7, position);
+    // No pick: the panel keeps its colour.
     if (!picked.isValid())
         return;
     SetColor(picked.red(), picked.green(), picked.blue());

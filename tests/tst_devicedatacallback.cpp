@@ -97,24 +97,8 @@ struct Fixture {
 std::unique_ptr<ScratchProgramFolder> ProgramFolderWithDrive2(const QMap<QString, QString> &lines)
 {
     std::unique_ptr<ScratchProgramFolder> folder(new ScratchProgramFolder);
-    QFile file(folder->Path() + "/usersetting/Config.ini");
-    if (!file.open(QIODevice::ReadOnly))
+    if (!folder->ReplaceConfigLines(QStringLiteral("Drive2"), lines))
         return nullptr;
-    QString text = QString::fromUtf8(file.readAll());
-    file.close();
-    const int start = text.indexOf("[Drive2]");
-    int end = text.indexOf("\n[", start);
-    if (end < 0)
-        end = text.size();
-    QString group = text.mid(start, end - start);
-    for (auto line = lines.begin(); line != lines.end(); ++line) {
-        const QRegularExpression key("\n" + QRegularExpression::escape(line.key()) + "=[^\n]*");
-        group.replace(key, line.value().isNull() ? QString() : "\n" + line.key() + "=" + line.value());
-    }
-    text.replace(start, end - start, group);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return nullptr;
-    file.write(text.toUtf8());
     return folder;
 }
 

@@ -165,6 +165,37 @@ private slots:
         QCOMPARE(int(reply[39]), int((0x55 - sum) & 0xFF));
     }
 
+    // A script answers the next exchanges that get through, entry by entry;
+    // a refused exchange takes no entry, and after the script the echo is
+    // true again.
+    void rawExchangeScriptedReplies()
+    {
+        SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));
+        QVERIFY(UsbFinderC_OpenDevice(world.Path("rx4k")));
+        const int script[] = {HidSimRawReplyWrongByte2, HidSimRawReplyTrue, HidSimRawReplyWrongChecksum};
+        QVERIFY(HidSim_ScriptRawReplies(script, 3));
+        QVERIFY(HidSim_FailNext("UsbFinderC_ReadWriteDeviceData", 1));
+        unsigned char report[40] = {0x0A, 0x00, 0x10, 0x07, 0xEA, 1, 1, 0, 0, 5, 4};
+        const auto checksumOf = [](const unsigned char *bytes) {
+            unsigned sum = 0;
+            for (int i = 0; i < 39; ++i)
+                sum += bytes[i];
+            return int((0x55 - sum) & 0xFF);
+        };
+        struct Reply { int byte2; bool validChecksum; };
+        unsigned char reply[40] = {};
+        QVERIFY(!UsbFinderC_ReadWriteDeviceData(report, reply, 40));
+        for (const Reply expected : {Reply{0xEF, true}, Reply{0x10, true}, Reply{0x10, false}, Reply{0x10, true}}) {
+            std::fill(std::begin(reply), std::end(reply), 0);
+            QVERIFY(UsbFinderC_ReadWriteDeviceData(report, reply, 40));
+            QCOMPARE(int(reply[2]), expected.byte2);
+            QCOMPARE(QByteArray(reinterpret_cast<char *>(reply) + 3, 36), QByteArray(reinterpret_cast<char *>(report) + 3, 36));
+            QCOMPARE(int(reply[39]) == checksumOf(reply), expected.validChecksum);
+        }
+        const int unknown[] = {3};
+        QVERIFY(!HidSim_ScriptRawReplies(unknown, 1));
+    }
+
     void addressGivenToACabledMouse()
     {
         SimWorldScope world(SimWorldScope::Fixture("AllKinds.json"));

@@ -162,6 +162,59 @@ private slots:
         QCOMPARE(int(record.ledMode), 3);
     }
 
+    // Any byte of the three records, values the world file refuses included;
+    // each change is told with the receiver-light report and its 4K record.
+    void receiverRecordByte_data()
+    {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("value");
+        QTest::newRow("4K mode 0") << int(HidSimRecordRgb) << 0 << 0;
+        QTest::newRow("4K byte 9") << int(HidSimRecordRgb) << 9 << 0xA5;
+        QTest::newRow("light bar brightness 12") << int(HidSimRecordLightBar) << 5 << 12;
+        QTest::newRow("LED3 code 7") << int(HidSimRecordIndicatorLeds) << 2 << 7;
+    }
+
+    void receiverRecordByte()
+    {
+        QFETCH(int, record);
+        QFETCH(int, offset);
+        QFETCH(int, value);
+        SimWorldScope world;
+        Open("receiver4k");
+        QVERIFY(HidSim_SetReceiverRecordByte("receiver4k", record, offset, value));
+        QVERIFY(SimReportLog::WaitForCount(1));
+        QCOMPARE(Last().event, int(HidEventReceiverLight));
+
+        const char *path = world.Path("receiver4k");
+        DongleRGB rgb{};
+        QVERIFY(UsbFinderC_Get4KDongleRGBValue(path, &rgb));
+        QCOMPARE(Last().data, QByteArray(reinterpret_cast<const char *>(&rgb), sizeof rgb));
+        DongleLightBar bar{};
+        QVERIFY(UsbFinderC_GetDongleRGBBarMode(path, &bar));
+        unsigned char leds[3] = {};
+        QVERIFY(UsbFinderC_GetDongleIndicatorLed(path, leds));
+        const unsigned char *const bytes[] = {reinterpret_cast<const unsigned char *>(&rgb),
+                                              reinterpret_cast<const unsigned char *>(&bar), leds};
+        QCOMPARE(int(bytes[record][offset]), value);
+    }
+
+    void receiverRecordByteRefusals()
+    {
+        SimWorldScope world;
+        Open("receiver4k");
+        QVERIFY(!HidSim_SetReceiverRecordByte("nobody", HidSimRecordRgb, 0, 1));
+        QVERIFY(!HidSim_SetReceiverRecordByte("mouse25", HidSimRecordRgb, 0, 1)); // a mouse has none
+        QVERIFY(!HidSim_SetReceiverRecordByte("receiver4k", 3, 0, 1));
+        QVERIFY(!HidSim_SetReceiverRecordByte("receiver4k", HidSimRecordRgb, 10, 1));
+        QVERIFY(!HidSim_SetReceiverRecordByte("receiver4k", HidSimRecordLightBar, 7, 1));
+        QVERIFY(!HidSim_SetReceiverRecordByte("receiver4k", HidSimRecordIndicatorLeds, 3, 1));
+        QVERIFY(!HidSim_SetReceiverRecordByte("receiver4k", HidSimRecordIndicatorLeds, -1, 1));
+        QVERIFY(!HidSim_SetReceiverRecordByte("receiver4k", HidSimRecordIndicatorLeds, 0, 256));
+        QVERIFY(HidSim_WaitIdle(5000));
+        QCOMPARE(SimReportLog::Count(), 0);
+    }
+
     void longRangeOffHasTenBytes()
     {
         SimWorldScope world;

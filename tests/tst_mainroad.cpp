@@ -30,6 +30,7 @@
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
+#include "core/ThemeColors.h"
 #include "sensor/DpiRangeSteps.h"
 #include "sensor/SensorDPIB.h"
 #include "shell/Dialog.h"
@@ -42,6 +43,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -317,6 +319,59 @@ private slots:
         QVERIFY(FrameChild<QToolButton>(levelButtonNames[away])->isChecked());
         QCOMPARE(FrameChild<QSpinBox>("spinBoxA")->value(), LevelDpi(held, away));
         QVERIFY(FrameChild<QToolButton>(rateButton)->isChecked());
+    }
+
+    // The lighting page on the opened mouse and its 4K receiver: its
+    // acknowledgement closes the wait notice, the DPI-indicator light lands
+    // in the mouse's flash and is drawn as chosen, and the 4K panel follows
+    // the receiver's own report.
+    void lightingPageWithTheMouseAndReceiver()
+    {
+        // A receiver whose record reads mode 0: the open shows no 4K panel.
+        QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordRgb, 0, 0));
+        window = std::make_unique<DialogMain>();
+        window->show();
+        QVERIFY(OpenFromCard());
+        QVERIFY(FrameChild("FrameOneLed")->isHidden());
+
+        QTest::mouseClick(FrameChild<QToolButton>("LightsButton"), Qt::LeftButton);
+        QCOMPARE(FramePage(), 4);
+        QWidget *page = FrameChild("frameEffect")->window();
+        QWidget *effect = FrameChild("frameEffect");
+        QComboBox *effectBox = FindNamed<QComboBox>(effect, "Model");
+        effectBox->setCurrentIndex(effectBox->currentIndex() == 2 ? 1 : 2);
+        const int chosen = effectBox->currentIndex();
+        QCOMPARE(SimWorldScope::ParsedFlash(mouseId).at(0x63), char(1));   // on
+        QCOMPARE(SimWorldScope::ParsedFlash(mouseId).at(0x60), char(chosen));
+        FindNamed<QSlider>(effect, chosen == 2 ? "SpeedH" : "LightH")->setValue(3);
+        const int levelByte = chosen == 2 ? 0x62 : 0x61;
+        QCOMPARE(int(quint8(SimWorldScope::ParsedFlash(mouseId).at(levelByte))), chosen == 2 ? 3 : 60);
+
+        // Drawn: the title mark's picture, the chosen effect's slider, and
+        // nothing where the other one stands hidden.
+        const QImage shot = page->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QString title =
+            PictureProbe::CentredPicture(shot, page, FindNamed<QWidget>(effect, "TitleButton_3"), "Sensor", "Title.png");
+        QVERIFY2(title.isEmpty(), qPrintable(title));
+        const ThemeColors::Rgb fill = ThemeColors::Read(QStringLiteral("SliderColor"));
+        const auto onGroove = [&](const char *name) {
+            const QWidget *slider = FindNamed<QWidget>(effect, name);
+            const QColor seen = shot.pixelColor(slider->mapTo(page, QPoint(slider->width() - 4, slider->height() / 2)));
+            return seen == QColor(Qt::white) || seen == QColor(fill.red, fill.green, fill.blue);
+        };
+        QVERIFY(onGroove(chosen == 2 ? "SpeedH" : "LightH"));
+        QVERIFY(!onGroove(chosen == 2 ? "LightH" : "SpeedH"));
+
+        // The receiver tells of a change: its record is not read again, so
+        // the panel shows with mode 0 and no choice.
+        HidSim_ClearCalls();
+        QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 5, 3));
+        QTRY_VERIFY(!FrameChild("FrameOneLed")->isHidden());
+        QVERIFY(DeviceLinkState::Settle());
+        for (const char *choice : {"ReUntil", "ReUntil_2", "ReUntil_3"})
+            QVERIFY(!FrameChild<QCheckBox>(choice)->isChecked());
+        QCOMPARE(SimCallLog::Calls("UsbFinderC_Get4KDongleRGBValue").size(), 0);
+        QCOMPARE(SimCallLog::Calls("UsbFinderC_Set4KDongleRGB").size(), 0);
     }
 
     // The button page on the opened mouse: the five rows of the model, its

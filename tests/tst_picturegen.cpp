@@ -181,12 +181,19 @@ private slots:
     // Pressed is a colour change: X.png and XClick.png cover the same area.
     void pressedPicturesHaveTheNormalShape()
     {
+        // Pressed pictures whose normal one is named otherwise: the screen
+        // dialogs' close button is "CloseButton.png" ("Close.png" there is the
+        // screen-off switch).
+        const QMap<QString, QString> normalNamedOtherwise = {
+            {QStringLiteral("ScreeInfo/CloseClick.png"), QStringLiteral("CloseButton.png")}};
         int pairs = 0;
         for (const PictureSpec &spec : shipped) {
             if (!spec.name.endsWith(QStringLiteral("Click.png")))
                 continue;
             PictureSpec normal = spec;
-            normal.name = QString(spec.name).replace(QStringLiteral("Click.png"), QStringLiteral(".png"));
+            normal.name = normalNamedOtherwise.value(
+                spec.page + QLatin1Char('/') + spec.name,
+                QString(spec.name).replace(QStringLiteral("Click.png"), QStringLiteral(".png")));
             if (!QFile::exists(PicturePath(normal)))
                 continue;
             const QRect pressedInk = InkBounds(Ink(QImage(PicturePath(spec))));

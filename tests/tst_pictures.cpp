@@ -24,6 +24,10 @@ const QVector<QPair<QString, QString>> composedPictures = {
     {"Light", "ColorE.png"}, {"Light", "ColorF.png"}, {"Light", "ColorG.png"}, {"Light", "ColorH.png"},
     {"Light", "ColorI.png"}, {"Light", "ColorJ.png"}, {"Light", "ColorK.png"}, {"Light", "ColorL.png"},
     {"Light", "ColorM.png"}, {"Light", "ColorN.png"},
+    {"ScreeInfo", "ColorA.png"}, {"ScreeInfo", "ColorB.png"}, {"ScreeInfo", "ColorC.png"}, {"ScreeInfo", "ColorD.png"},
+    {"ScreeInfo", "ColorE.png"}, {"ScreeInfo", "ColorF.png"}, {"ScreeInfo", "ColorG.png"}, {"ScreeInfo", "ColorH.png"},
+    {"ScreeInfo", "ColorI.png"}, {"ScreeInfo", "ColorJ.png"}, {"ScreeInfo", "ColorK.png"}, {"ScreeInfo", "ColorL.png"},
+    {"ScreeInfo", "ColorM.png"}, {"ScreeInfo", "ColorN.png"},
 };
 
 const QStringList scannedFolders = {"app", "core", "shell", "widgets", "sensor", "buttons",

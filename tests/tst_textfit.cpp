@@ -22,12 +22,22 @@
 #include "shell/RePair.h"
 #include "shell/UpDataParam.h"
 #include "settings/UpDateRepair.h"
+#include "settings/FindNewVer.h"
+#include "settings/InputPicA.h"
+#include "settings/InputPicB.h"
+#include "settings/LedInfo.h"
+#include "settings/LightModeSet.h"
+#include "settings/Progress.h"
 #include "lighting/MouseLight.h"
+#include "lighting/OneLed.h"
+#include "lighting/ReceiveLight.h"
 #include "lighting/SensorEffect.h"
 #include "lighting/SensorEffectB.h"
+#include "lighting/ThreeLed.h"
 #include "shell/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QtTest>
@@ -76,6 +86,16 @@ WindowMaker MouseLightPanel()
     };
 }
 
+// The receiver's light bar with every control shown, as the page fills it.
+WindowMaker ReceiverLightPanel()
+{
+    return [] {
+        std::unique_ptr<QWidget> window = Page<ReceiveLight>()();
+        static_cast<ReceiveLight *>(window.get())->SetModeIndex(2);
+        return window;
+    };
+}
+
 // A DPI-indicator frame with the page's texts, as the lighting page sets them.
 template <typename T>
 WindowMaker DpiLightFrame()
@@ -83,6 +103,16 @@ WindowMaker DpiLightFrame()
     return [] {
         std::unique_ptr<QWidget> window = Page<T>()();
         static_cast<T *>(window.get())->ShowTexts(languageIndex);
+        return window;
+    };
+}
+
+// The light-mode editor with its colour panel shown.
+WindowMaker LightModeEditor()
+{
+    return [] {
+        std::unique_ptr<QWidget> window = Plain<LightModeSet>()();
+        window->findChild<QComboBox *>(QStringLiteral("LightMod"))->setCurrentIndex(2);
         return window;
     };
 }
@@ -119,6 +149,15 @@ const std::vector<Window> &windows()
         {"mouse light", MouseLightPanel()},
         {"DPI light", DpiLightFrame<SensorEffect>()},
         {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},
+        {"receiver LED information", Plain<LedInfo>()},
+        {"light mode editor", LightModeEditor()},
+        {"picture screen", Plain<InputPicA>()},
+        {"picture screen, second layout", Plain<InputPicB>()},
+        {"upgrade progress", Plain<Progress>()},
+        {"new firmware", Plain<FindNewVer>()},
+        {"receiver light bar", ReceiverLightPanel()},
+        {"receiver indication", Page<OneLed>()},
+        {"receiver indicator LEDs", Page<ThreeLed>()},
     };
     return all;
 }

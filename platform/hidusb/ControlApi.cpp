@@ -191,6 +191,39 @@ bool HidSim_SetReceiverLedMode(const char *receiverId, int ledMode)
     return true;
 }
 
+bool HidSim_SetReceiverRecordByte(const char *receiverId, int record, int offset, int value)
+{
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    SimReceiver *receiver = ReceiverById(library, receiverId);
+    if (!receiver || value < 0 || value > 255 || offset < 0)
+        return false;
+    uint8_t *bytes = nullptr;
+    size_t size = 0;
+    switch (record) {
+    case HidSimRecordRgb:
+        bytes = reinterpret_cast<uint8_t *>(&receiver->rgb);
+        size = sizeof receiver->rgb;
+        break;
+    case HidSimRecordLightBar:
+        bytes = reinterpret_cast<uint8_t *>(&receiver->lightBar);
+        size = sizeof receiver->lightBar;
+        break;
+    case HidSimRecordIndicatorLeds:
+        bytes = receiver->indicatorLeds.led;
+        size = sizeof receiver->indicatorLeds.led;
+        break;
+    default:
+        return false;
+    }
+    if (size_t(offset) >= size)
+        return false;
+    bytes[offset] = uint8_t(value);
+    const auto *rgb = reinterpret_cast<const uint8_t *>(&receiver->rgb);
+    library.PostFromReceiver(*receiver, Report(HidEventReceiverLight, std::vector<uint8_t>(rgb, rgb + sizeof(DongleRGB))));
+    return true;
+}
+
 bool HidSim_SetLongRange(const char *receiverId, bool on)
 {
     Library &library = Library::Instance();
@@ -254,6 +287,20 @@ bool HidSim_SetIdentityDelay(const char *deviceId, int count)
     else
         return false;
     library.faults.DelayIdentity(path, count);
+    return true;
+}
+
+bool HidSim_ScriptRawReplies(const int *replies, int count)
+{
+    std::deque<int> script;
+    for (int i = 0; replies && i < count; ++i) {
+        if (replies[i] < HidSimRawReplyTrue || replies[i] > HidSimRawReplyWrongByte2)
+            return false;
+        script.push_back(replies[i]);
+    }
+    Library &library = Library::Instance();
+    auto lock = library.Lock();
+    library.faults.ScriptRawReplies(std::move(script));
     return true;
 }
 

@@ -87,3 +87,17 @@ bool FaultPlan::TakeOverfilledSearch()
     --overfilledSearches;
     return true;
 }
+
+void FaultPlan::ScriptRawReplies(std::deque<int> replies)
+{
+    rawReplies = std::move(replies);
+}
+
+int FaultPlan::TakeRawReply()
+{
+    if (rawReplies.empty())
+        return 0;
+    const int reply = rawReplies.front();
+    rawReplies.pop_front();
+    return reply;
+}

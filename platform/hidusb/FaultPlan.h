@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -19,10 +20,16 @@ public:
     void OverfillSearches(int count);
     bool TakeOverfilledSearch();
 
+    // The replies the next raw exchanges give (HidSimRawReply values).
+    void ScriptRawReplies(std::deque<int> replies);
+    // The next scripted reply, or the true one when none is left.
+    int TakeRawReply();
+
 private:
     static bool Take(std::map<std::string, int> &counters, const std::string &key);
 
     std::map<std::string, int> failures;
     std::map<std::string, int> identityDelays;
     int overfilledSearches = 0;
+    std::deque<int> rawReplies;
 };

@@ -1,6 +1,7 @@
 // The UsbFinderC_* functions: finding devices and the receivers' own records.
 
 #include "HIDUsb.h"
+#include "HIDUsbControl.h"
 #include "Library.h"
 
 #include <algorithm>
@@ -319,11 +320,16 @@ bool UsbFinderC_ReadWriteDeviceData(const unsigned char *report, unsigned char *
     if (!report || !reply || length < 2 || !library.world.Endpoint(library.rawDevicePath.c_str())
         || library.faults.TakeFailure("UsbFinderC_ReadWriteDeviceData"))
         return false;
-    unsigned sum = 0;
-    for (int i = 0; i < length - 1; ++i) {
+    const int scripted = library.faults.TakeRawReply();
+    for (int i = 0; i < length - 1; ++i)
         reply[i] = report[i];
-        sum += report[i];
-    }
+    if (scripted == HidSimRawReplyWrongByte2 && length > 3)
+        reply[2] = uint8_t(~reply[2]);
+    unsigned sum = 0;
+    for (int i = 0; i < length - 1; ++i)
+        sum += reply[i];
     reply[length - 1] = uint8_t((0x55 - sum) & 0xFF);
+    if (scripted == HidSimRawReplyWrongChecksum)
+        reply[length - 1] = uint8_t(reply[length - 1] + 1);
     return true;
 }

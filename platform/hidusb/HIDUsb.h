@@ -205,7 +205,8 @@ HIDUSB_API bool UsbFinderC_SetDongleIDToMouse(const char *path, const unsigned c
 HIDUSB_API bool UsbFinderC_OpenDevice(const char *path);
 // Sends a raw report of length bytes to the opened device and reads its
 // reply of the same length. The simulated devices echo bytes 0..length-2
-// and end the reply with the checksum (0x55 - sum of the other bytes) & 0xFF.
+// and end the reply with the checksum (0x55 - sum of the other bytes) & 0xFF;
+// a test may script wrong replies (HidSim_ScriptRawReplies).
 HIDUSB_API bool UsbFinderC_ReadWriteDeviceData(const unsigned char *report, unsigned char *reply, int length);
 
 // ---- Report connection -----------------------------------------------------

@@ -130,6 +130,17 @@ HIDUSB_API bool HidSim_MouseAction(const char *mouseId, int action);
 HIDUSB_API bool HidSim_SetBattery(const char *mouseId, int level, bool charging, int notify);
 // The user changes the 4K receiver's light mode: event 21.
 HIDUSB_API bool HidSim_SetReceiverLedMode(const char *receiverId, int ledMode);
+// The receiver's three light records, for HidSim_SetReceiverRecordByte.
+enum HidSimReceiverRecord {
+    HidSimRecordRgb = 0,           // DongleRGB, 10 bytes (byte 0 the 4K indication mode)
+    HidSimRecordLightBar = 1,      // DongleLightBar, 7 bytes
+    HidSimRecordIndicatorLeds = 2, // DongleIndicatorLeds, 3 bytes
+};
+// Any byte (0..255, unchecked, unlike the world file) of one of a receiver's
+// records, as if the receiver changed it by itself: event 21 with its
+// DongleRGB record follows. False for an unknown receiver, record, offset or
+// a value outside 0..255.
+HIDUSB_API bool HidSim_SetReceiverRecordByte(const char *receiverId, int record, int offset, int value);
 // The receiver's long-range mode changes by itself: event 23 when it goes off.
 HIDUSB_API bool HidSim_SetLongRange(const char *receiverId, bool on);
 // Ends a receiver's pairing: with mouseId the mouse is paired (status 3),
@@ -141,6 +152,18 @@ HIDUSB_API bool HidSim_SettlePairing(const char *receiverId, const char *mouseId
 // a read among them answers with status 1 and no data. function is one of
 // the 45 names; false for a name that cannot fail.
 HIDUSB_API bool HidSim_FailNext(const char *function, int count);
+// How a scripted reply of the raw exchange (UsbFinderC_ReadWriteDeviceData)
+// differs from the true one.
+enum HidSimRawReply {
+    HidSimRawReplyTrue = 0,          // the echo with its checksum
+    HidSimRawReplyWrongChecksum = 1, // the echo, its last byte one off the checksum
+    HidSimRawReplyWrongByte2 = 2,    // byte 2 inverted, the checksum valid for it
+};
+// The next count exchanges that get through answer as replies[0], replies[1],
+// ... say (HidSimRawReply values); later ones answer truly again. Replaces
+// an earlier script; count 0 clears it. An exchange refused through
+// HidSim_FailNext takes no entry. False for a value outside HidSimRawReply.
+HIDUSB_API bool HidSim_ScriptRawReplies(const int *replies, int count);
 // Wait before each report is delivered.
 HIDUSB_API void HidSim_SetReportLatency(int milliseconds);
 // The next count identity requests for this device answer all zero.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 ScratchProgramFolder::ScratchProgramFolder()
 {
@@ -35,4 +36,30 @@ bool ScratchProgramFolder::WriteBinFile(const QString &fileName, const QByteArra
 bool ScratchProgramFolder::RemoveBin() const
 {
     return QDir(BinDir()).removeRecursively();
+}
+
+bool ScratchProgramFolder::ReplaceConfigLines(const QString &group, const QMap<QString, QString> &lines) const
+{
+    QFile file(dir.filePath(QStringLiteral("usersetting/Config.ini")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const int start = text.indexOf(QLatin1Char('[') + group + QLatin1Char(']'));
+    if (start < 0)
+        return false;
+    int end = text.indexOf(QStringLiteral("\n["), start);
+    if (end < 0)
+        end = text.size();
+    QString section = text.mid(start, end - start);
+    for (auto line = lines.begin(); line != lines.end(); ++line) {
+        const QRegularExpression key(QStringLiteral("\n") + QRegularExpression::escape(line.key())
+                                     + QStringLiteral("=[^\n]*"));
+        section.replace(key, line.value().isNull() ? QString()
+                                                   : QStringLiteral("\n") + line.key() + QLatin1Char('=') + line.value());
+    }
+    text.replace(start, end - start, section);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(text.toUtf8()) >= 0;
 }

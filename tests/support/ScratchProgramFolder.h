@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +20,10 @@ public:
     // Writes bin/<fileName>; false when it cannot.
     bool WriteBinFile(const QString &fileName, const QByteArray &bytes) const;
     bool RemoveBin() const;
+    // Replaces lines of one group of Config.ini (key to value; a null value
+    // drops the key's line); false when the file cannot be rewritten. The
+    // store reads it from its first look-up on.
+    bool ReplaceConfigLines(const QString &group, const QMap<QString, QString> &lines) const;
 
 private:
     QTemporaryDir dir;

@@ -1,0 +1,259 @@
+#include "lighting/ReceiveLight.h"
+#include "ui_ReceiveLight.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/HubConnect.h"
+#include "core/LanguageText.h"
+#include "core/ReceiverLights.h"
+
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+int receiverLightLastMode = 0;
+int receiverLightLastBrightness = 0;
+int receiverLightLastSpeed = 0;
+
+namespace {
+
+constexpr int modeBoxVisibleItems = 5;
+
+void StoreBrightness(DongleLightBar &bar, int level)
+{
+    bar.brightness = quint8(level - 1);
+}
+
+void StoreSpeed(DongleLightBar &bar, int level)
+{
+    bar.speed = quint8(level - 1);
+}
+
+} // namespace
+
+ReceiveLight::ReceiveLight(QWidget *parent) : QFrame(parent), ui(new Ui::ReceiveLight)
+{
+    ui->setupUi(this);
+    ui->line_3->hide();
+    ui->line_4->hide();
+    LightPanel::StyleEditor({ui->TitleButton_5,
+                             ui->LightMod_2,
+                             {ui->label_9, ui->label_14, ui->label_15, ui->label_18, ui->label_19, ui->label_20,
+                              ui->label_21, ui->label_22, ui->label_23},
+                             ui->horizontalLight_2,
+                             ui->horizontalSpeed_2,
+                             ui->LightSpinBox_3,
+                             ui->SpeedSpinBox_3,
+                             Boxes(),
+                             ui->label_24,
+                             ui->labelPreView_2,
+                             {ui->AddR_2, ui->AddG_2, ui->AddB_2},
+                             {ui->ReduceR_2, ui->ReduceG_2, ui->ReduceB_2},
+                             LightPanel::PresetButtons(this, QStringLiteral("_2"))});
+    ui->LightMod_2->setMaxVisibleItems(modeBoxVisibleItems);
+
+    modeWidgets.brightness = {ui->horizontalLight_2, ui->LightSpinBox_3};
+    modeWidgets.speed = {ui->horizontalSpeed_2, ui->SpeedSpinBox_3};
+    modeWidgets.colour = {ui->label_23, ui->label_24, ui->label_18, ui->labelPreView_2, ui->label_19,
+                          ui->label_20, ui->label_21, ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2,
+                          ui->AddR_2,   ui->AddG_2,   ui->AddB_2,   ui->ReduceR_2,      ui->ReduceG_2,
+                          ui->ReduceB_2, ui->label_22};
+    for (QToolButton *preset : LightPanel::PresetButtons(this, QStringLiteral("_2")))
+        modeWidgets.colour << preset;
+    modeWidgets.line = ui->line_3;
+    modeWidgets.line2 = ui->line_4;
+    // No layout yet: every control stays shown until the mode first changes.
+
+    ConnectHub(&PostMsg::SigAllLanguage, this, &ReceiveLight::SlotAllLanguage);
+    SlotAllLanguage(languageIndex);
+}
+
+ReceiveLight::~ReceiveLight() = default;
+
+bool ReceiveLight::WriteGateOpen()
+{
+    return deviceWritesEnabled && !lightPageUpdating;
+}
+
+LightPanel::ColourBoxes ReceiveLight::Boxes() const
+{
+    return {ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2};
+}
+
+// --- setters of the page
+
+void ReceiveLight::BlockValueSignals(bool block)
+{
+    for (QWidget *widget : std::initializer_list<QWidget *>{ui->horizontalLight_2, ui->horizontalSpeed_2,
+                                                             ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2})
+        widget->blockSignals(block);
+}
+
+void ReceiveLight::SetSlidersEnabled(bool enabled)
+{
+    ui->horizontalLight_2->setEnabled(enabled);
+    ui->horizontalSpeed_2->setEnabled(enabled);
+}
+
+void ReceiveLight::SetModeIndex(int index)
+{
+    ui->LightMod_2->setCurrentIndex(index);
+}
+
+void ReceiveLight::SetBrightnessSlider(int level)
+{
+    ui->horizontalLight_2->setValue(level);
+}
+
+void ReceiveLight::SetSpeedSlider(int level)
+{
+    ui->horizontalSpeed_2->setValue(level);
+}
+
+void ReceiveLight::SetBrightnessNumber(int level)
+{
+    ui->LightSpinBox_3->setValue(level);
+}
+
+void ReceiveLight::SetSpeedNumber(int level)
+{
+    ui->SpeedSpinBox_3->setValue(level);
+}
+
+void ReceiveLight::SetColor(int red, int green, int blue)
+{
+    LightPanel::ShowColour(Boxes(), {red, green, blue});
+    ShowPreview(red, green, blue);
+}
+
+// --- texts
+
+void ReceiveLight::SlotAllLanguage(int index)
+{
+    const auto text = [index](const char *key) { return LanguageText(lightTexts, index, QLatin1String(key)); };
+    for (int mode = 0; mode < LightPanel::modeCount; ++mode)
+        ui->LightMod_2->setItemText(mode, LanguageText(lightModeOptions, index, QString::number(mode)));
+    ui->label_9->setText(text("receiverLight"));
+    ui->label_14->setText(text("Brightness"));
+    ui->label_15->setText(text("Speed"));
+    ui->label_23->setText(text("Preview"));
+    ui->label_18->setText(text("CustomColor"));
+    ui->label_22->setText(text("Preset"));
+}
+
+// --- handlers
+
+void ReceiveLight::on_LightMod_2_currentIndexChanged(int mode)
+{
+    // No entry (an index the box does not hold): nothing to send or show.
+    if (mode < 0 || mode >= LightPanel::modeCount)
+        return;
+    if (WriteGateOpen()) {
+        const bool taken = ChangeReceiverLightBar([mode](DongleLightBar &bar) {
+            bar.mode = quint8(mode);
+            bar.on = mode != 0 ? 1 : 0;
+        });
+        if (!taken) {
+            const QSignalBlocker blocker(ui->LightMod_2);
+            ui->LightMod_2->setCurrentIndex(receiverLightLastMode);
+            return;
+        }
+        receiverLightLastMode = mode;
+    }
+    LightPanel::ApplyModeLayout(modeWidgets, mode);
+}
+
+void ReceiveLight::LevelChanged(QSlider *slider, QSpinBox *number, int level, int *lastAccepted,
+                                void (*store)(DongleLightBar &bar, int level))
+{
+    number->setValue(level);
+    if (!WriteGateOpen())
+        return;
+    if (!ChangeReceiverLightBar([store, level](DongleLightBar &bar) { store(bar, level); })) {
+        // The refused byte stays in the record and goes out with the next send.
+        const QSignalBlocker blocker(slider);
+        slider->setValue(*lastAccepted);
+        number->setValue(*lastAccepted);
+        return;
+    }
+    *lastAccepted = level;
+}
+
+void ReceiveLight::on_horizontalLight_2_sliderMoved(int level)
+{
+    ui->LightSpinBox_3->setValue(level);
+}
+
+void ReceiveLight::on_horizontalLight_2_valueChanged(int level)
+{
+    LevelChanged(ui->horizontalLight_2, ui->LightSpinBox_3, level, &receiverLightLastBrightness, &StoreBrightness);
+}
+
+void ReceiveLight::on_horizontalSpeed_2_sliderMoved(int level)
+{
+    ui->SpeedSpinBox_3->setValue(level);
+}
+
+void ReceiveLight::on_horizontalSpeed_2_valueChanged(int level)
+{
+    LevelChanged(ui->horizontalSpeed_2, ui->SpeedSpinBox_3, level, &receiverLightLastSpeed, &StoreSpeed);
+}
+
+void ReceiveLight::on_RSpinBox_2_valueChanged(int red)
+{
+    ColourChanged(red, ui->GSpinBox_2->value(), ui->BSpinBox_2->value());
+}
+
+void ReceiveLight::on_GSpinBox_2_valueChanged(int green)
+{
+    ColourChanged(ui->RSpinBox_2->value(), green, ui->BSpinBox_2->value());
+}
+
+void ReceiveLight::on_BSpinBox_2_valueChanged(int blue)
+{
+    ColourChanged(ui->RSpinBox_2->value(), ui->GSpinBox_2->value(), blue);
+}
+
+void ReceiveLight::ColourChanged(int red, int green, int blue)
+{
+    ShowPreview(red, green, blue);
+    if (!deviceWritesEnabled)
+        return;
+    // A refused colour stays shown, and in the record for the next send.
+    static_cast<void>(ChangeReceiverLightBar([red, green, blue](DongleLightBar &bar) {
+        bar.red = quint8(red);
+        bar.green = quint8(green);
+        bar.blue = quint8(blue);
+    }));
+}
+
+void ReceiveLight::ShowPreview(int red, int green, int blue)
+{
+    ui->labelPreView_2->setStyleSheet(LightPanel::PreviewStyle(red, green, blue));
+}
+
+void ReceiveLight::StepChannel(int channel, int step)
+{
+    if (!LightPanel::OnlinePreCheck())
+        return;
+    QSpinBox *const boxes[] = {ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2};
+    LightPanel::StepChannel(boxes[channel], step);
+}
+
+void ReceiveLight::PresetClicked(int preset)
+{
+    if (!LightPanel::OnlinePreCheck())
+        return;
+    LightPanel::ShowColour(Boxes(), LightPanel::Presets()[size_t(preset)]);
+}
+
+void ReceiveLight::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint position = event->pos();
+    LightPanel::ReleaseFocus(this, position,
+                             {{ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2}, {ui->LightSpinBox_3},
+                              {ui->SpeedSpinBox_3}});
+    const QColor picked = LightPanel::BoardPick(ui->label_24, position);
+    // No pick: the panel keeps its colour.
+    if (!picked.isValid())
+        return;
+    SetColor(picked.red(), picked.green(), picked.blue());
+}
