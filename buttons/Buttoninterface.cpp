@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cstring>
 #include <memory>
 
 #include "buttons/PageSensorDefines.h"
@@ -134,14 +133,6 @@ QString TitleStyle()
 QString BorderlessStyle(const QString &objectName)
 {
     return QLatin1Char('#') + objectName + QStringLiteral("{border: 0;}");
-}
-
-// Whether image is, byte for byte, the opened device's image: a full dump of
-// the mouse or an import, not a cached image or the defaults.
-bool IsDeviceImage(const FlashDataMap &image)
-{
-    const FlashDataMap device = DeviceImageCopy();
-    return std::memcmp(&image, &device, sizeof(FlashDataMap)) == 0;
 }
 
 } // namespace
@@ -328,50 +319,12 @@ void Buttoninterface::changeEvent(QEvent *event)
     ui->ProjectChoose->setCurrentIndex(profile);
 }
 
-// --- hub slots
+// --- hub slots (the refresh and language slots: ButtonRefresh.cpp)
 
-void Buttoninterface::SlotMouseIndex(int) {}
-
-void Buttoninterface::SlotUpDataButtonUIButton(const FlashDataMap &image)
-{
-    // Of the full refresh, the debounce time so far: the summary page shows
-    // the mouse's own value.
-    buttonPageUpdating = true;
-    ui->DebunceButton->SetReloadSource(IsDeviceImage(image) ? DebounceTime::ReloadSource::DeviceImage
-                                                            : DebounceTime::ReloadSource::Other);
-    ui->DebunceButton->SetDebounce(image.debounceTime);
-    ui->DebunceButton->SetReloadSource(DebounceTime::ReloadSource::Other);
-    buttonPageUpdating = false;
-    buttonPageRefreshed = true;
-}
-
-void Buttoninterface::SlotUpDataConfigUI(int, int, bool) {}
-void Buttoninterface::SlotUpDataButtonUIB(const FlashDataMap &) {}
 void Buttoninterface::SlotAddMacroButton() {}
 void Buttoninterface::SlotDeleteMacroButton(const QString &) {}
 void Buttoninterface::SlotUpDataMacro(const QString &, int) {}
 void Buttoninterface::SlotMacroRename(const QString &, const QString &) {}
-void Buttoninterface::SlotFormResetButton() {}
-void Buttoninterface::SlotAllLanguage(int) {}
-
-// --- selectors: the selection of a button is not built yet
-
-void Buttoninterface::on_FireKey_clicked() {}
-void Buttoninterface::on_RightKey_clicked() {}
-void Buttoninterface::on_BackKey_clicked() {}
-void Buttoninterface::on_StartPause_clicked() {}
-void Buttoninterface::on_TopMusic_clicked() {}
-void Buttoninterface::on_BackMusic_clicked() {}
-void Buttoninterface::on_Button7_clicked() {}
-void Buttoninterface::on_Button8_clicked() {}
-void Buttoninterface::on_Button9_clicked() {}
-void Buttoninterface::on_Button10_clicked() {}
-void Buttoninterface::on_Button11_clicked() {}
-void Buttoninterface::on_Button12_clicked() {}
-void Buttoninterface::on_Button13_clicked() {}
-void Buttoninterface::on_Button14_clicked() {}
-void Buttoninterface::on_Button15_clicked() {}
-void Buttoninterface::on_Button16_clicked() {}
 
 // --- hot spots
 
@@ -477,16 +430,10 @@ void Buttoninterface::on_VolumeUp_5_clicked(bool) {}
 void Buttoninterface::on_VolumeUp_6_clicked(bool) {}
 void Buttoninterface::on_VolumeUp_7_clicked(bool) {}
 
-// --- files, profile, release and wheel debounce: not built yet
+// --- files, profile, release and wheel debounce: ButtonProfile.cpp
 
-void Buttoninterface::on_ImportData_clicked() {}
-void Buttoninterface::on_OutputData_clicked() {}
-void Buttoninterface::on_ProjectChoose_activated(int) {}
 // The profile goes to the mouse on activated() alone.
 void Buttoninterface::on_ProjectChoose_currentIndexChanged(int) {}
-void Buttoninterface::on_DebunceRelease_currentIndexChanged(int) {}
-void Buttoninterface::on_WheelDebunce_currentIndexChanged(int) {}
-void Buttoninterface::on_pushButton_clicked() {}
 
 void Buttoninterface::on_Reset_clicked()
 {

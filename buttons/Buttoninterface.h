@@ -13,6 +13,8 @@
 class QAbstractButton;
 class QButtonGroup;
 class QDialog;
+class QMouseEvent;
+class QSaveFile;
 class QToolButton;
 class QVBoxLayout;
 
@@ -44,6 +46,19 @@ public:
     // notice.
     using ResetWaitNoticeMaker = std::function<QDialog *()>;
     static void SetResetWaitNoticeMaker(ResetWaitNoticeMaker maker);
+    // Builds the wait notice that imports the configuration file at path:
+    // without parent, its wait timer started, in import mode. Without a
+    // maker the import shows nothing and changes nothing.
+    using ImportNoticeMaker = std::function<QDialog *(const QString &path)>;
+    static void SetImportNoticeMaker(ImportNoticeMaker maker);
+
+    // Writes the exported configuration file: the tag, the opened model's
+    // sensor name and image, as three byte blocks. Replaces an earlier file
+    // only when the whole file was written; whether it was.
+    [[nodiscard]] bool ExportConfigFile(const QString &fileName, const FlashDataMap &image) const;
+    // Tests only: runs after the file is written and before it replaces the
+    // old one, so a test can make the write fail there. Empty removes it.
+    static void SetExportBeforeCommitHook(std::function<void(QSaveFile &)> hook);
 
     // The offset of the page's notices from its centre.
     static constexpr int noticeOffsetX = -75;
@@ -105,6 +120,9 @@ protected:
     // A language change retranslates the form, keeping the profile choice
     // without reporting it as a change.
     void changeEvent(QEvent *event) override;
+    // A left press outside the lists closes the function panel and, by where
+    // it lands, clears the selection.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private slots:
     // Selectors, one per mouse button (the form's row order).
@@ -251,6 +269,33 @@ private:
     // nullptr when the label stays as it is.
     QAbstractButton *ChoiceOf(int kind, int value) const;
     void ShowMacroLabel(int index, int extra, const FlashDataMap &image);
+
+    // Refresh from an image: the model and the labels of the opened model's
+    // buttons, the debounce time (written back only for the device's own
+    // image) and the release and wheel debounce choices.
+    void ApplyImage(const FlashDataMap &image);
+    // The page model becomes the image's first count records, whose
+    // selectors are relabelled.
+    void ReloadButtons(const FlashDataMap &image, int count);
+    // The opened model's KeyNumber, kept to the image's sixteen records.
+    int ModelButtonCount() const;
+    // A key of the opened model's Config.ini group.
+    static QString ModelValue(const QString &key);
+    // The wheel debounce's items are 10, 20, ... 100 ms.
+    static constexpr int wheelDebounceStep = 10;
+    void ApplyLanguageTexts(int index);
+    // The profile items again with the current prefix, same count and choice.
+    void RenumberProfiles();
+
+    // Selection: the selector of list row `row` selected by the user.
+    void SelectRow(int row);
+    // The selector is the only one that shows the left click's caption.
+    bool HoldsOnlyLeftClick(const QAbstractButton *selector) const;
+    void ShowFunction(int row, int kind, int value);
+    void CheckMacroButtons(const QString &selectorText);
+    void UncheckSelectors();
+    void ClosePanel();
+    void ClearSelection();
 
     std::unique_ptr<Ui::Buttoninterface> ui;
     QVBoxLayout *macroButtonLayout = nullptr;

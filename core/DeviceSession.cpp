@@ -1,5 +1,6 @@
 #include "core/DeviceSession.h"
 
+#include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/OpenedDeviceCache.h"
 #include "core/PostMsg.h"
@@ -30,6 +31,18 @@ void ResetDeviceToFactory()
 void CloseDeviceLink()
 {
     UsbServer_Exit();
+}
+
+void SelectDeviceProfile(int index)
+{
+    (void)UsbServer_SetCurrentConfig(quint8(index));
+}
+
+void SendReceiverIndication(quint8 mode)
+{
+    const DongleRGB record = SetDongleLedMode(mode);
+    const QByteArray path = CurrentDevicePath();
+    (void)UsbFinderC_Set4KDongleRGB(path.constData(), &record);
 }
 
 void SetPcDriverPresent(bool present)

@@ -2,6 +2,8 @@
 
 #include "platform/hidusb/HIDUsb.h"
 
+#include <QtGlobal>
+
 #include <functional>
 
 // The link to the opened device and the hot-plug watch, as the frame and the
@@ -20,6 +22,12 @@ void LeaveDevice(const std::function<void()> &beforeClosing = {});
 void ResetDeviceToFactory();
 
 void CloseDeviceLink();
+// Makes the on-board profile of that 0-based index the mouse's active one;
+// the mouse does not answer.
+void SelectDeviceProfile(int index);
+// The 4K receiver's indication mode set in the receiver record (dongleRgb)
+// and the record sent to the opened path; its answer is not read.
+void SendReceiverIndication(quint8 mode);
 void SetPcDriverPresent(bool present);
 
 // callback runs on the thread that started the watch (the GUI thread); a new

@@ -8,3 +8,7 @@
 // when it stops or the device is left. The main window ignores every key
 // meanwhile.
 extern std::atomic<bool> macroRecording;
+
+// An import's wait notice is open (set around its run by the button page).
+// Nothing reads it: the notice knows its own mode.
+extern std::atomic<bool> importNoticeActive;

@@ -69,6 +69,13 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
         notice->resetWait = true;
         return notice;
     });
+    Buttoninterface::SetImportNoticeMaker([](const QString &path) {
+        auto *notice = new UpDataParam(nullptr);
+        notice->StartWaitTimer();
+        notice->importPending = true;
+        notice->importPath = path;
+        return notice;
+    });
     preVier = new PreVier(this);
     advancedPage = new Advanced(this);
     buttonPage = new Buttoninterface(this);

@@ -267,6 +267,8 @@ private slots:
             inGroup << button->objectName();
         QCOMPARE(inGroup, members);
 
+        // FireKey alone holds the form's left click: its notice is answered.
+        ModalAnswerer answerer;
         Find<QAbstractButton>(first)->click();
         Find<QAbstractButton>(second)->click();
         QVERIFY(!Find<QAbstractButton>(first)->isChecked());

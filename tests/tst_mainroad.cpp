@@ -7,6 +7,7 @@
 // ways between the mouse, the sensor page and the summary page.
 
 #include "DeviceLinkState.h"
+#include "FileNameAnswerer.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"
@@ -22,15 +23,20 @@
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
+#include "buttons/PageSensorDefines.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DevicePageHotPlug.h"
+#include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
+#include "core/DpiLockCodes.h"
 #include "core/ImageLock.h"
+#include "core/KeySequences.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "core/ThemeColors.h"
+#include "core/SensorHeader.h"
 #include "sensor/DpiRangeSteps.h"
 #include "sensor/SensorDPIB.h"
 #include "shell/Dialog.h"
@@ -46,6 +52,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -118,6 +125,24 @@ ModalAnswerer::Action LetTheWaitNoticeWork()
                 qWarning("the wait notice is still open");
         return 0;
     };
+}
+// Buttons 1 to 4 of the mouse given their functions through the writers, as
+// an earlier run of the program would have; the link closed again.
+bool WriteButtonFunctions(int dpiLockCode)
+{
+    const QByteArray path(SimWorldScope::Path(receiverId));
+    SetCurrentDevicePath(path);
+    if (!UsbServerC_Start(path.constData(), path.constData(), nullptr))
+        return false;
+    const QByteArray flash = SimWorldScope::ParsedFlash(mouseId);
+    std::memcpy(static_cast<void *>(&ImageLock().Image()), flash.constData(), sizeof(FlashDataMap));
+    const bool written = SetButtonKeySequence(1, keySequenceBinding, ParseKeyCombination("Ctrl+A"))
+                         && SetButtonKeySequence(2, keySequenceBinding, BuildConsumerSequence(0x00, 0xCD))
+                         && SetButtonBinding(3, 4, 20, 5) && SetButtonBinding(4, 10, dpiLockCode, 0);
+    UsbServer_Exit();
+    SetCurrentDevicePath(QByteArray());
+    ImageLock().Image() = FlashDataMap();
+    return written;
 }
 } // namespace
 
@@ -386,7 +411,8 @@ private slots:
         QVERIFY(factory.debounceTime != 5);
 
         QVERIFY(OpenFromCard());
-        const QString mouseValue = QString::number(factory.debounceTime);
+        // The language has given the debounce items their unit.
+        const QString mouseValue = QString::number(factory.debounceTime) + "ms";
         QCOMPARE(LabelText(window->DeviceFrame(), "DebunceValue"), mouseValue);
 
         QTest::mouseClick(FrameChild<QToolButton>("ButtonMain"), Qt::LeftButton);
@@ -432,6 +458,132 @@ private slots:
         QCOMPARE(int(MouseImage().debounceTime), 5);
         QCOMPARE(debounce->currentIndex(), 5);
         QCOMPARE(LabelText(window->DeviceFrame(), "DebunceValue"), debounce->currentText());
+    }
+
+    // Functions the mouse holds on the button page: their labels after
+    // opening, each shown by a click, relabelled in the language chosen on
+    // the device list; the only left click cannot be selected.
+    void storedButtonFunctionsSelectedAndTranslated()
+    {
+        const PageSensorDefines defines = PageSensorDefines::Read(SensorHeaderPath());
+        QVERIFY(WriteButtonFunctions(DpiLockCodes::ValueToCode(defines.names, defines.values, "3950", 800)));
+        window = std::make_unique<DialogMain>();
+        window->show();
+        QVERIFY(OpenFromCard());
+        QTest::mouseClick(FrameChild<QToolButton>("ButtonMain"), Qt::LeftButton);
+        const auto text = [this](const char *name) { return FrameChild<QToolButton>(name)->text(); };
+        const auto shown = [this](const char *stack) {
+            return FrameChild<QStackedWidget>(stack)->currentWidget()->objectName();
+        };
+
+        QCOMPARE(text("FireKey"), text("LeftKey_3"));
+        QCOMPARE(text("RightKey"), QString("Ctrl+A"));
+        QCOMPARE(text("BackKey"), text("StartPause_2"));
+        QCOMPARE(text("TopMusic"), text("DPI_6"));
+        QCOMPARE(text("StartPause"), text("DPI_4") + "-800");
+
+        const struct {
+            const char *selector;
+            const char *subPage;
+            const char *function;
+            const char *choice;
+        } functions[] = {
+            {"RightKey", "page_9", "DPI_8", nullptr},
+            {"BackKey", "page_3", "DPI_12", "StartPause_2"},
+            {"TopMusic", "page_9", "DPI_6", nullptr},
+            {"StartPause", "page_8", "DPI_4", "VolumeUp_22"},
+        };
+        for (const auto &row : functions) {
+            QTest::mouseClick(FrameChild<QToolButton>(row.selector), Qt::LeftButton);
+            QVERIFY2(FrameChild<QToolButton>(row.selector)->isChecked(), row.selector);
+            QCOMPARE(shown("stackedWidget"), QString("page_2"));
+            QCOMPARE(shown("stackedWidget_2"), QString(row.subPage));
+            QVERIFY2(FrameChild<QToolButton>(row.function)->isChecked(), row.function);
+            if (row.choice)
+                QVERIFY2(FrameChild<QToolButton>(row.choice)->isChecked(), row.choice);
+        }
+
+        const int russian = 2;
+        QTest::mouseClick(FrameChild<QToolButton>("UpArrow"), Qt::LeftButton);
+        auto *languages = FindNamed<QComboBox>(window->DeviceList(), "comboBox");
+        languages->setCurrentIndex(russian);
+        emit languages->activated(russian);
+        QCOMPARE(text("FireKey"), LanguageLabel(keyOptions, russian, "0x0100", 3));
+        QCOMPARE(text("LeftKey_3"), text("FireKey"));
+        QCOMPARE(text("BackKey"), LanguageText(keyOptions, russian, "0x00CD"));
+        QVERIFY(text("BackKey") != LanguageText(keyOptions, 0, "0x00CD"));
+        QCOMPARE(text("TopMusic"), LanguageText(keyOptions, russian, "4"));
+        QCOMPARE(text("RightKey"), QString("Ctrl+A"));
+
+        QVERIFY(OpenFromCard());
+        QTest::mouseClick(FrameChild<QToolButton>("ButtonMain"), Qt::LeftButton);
+        ModalAnswerer answerer;
+        QTest::mouseClick(FrameChild<QToolButton>("FireKey"), Qt::LeftButton);
+        QCOMPARE(answerer.Dialogs(), QStringList{"LeftButtonOnly"});
+        QCOMPARE(answerer.Records().first().text, LanguageText(keyTexts, russian, "DialogKeepLeftKey"));
+        QVERIFY(!FrameChild<QToolButton>("FireKey")->isChecked());
+        QCOMPARE(shown("stackedWidget"), QString("page"));
+    }
+
+    // The whole configuration exported from the opened mouse, a button and
+    // the debounce changed, the file imported again: the flash equals the
+    // export and the page shows the old labels. A file of another sensor is
+    // refused and changes nothing.
+    void exportedConfigurationImportedAgain()
+    {
+        window = std::make_unique<DialogMain>();
+        window->show();
+        QVERIFY(OpenFromCard());
+        QTest::mouseClick(FrameChild<QToolButton>("ButtonMain"), Qt::LeftButton);
+        auto *page = window->DeviceFrame()->findChild<Buttoninterface *>();
+        QVERIFY(page);
+        QTemporaryDir files;
+        const QString exported = files.filePath("mouse.bin");
+        {
+            FileNameAnswerer answerer(exported);
+            QTest::mouseClick(FrameChild<QToolButton>("OutputData"), Qt::LeftButton);
+        }
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QCOMPARE(bytes.mid(36), Bytes(MouseImage()));
+        const QString label = FrameChild<QToolButton>("RightKey")->text();
+        auto *debounce = FrameChild<QComboBox>("Debunce");
+        const int debounceIndex = debounce->currentIndex();
+
+        page->AssignKeyCombination(1, "Ctrl+B");
+        {
+            ModalAnswerer tip(0);
+            debounce->setCurrentIndex(debounceIndex == 12 ? 13 : 12);
+        }
+        QCOMPARE(FrameChild<QToolButton>("RightKey")->text(), QString("Ctrl+B"));
+        QVERIFY(Bytes(MouseImage()) != bytes.mid(36));
+
+        // Another sensor's file first: refused, the mouse keeps the change.
+        const QString otherSensor = files.filePath("other.bin");
+        QFile other(otherSensor);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QVERIFY(other.write(bytes.left(20) + QByteArray("3395").leftJustified(12, '\0') + bytes.mid(32)) == 10496);
+        other.close();
+        const QByteArray changed = Bytes(MouseImage());
+        for (const QString &path : {otherSensor, exported}) {
+            FileNameAnswerer answerer(path);
+            ModalAnswerer notices(LetTheWaitNoticeWork());
+            QTest::mouseClick(FrameChild<QToolButton>("ImportData"), Qt::LeftButton);
+            QCOMPARE(answerer.Requests().size(), 1);
+            QCOMPARE(answerer.Requests().first().caption, QString("SelectFile"));
+            if (path == otherSensor) {
+                QCOMPARE(notices.Dialogs(), (QStringList{"InportFail", "UpDataParam"}));
+                QCOMPARE(Bytes(MouseImage()), changed);
+            } else {
+                QCOMPARE(notices.Dialogs(), QStringList{"UpDataParam"});
+            }
+            QVERIFY(!settingsBusy);
+        }
+        QCOMPARE(Bytes(MouseImage()), bytes.mid(36));
+        QCOMPARE(FrameChild<QToolButton>("RightKey")->text(), label);
+        QCOMPARE(debounce->currentIndex(), debounceIndex);
     }
 
     // A mouse that does not answer opens with its cached image, without a

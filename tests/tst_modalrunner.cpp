@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "EnvironmentAnswerer.h"
+#include "FileNameAnswerer.h"
 #include "ModalAnswerer.h"
 #include "widgets/ModalRunner.h"
 
@@ -189,6 +190,29 @@ private slots:
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.first().closedItself, closedItself);
         QCOMPARE(records.first().answer, answer);
+    }
+
+    // File-name questions: answered with a path or a cancel, each recorded
+    // with what it asked.
+    void fileNameQuestionsAreAnswered()
+    {
+        QWidget parent;
+        {
+            FileNameAnswerer answerer("/tmp/chosen.bin");
+            QCOMPARE(FileNameRunner::SaveFileName(&parent, "FileSave", "G:", "File(*.bin)"),
+                     QString("/tmp/chosen.bin"));
+            QCOMPARE(answerer.Requests().size(), 1);
+            const FileNameRunner::Request &asked = answerer.Requests().first();
+            QVERIFY(asked.purpose == FileNameRunner::Purpose::Save);
+            QCOMPARE(asked.parent.data(), &parent);
+            QCOMPARE(asked.caption, QString("FileSave"));
+            QCOMPARE(asked.folder, QString("G:"));
+            QCOMPARE(asked.filter, QString("File(*.bin)"));
+        }
+        FileNameAnswerer cancel;
+        QVERIFY(FileNameRunner::OpenFileName(nullptr, "SelectFile", "G:", "File(*.bin)").isEmpty());
+        QVERIFY(cancel.Requests().first().purpose == FileNameRunner::Purpose::Open);
+        QVERIFY(!cancel.Requests().first().parent);
     }
 };
 

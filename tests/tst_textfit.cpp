@@ -10,6 +10,7 @@
 #include "buttons/LeftButtonOnly.h"
 #include "buttons/LessThree.h"
 #include "core/DeviceGlobals.h"
+#include "core/PostMsg.h"
 #include "platform/Display.h"
 #include "widgets/ContainReset.h"
 #include "shell/Dialog.h"
@@ -76,6 +77,19 @@ WindowMaker FramePage(int index)
     };
 }
 
+// The device frame on a page whose texts the language signal brings, as
+// the main window sends it before the start-up font pass.
+WindowMaker FramePageInLanguage(int index)
+{
+    return [index] {
+        auto *frame = new Dialog(nullptr);
+        PostMsg::GetInstance()->EmitSigAllLanguage(languageIndex);
+        ScaleWidgetFonts(frame, FontFactorForDpi(Display::LogicalDpi()));
+        frame->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetDialog"))->setCurrentIndex(index);
+        return std::unique_ptr<QWidget>(frame);
+    };
+}
+
 // A light panel with every caption and the colour editor shown.
 WindowMaker MouseLightPanel()
 {
@@ -129,6 +143,7 @@ const std::vector<Window> &windows()
         {"device list", Page<DialogChange>()},
         {"summary", FramePage(0)},
         {"buttons", FramePage(1)},
+        {"buttons, in the language", FramePageInLanguage(1)},
         {"sensor", FramePage(2)},
         {"macro", FramePage(3)},
         {"lighting", FramePage(4)},

@@ -1,0 +1,153 @@
+// The button page's commands beside selection and assignment: the on-board
+// profile, the release and wheel debounce, export and import of the whole
+// configuration, and the 4K receiver's indication mode.
+
+#include "buttons/Buttoninterface.h"
+
+#include "ui_Buttoninterface.h"
+
+#include <QDataStream>
+#include <QDialog>
+#include <QSaveFile>
+#include <QSignalBlocker>
+
+#include <cstring>
+#include <memory>
+
+#include "core/DeviceGlobals.h"
+#include "core/DeviceSession.h"
+#include "core/DeviceWriters.h"
+#include "core/ImageLock.h"
+#include "core/PageFlags.h"
+#include "core/PostMsg.h"
+#include "widgets/FileNameRunner.h"
+#include "widgets/ModalRunner.h"
+
+namespace {
+
+const QString fileFolder = QStringLiteral("G:");
+const QString fileFilter = QStringLiteral("File(*.bin)");
+// The tag and the sensor name each fill a block of this many bytes.
+constexpr int nameBlockSize = 12;
+const char exportTag[] = "Revoz";
+constexpr quint8 receiverIndicationMode = 1;
+
+Buttoninterface::ImportNoticeMaker &ImportMaker()
+{
+    static Buttoninterface::ImportNoticeMaker maker;
+    return maker;
+}
+
+std::function<void(QSaveFile &)> &ExportHook()
+{
+    static std::function<void(QSaveFile &)> hook;
+    return hook;
+}
+
+// text's bytes, zero-padded (or cut) to one name block.
+QByteArray NameBlock(const QByteArray &text)
+{
+    QByteArray block(nameBlockSize, '\0');
+    std::memcpy(block.data(), text.constData(), size_t(qMin(text.size(), nameBlockSize)));
+    return block;
+}
+
+} // namespace
+
+void Buttoninterface::SetImportNoticeMaker(ImportNoticeMaker maker)
+{
+    ImportMaker() = std::move(maker);
+}
+
+void Buttoninterface::SetExportBeforeCommitHook(std::function<void(QSaveFile &)> hook)
+{
+    ExportHook() = std::move(hook);
+}
+
+void Buttoninterface::on_ProjectChoose_activated(int index)
+{
+    // While the page fills its widgets the mouse is taken as answering.
+    if (OpenedDeviceOnline() || buttonPageUpdating) {
+        SelectDeviceProfile(index);
+        PostMsg::GetInstance()->EmitSigAddConfig(ui->ProjectChoose->currentText());
+        return;
+    }
+    ui->ProjectChoose->setCurrentIndex(ui->ProjectChoose->pressIndex);
+    ReportDeviceOffline();
+}
+
+void Buttoninterface::on_DebunceRelease_currentIndexChanged(int index)
+{
+    // A combo without a selection (a byte it has no item for) is no choice.
+    if (!deviceWritesEnabled || index < 0)
+        return;
+    if (SetReleaseDebounce(index)) {
+        releaseDebounceIndex = index;
+        return;
+    }
+    const QSignalBlocker blocker(ui->DebunceRelease);
+    ui->DebunceRelease->setCurrentIndex(releaseDebounceIndex);
+}
+
+void Buttoninterface::on_WheelDebunce_currentIndexChanged(int index)
+{
+    if (!deviceWritesEnabled || index < 0)
+        return;
+    if (SetWheelDebounce(wheelDebounceStep * (index + 1))) {
+        wheelDebounceIndex = index;
+        return;
+    }
+    const QSignalBlocker blocker(ui->WheelDebunce);
+    ui->WheelDebunce->setCurrentIndex(wheelDebounceIndex);
+}
+
+void Buttoninterface::on_OutputData_clicked()
+{
+    const QString fileName = FileNameRunner::SaveFileName(this, QStringLiteral("FileSave"), fileFolder, fileFilter);
+    if (fileName.isEmpty())
+        return;
+    // A file that could not be written is left as it was; the user is told
+    // nothing, as the export never says.
+    (void)ExportConfigFile(fileName, DeviceImageCopy());
+}
+
+bool Buttoninterface::ExportConfigFile(const QString &fileName, const FlashDataMap &image) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream stream(&file);
+    const QByteArray tag = NameBlock(exportTag);
+    const QByteArray sensor = NameBlock(ModelValue(QStringLiteral("Sensor")).toUtf8());
+    stream.writeBytes(tag.constData(), uint(tag.size()));
+    stream.writeBytes(sensor.constData(), uint(sensor.size()));
+    stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
+    if (const auto &hook = ExportHook())
+        hook(file);
+    return stream.status() == QDataStream::Ok && file.commit();
+}
+
+void Buttoninterface::on_ImportData_clicked()
+{
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
+        return;
+    }
+    settingsBusy = true;
+    const QString fileName =
+        FileNameRunner::OpenFileName(this, QStringLiteral("SelectFile"), fileFolder, fileFilter);
+    const ImportNoticeMaker &maker = ImportMaker();
+    if (!fileName.isEmpty() && maker) {
+        importNoticeActive = true;
+        const std::unique_ptr<QDialog> notice(maker(fileName));
+        PlaceNotice(notice.get());
+        ModalRunner::Run(notice.get());
+        importNoticeActive = false;
+    }
+    settingsBusy = false;
+}
+
+void Buttoninterface::on_pushButton_clicked()
+{
+    SendReceiverIndication(receiverIndicationMode);
+}
