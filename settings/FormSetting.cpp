@@ -22,8 +22,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-QString wiredModeText;
-
 namespace {
 
 const QString pictureFolder = QStringLiteral("FormSetting");

@@ -14,6 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include "settings/WiredModeText.h"
+
+class QLabel;
 
 namespace Ui {
 class FormSetting;
@@ -152,7 +155,3 @@ private:
     int bootCount8K = 0;
     int mouseRepairPending = 0;
 };
-
-// The home text "WiredMode" in the current language: the message of the
-// firmware warning, kept by the settings page.
-extern QString wiredModeText;

@@ -5,6 +5,7 @@
 #include "shell/DeviceListUsbChanged.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
+#include "shell/DeviceListValues.h"
 #include "shell/Match.h"
 #include "widgets/ModalRunner.h"
 #include "shell/MouseOffLine.h"
@@ -29,7 +30,7 @@
 #include "core/ReceiverFirmwareCheck.h"
 #include "core/TimeSource.h"
 #include "core/UserRegistry.h"
-#include "settings/FormSetting.h"
+#include "settings/WiredModeText.h"
 
 #include <QAction>
 #include <QCursor>
