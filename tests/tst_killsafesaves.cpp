@@ -8,8 +8,11 @@
 // The child is this executable again, started with KILLSAFE_WRITER naming
 // the file and KILLSAFE_STEP the step it dies at.
 
+#include "OpenedButtonPage.h"
+#include "ProgramFolder.h"
 #include "SandboxHome.h"
 
+#include "buttons/Buttoninterface.h"
 #include "core/AppPaths.h"
 #include "core/DeviceImageCache.h"
 #include "core/MacroIniStore.h"
@@ -37,6 +40,9 @@ namespace {
 
 const char *const writerVariable = "KILLSAFE_WRITER";
 const char *const stepVariable = "KILLSAFE_STEP";
+// The folder of the configuration export, which the page's own world would
+// otherwise move to a home of its own.
+const char *const exportFolderVariable = "KILLSAFE_EXPORT_FOLDER";
 // Steps past this many mean the write never finishes.
 constexpr int stepLimit = 1000;
 
@@ -68,24 +74,35 @@ QString ExportPath()
     return AppPaths::UserDir() + QStringLiteral("/exported.mcr");
 }
 
+// The button page on an opened mouse, made on first use: it writes the
+// configuration export.
+std::unique_ptr<OpenedButtonPage> &ConfigPage()
+{
+    static std::unique_ptr<OpenedButtonPage> page;
+    return page;
+}
+
+FlashDataMap VersionImage(int version)
+{
+    FlashDataMap image;
+    image.reportRate = quint8(version + 1);
+    std::memset(static_cast<void *>(&image.keySequences), version ? 0x5a : 0x33, sizeof image.keySequences);
+    return image;
+}
+
 // One saved file: how the program writes version 0 or 1 of it, and where.
 struct SavedFile
 {
     std::function<bool(int)> write;
     std::function<QString()> path;
+    std::function<void()> prepare = [] {}; // what the writer needs before it starts
 };
 
 QMap<QString, SavedFile> SavedFiles()
 {
     QMap<QString, SavedFile> files;
     files.insert(QStringLiteral("image cache"),
-                 {[](int version) {
-                      FlashDataMap image;
-                      image.reportRate = quint8(version + 1);
-                      std::memset(static_cast<void *>(&image.keySequences), version ? 0x5a : 0x33,
-                                  sizeof image.keySequences);
-                      return WriteDeviceCache(DeviceCacheName(7, 25), image);
-                  },
+                 {[](int version) { return WriteDeviceCache(DeviceCacheName(7, 25), VersionImage(version)); },
                   [] { return DeviceCachePath(DeviceCacheName(7, 25)); }});
     files.insert(QStringLiteral("macro file"),
                  {[](int version) {
@@ -116,6 +133,12 @@ QMap<QString, SavedFile> SavedFiles()
                       return MacroExportFile::Write(ExportPath(), QStringLiteral("Saved"), QStringLiteral("1"), rows);
                   },
                   ExportPath});
+    const auto ConfigPath = [] { return qEnvironmentVariable(exportFolderVariable) + QStringLiteral("/config.bin"); };
+    files.insert(QStringLiteral("configuration export"),
+                 {[ConfigPath](int version) {
+                      return ConfigPage()->Page()->ExportConfigFile(ConfigPath(), VersionImage(version));
+                  },
+                  ConfigPath, [] { ConfigPage() = std::make_unique<OpenedButtonPage>(); }});
     return files;
 }
 
@@ -131,8 +154,12 @@ int RunWriter(const QString &name)
     const SavedFile file = SavedFiles().value(name);
     if (!file.write)
         return 2;
+    ProgramFolder::UseBuiltWithLanguages();
+    file.prepare();
     killAtStep = qEnvironmentVariableIntValue(stepVariable);
-    return file.write(1) ? 0 : 1;
+    const bool written = file.write(1);
+    ConfigPage().reset();
+    return written ? 0 : 1;
 }
 
 } // namespace
@@ -142,6 +169,8 @@ class TestKillSafeSaves : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
+
     void killedWriterLeavesAWholeFile_data()
     {
         QTest::addColumn<QString>("name");
@@ -153,8 +182,13 @@ private slots:
     {
         QFETCH(QString, name);
         SandboxHome home;
+        struct PageDrop {
+            ~PageDrop() { ConfigPage().reset(); }
+        } pageDrop;
+        qputenv(exportFolderVariable, home.Home().toLocal8Bit());
         UserFolderTree::Create();
         const SavedFile file = SavedFiles().value(name);
+        file.prepare();
 
         // The two versions as this process writes them; version 0 stays.
         QVERIFY(file.write(1));
