@@ -33,8 +33,8 @@
 #include "core/Worker.h"
 #include "core/WorkerStart.h"
 #include "widgets/ComboBoxStyle.h"
-#include "widgets/ContainReset.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/FactoryReset.h"
 #include "widgets/ModalRunner.h"
 
 namespace {
@@ -43,12 +43,6 @@ const QString pictureFolder = QStringLiteral("Buttoninterface");
 constexpr int debounceVisibleItems = 5;
 constexpr int macroContainerWidth = 205;
 constexpr int macroContainerHeight = 220;
-
-Buttoninterface::ResetWaitNoticeMaker &WaitNoticeMaker()
-{
-    static Buttoninterface::ResetWaitNoticeMaker maker;
-    return maker;
-}
 
 const QString &TransparentStyle()
 {
@@ -199,11 +193,6 @@ Buttoninterface::~Buttoninterface()
         worker->WaitForHandshake();
     }
     StopHotPlugWatch();
-}
-
-void Buttoninterface::SetResetWaitNoticeMaker(ResetWaitNoticeMaker maker)
-{
-    WaitNoticeMaker() = std::move(maker);
 }
 
 void Buttoninterface::FillButtonGroups()
@@ -379,33 +368,7 @@ void Buttoninterface::on_ProjectChoose_currentIndexChanged(int) {}
 
 void Buttoninterface::on_Reset_clicked()
 {
-    if (!OpenedDeviceOnline()) {
-        ReportDeviceOffline();
-        return;
-    }
-    ContainReset confirmation;
-    PlaceNotice(&confirmation);
-    ModalRunner::Run(&confirmation);
-    if (!confirmation.answer)
-        return;
-
-    // No offline polling nor automatic restart while the mouse resets.
-    settingsBusy = true;
-    if (onlineCheckTimer)
-        onlineCheckTimer->stop();
-    ResetDeviceToFactory();
-
-    const ResetWaitNoticeMaker &maker = WaitNoticeMaker();
-    std::unique_ptr<QDialog> notice(maker ? maker() : nullptr);
-    StartWorkerHandshake();
-    if (notice) {
-        PlaceNotice(notice.get());
-        ModalRunner::Run(notice.get());
-    }
-
-    settingsBusy = false;
-    if (onlineCheckTimer)
-        onlineCheckTimer->start();
+    RunFactoryReset(this, QPoint(noticeOffsetX, noticeOffsetY));
 }
 
 void Buttoninterface::on_stackedWidget_currentChanged(int index)

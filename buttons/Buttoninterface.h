@@ -40,13 +40,6 @@ public:
     // Never runs in the program (the main window is not deleted at exit).
     ~Buttoninterface() override;
 
-    // Builds the wait notice a reset runs while the mouse reloads: without
-    // parent, its wait timer started, in reset mode (an UpDataParam with
-    // StartWaitTimer called and resetWait set). The reset places it, runs it
-    // modally and destroys it. Without a maker the reset shows no wait
-    // notice.
-    using ResetWaitNoticeMaker = std::function<QDialog *()>;
-    static void SetResetWaitNoticeMaker(ResetWaitNoticeMaker maker);
     // Builds the wait notice that imports the configuration file at path:
     // without parent, its wait timer started, in import mode. Without a
     // maker the import shows nothing and changes nothing.

@@ -11,18 +11,7 @@ QStringList wireless8PidList;
 
 OnlineAddressReport listOnlineAddressBuffer = {};
 
-DeviceAllInfo pairingCandidate;
-
 bool duplicateDevicesFound = false;
-
-QString deviceListPictureDir;
-int deviceListModelCount = 0;
-
-QString connectPromptText;
-QString repairNoticeText;
-QString offlineTipText;
-QString pairTipText;
-QString newFirmwareTipText;
 
 void RemoveDeviceEntry(QList<DeviceAllInfo> &list, int index)
 {

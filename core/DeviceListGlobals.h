@@ -1,8 +1,9 @@
 #pragma once
 
-// The device list's program-wide values. All of them belong to the GUI
-// thread: the list's hot-plug callback, its cards, and the dialogs that read
-// them (pairing, repair) all run there, so none takes a lock.
+// The device list's program-wide values that core's scan and card check
+// read and write. All of them belong to the GUI thread: the list's hot-plug
+// callback, its cards, and the dialogs that read them all run there, so none
+// takes a lock. The page's own values are in shell/DeviceListValues.h.
 
 #include <QList>
 #include <QString>
@@ -28,25 +29,9 @@ extern QStringList wireless8PidList;
 // answers, bytes 7 to 9 the paired address.
 extern OnlineAddressReport listOnlineAddressBuffer;
 
-// The record the list hands to the pairing dialog.
-extern DeviceAllInfo pairingCandidate;
-
 // Set by the last card rebuild when two devices of one model share a kind of
 // connection; no cards are built then.
 extern bool duplicateDevicesFound;
-
-// <program folder>/Picture/DialogChange/, set when the page is built.
-extern QString deviceListPictureDir;
-// Option/DeviceTotal as read when the page was built: an entry whose
-// driveIndex equals it is an unrecognised device.
-extern int deviceListModelCount;
-
-// The page's texts in the current language, set by its language slot.
-extern QString connectPromptText;
-extern QString repairNoticeText;
-extern QString offlineTipText;
-extern QString pairTipText;
-extern QString newFirmwareTipText;
 
 // Removes the record at index; an index outside the list does nothing.
 void RemoveDeviceEntry(QList<DeviceAllInfo> &list, int index);

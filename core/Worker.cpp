@@ -154,9 +154,10 @@ void Worker::OpenDevice(const QByteArray &path)
     PostMsg *hub = PostMsg::GetInstance();
     if (UsbFinderC_GetDeviceOnLine(path.constData())) {
         SetSelectedDeviceOnline(true);
-        if (forcedReload) {
+        // Taken before the emit: a reload the report thread asks for meanwhile
+        // is kept for the next opening.
+        if (forcedReload.exchange(false)) {
             hub->EmitSigUpDataParam(1);
-            forcedReload = false;
         } else if (!settingsBusy) {
             hub->EmitSigUpDataParam(0);
         }

@@ -68,11 +68,9 @@ void DpiEffectFrame::SetMode(int mode)
     const bool known = mode >= 0 && mode < effectCount;
     ShowChoice(known ? mode : -1);
     currentMode = mode;
-    parts.speed->blockSignals(true);
-    parts.brightness->blockSignals(true);
+    const QSignalBlocker speedBlocker(parts.speed);
+    const QSignalBlocker brightnessBlocker(parts.brightness);
     ShowEffectControls(mode);
-    parts.speed->blockSignals(false);
-    parts.brightness->blockSignals(false);
 }
 
 void DpiEffectFrame::SetSpeed(int value)

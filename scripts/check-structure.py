@@ -24,10 +24,8 @@ ALLOWED_CALLS = {
     'shell/Match.cpp': {'UsbServerC_Start', 'UsbServer_EnterDonglePairOnlyCid', 'UsbServer_ReadDonglePairStatus',
                         'UsbFinderC_FindHidDevicesByDefaultDeviceId'},
     'settings/UpDateRepair.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start'},
+    'settings/FormSettingUpgrade.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start', 'UsbFinderC_GetSlaveVersion'},
 }
-# Left as they are: the simulated library's flashing service works on the
-# library's world, lock and log directly.
-KNOWN_UNIT_CYCLES = [['platform/hidusb/Library', 'platform/hidusb/UpgradeService']]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 LIBRARY_CALL = re.compile(r'\b((?:UsbServerC?|UsbFinderC?|UsbUpgradeC?)_\w+|StartUsbChanged|StopUsbChanged|'
                           r'ProtocolData\w+)\s*\(')
@@ -143,10 +141,7 @@ def main():
     if cycle:
         problems.append('folder include cycle: ' + ' -> '.join(cycle))
     for part in cycles(files):
-        if part in KNOWN_UNIT_CYCLES:
-            print('left: unit include cycle among: ' + ' '.join(part))
-        else:
-            problems.append('unit include cycle among: ' + ' '.join(part))
+        problems.append('unit include cycle among: ' + ' '.join(part))
 
     for folder in sorted(folders):
         print('%-9s -> %s' % (folder, ' '.join(sorted(folders[folder]))))

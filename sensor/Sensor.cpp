@@ -240,7 +240,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     SensorDPI *dpi = ui->frameDpi;
     dpi->EnableSlider();
     dpi->ClearLevelCountItems();
-    dpi->BlockSliderSignals(true);
+    QSignalBlocker sliderBlocker = dpi->HoldSliderSignals();
     dpi->SetSliderEnabled(true);
     if (full)
         sensorPageRefreshed = false;
@@ -300,10 +300,11 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     // The strip shows every active level of the mouse, also those beyond the
     // model's choices, so each shown level gets its own colour and DPI.
     const int shownLevels = countValid ? qMax(levels, count) : levels;
-    dpi->BlockLevelCountSignals(true);
-    for (int j = 0; j < levels; ++j)
-        dpi->InsertLevelCountItem(j, QString::number(j + 1));
-    dpi->BlockLevelCountSignals(false);
+    {
+        const QSignalBlocker countBlocker = dpi->HoldLevelCountSignals();
+        for (int j = 0; j < levels; ++j)
+            dpi->InsertLevelCountItem(j, QString::number(j + 1));
+    }
     for (int j = 0; j < shownLevels; ++j)
         dpi->SetLevelColor(j, LevelColorText(image.dpiLevels[j]));
     if (currentValid)
@@ -351,7 +352,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     ui->frame_4->setVisible(HasFeature(supportFixLine));
     ui->frame_3->setVisible(HasFeature(supportMotionSync));
 
-    dpi->BlockSliderSignals(false);
+    sliderBlocker.unblock();
     sensorPageUpdating = false;
     if (full)
         sensorPageRefreshed = true;
@@ -381,9 +382,10 @@ void Sensor::SlotFormReset()
     // The selected level's value, as the mouse's own image would show it.
     // Shown only: the slider's handler would write the value to the level.
     const int shownDpi = dpi->LevelDpi(dpi->CurrentLevel());
-    const bool sliderWasBlocked = dpi->BlockSliderSignals(true);
-    dpi->SetSliderValue(shownDpi);
-    dpi->BlockSliderSignals(sliderWasBlocked);
+    {
+        const QSignalBlocker sliderBlocker = dpi->HoldSliderSignals();
+        dpi->SetSliderValue(shownDpi);
+    }
     dpi->SetDpiSpinValue(shownDpi);
     PostMsg::GetInstance()->EmitSigAddSensor(shownDpi);
 

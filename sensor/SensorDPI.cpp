@@ -179,6 +179,11 @@ bool SensorDPI::BlockLevelCountSignals(bool block)
     return ui->ChooseEvent->blockSignals(block);
 }
 
+QSignalBlocker SensorDPI::HoldLevelCountSignals()
+{
+    return QSignalBlocker(ui->ChooseEvent);
+}
+
 void SensorDPI::ClearLevelCountItems()
 {
     const QSignalBlocker blocker(ui->ChooseEvent);
@@ -209,6 +214,11 @@ void SensorDPI::SetCurrentLevel(int level)
 bool SensorDPI::BlockSliderSignals(bool block)
 {
     return ui->horizontalSliderC->blockSignals(block);
+}
+
+QSignalBlocker SensorDPI::HoldSliderSignals()
+{
+    return QSignalBlocker(ui->horizontalSliderC);
 }
 
 void SensorDPI::SetSliderEnabled(bool enabled)

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPoint>
 #include <QRect>
+#include <QSignalBlocker>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -39,6 +40,8 @@ public:
     // --- accessors of the sensor page
 
     bool BlockLevelCountSignals(bool block);
+    // The level-count box's signals blocked while the blocker lives.
+    QSignalBlocker HoldLevelCountSignals();
     void ClearLevelCountItems();
     void InsertLevelCountItem(int index, const QString &text);
     // levelCountIndex, then the box's index with its signals open: the
@@ -47,6 +50,9 @@ public:
     void SetLevelCount(int count);
     void SetCurrentLevel(int level);
     bool BlockSliderSignals(bool block);
+    // The slider's signals blocked while the blocker lives (or until it is
+    // unblocked).
+    QSignalBlocker HoldSliderSignals();
     void SetSliderEnabled(bool enabled);
     // Enabled and with its signals open again (after an offline commit).
     void EnableSlider();

@@ -23,12 +23,6 @@
 
 namespace {
 
-constexpr int upgradeTimeout = 10000;
-constexpr int upgradeReportType = 7;
-constexpr int progressPacket = 1;
-constexpr int endPacket = 2;
-constexpr int endSucceeded = 1;
-
 // The image the running flashing was given: kept until the next start, so
 // the library's bytes stay valid while it works on them.
 QByteArray runningImage;
@@ -388,7 +382,7 @@ bool UpDateRepair::StartRepairFlash()
     if (runningImage.isEmpty())
         return false;
     return UsbUpgrade_Start(reinterpret_cast<const unsigned char *>(runningImage.constData()), runningImage.size(),
-                            &UpDateRepair::FirmwareUpgradeCallback, upgradeTimeout);
+                            &UpDateRepair::FirmwareUpgradeCallback, UpgradeCodes::startTimeout);
 }
 
 void UpDateRepair::StartFirmwareUpgrade()
@@ -459,9 +453,9 @@ void UpDateRepair::FirmwareUpgradeCallback(const UpgradePacket *packet)
 
 void UpDateRepair::HandleUpgradePacket(UpgradePacket packet)
 {
-    if (packet.reportType != upgradeReportType)
+    if (packet.reportType != UpgradeCodes::upgradeReport)
         return;
-    if (packet.kind == progressPacket) {
+    if (packet.kind == UpgradeCodes::progressPacket) {
         repairProgressSeen = true;
         int value = packet.value;
         if (repairStageCount == 2)
@@ -469,11 +463,11 @@ void UpDateRepair::HandleUpgradePacket(UpgradePacket packet)
         Hub()->EmitSigAutoRepairProgress(value);
         return;
     }
-    if (packet.kind != endPacket)
+    if (packet.kind != UpgradeCodes::endPacket)
         return;
 
     bool refused = false;
-    if (packet.value == endSucceeded) {
+    if (packet.value == UpgradeCodes::endSucceeded) {
         // The record goes first, so that the end tells whether one remains.
         if (repairStage == repairFailedPart)
             UpgradeRecords::RemoveUpdateFailInfo();

@@ -1,10 +1,11 @@
 #include "shell/DeviceCardOpening.h"
 
 #include "widgets/DialogPlacement.h"
+#include "shell/DeviceListValues.h"
 #include "shell/Match.h"
 #include "widgets/ModalRunner.h"
 #include "shell/RePair.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -18,7 +19,7 @@
 #include "core/WorkerStart.h"
 #include "core/DeviceWriters.h"
 #include "core/FirmwareImageHeader.h"
-#include "settings/FormSetting.h"
+#include "settings/WiredModeText.h"
 
 #include <QDir>
 #include <QWidget>
@@ -104,9 +105,10 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex)
 
     hub->EmitSigSelectMouseInfo(entry);
     // A cabled mouse has no receiver class, so no receiver image is checked.
-    const int rateClass = RateClassOfKind(entry.deviceKind);
+    const int receiverRateClass = RateClassOfKind(entry.deviceKind);
     if (QDir(FirmwareFolder()).exists()) {
-        const bool receiverUpdate = CheckFirmwareUpdate(FirmwareImageHeader::receiverImageType, entry.usbVersion, rateClass);
+        const bool receiverUpdate =
+            CheckFirmwareUpdate(FirmwareImageHeader::receiverImageType, entry.usbVersion, receiverRateClass);
         UiState::Instance().SetReceiverUpdateAvailable(receiverUpdate);
         hub->EmitSigLabelTextB(entry.usbVersion, receiverUpdate ? QStringLiteral("true") : QString());
     } else {

@@ -1,5 +1,6 @@
 #include "shell/DeviceCards.h"
 
+#include "shell/DeviceListValues.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalRunner.h"
 #include "shell/QuestiondialogB.h"

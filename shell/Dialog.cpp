@@ -2,13 +2,16 @@
 #include "ui_Dialog.h"
 
 #include "widgets/DialogPlacement.h"
+#include "widgets/FactoryReset.h"
 #include "widgets/ModalRunner.h"
+#include "shell/Match.h"
 #include "shell/PreVier.h"
 #include "shell/UpDataParam.h"
 
 #include "advanced/Advanced.h"
 #include "buttons/Buttoninterface.h"
 #include "core/AppPaths.h"
+#include "core/DeviceDataCallback.h"
 #include "core/DeviceSession.h"
 #include "core/HubConnect.h"
 #include "core/OpenedDeviceCache.h"
@@ -62,8 +65,9 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
     ui->setupUi(this);
     picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
 
-    // A reset on the button page waits with the frame's kind of notice.
-    Buttoninterface::SetResetWaitNoticeMaker([] {
+    // A factory reset, on the button or the settings page, waits with the
+    // frame's kind of notice.
+    SetFactoryResetWaitNoticeMaker([] {
         auto *notice = new UpDataParam(nullptr);
         notice->StartWaitTimer();
         notice->resetWait = true;
@@ -75,6 +79,10 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
         notice->importPending = true;
         notice->importPath = path;
         return notice;
+    });
+    // The settings page's pair button runs the frame's pairing dialog.
+    FormSetting::SetPairingOpener([](QWidget *page) {
+        Match::Open(MatchOpener::SettingsPage, page, DeviceDataCallback);
     });
     preVier = new PreVier(this);
     advancedPage = new Advanced(this);

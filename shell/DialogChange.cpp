@@ -3,6 +3,7 @@
 
 #include "shell/DeviceCardOpening.h"
 #include "shell/DeviceCards.h"
+#include "shell/DeviceListValues.h"
 #include "widgets/ComboBoxStyle.h"
 #include "shell/DeviceListUsbChanged.h"
 #include "widgets/DialogPlacement.h"

@@ -5,12 +5,13 @@
 #include "shell/DeviceListUsbChanged.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
+#include "shell/DeviceListValues.h"
 #include "shell/Match.h"
 #include "widgets/ModalRunner.h"
 #include "shell/MouseOffLine.h"
 #include "shell/TrayAvailability.h"
 #include "settings/UpDateRepair.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 #include "widgets/DialogPlacement.h"
 
 #include "core/AppPaths.h"
@@ -29,7 +30,7 @@
 #include "core/ReceiverFirmwareCheck.h"
 #include "core/TimeSource.h"
 #include "core/UserRegistry.h"
-#include "settings/FormSetting.h"
+#include "settings/WiredModeText.h"
 
 #include <QAction>
 #include <QCursor>

@@ -3,6 +3,7 @@
 #include "ui_Match.h"
 
 #include "shell/DeviceListUsbChanged.h"
+#include "shell/DeviceListValues.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalRunner.h"
 

@@ -2,8 +2,8 @@
 // from device images, the model switches and positioning, the reset, the
 // language pass, and each frame's write, offline and guard paths.
 
+#include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
-#include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 
@@ -29,8 +29,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -99,8 +97,7 @@ class TestAdvanced : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<Advanced> page;
+    DeviceFrameFixture<Advanced> page;
 
     QComboBox *SleepCombo() { return Child<QComboBox>(page.get(), "StopClose"); }
     QSlider *AngleSlider() { return Child<QSlider>(page.get(), "AngleSet"); }
@@ -116,23 +113,16 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
-        languageIndex = 0;
-        page = std::make_unique<Advanced>();
+        QVERIFY(page.Open());
+        page.Build();
         deviceWritesEnabled = true;
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
-        page.reset();
-        deviceWritesEnabled = false;
-        sensorPageUpdating = false;
-        buttonPageUpdating = false;
-        lightPageUpdating = false;
+        QVERIFY(page.Close());
         acceptedAngleAdjust = 0;
-        mouse.reset();
     }
 
     // --- fill from the device link (blocking-queued, from the report thread)
@@ -323,13 +313,13 @@ private slots:
     void sleepOfflineReturnsToAccepted()
     {
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(page.Mouse().SetMousePower(false));
         Activate(SleepCombo(), 5);
         QCOMPARE(SleepCombo()->currentIndex(), 0);
         QCOMPARE(notices.count(), 1);
-        QVERIFY(mouse->SetMousePower(true));
+        QVERIFY(page.Mouse().SetMousePower(true));
         Activate(SleepCombo(), 5);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(page.Mouse().SetMousePower(false));
         Activate(SleepCombo(), 6);
         QCOMPARE(SleepCombo()->currentIndex(), 5);
         QCOMPARE(ImageByte(sleepOffset), quint8(30));
@@ -351,7 +341,7 @@ private slots:
         QTest::mouseClick(KfpsSwitch(), Qt::LeftButton);
         QVERIFY(KfpsSwitch()->isChecked());
         QCOMPARE(ImageByte(kfpsOffset), quint8(1));
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(page.Mouse().SetMousePower(false));
         const int before = Updates();
         QTest::mouseClick(KfpsSwitch(), Qt::LeftButton);
         QVERIFY(KfpsSwitch()->isChecked());
@@ -374,7 +364,7 @@ private slots:
         QCOMPARE(LongRangeSends(), 1);
 
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(page.Mouse().SetMousePower(false));
         sensorPageUpdating = true; // not consulted: the notice comes anyway
         QTest::mouseClick(LongRangeBox(), Qt::LeftButton);
         QVERIFY(!LongRangeBox()->isChecked());
@@ -400,7 +390,7 @@ private slots:
     void angleOfflineLocksUntilDeviceFill()
     {
         page->SlotUpDataSenSorUISensor(ImageWith(angleOffset, 10));
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(page.Mouse().SetMousePower(false));
         AngleSlider()->setValue(20);
         QCOMPARE(AngleSlider()->value(), 10);
         QVERIFY(!AngleSlider()->isEnabled());
@@ -412,7 +402,7 @@ private slots:
         AngleSlider()->setValue(-5);
         QCOMPARE(AngleSlider()->value(), 10);
 
-        QVERIFY(mouse->SetMousePower(true));
+        QVERIFY(page.Mouse().SetMousePower(true));
         DeviceLinkState::OffGuiThread(
             [] { QVERIFY(PostMsg::GetInstance()->EmitSigUpDataLightSensor(ImageWith(angleOffset, 10))); });
         QVERIFY(AngleSlider()->isEnabled());
@@ -438,7 +428,7 @@ private slots:
 
     void fastClickOfflineKeepsBit()
     {
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(page.Mouse().SetMousePower(false));
         QTest::mouseClick(Child<QCheckBox>(page.get(), "ReUntilClick"), Qt::LeftButton);
         QVERIFY(Child<QCheckBox>(page.get(), "ReUntilClick")->isChecked());
         QCOMPARE(ImageByte(fastClickOffset) & leftFastClickBit, leftFastClickBit);
@@ -512,8 +502,7 @@ private slots:
     {
         Activate(SleepCombo(), 6);
         QCOMPARE(OpenedMouseScope::FlashByte(sleepOffset), 60);
-        page.reset();
-        page = std::make_unique<Advanced>();
+        page.Build();
         FlashDataMap image;
         const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
         QCOMPARE(flash.size(), int(sizeof image));

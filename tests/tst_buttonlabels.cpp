@@ -2,9 +2,7 @@
 // labels: labels per function kind from an image, the macro file a label
 // rewrites, and the two key assignments against the simulated mouse.
 
-#include "DeviceLinkState.h"
-#include "NamedWidget.h"
-#include "OpenedMouseScope.h"
+#include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
 #include "TestBytes.h"
 
@@ -23,7 +21,6 @@
 #include <QtTest>
 
 #include <cstring>
-#include <memory>
 
 namespace {
 const char *const selectorNames[] = {"FireKey", "RightKey", "BackKey",  "TopMusic", "StartPause", "BackMusic",
@@ -51,10 +48,9 @@ class TestButtonLabels : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<Buttoninterface> page;
+    DeviceFrameFixture<Buttoninterface> page;
 
-    QAbstractButton *Find(const char *name) const { return FindNamed<QAbstractButton>(page.get(), name); }
+    QAbstractButton *Find(const char *name) const { return page.Find<QAbstractButton>(name); }
     QString Label(int index) const { return Find(selectorNames[index])->text(); }
 
 private slots:
@@ -62,21 +58,16 @@ private slots:
 
     void init()
     {
-        DeviceLinkState::Reset();
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(page.Open());
         UserFolderTree::Create();
-        page = std::make_unique<Buttoninterface>();
+        page.Build();
         // The page's construction puts the placeholder path back.
         SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
     }
 
     void cleanup()
     {
-        page.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        deviceWritesEnabled = false;
-        mouse.reset();
+        QVERIFY(page.Close());
     }
 
     // Kinds labelled by a choice's caption, read at the moment of the call;
@@ -268,7 +259,7 @@ private slots:
     // Offline nothing changes but the combination's page switches.
     void offline()
     {
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(page.Mouse().SetMousePower(false));
         const QByteArray before = OpenedMouseScope::FlashBytes(0, int(sizeof(FlashDataMap)));
         const QVector<int> kinds = page->ButtonKinds();
         Find("BackKey")->setText("before");

@@ -19,6 +19,7 @@
 #include "core/ProgramTimer.h"
 #include "core/Worker.h"
 #include "core/WorkerStart.h"
+#include "widgets/FactoryReset.h"
 
 #include <QDialog>
 #include <QtTest>
@@ -90,7 +91,7 @@ class TestButtonReset : public QObject
 
 private slots:
     void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
-    void cleanup() { Buttoninterface::SetResetWaitNoticeMaker(nullptr); }
+    void cleanup() { SetFactoryResetWaitNoticeMaker(nullptr); }
 
     // The page creates the one Worker and acknowledges a full image; its
     // destruction disposes of the Worker.
@@ -179,7 +180,7 @@ private slots:
         int noticesMade = 0;
         bool clearSentBeforeNotice = false;
         if (waitNotice) {
-            Buttoninterface::SetResetWaitNoticeMaker([&] {
+            SetFactoryResetWaitNoticeMaker([&] {
                 ++noticesMade;
                 // Made after the mouse was told to reset, before the handshake.
                 clearSentBeforeNotice = CallsOf("UsbServer_SetClearSetting") == 1;

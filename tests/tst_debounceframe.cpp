@@ -5,8 +5,7 @@
 
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
-#include "NamedWidget.h"
-#include "OpenedMouseScope.h"
+#include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 
@@ -50,8 +49,7 @@ class TestDebounceFrame : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<DebounceTime> frame;
+    DeviceFrameFixture<DebounceTime> frame;
     QComboBox *box = nullptr;
     std::unique_ptr<QSignalSpy> debunce;
     std::unique_ptr<QSignalSpy> offline;
@@ -78,14 +76,13 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(frame.Open());
         deviceWritesEnabled = true;
-        frame = std::make_unique<DebounceTime>();
+        frame.Build();
         frame->move(300, 400);
         for (int i = 0; i <= 30; ++i)
             frame->SetItemText(i, QStringLiteral("ms"));
-        box = FindNamed<QComboBox>(frame.get(), "Debunce");
+        box = frame.Find<QComboBox>("Debunce");
         QVERIFY(box);
         HidSim_ClearCalls();
         debunce = std::make_unique<QSignalSpy>(PostMsg::GetInstance(), &PostMsg::SigDebunce);
@@ -96,9 +93,7 @@ private slots:
     {
         debunce.reset();
         offline.reset();
-        frame.reset();
-        mouse.reset();
-        deviceWritesEnabled = false;
+        QVERIFY(frame.Close());
     }
 
     void form()
@@ -165,7 +160,7 @@ private slots:
     {
         frame->SetDebounce(12);
         debunce->clear();
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(frame.Mouse().SetMousePower(false));
         HidSim_ClearCalls();
         ModalAnswerer answerer(0);
 
@@ -183,7 +178,7 @@ private slots:
     // Before any reload, a refused choice falls back to the first item.
     void offlineChoiceBeforeAnyReloadFallsBackToZero()
     {
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(frame.Mouse().SetMousePower(false));
         ModalAnswerer answerer(0);
         Choose(5);
         QCOMPARE(box->currentIndex(), 0);

@@ -23,6 +23,7 @@
 #include "core/UserFolderTree.h"
 #include "core/UserRegistry.h"
 #include "shell/DeviceCardOpening.h"
+#include "shell/DeviceListValues.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
 #include "widgets/mytoolButtonEnter.h"

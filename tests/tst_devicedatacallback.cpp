@@ -280,10 +280,11 @@ private slots:
     {
         Fixture f;
         UserRegistry::Instance().RemoveValue(Registry::driveTestKey, "MouseVer725");
-        Deliver(Header(18), Bytes({0x07, 0x01}));
-        QCOMPARE(SelectedDevice().firmwareVersion, QStringLiteral("v1.07"));
+        // The default world's mouse runs v1.08: its own answer may come too.
+        Deliver(Header(18), Bytes({0x08, 0x01}));
+        QCOMPARE(SelectedDevice().firmwareVersion, QStringLiteral("v1.08"));
         QCOMPARE(UserRegistry::Instance().ReadValue(Registry::driveTestKey, "MouseVer725").toString(),
-                 QStringLiteral("v1.07"));
+                 QStringLiteral("v1.08"));
         QCOMPARE(f.hub.Texts(), QStringList{"SigSetver(0)"});
     }
 

@@ -12,8 +12,7 @@
 #include "PictureProbe.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
-#include "NamedWidget.h"
-#include "SimWorldScope.h"
+#include "DeviceFrameFixture.h"
 #include "StyleSheetPicture.h"
 
 #include "advanced/Advanced.h"
@@ -23,7 +22,6 @@
 #include "core/DeviceImageCache.h"
 #include "core/ImageLock.h"
 #include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
 #include "sensor/Sensor.h"
@@ -41,7 +39,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <memory>
 #include <thread>
 
 namespace {
@@ -66,15 +63,8 @@ class TestDeviceFrame : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
-    std::unique_ptr<Dialog> frame;
-
-    template <typename T = QWidget>
-    T *Find(const char *name) const
-    {
-        return FindNamed<T>(frame.get(), name);
-    }
-    QStackedWidget *Stack() const { return Find<QStackedWidget>("stackedWidgetDialog"); }
+    DeviceFrameFixture<Dialog> frame;
+    QStackedWidget *Stack() const { return frame.Find<QStackedWidget>("stackedWidgetDialog"); }
 
     // SigBattery as the device data callback sends it, from its own thread;
     // the battery text the thread saw once the emit returned (blocking-queued:
@@ -85,7 +75,7 @@ private:
         QString textSeenByThread;
         std::thread reportThread([&] {
             textSeenByThread = PostMsg::GetInstance()->EmitSigBattery(charging, level, showPercent)
-                                   ? Find<QLabel>("label_2")->text()
+                                   ? frame.Find<QLabel>("label_2")->text()
                                    : QString("not emitted");
             done = true;
         });
@@ -98,7 +88,7 @@ private:
     // middle of the widget (at its first opaque pixel), else what it shows.
     QString ProbePicture(const QImage &shot, const char *widgetName, const char *picture) const
     {
-        return PictureProbe::CentredPicture(shot, frame.get(), Find(widgetName), "Dialog", picture);
+        return PictureProbe::CentredPicture(shot, frame.get(), frame.Find(widgetName), "Dialog", picture);
     }
 
     QImage Shot() const { return frame->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
@@ -111,19 +101,13 @@ private slots:
 
     void init()
     {
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
-        frame = std::make_unique<Dialog>();
+        QVERIFY(frame.Open(DeviceFrameWorld::Link::WorldOnly));
+        frame.Build();
     }
 
     void cleanup()
     {
-        QVERIFY(DeviceLinkState::Settle());
-        frame.reset();
-        UsbServer_Exit();
-        SetCurrentDevicePath(QByteArray());
-        SetSelectedDevice(DeviceAllInfo());
-        world.reset();
+        QVERIFY(frame.Close());
     }
 
     void pagesInTheirOrder()
@@ -139,13 +123,13 @@ private slots:
         QVERIFY(qobject_cast<Advanced *>(stack->widget(5)));
         QVERIFY(qobject_cast<FormSetting *>(stack->widget(6)));
         QCOMPARE(stack->currentIndex(), 0);
-        QVERIFY(Find<QToolButton>("PreButton")->isChecked());
-        QVERIFY(Find("label")->isHidden());
-        QVERIFY(Find("SetButton")->isHidden());
-        QVERIFY(Find("label_3")->isHidden());
-        QVERIFY(Find<QLabel>("label_2")->text().isEmpty());
-        QCOMPARE(StyleSheetPicture(Find("label_4")), QString("DisOnline.png"));
-        QCOMPARE(StyleSheetPicture(Find("frame_2")), QString("BackGround2.png"));
+        QVERIFY(frame.Find<QToolButton>("PreButton")->isChecked());
+        QVERIFY(frame.Find("label")->isHidden());
+        QVERIFY(frame.Find("SetButton")->isHidden());
+        QVERIFY(frame.Find("label_3")->isHidden());
+        QVERIFY(frame.Find<QLabel>("label_2")->text().isEmpty());
+        QCOMPARE(StyleSheetPicture(frame.Find("label_4")), QString("DisOnline.png"));
+        QCOMPARE(StyleSheetPicture(frame.Find("frame_2")), QString("BackGround2.png"));
         QVERIFY(frame->WaitNotice());
         QVERIFY(!frame->WaitNotice()->parent());
     }
@@ -179,15 +163,15 @@ private slots:
 
         QCOMPARE(Stack()->currentIndex(), page);
         QVERIFY(frame->findChild<QToolButton *>(button)->isChecked());
-        QVERIFY(!Find<QToolButton>("PreButton")->isChecked());
-        QCOMPARE(StyleSheetPicture(Find("frame_2")), QString("BackGround.png"));
+        QVERIFY(!frame.Find<QToolButton>("PreButton")->isChecked());
+        QCOMPARE(StyleSheetPicture(frame.Find("frame_2")), QString("BackGround.png"));
         QCOMPARE(macroButtons.count(), button == "ButtonMain" ? 1 : 0);
         // The advanced page re-arranges itself before it is shown.
         QCOMPARE(pageWhenAnnounced, button == "Advanced" ? QVector<int>{0} : QVector<int>{});
 
-        QTest::mouseClick(Find<QToolButton>("PreButton"), Qt::LeftButton);
+        QTest::mouseClick(frame.Find<QToolButton>("PreButton"), Qt::LeftButton);
         QCOMPARE(Stack()->currentIndex(), 0);
-        QCOMPARE(StyleSheetPicture(Find("frame_2")), QString("BackGround2.png"));
+        QCOMPARE(StyleSheetPicture(frame.Find("frame_2")), QString("BackGround2.png"));
     }
 
     // The device data callback reports the battery from its own thread; the
@@ -218,19 +202,19 @@ private slots:
         QFETCH(int, barValue);
 
         QCOMPARE(BatteryFromTheReportThread(charging, level, showPercent), text);
-        QCOMPARE(Find<QLabel>("label_2")->text(), text);
-        QCOMPARE(!Find("label")->isHidden(), charging);
-        QCOMPARE(Find<QProgressBar>("progressBar")->value(), barValue);
-        QVERIFY2(Find("progressBar")->styleSheet().contains("::chunk {background-color: " + chunk),
-                 qPrintable(Find("progressBar")->styleSheet()));
+        QCOMPARE(frame.Find<QLabel>("label_2")->text(), text);
+        QCOMPARE(!frame.Find("label")->isHidden(), charging);
+        QCOMPARE(frame.Find<QProgressBar>("progressBar")->value(), barValue);
+        QVERIFY2(frame.Find("progressBar")->styleSheet().contains("::chunk {background-color: " + chunk),
+                 qPrintable(frame.Find("progressBar")->styleSheet()));
     }
 
     void connectionIcon()
     {
         PostMsg::GetInstance()->EmitSigIsUsb(true, false);
-        QCOMPARE(StyleSheetPicture(Find("label_4")), QString("OnLineUsb.png"));
+        QCOMPARE(StyleSheetPicture(frame.Find("label_4")), QString("OnLineUsb.png"));
         PostMsg::GetInstance()->EmitSigIsUsb(false, true);
-        QCOMPARE(StyleSheetPicture(Find("label_4")), QString("OnLineWifi.png"));
+        QCOMPARE(StyleSheetPicture(frame.Find("label_4")), QString("OnLineWifi.png"));
     }
 
     // A mouse that does not answer, just chosen or found gone, has no
@@ -266,7 +250,7 @@ private slots:
             ModalAnswerer answerer; // the main window's offline notice, when there is one
             hub->EmitSigMouseOffLineo(0);
         } else {
-            frame = std::make_unique<Dialog>();
+            frame.Build();
             frame->show();
             QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         }
@@ -275,19 +259,19 @@ private slots:
         if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
             shot.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/deviceframe_offline.png");
         QCOMPARE(ProbePicture(shot, "label_4", "DisOnline.png"), QString());
-        QVERIFY(Find<QLabel>("label_2")->text().isEmpty());
+        QVERIFY(frame.Find<QLabel>("label_2")->text().isEmpty());
         const QImage background = Generated("Dialog", "BackGround2.png");
-        const QRect textArea(Find("label_2")->mapTo(frame.get(), QPoint(0, 0)), Find("label_2")->size());
+        const QRect textArea(frame.Find("label_2")->mapTo(frame.get(), QPoint(0, 0)), frame.Find("label_2")->size());
         int textPixels = 0;
         for (int y = textArea.top(); y <= textArea.bottom(); ++y) {
             for (int x = textArea.left(); x <= textArea.right(); ++x)
                 textPixels += shot.pixel(x, y) != background.pixel(x, y);
         }
         QCOMPARE(textPixels, 0);
-        QWidget *bar = Find("progressBar");
+        QWidget *bar = frame.Find("progressBar");
         const QRgb barMiddle = shot.pixel(bar->mapTo(frame.get(), bar->rect().center()));
         QVERIFY2(qGreen(barMiddle) < 150, qPrintable(QString::number(barMiddle, 16)));
-        QVERIFY(Find("label")->isHidden());
+        QVERIFY(frame.Find("label")->isHidden());
 
         hub->EmitSigIsUsb(false, true);
         QCOMPARE(BatteryFromTheReportThread(false, 85, true), QString("85%"));
@@ -296,9 +280,9 @@ private slots:
         QVERIFY(qGreen(answered.pixel(bar->mapTo(frame.get(), bar->rect().center()))) > 200);
     }
 
-    // The settings page is still a frame: the version texts it keeps for
-    // its form are not drawn, over each other, in its corner.
-    void settingsPageShowsNothingYet()
+    // The settings page shows the versions it is given in its own labels,
+    // apart from each other beside their captions.
+    void settingsPageShowsTheVersions()
     {
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
@@ -308,25 +292,16 @@ private slots:
         SetSelectedDevice(mouse);
         PostMsg::GetInstance()->EmitSigSetver(0);
         PostMsg::GetInstance()->EmitSigLabelTextB("v1.03", QString());
-        Find<QToolButton>("FormSetting")->click();
+        frame.Find<QToolButton>("FormSetting")->click();
         QWidget *page = Stack()->currentWidget();
         QVERIFY(qobject_cast<FormSetting *>(page));
-        QCOMPARE(FindNamed<QLabel>(page, "label_5")->text(), QString("v1.03"));
-        QCOMPARE(FindNamed<QLabel>(page, "label_7")->text(), QString("v1.07"));
-
-        const QImage shot = Shot();
-        const QImage background = Generated("Dialog", "BackGround.png");
-        // The window's rounded corners aside.
-        const QRect area =
-            QRect(page->mapTo(frame.get(), QPoint(0, 0)), page->size()) & frame->rect().adjusted(0, 0, -10, -10);
-        QStringList drawn;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                if (shot.pixel(x, y) != background.pixel(x, y) && drawn.size() < 5)
-                    drawn << QString("%1,%2").arg(x).arg(y);
-            }
-        }
-        QVERIFY2(drawn.isEmpty(), qPrintable("drawn at " + drawn.join("; ")));
+        auto *receiver = FindNamed<QLabel>(page, "label_5");
+        auto *mouseLabel = FindNamed<QLabel>(page, "label_7");
+        QCOMPARE(receiver->text(), QString("v1.03"));
+        QCOMPARE(mouseLabel->text(), QString("v1.07"));
+        QVERIFY(receiver->isVisible() && mouseLabel->isVisible());
+        QVERIFY(!receiver->geometry().intersects(mouseLabel->geometry()));
+        SetSelectedDevice(DeviceAllInfo());
     }
 
     void pageButtonsLockedWhileRecording_data()
@@ -347,9 +322,9 @@ private slots:
             PostMsg::GetInstance()->EmitSigStartRecord(state);
         for (const char *button : {"PreButton", "ButtonMain", "SensorButton", "MacroButton", "LightsButton",
                                    "Advanced", "FormSetting"})
-            QCOMPARE(Find(button)->isEnabled(), enabled);
-        QVERIFY(Find("UpArrow")->isEnabled());
-        QVERIFY(Find("CloseButton")->isEnabled());
+            QCOMPARE(frame.Find(button)->isEnabled(), enabled);
+        QVERIFY(frame.Find("UpArrow")->isEnabled());
+        QVERIFY(frame.Find("CloseButton")->isEnabled());
     }
 
     // Leaving: the image saved into the opened device's cache before the
@@ -368,7 +343,7 @@ private slots:
             lock->reportRate = 32;
             lock->lightMode = 4;
         }
-        Find<QToolButton>("SensorButton")->click();
+        frame.Find<QToolButton>("SensorButton")->click();
         int callsWhenWritten = -1;
         SetDeviceCacheBeforeCommitHook([&](QSaveFile &) { callsWhenWritten = HidSim_CallCount(); });
         HidSim_ClearCalls();
@@ -383,7 +358,7 @@ private slots:
         });
         connect(hub, &PostMsg::SigSetMacroPage, &context, [&] { order << "SetMacroPage"; });
 
-        Find<QToolButton>("UpArrow")->click();
+        frame.Find<QToolButton>("UpArrow")->click();
         SetDeviceCacheBeforeCommitHook({});
 
         const QList<HidSimCall> status = SimCallLog::Calls("UsbServer_SetPCDriverStatus");
@@ -399,7 +374,7 @@ private slots:
         QCOMPARE(int(cached.lightMode), 4);
         QCOMPARE(pages, QVector<int>{0});
         QCOMPARE(order, QStringList({"ChangeMainDialog", "SetMacroPage"}));
-        QVERIFY(Find<QToolButton>("PreButton")->isChecked());
+        QVERIFY(frame.Find<QToolButton>("PreButton")->isChecked());
         // The main window brings the frame back to its summary page.
         PostMsg::GetInstance()->EmitSigSecondPageChange();
         QCOMPARE(Stack()->currentIndex(), 0);
@@ -423,7 +398,7 @@ private slots:
         if (fromSummaryPage)
             qobject_cast<PreVier *>(Stack()->widget(0))->on_UpArrow_clicked();
         else
-            Find<QToolButton>("UpArrow")->click();
+            frame.Find<QToolButton>("UpArrow")->click();
         QVERIFY(!QFile::exists(DeviceCachePath(DeviceCacheName(7, 25))));
         QVERIFY(!QFile::exists(DeviceCachePath(DeviceCacheName(7, 21))));
     }
@@ -444,11 +419,11 @@ private slots:
             sizes << value;
             savedBeforeQuit = QFile::exists(DeviceCachePath(cache));
         });
-        Find<QToolButton>("CloseButton")->click();
+        frame.Find<QToolButton>("CloseButton")->click();
         QCOMPARE(sizes, QVector<int>{1});
         QVERIFY(savedBeforeQuit);
 
-        Find<QToolButton>("MinButton")->click();
+        frame.Find<QToolButton>("MinButton")->click();
         QCOMPARE(sizes, (QVector<int>{1, 0}));
     }
 
@@ -518,7 +493,7 @@ private slots:
         // The backgrounds, seen in the empty left column.
         const QPoint empty(60, 500);
         QCOMPARE(shot.pixel(empty), Generated("Dialog", "BackGround2.png").pixel(empty));
-        Find<QToolButton>("SensorButton")->click();
+        frame.Find<QToolButton>("SensorButton")->click();
         shot = Shot();
         QCOMPARE(shot.pixel(empty), Generated("Dialog", "BackGround.png").pixel(empty));
         QVERIFY(shot.pixel(empty) != Generated("Dialog", "BackGround2.png").pixel(empty));

@@ -23,6 +23,7 @@
 #include "core/UserRegistry.h"
 #include "shell/DeviceCards.h"
 #include "shell/DeviceListUsbChanged.h"
+#include "shell/DeviceListValues.h"
 #include "shell/DialogChange.h"
 #include "settings/UpDateRepair.h"
 #include "widgets/mytoolButtonEnter.h"

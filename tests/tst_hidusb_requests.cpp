@@ -105,7 +105,7 @@ private slots:
         QVERIFY(SimReportLog::WaitForCount(3));
         const QList<SimReportLog::Report> reports = SimReportLog::Reports();
         QCOMPARE(reports[0].data, QByteArray::fromHex("5500")); // 85 %, not charging
-        QCOMPARE(reports[1].data, QByteArray::fromHex("0701")); // 0x0107
+        QCOMPARE(reports[1].data, QByteArray::fromHex("0801")); // 0x0108
         QCOMPARE(reports[2].data, QByteArray::fromHex("00"));
     }
 

@@ -10,13 +10,12 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
-#include "SimWorldScope.h"
+#include "DeviceFrameFixture.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/PageFlags.h"
 #include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
 #include "widgets/ContainReset.h"
 #include "shell/DialogMain.h"
 #include "widgets/ModalRunner.h"
@@ -44,7 +43,7 @@ class TestKeyboardFocus : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
+    DeviceFrameWorld world;
     std::unique_ptr<DialogMain> window;
 
     // The main window shown and made active, as a click on it would; on
@@ -71,23 +70,15 @@ private slots:
 
     void init()
     {
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
-        languageIndex = 0;
+        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }
 
     void cleanup()
     {
         QVERIFY(DeviceLinkState::Settle());
         window.reset();
-        UsbServer_Exit();
         StopUsbChanged();
-        devicePageActive = 0;
-        cardDevices.clear();
-        scannedDevices.clear();
-        SetCurrentDevicePath(QByteArray());
-        SetSelectedDevice(DeviceAllInfo());
-        world.reset();
+        QVERIFY(world.Close());
     }
 
     // Space opens pairing however often Tab moved the focus first; the

@@ -17,7 +17,7 @@
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
-#include "SimWorldScope.h"
+#include "DeviceFrameFixture.h"
 #include "SliderDrag.h"
 #include "StyleSheetPicture.h"
 #include "TestBytes.h"
@@ -142,7 +142,7 @@ class TestMainRoad : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
+    DeviceFrameWorld world;
     std::unique_ptr<DialogMain> window;
 
     mytoolButtonEnter *Card(int n) const
@@ -177,20 +177,6 @@ private:
         return answerer.Dialogs() == QStringList({"UpDataParam"}) && answerer.Records().first().closedItself;
     }
 
-    void ResetLinkState()
-    {
-        devicePageActive = 0;
-        deviceOnline = false;
-        lastOnlineState = false;
-        flashDataReceived = false;
-        waitingForMouse = false;
-        workerRestartRequested = false;
-        sensorPageRefreshed = lightPageRefreshed = buttonPageRefreshed = false;
-        SetSelectedDevice(DeviceAllInfo());
-        SetSelectedCacheName(QString());
-        SetDumpCacheName(QString());
-    }
-
 private slots:
     void initTestCase()
     {
@@ -199,10 +185,7 @@ private slots:
 
     void init()
     {
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
-        ResetLinkState();
-        languageIndex = 0;
+        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }
 
     void cleanup()
@@ -212,10 +195,7 @@ private slots:
             PostMsg::GetInstance()->EmitSigChangeSize(3);
             window.reset();
         }
-        cardDevices.clear();
-        scannedDevices.clear();
-        world.reset();
-        ResetLinkState();
+        QVERIFY(world.Close());
     }
 
     void clickOpensTheDeviceAndLeavingSavesIt()
@@ -253,7 +233,7 @@ private slots:
 
         QCOMPARE(Bytes(DeviceImageCopy()), SimWorldScope::ParsedFlash(mouseId));
         Dialog *frame = window->DeviceFrame();
-        QTRY_COMPARE(LabelText(frame, "MouseValue"), QString("v1.07"));
+        QTRY_COMPARE(LabelText(frame, "MouseValue"), QString("v1.08"));
         QCOMPARE(LabelText(frame, "DongleValue"), QString("v1.03"));
         QTRY_VERIFY(LabelText(frame, "label_2").startsWith("85"));
         QTRY_COMPARE(StyleSheetPicture(frame->findChild<QLabel *>("label_4")), QString("OnLineWifi.png"));

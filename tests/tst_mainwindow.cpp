@@ -13,7 +13,7 @@
 #include "FocusedKey.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
-#include "SimWorldScope.h"
+#include "DeviceFrameFixture.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
@@ -24,7 +24,6 @@
 #include "core/PageFlags.h"
 #include "core/PairingState.h"
 #include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
 #include "core/UserRegistry.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
@@ -95,7 +94,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
+    DeviceFrameWorld world;
     std::unique_ptr<DialogMain> window;
 
     // The opened device as the device list hands it over, so that the
@@ -152,12 +151,8 @@ private slots:
     void init()
     {
         ProgramFolder::UseBuilt();
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
-        languageIndex = 0;
+        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
         macroRecordingActive = false;
-        deviceWritesEnabled = false;
-        SetSelectedDevice(DeviceAllInfo());
         // The tray's own tests; those without a tray say so.
         TrayAvailability::Override(true);
     }
@@ -166,14 +161,8 @@ private slots:
     {
         QVERIFY(DeviceLinkState::Settle());
         window.reset();
-        UsbServer_Exit();
         StopUsbChanged();
-        cardDevices.clear();
-        scannedDevices.clear();
-        SetCurrentDevicePath(QByteArray());
-        SetSelectedDevice(DeviceAllInfo());
-        world.reset();
-        languageIndex = 0;
+        QVERIFY(world.Close());
         TrayAvailability::ClearOverride();
     }
 

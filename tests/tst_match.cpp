@@ -18,6 +18,7 @@
 #include "core/LanguageText.h"
 #include "core/PairingState.h"
 #include "shell/DeviceListUsbChanged.h"
+#include "shell/DeviceListValues.h"
 #include "shell/Match.h"
 
 #include <QLabel>

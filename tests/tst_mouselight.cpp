@@ -3,8 +3,7 @@
 // write, the write gates, the colour board through the display's grab, the
 // texts and the pictures it draws.
 
-#include "NamedWidget.h"
-#include "OpenedMouseScope.h"
+#include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 #include "SliderDrag.h"
@@ -25,8 +24,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -67,21 +64,14 @@ class TestMouseLight : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<MouseLight> panel;
+    DeviceFrameFixture<MouseLight> panel;
 
-    template <typename T = QWidget>
-    T *Named(const char *name) const
-    {
-        return FindNamed<T>(panel.get(), name);
-    }
+    QComboBox *ModeBox() const { return panel.Find<QComboBox>("LightMod"); }
+    QSpinBox *Box(const char *name) const { return panel.Find<QSpinBox>(name); }
+    QToolButton *Button(const char *name) const { return panel.Find<QToolButton>(name); }
+    QSlider *Slider(const char *name) const { return panel.Find<QSlider>(name); }
 
-    QComboBox *ModeBox() const { return Named<QComboBox>("LightMod"); }
-    QSpinBox *Box(const char *name) const { return Named<QSpinBox>(name); }
-    QToolButton *Button(const char *name) const { return Named<QToolButton>(name); }
-    QSlider *Slider(const char *name) const { return Named<QSlider>(name); }
-
-    QString Preview() const { return Named<QLabel>("labelPreView")->styleSheet(); }
+    QString Preview() const { return panel.Find<QLabel>("labelPreView")->styleSheet(); }
 
     QColor Boxes() const
     {
@@ -104,11 +94,11 @@ private:
         HidSim_ClearCalls();
     }
 
-    QPoint BoardCentre() const { return Named("label_7")->geometry().center(); }
+    QPoint BoardCentre() const { return panel.Find("label_7")->geometry().center(); }
 
     void PressBoard(Qt::MouseButton button)
     {
-        QTest::mousePress(Named("label_7"), button, {}, Named("label_7")->rect().center());
+        QTest::mousePress(panel.Find("label_7"), button, {}, panel.Find("label_7")->rect().center());
     }
 
 private slots:
@@ -119,10 +109,9 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(panel.Open());
         mouseLightLastMode = 0;
-        panel = std::make_unique<MouseLight>();
+        panel.Build();
         deviceWritesEnabled = true;
         HidSim_ClearCalls();
     }
@@ -130,9 +119,7 @@ private slots:
     void cleanup()
     {
         Display::ClearGrabOverride();
-        deviceWritesEnabled = false;
-        panel.reset();
-        mouse.reset();
+        QVERIFY(panel.Close());
     }
 
     // --- the mode layout
@@ -167,17 +154,17 @@ private slots:
         panel->SetModeIndex(mode);
 
         for (const char *name : {"horizontalLight", "LightSpinBox_2"})
-            QCOMPARE(Shown(Named(name)), brightness);
+            QCOMPARE(Shown(panel.Find(name)), brightness);
         for (const char *name : {"horizontalSpeed", "SpeedSpinBox_2"})
-            QCOMPARE(Shown(Named(name)), speed);
+            QCOMPARE(Shown(panel.Find(name)), speed);
         for (const char *name : {"label_6", "label_7", "label_8", "labelPreView", "label_11", "label_10", "label_12",
                                  "RSpinBox", "GSpinBox", "BSpinBox", "AddR", "AddG", "AddB", "ReduceR", "ReduceG",
                                  "ReduceB", "label_13", "toolButtonColorA", "toolButtonColorN"})
-            QCOMPARE(Shown(Named(name)), colour);
-        QCOMPARE(Shown(Named("line")), line);
-        QCOMPARE(Shown(Named("line_2")), line2);
+            QCOMPARE(Shown(panel.Find(name)), colour);
+        QCOMPARE(Shown(panel.Find("line")), line);
+        QCOMPARE(Shown(panel.Find("line_2")), line2);
         for (const char *name : {"label", "label_2", "label_3", "label_4", "LightMod", "RippeControl", "TitleButton_4"})
-            QVERIFY2(Shown(Named(name)), name);
+            QVERIFY2(Shown(panel.Find(name)), name);
     }
 
     void modeOutsideTableChangesNothing_data()
@@ -200,9 +187,9 @@ private slots:
         QCOMPARE(Updates(), 0);
         QCOMPARE(OpenedMouseScope::FlashBytes(lightModeOffset, 7), flash);
         QCOMPARE(mouseLightLastMode, 3);
-        QVERIFY(!Shown(Named("horizontalSpeed")));
-        QVERIFY(Shown(Named("line_2")));
-        QVERIFY(Shown(Named("RSpinBox")));
+        QVERIFY(!Shown(panel.Find("horizontalSpeed")));
+        QVERIFY(Shown(panel.Find("line_2")));
+        QVERIFY(Shown(panel.Find("RSpinBox")));
     }
 
     // --- what each control writes
@@ -323,7 +310,7 @@ private slots:
         panel->BlockValueSignals(false);
         const QByteArray flash = OpenedMouseScope::FlashBytes(0, 0x70);
         if (offlineMouse) {
-            QVERIFY(mouse->SetMousePower(false));
+            QVERIFY(panel.Mouse().SetMousePower(false));
         } else {
             QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
             QTest::ignoreMessage(QtWarningMsg, refusedImageWarning);
@@ -334,7 +321,7 @@ private slots:
             panel->SetModeIndex(4);
             QCOMPARE(ModeBox()->currentIndex(), 2);
             QCOMPARE(mouseLightLastMode, 2);
-            QVERIFY(Shown(Named("RSpinBox"))); // still the layout of mode 2
+            QVERIFY(Shown(panel.Find("RSpinBox"))); // still the layout of mode 2
         } else if (control == "moving-off") {
             Button("RippeControl")->click();
             QVERIFY(!Button("RippeControl")->isChecked());
@@ -362,7 +349,7 @@ private slots:
         panel->SetBrightnessNumber(4);
         panel->BlockValueSignals(false);
         const int stored = OpenedMouseScope::FlashByte(lightBrightnessOffset);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(panel.Mouse().SetMousePower(false));
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         DragSlider(slider, 8);
@@ -372,7 +359,7 @@ private slots:
         QCOMPARE(offline.count(), 1);
 
         // Back online, the disabled slider still writes nothing until the page enables it.
-        QVERIFY(mouse->SetMousePower(true));
+        QVERIFY(panel.Mouse().SetMousePower(true));
         HidSim_ClearCalls();
         slider->setValue(7);
         QCOMPARE(slider->value(), 4);
@@ -388,7 +375,7 @@ private slots:
     {
         AcceptMode(2);
         FillColour(1, 2, 3);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(panel.Mouse().SetMousePower(false));
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         Box("GSpinBox")->setValue(200);
@@ -411,7 +398,7 @@ private slots:
 
         QCOMPARE(Updates(), 0);
         QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDeviceOnLine").size(), 0);
-        QVERIFY(Shown(Named("RSpinBox")));
+        QVERIFY(Shown(panel.Find("RSpinBox")));
         QCOMPARE(Boxes(), QColor(96, 25, 77));
         QVERIFY(Preview().contains(QStringLiteral("rgb(96,25,77)")));
     }
@@ -427,7 +414,7 @@ private slots:
         Slider("horizontalLight")->setValue(5);
         QCOMPARE(Updates(), 0);
         QCOMPARE(mouseLightLastMode, 2);
-        QVERIFY(!Shown(Named("horizontalSpeed"))); // the layout follows
+        QVERIFY(!Shown(panel.Find("horizontalSpeed"))); // the layout follows
 
         Box("RSpinBox")->setValue(40);
         QCOMPARE(Updates(), 1);
@@ -490,7 +477,7 @@ private slots:
         AcceptMode(2);
         FillColour(5, 6, 7);
         Display::SetGrabOverride(QColor(0, 255, 255));
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(panel.Mouse().SetMousePower(false));
         lightPageUpdating = pageFilling;
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
@@ -516,7 +503,7 @@ private slots:
         QVERIFY(box->hasFocus());
         Display::SetGrabOverride(QColor());
 
-        QTest::mousePress(Named("label_7"), Qt::LeftButton);
+        QTest::mousePress(panel.Find("label_7"), Qt::LeftButton);
         QVERIFY(!box->hasFocus());
 
         box->setFocus();
@@ -546,7 +533,7 @@ private slots:
 
         QCOMPARE(ModeBox()->currentIndex(), 0);
         QCOMPARE(mouseLightLastMode, 0);
-        QVERIFY(Shown(Named("line")) && !Shown(Named("RSpinBox")));
+        QVERIFY(Shown(panel.Find("line")) && !Shown(panel.Find("RSpinBox")));
         QCOMPARE(Slider("horizontalLight")->value(), 1);
         QCOMPARE(Box("LightSpinBox_2")->value(), 1);
         QCOMPARE(Slider("horizontalSpeed")->value(), 10);
@@ -557,7 +544,7 @@ private slots:
         image.lightMode = 8;
         panel->ShowImage(image);
         QCOMPARE(ModeBox()->currentIndex(), -1);
-        QVERIFY(Shown(Named("line")) && !Shown(Named("RSpinBox"))); // layout unchanged
+        QVERIFY(Shown(panel.Find("line")) && !Shown(panel.Find("RSpinBox"))); // layout unchanged
         QCOMPARE(Updates(), 0);
     }
 
@@ -583,7 +570,7 @@ private slots:
         for (const auto &caption : captions) {
             const QString expected = LanguageText(lightTexts, index, QLatin1String(caption.second));
             QVERIFY2(!expected.isEmpty(), caption.second);
-            QCOMPARE(Named<QLabel>(caption.first)->text(), expected);
+            QCOMPARE(panel.Find<QLabel>(caption.first)->text(), expected);
         }
         QCOMPARE(ModeBox()->count(), 7);
         for (int mode = 0; mode < 7; ++mode) {
@@ -591,9 +578,9 @@ private slots:
             QVERIFY(!expected.isEmpty());
             QCOMPARE(ModeBox()->itemText(mode), expected);
         }
-        QCOMPARE(Named<QLabel>("label_11")->text(), QStringLiteral("R:"));
-        QCOMPARE(Named<QLabel>("label_10")->text(), QStringLiteral("G:"));
-        QCOMPARE(Named<QLabel>("label_12")->text(), QStringLiteral("B:"));
+        QCOMPARE(panel.Find<QLabel>("label_11")->text(), QStringLiteral("R:"));
+        QCOMPARE(panel.Find<QLabel>("label_10")->text(), QStringLiteral("G:"));
+        QCOMPARE(panel.Find<QLabel>("label_12")->text(), QStringLiteral("B:"));
         PostMsg::GetInstance()->EmitSigAllLanguage(0);
     }
 
@@ -609,7 +596,7 @@ private slots:
             return picture.isNull() ? QColor() : picture.pixelColor(picture.rect().center());
         };
         const auto shownAt = [&](const char *widget) {
-            const QRect area = Named(widget)->geometry();
+            const QRect area = panel.Find(widget)->geometry();
             // The picture lies centred on the widget: its own centre.
             return shot.pixelColor(area.center());
         };

@@ -13,6 +13,7 @@
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 
@@ -24,7 +25,8 @@
 #include "core/UiState.h"
 #include "core/UserRegistry.h"
 #include "core/WorkerStart.h"
-#include "settings/FormSetting.h"
+#include "settings/WiredModeText.h"
+#include "shell/DeviceListValues.h"
 #include "shell/DialogChange.h"
 
 #include "platform/hidusb/HIDUsb.h"
@@ -154,11 +156,9 @@ class TestOpenDevice : public QObject
 private slots:
     void init()
     {
-        devicePageActive = 0;
-        workerRunRequested = false;
+        ProgramGlobalsScope::Reset();
         pairWithOpenedDevice = false;
         pairingCandidate = DeviceAllInfo();
-        SetSelectedDevice(DeviceAllInfo());
         wiredModeText = QStringLiteral("Update the mouse by cable first");
     }
 

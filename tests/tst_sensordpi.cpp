@@ -8,7 +8,7 @@
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SliderDrag.h"
-#include "OpenedMouseScope.h"
+#include "DeviceFrameFixture.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DpiConversion.h"
@@ -28,7 +28,6 @@
 #include <QtTest>
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -77,8 +76,7 @@ class TestSensorDpi : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<SensorDPI> editor;
+    DeviceFrameFixture<SensorDPI> editor;
 
     template <typename Widget = QToolButton>
     Widget *W(const char *name) const
@@ -160,21 +158,17 @@ private slots:
     {
         // A test may have pointed the program folder at a scratch copy.
         ProgramFolder::UseBuilt();
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(editor.Open());
         SetSensorModel(QString());
         UseRanges(twoRanges);
-        editor = std::make_unique<SensorDPI>();
+        editor.Build();
         editor->show();
         deviceWritesEnabled = true;
     }
 
     void cleanup()
     {
-        editor.reset();
-        deviceWritesEnabled = false;
-        settingsBusy = false;
-        mouse.reset();
+        QVERIFY(editor.Close());
     }
 
     // --- form and construction
@@ -643,7 +637,7 @@ private slots:
             return list;
         }();
         if (offline) {
-            QVERIFY(mouse->SetMousePower(false));
+            QVERIFY(editor.Mouse().SetMousePower(false));
         } else {
             QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
             QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
@@ -789,7 +783,7 @@ private slots:
     void offlinePressStartsNoDrag()
     {
         FillDefault(2);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(editor.Mouse().SetMousePower(false));
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         const QPoint start = Marker()->geometry().center();
         MouseTo(QEvent::MouseButtonPress, start);

@@ -4,7 +4,7 @@
 // the library refuses.
 
 #include "platform/hidusb/HIDUsbControl.h"
-#include "OpenedMouseScope.h"
+#include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
@@ -29,8 +29,6 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -91,8 +89,7 @@ class TestSensorDpiB : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<SensorDPIB> editor;
+    DeviceFrameFixture<SensorDPIB> editor;
 
     template <typename Widget>
     Widget *W(const char *name) const
@@ -138,11 +135,10 @@ private slots:
     void init()
     {
         ProgramFolder::UseBuilt();
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(editor.Open());
         SetSensorModel(QString());
         UseRanges(twoRanges);
-        editor = std::make_unique<SensorDPIB>();
+        editor.Build();
         editor->show();
         deviceWritesEnabled = true;
         HidSim_ClearCalls();
@@ -150,10 +146,7 @@ private slots:
 
     void cleanup()
     {
-        editor.reset();
-        deviceWritesEnabled = false;
-        settingsBusy = false;
-        mouse.reset();
+        QVERIFY(editor.Close());
     }
 
     // --- the form
@@ -377,7 +370,7 @@ private slots:
     {
         editor->SetSliderValue(60, 2); // arms
         const QByteArray flash = SimWorldScope::Flash(mouseId);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(editor.Mouse().SetMousePower(false));
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         DragSliderTo(2, 1234);
@@ -429,7 +422,7 @@ private slots:
         QFETCH(bool, online);
         const int before = MouseImage().currentDpiLevel;
         const int level = (before + 3) % 8;
-        QVERIFY(mouse->SetMousePower(online));
+        QVERIFY(editor.Mouse().SetMousePower(online));
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         Box(level)->setChecked(true);
@@ -461,7 +454,7 @@ private slots:
         QFETCH(bool, online);
         QTest::mouseClick(ColorButton(4), Qt::LeftButton);
         const DpiLevel before = MouseImage().dpiLevels[4];
-        QVERIFY(mouse->SetMousePower(online));
+        QVERIFY(editor.Mouse().SetMousePower(online));
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         emit editor->ColorDialog()->colorSelected(QColor(10, 200, 255));
@@ -502,7 +495,7 @@ private slots:
     {
         QFETCH(bool, online);
         editor->SetSliderValue(60, 0); // arms
-        QVERIFY(mouse->SetMousePower(online));
+        QVERIFY(editor.Mouse().SetMousePower(online));
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         editor->SelectLevel(2);
@@ -585,7 +578,7 @@ private slots:
         FillCountBox();
         SetRowValues({400, 800});
         const QByteArray flash = SimWorldScope::Flash(mouseId);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(editor.Mouse().SetMousePower(false));
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         editor->on_ChooseEvent_currentIndexChanged(0);

@@ -3,8 +3,7 @@
 // in the page's layout and none in the second layout, the sensor page's
 // guard, the page's setters, the texts and the pictures.
 
-#include "NamedWidget.h"
-#include "OpenedMouseScope.h"
+#include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 #include "SliderDrag.h"
@@ -24,8 +23,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -51,13 +48,12 @@ class TestSensorEffect : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<SensorEffect> frame;
+    DeviceFrameFixture<SensorEffect> frame;
 
     template <typename T = QWidget>
     T *Named(const char *name, const QWidget *parent = nullptr) const
     {
-        return FindNamed<T>(parent ? parent : frame.get(), name);
+        return parent ? FindNamed<T>(parent, name) : frame.Find<T>(name);
     }
 
     QComboBox *Model() const { return Named<QComboBox>("Model"); }
@@ -82,18 +78,15 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
-        frame = std::make_unique<SensorEffect>();
+        QVERIFY(frame.Open());
+        frame.Build();
         deviceWritesEnabled = true;
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
-        deviceWritesEnabled = false;
-        frame.reset();
-        mouse.reset();
+        QVERIFY(frame.Close());
     }
 
     // --- effects and their controls
@@ -254,7 +247,7 @@ private slots:
         const QList<bool> steady = Controls(frame.get());
         const QByteArray flash = OpenedMouseScope::FlashBytes(dpiLedModeOffset, 4);
         if (offlineMouse) {
-            QVERIFY(mouse->SetMousePower(false));
+            QVERIFY(frame.Mouse().SetMousePower(false));
         } else {
             QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
             QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
@@ -278,7 +271,7 @@ private slots:
         frame->SetMode(2);
         frame->SetSpeed(3);
         QSlider *slider = Slider("SpeedH");
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(frame.Mouse().SetMousePower(false));
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         slider->setValue(4);
@@ -287,7 +280,7 @@ private slots:
         QCOMPARE(slider->value(), 3);
         QVERIFY(!slider->isEnabled());
 
-        QVERIFY(mouse->SetMousePower(true));
+        QVERIFY(frame.Mouse().SetMousePower(true));
         HidSim_ClearCalls();
         slider->setValue(5);
         QCOMPARE(slider->value(), 3);
@@ -307,7 +300,7 @@ private slots:
         frame->SetBrightness(4);
         const int stored = OpenedMouseScope::FlashByte(dpiLedBrightnessOffset);
         QSlider *slider = Slider("LightH");
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(frame.Mouse().SetMousePower(false));
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         DragSlider(slider, 9);
@@ -317,7 +310,7 @@ private slots:
         QCOMPARE(Number("LightSpinBox")->value(), 4);
         QVERIFY(!slider->isEnabled());
 
-        QVERIFY(mouse->SetMousePower(true));
+        QVERIFY(frame.Mouse().SetMousePower(true));
         slider->setValue(7);
         QCOMPARE(slider->value(), 4);
         QCOMPARE(OpenedMouseScope::FlashByte(dpiLedBrightnessOffset), stored);
@@ -384,7 +377,7 @@ private slots:
 
         // Offline: the writer's notice, and every control keeps the new value.
         const QByteArray flash = OpenedMouseScope::FlashBytes(dpiLedModeOffset, 4);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(frame.Mouse().SetMousePower(false));
         HidSim_ClearCalls();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         speed->setSliderDown(true);
@@ -403,7 +396,7 @@ private slots:
         QCOMPARE(OpenedMouseScope::FlashBytes(dpiLedModeOffset, 4), flash);
 
         // The sensor page's guard holds.
-        QVERIFY(mouse->SetMousePower(true));
+        QVERIFY(frame.Mouse().SetMousePower(true));
         HidSim_ClearCalls();
         sensorPageUpdating = true;
         box("MM1")->click();

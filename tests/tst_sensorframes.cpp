@@ -2,7 +2,7 @@
 // choice writes, the offline and refused-write paths that put the widget
 // back without a second write or announcement, and the frames' own setters.
 
-#include "OpenedMouseScope.h"
+#include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 
@@ -73,7 +73,7 @@ class TestSensorFrames : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
+    DeviceFrameWorld mouse;
 
     static void AddSwitchRows()
     {
@@ -113,16 +113,14 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(mouse.Open());
         deviceWritesEnabled = true;
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
-        deviceWritesEnabled = false;
-        mouse.reset();
+        QVERIFY(mouse.Close());
     }
 
     // --- switch frames
@@ -171,7 +169,7 @@ private slots:
         QToolButton *button = frame->findChild<QToolButton *>(QString::fromLatin1(info.button));
         const int before = OpenedMouseScope::FlashByte(info.offset);
         if (offlineMouse) {
-            QVERIFY(mouse->SetMousePower(false));
+            QVERIFY(mouse.Mouse().SetMousePower(false));
         } else {
             QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
             QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
@@ -270,7 +268,7 @@ private slots:
         QCOMPARE(OpenedMouseScope::FlashByte(liftOffOffset), code);
         QCOMPARE(Texts(announced), QStringList{text});
         // Confirmed: a refused choice now returns here.
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         List(*frame)->setCurrentIndex(withLod07 ? 1 : 0);
         QCOMPARE(List(*frame)->currentText(), text);
     }
@@ -280,7 +278,7 @@ private slots:
         std::unique_ptr<SensorLOD> frame = LodFrame(true, 0);
         QCOMPARE(List(*frame)->currentText(), QStringLiteral("1mm"));
         const int before = OpenedMouseScope::FlashByte(liftOffOffset);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         HidSim_ClearCalls();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         QSignalSpy announced(PostMsg::GetInstance(), &PostMsg::SigAddLOD);
@@ -349,7 +347,7 @@ private slots:
         sensorPageUpdating = true;
         frame->SetLod(5);
         sensorPageUpdating = false;
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         List(*frame)->setCurrentIndex(0);
         QCOMPARE(List(*frame)->currentText(), QStringLiteral("0.7mm"));
     }
@@ -359,7 +357,7 @@ private slots:
     {
         SensorLOD frame;
         frame.SetLodEnabled(true);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         List(frame)->setCurrentIndex(1);
         QCOMPARE(List(frame)->currentText(), QStringLiteral("1mm"));
     }
@@ -452,7 +450,7 @@ private slots:
         SensorRate frame;
         frame.SetRate(3);
         const int before = OpenedMouseScope::FlashByte(reportRateOffset);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         HidSim_ClearCalls();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         QSignalSpy reports(PostMsg::GetInstance(), &PostMsg::SigAddReport);
@@ -476,7 +474,7 @@ private slots:
     void refusedRateBeforeAnyRateShowsFirst()
     {
         SensorRate frame;
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         QSignalSpy reports(PostMsg::GetInstance(), &PostMsg::SigAddReport);
         RateButton(frame, 500)->click();
         QVERIFY(RateButton(frame, 125)->isChecked());
@@ -490,7 +488,7 @@ private slots:
         QSignalSpy reports(PostMsg::GetInstance(), &PostMsg::SigAddReport);
         frame.SetRate(7);
         QVERIFY(RateButton(frame, 500)->isChecked());
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         RateButton(frame, 250)->click();
         QVERIFY(RateButton(frame, 250)->isChecked());
         QCOMPARE(reports.count(), 0);

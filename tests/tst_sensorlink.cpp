@@ -10,14 +10,12 @@
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
-#include "NamedWidget.h"
-#include "SimWorldScope.h"
+#include "DeviceFrameFixture.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DpiConversion.h"
 #include "core/FlashDataMap.h"
 #include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
 #include "core/WorkerStart.h"
 #include "sensor/Sensor.h"
 #include "shell/Dialog.h"
@@ -28,7 +26,6 @@
 #include <QtTest>
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -45,22 +42,15 @@ class TestSensorLink : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
-    std::unique_ptr<Dialog> frame;
+    DeviceFrameFixture<Dialog> frame;
 
-    template <typename T = QWidget>
-    T *Find(const char *name) const
-    {
-        return FindNamed<T>(frame.get(), name);
-    }
-
-    QString Summary(const char *label) const { return Find<QLabel>(label)->text(); }
+    QString Summary(const char *label) const { return frame.Find<QLabel>(label)->text(); }
 
     // The device frame opens the mouse as the device page does: path and
     // device record set, then one handshake; the wait notice is answered.
     bool OpenTheMouse()
     {
-        frame = std::make_unique<Dialog>();
+        frame.Build();
         const QByteArray path(SimWorldScope::Path(receiverId));
         SetCurrentDevicePath(path);
         DeviceAllInfo device;
@@ -79,7 +69,7 @@ private:
 
     void CloseTheMouse()
     {
-        frame.reset();
+        frame.Remove();
         UsbServer_Exit();
         devicePageActive = 0;
         deviceWritesEnabled = false;
@@ -94,15 +84,12 @@ private slots:
 
     void init()
     {
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
+        QVERIFY(frame.Open(DeviceFrameWorld::Link::WorldOnly));
     }
 
     void cleanup()
     {
-        CloseTheMouse();
-        SetSelectedDevice(DeviceAllInfo());
-        world.reset();
+        QVERIFY(frame.Close());
     }
 
     void openingFillsTheSensorAndSummaryPages()
@@ -110,13 +97,13 @@ private slots:
         QVERIFY(OpenTheMouse());
         const FlashDataMap image = MouseImage();
         const int current = image.currentDpiLevel;
-        QVERIFY(Find<QToolButton>(levelButtonNames[current])->isChecked());
+        QVERIFY(frame.Find<QToolButton>(levelButtonNames[current])->isChecked());
         QCOMPARE(Summary("DpiValue"), QString::number(LevelDpi(image, current)));
-        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), LevelDpi(image, current));
+        QCOMPARE(frame.Find<QSpinBox>("spinBoxA")->value(), LevelDpi(image, current));
         const QList<int> codes = {8, 4, 2, 1, 16, 32, 64};
         const int hertz[] = {125, 250, 500, 1000, 2000, 4000, 8000};
         QCOMPARE(Summary("ReportValue"), QStringLiteral("%1Hz").arg(hertz[codes.indexOf(image.reportRate)]));
-        QVERIFY(Find<QToolButton>(qPrintable(QStringLiteral("Button%1HZ").arg(hertz[codes.indexOf(image.reportRate)])))
+        QVERIFY(frame.Find<QToolButton>(qPrintable(QStringLiteral("Button%1HZ").arg(hertz[codes.indexOf(image.reportRate)])))
                     ->isChecked());
         const QStringList lod = {"", "1mm", "2mm", "0.7mm"};
         QCOMPARE(Summary("LodValue"), lod.at(image.liftOffDistance));
@@ -141,9 +128,9 @@ private slots:
         for (int level = before.currentDpiLevel; level != target; level = (level + 1) % before.dpiLevelCount)
             QVERIFY(HidSim_MouseAction(mouseId, HidSimDpiButton));
 
-        QTRY_VERIFY_WITH_TIMEOUT(Find<QToolButton>(levelButtonNames[target])->isChecked(), eventWaitLimitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(frame.Find<QToolButton>(levelButtonNames[target])->isChecked(), eventWaitLimitMs);
         QTRY_COMPARE_WITH_TIMEOUT(Summary("DpiValue"), QString::number(LevelDpi(before, target)), eventWaitLimitMs);
-        QCOMPARE(Find<QToolButton>(levelButtonNames[target])->text(), QString::number(LevelDpi(before, target)));
+        QCOMPARE(frame.Find<QToolButton>(levelButtonNames[target])->text(), QString::number(LevelDpi(before, target)));
         QCOMPARE(MouseImage().currentDpiLevel, target);
     }
 
@@ -151,21 +138,21 @@ private slots:
     {
         QVERIFY(OpenTheMouse());
         const int level = MouseImage().currentDpiLevel;
-        const int dpiBefore = Find<QSpinBox>("spinBoxA")->value();
+        const int dpiBefore = frame.Find<QSpinBox>("spinBoxA")->value();
 
-        Find<QToolButton>("AddLevelA")->click();
-        const int raised = Find<QSpinBox>("spinBoxA")->value();
+        frame.Find<QToolButton>("AddLevelA")->click();
+        const int raised = frame.Find<QSpinBox>("spinBoxA")->value();
         QVERIFY(raised > dpiBefore);
         QCOMPARE(LevelDpi(MouseImage(), level), raised);
-        Find<QToolButton>("Button500HZ")->click();
+        frame.Find<QToolButton>("Button500HZ")->click();
         QCOMPARE(MouseImage().reportRate, 2);
         QTRY_COMPARE_WITH_TIMEOUT(Summary("ReportValue"), QStringLiteral("500Hz"), eventWaitLimitMs);
 
         CloseTheMouse();
         QVERIFY(OpenTheMouse());
-        QCOMPARE(Find<QToolButton>(levelButtonNames[level])->text(), QString::number(raised));
+        QCOMPARE(frame.Find<QToolButton>(levelButtonNames[level])->text(), QString::number(raised));
         QCOMPARE(Summary("DpiValue"), QString::number(raised));
-        QVERIFY(Find<QToolButton>("Button500HZ")->isChecked());
+        QVERIFY(frame.Find<QToolButton>("Button500HZ")->isChecked());
         QCOMPARE(Summary("ReportValue"), QStringLiteral("500Hz"));
     }
 };

@@ -5,8 +5,7 @@
 // itself and the page's own settings with their refusals.
 
 #include "platform/hidusb/HIDUsb.h"
-#include "NamedWidget.h"
-#include "OpenedMouseScope.h"
+#include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
@@ -34,7 +33,6 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <thread>
 
 namespace {
@@ -95,25 +93,18 @@ class TestSensorPage : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<Sensor> page;
+    DeviceFrameFixture<Sensor> page;
 
-    template <typename T>
-    T *Find(const char *name) const
-    {
-        return FindNamed<T>(page.get(), name);
-    }
-
-    QComboBox *ModeBox() const { return Find<QComboBox>("ModelChoose"); }
-    QComboBox *TimeBox() const { return Find<QComboBox>("PerformanceOpen"); }
-    QCheckBox *PerformanceBox() const { return Find<QCheckBox>("Performance"); }
-    QComboBox *LodBox() const { return Find<QComboBox>("LOD"); }
-    QToolButton *Switch(const char *name) const { return Find<QToolButton>(name); }
+    QComboBox *ModeBox() const { return page.Find<QComboBox>("ModelChoose"); }
+    QComboBox *TimeBox() const { return page.Find<QComboBox>("PerformanceOpen"); }
+    QCheckBox *PerformanceBox() const { return page.Find<QCheckBox>("Performance"); }
+    QComboBox *LodBox() const { return page.Find<QComboBox>("LOD"); }
+    QToolButton *Switch(const char *name) const { return page.Find<QToolButton>(name); }
 
     int CheckedRate() const
     {
         for (int hertz : rateHertz) {
-            if (Find<QToolButton>(qPrintable(QStringLiteral("Button%1HZ").arg(hertz)))->isChecked())
+            if (page.Find<QToolButton>(qPrintable(QStringLiteral("Button%1HZ").arg(hertz)))->isChecked())
                 return hertz;
         }
         return 0;
@@ -133,22 +124,16 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(page.Open());
         SelectDevice(1, 1); // the default world: model Drive2 on its 4K receiver
-        languageIndex = 0;
-        page = std::make_unique<Sensor>();
+        page.Build();
         deviceWritesEnabled = true;
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
-        page.reset();
-        deviceWritesEnabled = false;
-        sensorPageRefreshed = false;
-        SetSelectedDevice(DeviceAllInfo());
-        mouse.reset();
+        QVERIFY(page.Close());
     }
 
     // --- construction and language
@@ -171,7 +156,7 @@ private slots:
 
     int ModeTextEnd() const
     {
-        const QLabel *title = Find<QLabel>("label_11");
+        const QLabel *title = page.Find<QLabel>("label_11");
         return title->x() + title->fontMetrics().horizontalAdvance(title->text());
     }
     // The checkbox's text follows its indicator.
@@ -196,21 +181,21 @@ private slots:
     {
         QFETCH(int, language);
         languageIndex = language;
-        page = std::make_unique<Sensor>();
+        page.Build();
         const auto text = [language](const char *key) { return LanguageText(sensorTexts, language, key); };
 
-        QCOMPARE(Find<QLabel>("label_5")->text(), text("SensorSetting"));
-        QCOMPARE(Find<QLabel>("label_11")->text(), text("SensorMode"));
-        QCOMPARE(Find<QLabel>("label")->toolTip(), text("SensorModeTips"));
+        QCOMPARE(page.Find<QLabel>("label_5")->text(), text("SensorSetting"));
+        QCOMPARE(page.Find<QLabel>("label_11")->text(), text("SensorMode"));
+        QCOMPARE(page.Find<QLabel>("label")->toolTip(), text("SensorModeTips"));
         QCOMPARE(PerformanceBox()->text(), text("Performance"));
-        QCOMPARE(Find<QLabel>("label_2")->toolTip(), text("PerformanceTips"));
-        QCOMPARE(Find<QWidget>("frameRate")->findChild<QLabel *>("label")->text(), text("ReportRate"));
-        QCOMPARE(Find<QWidget>("frameLOD")->findChild<QLabel *>("label")->text(), text("LOD"));
-        QCOMPARE(Find<QWidget>("frame")->findChild<QLabel *>("label")->text(), text("Ripple"));
-        QCOMPARE(Find<QWidget>("frame_4")->findChild<QLabel *>("label")->text(), text("Angle"));
-        QCOMPARE(Find<QWidget>("frame_3")->findChild<QLabel *>("label")->text(), text("MotionSync"));
-        QCOMPARE(Find<QWidget>("frame_3")->findChild<QLabel *>("label_2")->toolTip(), text("MotionSyncTips"));
-        QCOMPARE(Find<QWidget>("frameDpi")->findChild<QLabel *>("label")->text(), text("DPISetting"));
+        QCOMPARE(page.Find<QLabel>("label_2")->toolTip(), text("PerformanceTips"));
+        QCOMPARE(page.Find<QWidget>("frameRate")->findChild<QLabel *>("label")->text(), text("ReportRate"));
+        QCOMPARE(page.Find<QWidget>("frameLOD")->findChild<QLabel *>("label")->text(), text("LOD"));
+        QCOMPARE(page.Find<QWidget>("frame")->findChild<QLabel *>("label")->text(), text("Ripple"));
+        QCOMPARE(page.Find<QWidget>("frame_4")->findChild<QLabel *>("label")->text(), text("Angle"));
+        QCOMPARE(page.Find<QWidget>("frame_3")->findChild<QLabel *>("label")->text(), text("MotionSync"));
+        QCOMPARE(page.Find<QWidget>("frame_3")->findChild<QLabel *>("label_2")->toolTip(), text("MotionSyncTips"));
+        QCOMPARE(page.Find<QWidget>("frameDpi")->findChild<QLabel *>("label")->text(), text("DPISetting"));
         for (const char *key : {"SensorSetting", "SensorMode", "Performance", "ReportRate", "LOD", "DPISetting"})
             QVERIFY2(!text(key).isEmpty(), key);
 
@@ -224,10 +209,10 @@ private slots:
         QCOMPARE(ModeBox()->itemText(0), QStringLiteral("LP"));
         QCOMPARE(ModeBox()->itemText(1), QStringLiteral("HP"));
         QCOMPARE(ModeBox()->itemText(2), QStringLiteral("Corded"));
-        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(ModeTextEnd() + 6, 361));
-        QVERIFY(Find<QLabel>("label_2")->x() > PerformanceTextEnd());
-        QVERIFY(Find<QLabel>("label_2")->x() < PerformanceTextEnd() + 12);
-        QCOMPARE(Find<QLabel>("label_2")->y(), 361);
+        QCOMPARE(page.Find<QLabel>("label")->pos(), QPoint(ModeTextEnd() + 6, 361));
+        QVERIFY(page.Find<QLabel>("label_2")->x() > PerformanceTextEnd());
+        QVERIFY(page.Find<QLabel>("label_2")->x() < PerformanceTextEnd() + 12);
+        QCOMPARE(page.Find<QLabel>("label_2")->y(), 361);
     }
 
     void languageSwitchMovesTheTips()
@@ -236,12 +221,12 @@ private slots:
         // back with the shorter ones.
         PostMsg::GetInstance()->EmitSigAllLanguage(2);
         PostMsg::GetInstance()->EmitSigAllLanguage(1);
-        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(ModeTextEnd() + 6, 361));
-        QVERIFY(Find<QLabel>("label_2")->x() > PerformanceTextEnd());
-        QVERIFY(Find<QLabel>("label_2")->x() < PerformanceTextEnd() + 12);
+        QCOMPARE(page.Find<QLabel>("label")->pos(), QPoint(ModeTextEnd() + 6, 361));
+        QVERIFY(page.Find<QLabel>("label_2")->x() > PerformanceTextEnd());
+        QVERIFY(page.Find<QLabel>("label_2")->x() < PerformanceTextEnd() + 12);
         PostMsg::GetInstance()->EmitSigAllLanguage(0);
-        QCOMPARE(Find<QLabel>("label")->pos(), QPoint(ModeTextEnd() + 6, 361));
-        QCOMPARE(Find<QLabel>("label_11")->text(), LanguageText(sensorTexts, 0, "SensorMode"));
+        QCOMPARE(page.Find<QLabel>("label")->pos(), QPoint(ModeTextEnd() + 6, 361));
+        QCOMPARE(page.Find<QLabel>("label_11")->text(), LanguageText(sensorTexts, 0, "SensorMode"));
     }
 
     void performanceCheckEnablesTheTime()
@@ -282,24 +267,24 @@ private slots:
         QCOMPARE(Switch("MotionSync_2")->isChecked(), image.motionSync != 0);
 
         const int levels = 6; // Drive2's DPIMaxGrade
-        QCOMPARE(Find<QComboBox>("ChooseEvent")->count(), levels);
+        QCOMPARE(page.Find<QComboBox>("ChooseEvent")->count(), levels);
         // The mouse may hold more active levels than the model offers.
-        QCOMPARE(Find<QComboBox>("ChooseEvent")->currentIndex(), qMin<int>(image.dpiLevelCount, levels) - 1);
+        QCOMPARE(page.Find<QComboBox>("ChooseEvent")->currentIndex(), qMin<int>(image.dpiLevelCount, levels) - 1);
         for (int j = 0; j < 8; ++j)
-            QCOMPARE(Find<QToolButton>(levelButtonNames[j])->isHidden(), j >= image.dpiLevelCount);
+            QCOMPARE(page.Find<QToolButton>(levelButtonNames[j])->isHidden(), j >= image.dpiLevelCount);
         // Every level on the strip, also one beyond the model's choices.
         for (int j = 0; j < qMax<int>(levels, image.dpiLevelCount); ++j) {
             const int dpi = LevelDpi(image, j);
             QVERIFY(dpi > 0);
-            QCOMPARE(Find<QToolButton>(levelButtonNames[j])->text(), QString::number(dpi));
+            QCOMPARE(page.Find<QToolButton>(levelButtonNames[j])->text(), QString::number(dpi));
         }
         const int current = image.currentDpiLevel;
-        QVERIFY(Find<QToolButton>(levelButtonNames[current])->isChecked());
+        QVERIFY(page.Find<QToolButton>(levelButtonNames[current])->isChecked());
         const int currentDpi = LevelDpi(image, current);
-        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), currentDpi);
+        QCOMPARE(page.Find<QSpinBox>("spinBoxA")->value(), currentDpi);
         QVERIFY(!dpiShown.isEmpty());
         QCOMPARE(dpiShown.last().first().toInt(), currentDpi);
-        QCOMPARE(Find<QSlider>("horizontalSliderC")->maximum(), 30000);
+        QCOMPARE(page.Find<QSlider>("horizontalSliderC")->maximum(), 30000);
         QCOMPARE(visibility.count(), 1);
         QCOMPARE(Updates(), 0); // showing writes nothing
     }
@@ -359,10 +344,10 @@ private slots:
         Deliver(MouseImage());
         for (const char *name : {"TitleButton_4", "label_5", "label_11", "ModelChoose", "frameLOD", "Performance",
                                  "PerformanceOpen", "frame", "frame_3"})
-            QVERIFY2(Find<QWidget>(name)->isHidden(), name);
-        QVERIFY(!Find<QWidget>("frame_4")->isHidden());
-        QVERIFY(!Find<QWidget>("frameDpi")->isHidden());
-        QCOMPARE(Find<QComboBox>("ChooseEvent")->count(), 4);
+            QVERIFY2(page.Find<QWidget>(name)->isHidden(), name);
+        QVERIFY(!page.Find<QWidget>("frame_4")->isHidden());
+        QVERIFY(!page.Find<QWidget>("frameDpi")->isHidden());
+        QCOMPARE(page.Find<QComboBox>("ChooseEvent")->count(), 4);
     }
 
     void featuresFollowTheSensor()
@@ -370,7 +355,7 @@ private slots:
         Deliver(MouseImage());
         QVERIFY(LodBox()->isEnabled());
         for (const char *name : {"frame", "frame_4", "frame_3", "ModelChoose"})
-            QVERIFY2(!Find<QWidget>(name)->isHidden(), name);
+            QVERIFY2(!page.Find<QWidget>(name)->isHidden(), name);
         SelectDevice(0, 1); // Drive1: 3395, no 0.7 mm
         Deliver(MouseImage());
         QCOMPARE(LodBox()->count(), 2);
@@ -386,9 +371,9 @@ private slots:
         Deliver(good);
         const int modeBefore = ModeBox()->currentIndex();
         const QString lodBefore = LodBox()->currentText();
-        const int levelBefore = Find<QComboBox>("ChooseEvent")->currentIndex();
+        const int levelBefore = page.Find<QComboBox>("ChooseEvent")->currentIndex();
         const int rateBefore = CheckedRate();
-        QToolButton *currentButton = Find<QToolButton>(levelButtonNames[good.currentDpiLevel]);
+        QToolButton *currentButton = page.Find<QToolButton>(levelButtonNames[good.currentDpiLevel]);
         QVERIFY(currentButton->isChecked());
 
         FlashDataMap bad = good;
@@ -403,7 +388,7 @@ private slots:
         QVERIFY(sensorPageRefreshed);
         QCOMPARE(ModeBox()->currentIndex(), modeBefore);
         QCOMPARE(LodBox()->currentText(), lodBefore);
-        QCOMPARE(Find<QComboBox>("ChooseEvent")->currentIndex(), levelBefore);
+        QCOMPARE(page.Find<QComboBox>("ChooseEvent")->currentIndex(), levelBefore);
         QCOMPARE(TimeBox()->currentIndex(), 2);
         QCOMPARE(CheckedRate(), rateBefore);
         QVERIFY(currentButton->isChecked());
@@ -416,16 +401,16 @@ private slots:
         QSignalSpy performance(PostMsg::GetInstance(), &PostMsg::Sig20KOpen);
         EmitFromThread([] { PostMsg::GetInstance()->EmitSigFormReset(); });
 
-        QCOMPARE(Find<QComboBox>("ChooseEvent")->count(), 6);
-        QCOMPARE(Find<QComboBox>("ChooseEvent")->currentIndex(), 5);
+        QCOMPARE(page.Find<QComboBox>("ChooseEvent")->count(), 6);
+        QCOMPARE(page.Find<QComboBox>("ChooseEvent")->currentIndex(), 5);
         // The selected second level's value everywhere: its button, the
         // value box, the slider and the summary.
-        QToolButton *selected = Find<QToolButton>("BrightRedButton");
+        QToolButton *selected = page.Find<QToolButton>("BrightRedButton");
         QVERIFY(selected->isChecked());
         const int levelDpi = selected->text().toInt();
         QCOMPARE(levelDpi, 800);
-        QCOMPARE(Find<QSpinBox>("spinBoxA")->value(), levelDpi);
-        QCOMPARE(Find<QSlider>("horizontalSliderC")->value(), levelDpi);
+        QCOMPARE(page.Find<QSpinBox>("spinBoxA")->value(), levelDpi);
+        QCOMPARE(page.Find<QSlider>("horizontalSliderC")->value(), levelDpi);
         QVERIFY(!dpiShown.isEmpty());
         for (const QList<QVariant> &shown : dpiShown)
             QCOMPARE(shown.first().toInt(), levelDpi);
@@ -450,7 +435,7 @@ private slots:
         Deliver(MouseImage());
         HidSim_ClearCalls();
         EmitFromThread([] { PostMsg::GetInstance()->EmitSigUpDataDPI(3); });
-        QVERIFY(Find<QToolButton>("YellowButton")->isChecked());
+        QVERIFY(page.Find<QToolButton>("YellowButton")->isChecked());
         QVERIFY(deviceWritesEnabled);
         QCOMPARE(Updates(), 0);
     }
@@ -502,11 +487,11 @@ private slots:
         });
         Deliver(DeviceImageCopy());
         QVERIFY(ModeBox()->isEnabled());
-        Find<QToolButton>("Button4000HZ")->click();
+        page.Find<QToolButton>("Button4000HZ")->click();
         QCOMPARE(ModeBox()->currentIndex(), 2);
         QVERIFY(!ModeBox()->isEnabled());
         QCOMPARE(OpenedMouseScope::FlashByte(0x00), 32);
-        Find<QToolButton>("Button500HZ")->click();
+        page.Find<QToolButton>("Button500HZ")->click();
         QCOMPARE(ModeBox()->currentIndex(), 0);
         QVERIFY(ModeBox()->isEnabled());
         QVERIFY(!CordedOffered());
@@ -580,7 +565,7 @@ private slots:
         Deliver(DeviceImageCopy());
         const QByteArray flashBefore = SimWorldScope::Flash(OpenedMouseScope::mouseId);
         if (offlineMouse) {
-            QVERIFY(mouse->SetMousePower(false));
+            QVERIFY(page.Mouse().SetMousePower(false));
         } else {
             QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
             QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");

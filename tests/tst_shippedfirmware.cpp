@@ -1,10 +1,12 @@
 // The firmware images the program folder ships: one per image name of the
-// product data, each with a header that names it, and versions that give the
-// simulated default world an update mark for its mouse only.
+// product data, each with a header that names it, and the versions the
+// simulated default worlds run, so that they are offered no upgrade.
 
 #include <QtTest>
 
 #include "ProgramFolder.h"
+#include "SimWorldScope.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "core/AppPaths.h"
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
@@ -71,15 +73,32 @@ private slots:
         }
     }
 
-    void defaultWorldGetsAMouseMarkOnly()
+    void defaultWorldsRunTheShippedVersions_data()
     {
-        // The default world: a mouse of model 25 at 0x0107 on its 4K
-        // receiver at 0x0103.
+        QTest::addColumn<QByteArray>("world");
+        QTest::newRow("library's built-in world") << QByteArray(HidSim_BuiltInWorld());
+        QFile shipped(ProgramFolder::Built() + "/usersetting/SimWorld.json");
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QTest::newRow("program folder's world") << shipped.readAll();
+    }
+
+    // Opening the mouse of a default world must offer no upgrade: its mouse
+    // and its 4K receiver run what bin holds.
+    void defaultWorldsRunTheShippedVersions()
+    {
+        QFETCH(QByteArray, world);
+        SimWorldScope sim(world);
+        QVERIFY(sim.Loaded());
+        const int mouse = SimWorldScope::Firmware("mouse25");
+        const int receiver = SimWorldScope::Firmware("receiver4k");
+        QVERIFY(mouse > 0 && receiver > 0);
         DeviceAllInfo device;
         device.driveIndex = 1;
         SetSelectedDevice(device);
-        QVERIFY(CheckFirmwareUpdate(210, "v1.07", 4));
-        QVERIFY(!CheckFirmwareUpdate(211, "v1.03", 4));
+        QVERIFY(!CheckFirmwareUpdate(210, ImageVersionText(quint32(mouse)), 4));
+        QVERIFY(!CheckFirmwareUpdate(211, ImageVersionText(quint32(receiver)), 4));
+        // An older mouse is offered the shipped one.
+        QVERIFY(CheckFirmwareUpdate(210, ImageVersionText(quint32(mouse - 1)), 4));
         SetSelectedDevice(DeviceAllInfo());
     }
 };

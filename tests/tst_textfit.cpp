@@ -3,10 +3,8 @@
 // (a tips icon over its title). A new page or dialog joins by one row of
 // windows().
 
-#include "DeviceLinkState.h"
-#include "platform/hidusb/HIDUsb.h"
+#include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
-#include "SimWorldScope.h"
 #include "TextFit.h"
 
 #include "buttons/FireKey.h"
@@ -18,7 +16,6 @@
 #include "buttons/MakeMacro.h"
 #include "core/DeviceGlobals.h"
 #include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
 #include "platform/Display.h"
 #include "widgets/ContainReset.h"
 #include "shell/Dialog.h"
@@ -48,7 +45,7 @@
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"
 #include "lighting/ThreeLed.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
 #include <QComboBox>
@@ -209,7 +206,7 @@ class TestTextFit : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
+    DeviceFrameWorld world;
 
 private slots:
     void initTestCase()
@@ -219,17 +216,12 @@ private slots:
 
     void init()
     {
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
+        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }
 
     void cleanup()
     {
-        QVERIFY(DeviceLinkState::Settle());
-        UsbServer_Exit();
-        SetCurrentDevicePath(QByteArray());
-        world.reset();
-        languageIndex = 0;
+        QVERIFY(world.Close());
     }
 
     void everyTextFits_data()

@@ -3,11 +3,10 @@
 // colour dialog.
 
 #include "ProgramFolder.h"
-#include "SimWorldScope.h"
+#include "DeviceFrameFixture.h"
 
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
 #include "sensor/SensorDPI.h"
 #include "sensor/SensorDPIB.h"
 #include "widgets/ComboBoxStyle.h"
@@ -20,7 +19,7 @@
 #include "shell/RePair.h"
 #include "shell/UpDataParam.h"
 #include "settings/UpDateRepair.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -77,19 +76,18 @@ class TestThemeLook : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
+    DeviceFrameWorld world;
 
 private slots:
     void initTestCase()
     {
         ProgramFolder::UseBuiltWithLanguages();
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
+        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }
 
     void cleanupTestCase()
     {
-        world.reset();
+        QVERIFY(world.Close());
     }
 
     void noticeCornersAndEdgesAreDark_data()

@@ -2,17 +2,14 @@
 // the theme: the icon's picture stays on the icon.
 
 #include "ProgramFolder.h"
-#include "SimWorldScope.h"
+#include "DeviceFrameFixture.h"
 
-#include "core/UserFolderTree.h"
 #include "sensor/Sensor.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QToolTip>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -54,20 +51,19 @@ class TestToolTips : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimWorldScope> world;
+    DeviceFrameWorld world;
 
 private slots:
     void initTestCase()
     {
         ProgramFolder::UseBuiltWithLanguages();
-        world = std::make_unique<SimWorldScope>();
-        UserFolderTree::Create();
+        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }
 
     void cleanupTestCase()
     {
         QToolTip::hideText();
-        world.reset();
+        QVERIFY(world.Close());
     }
 
     void tipsIconsShowPlainTooltips()

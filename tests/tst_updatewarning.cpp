@@ -9,7 +9,7 @@
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "widgets/ModalRunner.h"
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -71,7 +71,8 @@ public:
     RequestExecutor executor{world, pairing, lastVersions};
     ReportServer server{mutex, executor, log};
     HotPlug hotPlug;
-    UpgradeService upgrade;
+    UpgradeService upgrade{mutex, world, faults, log,
+                           [this](const std::function<void()> &change) { ChangeWorld(change); }};
     std::string rawDevicePath; // UsbFinderC_OpenDevice
 
 private:

@@ -11,7 +11,7 @@ bool UsbUpgradeC_FindBootDevices(const unsigned char *image, int length, int *co
     if (!count)
         return false;
     auto lock = library.Lock();
-    *count = library.upgrade.CountBootDevices(library, image, length);
+    *count = library.upgrade.CountBootDevices(image, length);
     return true;
 }
 
@@ -20,5 +20,5 @@ bool UsbUpgrade_Start(const unsigned char *image, int length, UpgradeCallback ca
     Library &library = Library::Instance();
     library.log.Add("UsbUpgrade_Start", std::string(), Library::Format("length=%d timeout=%d", length, timeout));
     auto lock = library.Lock();
-    return library.upgrade.Start(library, lock, image, length, callback);
+    return library.upgrade.Start(lock, image, length, callback);
 }

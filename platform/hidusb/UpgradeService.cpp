@@ -1,6 +1,8 @@
 #include "UpgradeService.h"
 
-#include "Library.h"
+#include "CallLog.h"
+#include "FaultPlan.h"
+#include "SimWorld.h"
 
 #include <algorithm>
 #include <chrono>
@@ -81,25 +83,31 @@ struct UpgradeService::Job {
     int unplugAt = -1;
 };
 
-int UpgradeService::CountBootDevices(Library &library, const unsigned char *image, int length)
+UpgradeService::UpgradeService(std::mutex &mutex, SimWorld &world, FaultPlan &faults, CallLog &log,
+                               WorldChange changeWorld)
+    : mutex(mutex), world(world), libraryFaults(faults), log(log), changeWorld(std::move(changeWorld))
+{
+}
+
+int UpgradeService::CountBootDevices(const unsigned char *image, int length)
 {
     ImageHeader header;
     if (!ReadHeader(image, length, &header))
         return 0;
-    return int(Candidates(library.world, header, true).size());
+    return int(Candidates(world, header, true).size());
 }
 
-bool UpgradeService::Start(Library &library, std::unique_lock<std::mutex> &lock, const unsigned char *image,
-                           int length, UpgradeCallback callback)
+bool UpgradeService::Start(std::unique_lock<std::mutex> &lock, const unsigned char *image, int length,
+                           UpgradeCallback callback)
 {
     ImageHeader header;
     if (!callback || !ReadHeader(image, length, &header) || busy)
         return false;
-    if (library.faults.TakeFailure("UsbUpgrade_Start"))
+    if (libraryFaults.TakeFailure("UsbUpgrade_Start"))
         return false;
-    std::vector<std::string> targets = Candidates(library.world, header, true);
+    std::vector<std::string> targets = Candidates(world, header, true);
     if (targets.empty())
-        targets = Candidates(library.world, header, false);
+        targets = Candidates(world, header, false);
     if (targets.size() != 1)
         return false;
 
@@ -120,11 +128,11 @@ bool UpgradeService::Start(Library &library, std::unique_lock<std::mutex> &lock,
     job.unplugAt = std::exchange(planned.unplugAt, -1);
 
     // The target restarts into its boot loader.
-    library.ChangeWorld([&] {
+    changeWorld([&] {
         if (job.receiver)
-            library.world.Receiver(job.targetId)->bootMode = true;
+            world.Receiver(job.targetId)->bootMode = true;
         else
-            library.world.Mouse(job.targetId)->bootMode = true;
+            world.Mouse(job.targetId)->bootMode = true;
     });
     busy = true;
     ++runningThreads;
@@ -137,30 +145,29 @@ bool UpgradeService::Start(Library &library, std::unique_lock<std::mutex> &lock,
 
 void UpgradeService::Run(Job job)
 {
-    Library &library = Library::Instance();
     auto send = [&](std::unique_lock<std::mutex> &lock, uint8_t kind, int value) {
         const int wait = latencyMs;
         lock.unlock();
         if (wait > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-        library.log.Add("UpgradeCallback", std::string(), Library::Format("kind=%d value=%d", kind, value));
+        log.Add("UpgradeCallback", std::string(), "kind=" + std::to_string(kind) + " value=" + std::to_string(value));
         const UpgradePacket packet{upgradeReport, kind, uint8_t(value)};
         job.callback(&packet);
         lock.lock();
     };
 
-    std::unique_lock<std::mutex> lock(library.mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     bool succeeded = true;
     for (int percent = 0; percent <= 100 && job.generation == generation; percent += progressStep) {
-        SimReceiver *receiver = job.receiver ? library.world.Receiver(job.targetId) : nullptr;
-        SimMouse *mouse = job.receiver ? nullptr : library.world.Mouse(job.targetId);
+        SimReceiver *receiver = job.receiver ? world.Receiver(job.targetId) : nullptr;
+        SimMouse *mouse = job.receiver ? nullptr : world.Mouse(job.targetId);
         const bool attached = receiver ? SimWorld::Attached(*receiver) : mouse && SimWorld::Attached(*mouse);
         if (!attached) {
             succeeded = false;
             break;
         }
         if (job.unplugAt >= 0 && percent >= job.unplugAt) {
-            library.ChangeWorld([&] {
+            changeWorld([&] {
                 if (receiver)
                     receiver->plugged = false;
                 else
@@ -178,13 +185,13 @@ void UpgradeService::Run(Job job)
     if (job.generation == generation) {
         if (succeeded) {
             // Back from the boot loader with the new firmware.
-            library.ChangeWorld([&] {
+            changeWorld([&] {
                 if (job.receiver) {
-                    if (SimReceiver *receiver = library.world.Receiver(job.targetId)) {
+                    if (SimReceiver *receiver = world.Receiver(job.targetId)) {
                         receiver->firmware = job.version;
                         receiver->bootMode = false;
                     }
-                } else if (SimMouse *mouse = library.world.Mouse(job.targetId)) {
+                } else if (SimMouse *mouse = world.Mouse(job.targetId)) {
                     mouse->firmware = job.version;
                     mouse->bootMode = false;
                 }

@@ -4,11 +4,14 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 
-class Library;
+class CallLog;
+class FaultPlan;
+class SimWorld;
 
 // Firmware flashing. An image's header names its type (210 mouse, 211
 // receiver), CID and MID; a device accepts it when it is of that type and
@@ -26,9 +29,16 @@ class Library;
 class UpgradeService
 {
 public:
-    int CountBootDevices(Library &library, const unsigned char *image, int length);
-    bool Start(Library &library, std::unique_lock<std::mutex> &lock, const unsigned char *image, int length,
-               UpgradeCallback callback);
+    // Runs a change on the world, telling the library's hot-plug watch and
+    // report server about it.
+    using WorldChange = std::function<void(const std::function<void()> &change)>;
+
+    // The library's lock, world, fault plan and call log, and its way of
+    // changing the world.
+    UpgradeService(std::mutex &mutex, SimWorld &world, FaultPlan &faults, CallLog &log, WorldChange changeWorld);
+
+    int CountBootDevices(const unsigned char *image, int length);
+    bool Start(std::unique_lock<std::mutex> &lock, const unsigned char *image, int length, UpgradeCallback callback);
 
     // Test controls, for the next flashing whose target is deviceId.
     void FailAt(const std::string &deviceId, int percent);
@@ -54,6 +64,11 @@ private:
     void Run(Job job);
     void Finish(std::unique_lock<std::mutex> &lock, const Job &job);
 
+    std::mutex &mutex;
+    SimWorld &world;
+    FaultPlan &libraryFaults;
+    CallLog &log;
+    WorldChange changeWorld;
     std::condition_variable changed;
     std::map<std::string, DeviceFaults> faults;
     bool finishAtOnce = false;

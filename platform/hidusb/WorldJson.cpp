@@ -33,7 +33,7 @@ const char builtInWorld[] = R"({
       "vid": "3A1F",
       "pid": "0F10",
       "receiver": "receiver4k",
-      "firmware": "0x0107",
+      "firmware": "0x0108",
       "battery": 85
     }
   ]

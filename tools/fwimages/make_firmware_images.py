@@ -32,8 +32,8 @@ MARK = b"VELTRANE FW IMG\0"  # 16 bytes at the start, not read by the program
 IMAGE_KEYS = ("MM", "DM", "D2M", "D4M", "D8M")
 
 # Versions the images carry (major << 8 | minor). The simulated default world
-# runs mouse 0x0107 and 4K receiver 0x0103: its mouse gets an update mark, its
-# receiver does not.
+# runs mouse 0x0108 and 4K receiver 0x0103, the versions shipped here: it is
+# offered no upgrade.
 VERSIONS = {
     "V21_MOUSE": 0x0202,
     "V21_RX1K": 0x0102,

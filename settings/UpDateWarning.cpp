@@ -1,4 +1,4 @@
-#include "shell/UpDateWarning.h"
+#include "settings/UpDateWarning.h"
 
 #include "ui_UpDateWarning.h"
 

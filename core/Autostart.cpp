@@ -1,0 +1,102 @@
+#include "core/Autostart.h"
+
+#include "core/MacroIniStore.h"
+#include "core/UserRegistry.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString group = QStringLiteral("AutoStart");
+const QString key = QStringLiteral("Enable");
+
+QString ConfigHome()
+{
+    const QString configured = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+        return configured;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+// One argument of an Exec line: quoted, with the characters the quoting
+// reserves escaped, then the key file's own escape of the back slash, and
+// "%" doubled so it is no field code.
+QString ExecArgument(const QString &path)
+{
+    QString quoted;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool WriteEntry(const QString &executable)
+{
+    const QString path = Autostart::EntryPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + Autostart::ValueName()
+                          + QStringLiteral("\nExec=") + ExecArgument(executable)
+                          + QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
+    file.write(entry.toUtf8());
+    return file.commit();
+}
+
+bool RemoveEntry()
+{
+    QFile file(Autostart::EntryPath());
+    return !file.exists() || file.remove();
+}
+
+} // namespace
+
+namespace Autostart {
+
+bool Enabled()
+{
+    return MacroIniStore::GetInstance()->ReadValue(group, key).toInt() == 1;
+}
+
+bool Set(bool enabled)
+{
+    const bool stored = MacroIniStore::GetInstance()->WriteValue(group, key, enabled ? QStringLiteral("1")
+                                                                                     : QStringLiteral("0"));
+    Registry &registry = UserRegistry::Instance();
+    const QString runKey = QLatin1String(Registry::runKey);
+    const QString executable = QCoreApplication::applicationFilePath();
+    bool entryTaken;
+    if (enabled) {
+        registry.WriteValue(runKey, ValueName(), QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')));
+        entryTaken = WriteEntry(executable);
+    } else {
+        registry.RemoveValue(runKey, ValueName());
+        entryTaken = RemoveEntry();
+    }
+    if (!entryTaken)
+        qWarning() << "Autostart: the desktop entry" << EntryPath() << "did not take the change";
+    return stored && entryTaken;
+}
+
+QString ValueName()
+{
+    return QCoreApplication::applicationName();
+}
+
+QString EntryPath()
+{
+    return ConfigHome() + QStringLiteral("/autostart/") + ValueName() + QStringLiteral(".desktop");
+}
+
+} // namespace Autostart

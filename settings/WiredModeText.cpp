@@ -1,0 +1,3 @@
+#include "settings/WiredModeText.h"
+
+QString wiredModeText;

@@ -1,0 +1,32 @@
+#include "DeviceFrameFixture.h"
+
+#include "platform/hidusb/HIDUsb.h"
+
+#include "core/UserFolderTree.h"
+
+bool DeviceFrameWorld::Open(Link link)
+{
+    globals = std::make_unique<ProgramGlobalsScope>();
+    if (link == Link::MouseOpened) {
+        mouse = std::make_unique<OpenedMouseScope>();
+        return mouse->Started();
+    }
+    world = std::make_unique<SimWorldScope>();
+    UserFolderTree::Create();
+    return world->Loaded();
+}
+
+bool DeviceFrameWorld::Close()
+{
+    const bool settled = DeviceLinkState::Settle();
+    CloseWorld();
+    return settled;
+}
+
+void DeviceFrameWorld::CloseWorld()
+{
+    UsbServer_Exit();
+    mouse.reset();
+    world.reset();
+    globals.reset();
+}

@@ -1,0 +1,634 @@
+// The settings page's firmware checks and its upgrade run against the
+// simulated devices and the shipped images: the version refresh, the check
+// that readies the update dialog in every case it refuses, the run of both
+// parts end to end, and every way a run can end early, each ending with the
+// online check back and the state changed on the GUI thread only.
+
+#include <QtTest>
+
+#include "DeviceLinkState.h"
+#include "ManualTime.h"
+#include "NamedWidget.h"
+#include "ProgramFolder.h"
+#include "ScratchProgramFolder.h"
+#include "SimCallLog.h"
+#include "SimWorldScope.h"
+#include "core/AppPaths.h"
+#include "core/DeviceDataCallback.h"
+#include "core/DeviceGlobals.h"
+#include "core/DeviceListGlobals.h"
+#include "core/DeviceListScan.h"
+#include "core/FirmwareImages.h"
+#include "core/LanguageText.h"
+#include "core/PostMsg.h"
+#include "core/UiState.h"
+#include "core/UpgradeRecords.h"
+#include "core/UserFolderTree.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
+#include "settings/FormSetting.h"
+#include "settings/RepairGlobals.h"
+#include "settings/SettingsUpgradeState.h"
+#include "settings/UpDateRepair.h"
+#include "settings/UpDateWarning.h"
+#include "shell/PreVier.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QThread>
+#include <QToolButton>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+constexpr int shippedMouse = 0x0108;
+constexpr int shippedReceiver = 0x0103;
+
+// A model-25 mouse on its cable beside its 4K receiver; more devices by name.
+QByteArray World(int mouseFirmware, int receiverFirmware, const QStringList &extra = {})
+{
+    QByteArray receivers = QStringLiteral(R"({"id": "rx25", "kind": 1, "vid": "3A1F", "pid": "0F14",
+        "address": "252525", "firmware": %1})").arg(receiverFirmware).toUtf8();
+    QByteArray mice = QStringLiteral(R"({"id": "mouse25", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10",
+        "receiver": "rx25", "cabled": true, "firmware": %1})").arg(mouseFirmware).toUtf8();
+    if (extra.contains("second receiver"))
+        receivers += R"(, {"id": "rx25b", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25,
+                           "address": "262626", "firmware": 258})";
+    return "{\"receivers\": [" + receivers + "], \"mice\": [" + mice + "]}";
+}
+
+QString Text(int version)
+{
+    return VersionText(version);
+}
+
+// Records as the enumeration makes them; the paths are the world's default
+// ones, known before the world is loaded.
+DeviceAllInfo Cable(const QString &version, const char *id = "mouse25", quint8 mid = 25)
+{
+    DeviceAllInfo device = DeviceLinkState::Record(id, 2, 7, mid);
+    device.path = QStringLiteral("sim-hid/3A1F/0F10/") + QLatin1String(id);
+    device.firmwareVersion = version;
+    return device;
+}
+
+DeviceAllInfo Receiver(const QString &version, const char *id = "rx25", bool paired = true)
+{
+    DeviceAllInfo device = DeviceLinkState::Record(id, 1, 7, 25);
+    device.path = QStringLiteral("sim-hid/3A1F/0F14/") + QLatin1String(id);
+    device.usbVersion = version;
+    if (paired)
+        device.pairedAddress = QByteArray::fromHex("252525");
+    return device;
+}
+
+QString Home(const char *key)
+{
+    return LanguageText(homeTexts, 0, key);
+}
+
+QString Status()
+{
+    return updateRepairDialog()->findChild<QLabel *>("ToolText_2")->text();
+}
+
+QString LogPath()
+{
+    return AppPaths::UserDir() + "/Exception/UpDateLog.txt";
+}
+
+UpDateWarning *ShownWarning()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *warning = qobject_cast<UpDateWarning *>(widget); warning && warning->isVisible())
+            return warning;
+    }
+    return nullptr;
+}
+
+// One page on an opened device: the world, the records as the device page's
+// enumeration leaves them, the program's clock on manual time.
+struct Scene
+{
+    Scene(const QByteArray &world, const QList<DeviceAllInfo> &found, const DeviceAllInfo &selected)
+        : sim(world)
+    {
+        UserFolderTree::Create();
+        dongleUpgradeState = PartIdle;
+        mouseUpgradeState = PartIdle;
+        upgradeStageCount = 1;
+        UiState::Instance().SetMouseUpdateAvailable(false);
+        UiState::Instance().SetReceiverUpdateAvailable(false);
+        UiState::Instance().SetUpgradeBusy(false);
+        onlineCheckEnabled = true;
+        devicePageActive = 1;
+        rateClass = 0;
+        SetSelectedDevice(selected);
+        SetFoundDevices(found);
+        SetCurrentDevicePath(selected.path.toLocal8Bit());
+        page = std::make_unique<FormSetting>();
+        page->setGeometry(100, 80, 883, 630);
+        // Every state the run reports must change on the GUI thread.
+        PostMsg *hub = PostMsg::GetInstance();
+        const auto watch = [this] {
+            if (QThread::currentThread() != qApp->thread())
+                offGuiThread = true;
+        };
+        connections << QObject::connect(hub, &PostMsg::SigProgress, watch)
+                    << QObject::connect(hub, &PostMsg::SigLabelText, watch)
+                    << QObject::connect(hub, &PostMsg::SigAddUpdate, watch);
+    }
+
+    ~Scene()
+    {
+        for (const QMetaObject::Connection &connection : connections)
+            QObject::disconnect(connection);
+        updateRepairDialog()->hide();
+        if (UpDateWarning *warning = ShownWarning())
+            warning->hide();
+        devicePageActive = 0;
+        SetSelectedDevice(DeviceAllInfo());
+        ClearFoundDevices();
+        UpgradeRecords::RemoveUpdateFailInfo();
+        HidSim_SetUpgradeFinishAtOnce(false);
+        HidSim_Reset();
+        QCoreApplication::processEvents();
+    }
+
+    void Settle()
+    {
+        QVERIFY(HidSim_WaitIdle(10000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Ticks until no part runs any more.
+    void Run()
+    {
+        for (int tick = 0; tick < 60; ++tick) {
+            Settle();
+            if (!UiState::Instance().IsUpgradeBusy()) {
+                Settle();
+                if (!UiState::Instance().IsUpgradeBusy())
+                    return;
+            }
+            time.Advance(1000);
+        }
+        QFAIL("the upgrade did not end");
+    }
+
+    // What every run leaves, however it ended.
+    void VerifyEnded() const
+    {
+        QVERIFY(!UiState::Instance().IsUpgradeBusy());
+        QVERIFY(onlineCheckEnabled.load());
+        QVERIFY(dongleUpgradeState != PartFlashing && mouseUpgradeState != PartFlashing);
+        QVERIFY(!offGuiThread);
+    }
+
+    void Start()
+    {
+        PostMsg::GetInstance()->EmitSigSetver(0);
+        QVERIFY(updateRepairDialog()->isVisible());
+        QTest::mouseClick(FindNamed<QToolButton>(updateRepairDialog(), "NewHong_2"), Qt::LeftButton);
+    }
+
+    SimWorldScope sim;
+    ManualTime time;
+    std::unique_ptr<FormSetting> page;
+    std::atomic<bool> offGuiThread{false};
+    QList<QMetaObject::Connection> connections;
+};
+
+// The built program folder again once a scratch one (declared after this)
+// has gone.
+struct BuiltFolderAfterwards
+{
+    ~BuiltFolderAfterwards() { ProgramFolder::UseBuilt(); }
+};
+
+QList<int> ProgressValues(const QSignalSpy &spy)
+{
+    QList<int> values;
+    for (const QList<QVariant> &call : spy) {
+        if (call.at(1).toInt() == 0)
+            values << call.at(0).toInt();
+    }
+    return values;
+}
+
+QList<int> EndStates(const QSignalSpy &spy)
+{
+    QList<int> states;
+    for (const QList<QVariant> &call : spy) {
+        if (call.at(1).toInt() != 0)
+            states << call.at(1).toInt();
+    }
+    return states;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DeviceAllInfo)
+Q_DECLARE_METATYPE(QList<DeviceAllInfo>)
+
+class TestSettingsUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
+
+    void setVer_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("bin");
+        QTest::addColumn<QString>("receiverLabel");
+        QTest::addColumn<QString>("mouseLabel");
+        QTest::addColumn<QVariantList>("marks"); // SigAddUpdate for the mouse, the receiver
+        QTest::newRow("0 with bin") << 0 << true << "v1.02" << "v1.07" << QVariantList{true, true};
+        QTest::newRow("0 without bin") << 0 << false << "v1.02" << "v1.07" << QVariantList{};
+        QTest::newRow("5: versions without a check") << 5 << true << "v1.02" << "v1.07" << QVariantList{};
+        QTest::newRow("6: emptied") << 6 << true << "" << "" << QVariantList{};
+    }
+
+    void setVer()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, bin);
+        QFETCH(QString, receiverLabel);
+        QFETCH(QString, mouseLabel);
+        QFETCH(QVariantList, marks);
+        BuiltFolderAfterwards builtAfterwards;
+        std::unique_ptr<ScratchProgramFolder> scratch;
+        if (!bin) {
+            scratch = std::make_unique<ScratchProgramFolder>();
+            QVERIFY(scratch->RemoveBin());
+        }
+        Scene s(World(0x0107, 0x0102), {Cable("v1.07"), Receiver("v1.02")}, Cable("v1.07"));
+        FindNamed<QLabel>(s.page.get(), "label_5")->setText("old");
+        FindNamed<QLabel>(s.page.get(), "label_7")->setText("old");
+        UiState::Instance().SetMouseUpdateAvailable(true);
+        QSignalSpy versions(PostMsg::GetInstance(), &PostMsg::SigAddVer);
+        QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigAddUpdate);
+        s.page->SetVer(mode);
+        QCOMPARE(FindNamed<QLabel>(s.page.get(), "label_5")->text(), receiverLabel);
+        QCOMPARE(FindNamed<QLabel>(s.page.get(), "label_7")->text(), mouseLabel);
+        QCOMPARE(versions.size(), 2);
+        QCOMPARE(versions.at(0), QVariantList({1, receiverLabel}));
+        QCOMPARE(versions.at(1), QVariantList({0, mouseLabel}));
+        QVariantList shownMarks;
+        for (const QList<QVariant> &call : updates)
+            shownMarks << call.at(1);
+        QCOMPARE(shownMarks, marks);
+        // Without bin the flag stays as it was.
+        QVERIFY(UiState::Instance().IsMouseUpdateAvailable());
+    }
+
+    // 4 puts the upgrade controls back: text, marks, and a part that was
+    // marked up to date may start again.
+    void setVerFourClearsTheFlags()
+    {
+        Scene s(World(0x0107, shippedReceiver), {Cable("v1.07"), Receiver(Text(shippedReceiver))},
+                Cable("v1.07"));
+        QToolButton *upgrade = FindNamed<QToolButton>(s.page.get(), "Receive_2");
+        s.page->SetVerText();
+        QVERIFY(upgrade->text() != LanguageText(updateTexts, 0, "Upgrade"));
+        s.page->SetVer(4);
+        QCOMPARE(upgrade->text(), LanguageText(updateTexts, 0, "Upgrade"));
+        QVERIFY(FindNamed<QToolButton>(s.page.get(), "toolButton_2")->isHidden());
+        QVERIFY(FindNamed<QToolButton>(s.page.get(), "toolButton_3")->isHidden());
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QByteArray>("world");
+        QTest::addColumn<QList<DeviceAllInfo>>("found");
+        QTest::addColumn<QString>("record");     // UpdateFailInfo; empty: none
+        QTest::addColumn<QStringList>("boot");   // devices put in boot mode
+        QTest::addColumn<bool>("bin");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("bootCalls");
+
+        const QByteArray older = World(0x0107, 0x0102);
+        const QByteArray current = World(shippedMouse, shippedReceiver);
+        const QByteArray twoReceivers = World(0x0107, 0x0102, {"second receiver"});
+        const DeviceAllInfo cable = Cable("v1.07");
+        const DeviceAllInfo receiver = Receiver("v1.02");
+        DeviceAllInfo otherCable = Cable("v2.00", "mouse25", 21);
+        const QString tip = LanguageText(keyboardUpdateTexts, 0, "newTips");
+
+        QTest::newRow("none") << older << QList<DeviceAllInfo>{} << "" << QStringList{} << true << false
+                              << Home("Error") << 0;
+        QTest::newRow("one wired, no record") << older << QList<DeviceAllInfo>{cable} << "" << QStringList{} << true
+                                              << false << Home("NoRecieve") << 0;
+        QTest::newRow("one receiver, no record") << older << QList<DeviceAllInfo>{receiver} << "" << QStringList{}
+                                                 << true << false << Home("NoUSB") << 0;
+        QTest::newRow("failed receiver, a receiver present") << older << QList<DeviceAllInfo>{receiver} << "211,4,7,25"
+                                                             << QStringList{} << true << false << Home("NoUSB") << 0;
+        QTest::newRow("failed receiver, other model") << older << QList<DeviceAllInfo>{otherCable} << "211,4,7,25"
+                                                      << QStringList{} << true << false << Home("NoUSB") << 0;
+        QTest::newRow("failed mouse, a mouse present") << older << QList<DeviceAllInfo>{cable} << "210,4,7,25"
+                                                       << QStringList{} << true << false << Home("NoRecieve") << 0;
+        QTest::newRow("failed unknown part") << older << QList<DeviceAllInfo>{cable} << "212,4,7,25" << QStringList{}
+                                             << true << false << Home("Error") << 0;
+        QTest::newRow("record of another CID") << older << QList<DeviceAllInfo>{cable} << "211,4,9,25"
+                                               << QStringList{} << true << false << Home("Error") << 0;
+        QTest::newRow("failed receiver, no image") << older << QList<DeviceAllInfo>{cable} << "211,4,7,25"
+                                                   << QStringList{"rx25"} << false << false << Home("NoDevice") << 0;
+        QTest::newRow("failed receiver, boot count 0") << older << QList<DeviceAllInfo>{cable} << "211,4,7,25"
+                                                       << QStringList{} << true << false << Home("NoDevice") << 1;
+        QTest::newRow("failed receiver, boot count 1") << older << QList<DeviceAllInfo>{cable} << "211,4,7,25"
+                                                       << QStringList{"rx25"} << true << true << "" << 1;
+        QTest::newRow("failed receiver, boot count 2") << twoReceivers << QList<DeviceAllInfo>{cable} << "211,4,7,25"
+                                                       << QStringList{"rx25", "rx25b"} << true << false
+                                                       << Home("SameDevice") << 1;
+        QTest::newRow("failed mouse, boot count 1") << older << QList<DeviceAllInfo>{receiver} << "210,4,7,25"
+                                                    << QStringList{"mouse25"} << true << true << "" << 1;
+        QTest::newRow("two receivers") << twoReceivers
+                                       << QList<DeviceAllInfo>{receiver, Receiver("v1.02", "rx25b")} << ""
+                                       << QStringList{} << true << false << Home("NoUSB") << 0;
+        QTest::newRow("two of other models") << older << QList<DeviceAllInfo>{otherCable, receiver} << ""
+                                             << QStringList{} << true << false << Home("NoRecieve") << 0;
+        QTest::newRow("receiver without partner") << older
+                                                  << QList<DeviceAllInfo>{cable, Receiver("v1.02", "rx25", false)}
+                                                  << "" << QStringList{} << true << false << Home("NoRecieve") << 0;
+        QTest::newRow("both current") << current
+                                      << QList<DeviceAllInfo>{Cable(Text(shippedMouse)), Receiver(Text(shippedReceiver))}
+                                      << "" << QStringList{} << true << false << tip << 0;
+        QTest::newRow("both older") << older << QList<DeviceAllInfo>{cable, receiver} << "" << QStringList{} << true
+                                    << true << "" << 0;
+        QTest::newRow("two receivers and a mouse")
+            << twoReceivers << QList<DeviceAllInfo>{cable, receiver, Receiver("v1.02", "rx25b")} << "" << QStringList{}
+            << true << false << Home("MultiDongle") << 0;
+        QTest::newRow("two mice and a receiver") << older << QList<DeviceAllInfo>{cable, cable, receiver} << ""
+                                                 << QStringList{} << true << false << Home("MultiMouse") << 0;
+    }
+
+    // Each answer, and for a refusal the reason the dialog shows.
+    void check()
+    {
+        QFETCH(QByteArray, world);
+        QFETCH(QList<DeviceAllInfo>, found);
+        QFETCH(QString, record);
+        QFETCH(QStringList, boot);
+        QFETCH(bool, bin);
+        QFETCH(bool, ready);
+        QFETCH(QString, status);
+        QFETCH(int, bootCalls);
+        BuiltFolderAfterwards builtAfterwards;
+        std::unique_ptr<ScratchProgramFolder> scratch;
+        if (!bin)
+            scratch = std::make_unique<ScratchProgramFolder>();
+        Scene s(world, found, found.isEmpty() ? Cable("v1.07") : found.first());
+        if (!record.isEmpty())
+            UpgradeRecords::WriteUpdateFailInfo(record.section(',', 0, 0).toInt(), record.section(',', 1, 1).toInt(),
+                                                record.section(',', 2, 2).toInt(), record.section(',', 3, 3).toInt());
+        for (const QString &id : boot)
+            QVERIFY(HidSim_SetBootMode(qPrintable(id), true));
+        // The labels show what the device page read of the devices present.
+        for (const DeviceAllInfo &device : found)
+            s.page->SlotLabelText(device.wired ? 1 : 0, device.wired ? device.firmwareVersion : device.usbVersion);
+        updateRepairDialog()->SetStatusText("untouched");
+        HidSim_ClearCalls();
+
+        QCOMPARE(s.page->ChechIsUpDate(), ready);
+        QCOMPARE(Status(), ready ? QString("untouched") : status);
+        QCOMPARE(SimCallLog::Calls("UsbUpgradeC_FindBootDevices").size(), bootCalls);
+    }
+
+    void defaultWorldOpensWithoutOffer_data()
+    {
+        QTest::addColumn<int>("mouseFirmware");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("default world") << 0 << false;
+        QTest::newRow("older mouse") << 0x0107 << true;
+    }
+
+    // The version the mouse reports on opening decides: the shipped one
+    // leaves the dialog hidden.
+    void defaultWorldOpensWithoutOffer()
+    {
+        QFETCH(int, mouseFirmware);
+        QFETCH(bool, offered);
+        QByteArray world = HidSim_BuiltInWorld();
+        if (mouseFirmware)
+            world.replace("\"0x0108\"", QByteArray::number(mouseFirmware));
+        SimWorldScope sim(world);
+        DeviceLinkState::Reset();
+        FormSetting page;
+        DeviceLinkState::Open(DeviceLinkState::Record());
+        SetSelectedDevice(DeviceLinkState::Record());
+        UsbServerC_Start(CurrentDevicePath().constData(), CurrentDevicePath().constData(), DeviceDataCallback);
+        UsbServer_ReadVersion();
+        QTRY_VERIFY(!SelectedDevice().firmwareVersion.isEmpty());
+        QTRY_COMPARE(FindNamed<QLabel>(&page, "label_7")->text(), SelectedDevice().firmwareVersion);
+        QCOMPARE(updateRepairDialog()->isVisible(), offered);
+        updateRepairDialog()->hide();
+        devicePageActive = 0;
+        SetSelectedDevice(DeviceAllInfo());
+    }
+
+    // A wired mouse and its 4K receiver, both older: the receiver first with
+    // the bar to half, then the mouse to the end; the new versions
+    // everywhere.
+    void bothPartsEndToEnd()
+    {
+        Scene s(World(0x0107, 0x0102), {Cable("v1.07"), Receiver("v1.02")}, Cable("v1.07"));
+        PreVier summary;
+        QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
+        s.Start();
+        s.Run();
+        s.VerifyEnded();
+
+        const QList<int> values = ProgressValues(progress);
+        const int half = values.indexOf(50);
+        QVERIFY(half > 0);
+        for (int i = 0; i < values.size(); ++i)
+            QVERIFY2(i <= half ? values.at(i) <= 50 : values.at(i) >= 50, qPrintable(QString::number(i)));
+        QCOMPARE(values.first(), 0);
+        QCOMPARE(values.last(), 100);
+        QCOMPARE(EndStates(progress), QList<int>{2});
+
+        QCOMPARE(SimWorldScope::Firmware("rx25"), shippedReceiver);
+        QCOMPARE(SimWorldScope::Firmware("mouse25"), shippedMouse);
+        QCOMPARE(SimCallLog::Calls("UsbUpgrade_Start").size(), 2);
+        QCOMPARE(FindNamed<QLabel>(s.page.get(), "label_5")->text(), Text(shippedReceiver));
+        QCOMPARE(FindNamed<QLabel>(s.page.get(), "label_7")->text(), Text(shippedMouse));
+        QCOMPARE(FindNamed<QLabel>(&summary, "DongleValue")->text(), Text(shippedReceiver));
+        QCOMPARE(FindNamed<QLabel>(&summary, "MouseValue")->text(), Text(shippedMouse));
+        QCOMPARE(UpgradeRecords::MouseVersion("7", "25"), Text(shippedMouse));
+        QCOMPARE(SelectedDevice().firmwareVersion, Text(shippedMouse));
+        QVERIFY(UpgradeRecords::UpdateFailFields().isEmpty());
+    }
+
+    // Only the mouse is older: one flashing, of the mouse image.
+    void onlyTheMouse()
+    {
+        Scene s(World(0x0107, shippedReceiver), {Cable("v1.07"), Receiver(Text(shippedReceiver))}, Cable("v1.07"));
+        QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
+        s.Start();
+        s.Run();
+        s.VerifyEnded();
+        const QList<HidSimCall> starts = SimCallLog::Calls("UsbUpgrade_Start");
+        QCOMPARE(starts.size(), 1);
+        QFile image(ProgramFolder::Built() + "/bin/V25_MOUSE.bin");
+        QCOMPARE(SimCallLog::Argument(starts.first(), "length"), QString::number(image.size()));
+        QCOMPARE(SimWorldScope::Firmware("mouse25"), shippedMouse);
+        QCOMPARE(ProgressValues(progress).last(), 100);
+        QCOMPARE(EndStates(progress), QList<int>{2});
+    }
+
+    void earlyEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QList<int>>("endStates");
+        QTest::addColumn<int>("mouseFirmware"); // afterwards
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("logEmptied");
+        QTest::newRow("failure") << "failure" << QList<int>{1} << 0x0107 << "210,4,7,25" << true;
+        QTest::newRow("finish at once") << "at once" << QList<int>{2} << shippedMouse << "" << false;
+        QTest::newRow("refused start") << "refused" << QList<int>{1} << 0x0107 << "" << false;
+    }
+
+    // However the flashing ends, the run ends with it; only a failed
+    // flashing leaves the record and empties the log.
+    void earlyEnds()
+    {
+        QFETCH(QString, how);
+        QFETCH(QList<int>, endStates);
+        QFETCH(int, mouseFirmware);
+        QFETCH(QString, record);
+        QFETCH(bool, logEmptied);
+        Scene s(World(0x0107, shippedReceiver), {Cable("v1.07"), Receiver(Text(shippedReceiver))}, Cable("v1.07"));
+        QFile log(LogPath());
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("earlier lines");
+        log.close();
+        if (how == "failure")
+            QVERIFY(HidSim_FailUpgradeAt("mouse25", 50));
+        else if (how == "at once")
+            HidSim_SetUpgradeFinishAtOnce(true);
+        else
+            QVERIFY(HidSim_RefuseUpgrade("mouse25", 1));
+        QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
+        s.Start();
+        s.Run();
+        s.VerifyEnded();
+        QCOMPARE(EndStates(progress), endStates);
+        QCOMPARE(SimWorldScope::Firmware("mouse25"), mouseFirmware);
+        QCOMPARE(UpgradeRecords::UpdateFailFields().join(','), record);
+        QCOMPARE(QFileInfo(LogPath()).size(), logEmptied ? 0 : qint64(13));
+        if (how != "failure")
+            return;
+        QVERIFY(!UiState::Instance().IsMouseUpdateAvailable());
+        // The mouse waits in its boot loader; the receiver alone is found:
+        // the next check is the repair of the mouse.
+        QVERIFY(SimWorldScope::InBootMode("mouse25"));
+        SetFoundDevices({Receiver(Text(shippedReceiver))});
+        QVERIFY(s.page->ChechIsUpDate());
+    }
+
+    // A user-started mouse part with two wired mice shows the mouse's mark
+    // and flashes nothing; a wired mouse of another model fails at once.
+    void wrongMice_data()
+    {
+        QTest::addColumn<QList<DeviceAllInfo>>("found");
+        QTest::addColumn<bool>("markShown");
+        QTest::addColumn<QList<int>>("endStates");
+        QTest::newRow("two wired mice") << QList<DeviceAllInfo>{Cable("v1.07"), Cable("v1.07")} << true
+                                        << QList<int>{};
+        QTest::newRow("the wrong mouse") << QList<DeviceAllInfo>{Cable("v2.00", "mouse25", 21)} << false
+                                         << QList<int>{5};
+    }
+
+    void wrongMice()
+    {
+        QFETCH(QList<DeviceAllInfo>, found);
+        QFETCH(bool, markShown);
+        QFETCH(QList<int>, endStates);
+        Scene s(World(0x0107, shippedReceiver), found, Cable("v1.07"));
+        s.page->SlotLabelText(1, "v1.07");
+        QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
+        s.page->on_Mouse_clicked();
+        s.Run();
+        s.VerifyEnded();
+        QCOMPARE(FindNamed<QToolButton>(s.page.get(), "toolButton_3")->isVisibleTo(s.page.get()), markShown);
+        QCOMPARE(EndStates(progress), endStates);
+        QVERIFY(SimCallLog::Calls("UsbUpgrade_Start").isEmpty());
+        QCOMPARE(SimWorldScope::Firmware("mouse25"), 0x0107);
+    }
+
+    void programStartedPartWithoutDevice_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("mouse part") << true << "wired";
+        QTest::newRow("receiver part") << false << "no device";
+    }
+
+    // Chained by the program with nothing to flash at: the warning says why.
+    void programStartedPartWithoutDevice()
+    {
+        QFETCH(bool, mouse);
+        QFETCH(QString, message);
+        Scene s(World(0x0107, 0x0102), {}, Receiver("v1.02"));
+        s.page->SlotAllLanguage(0);
+        if (mouse) {
+            UiState::Instance().SetMouseUpdateAvailable(true);
+            dongleUpgradeState = PartSkipped;
+        } else {
+            UiState::Instance().SetReceiverUpdateAvailable(true);
+            mouseUpgradeState = PartSkipped;
+            SetSelectedDevice(Cable("v1.07"));
+        }
+        s.page->SlotContinue(0);
+        s.Run();
+        s.VerifyEnded();
+        UpDateWarning *warning = ShownWarning();
+        QVERIFY(warning);
+        const QString expected = message == "wired" ? wiredModeText : Home("NoDevice");
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(warning->findChild<QLabel *>("label")->text(), expected);
+    }
+
+    // The receiver goes away halfway: the part fails, the page stays, closing
+    // the dialog goes back to the device list, whose repair brings the
+    // receiver back to the shipped version once it is plugged in again.
+    void receiverUnpluggedWhileFlashing()
+    {
+        Scene s(World(shippedMouse, 0x0102), {Cable(Text(shippedMouse)), Receiver("v1.02")}, Cable(Text(shippedMouse)));
+        QVERIFY(HidSim_UnplugDuringUpgrade("rx25", 50));
+        QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
+        QSignalSpy mainPage(PostMsg::GetInstance(), &PostMsg::SigChangeMainDialog);
+        s.Start();
+        s.Run();
+        s.VerifyEnded();
+        QCOMPARE(EndStates(progress), QList<int>{1});
+        QCOMPARE(UpgradeRecords::UpdateFailFields().join(','), QString("211,4,7,25"));
+        QVERIFY(s.page);
+        QTest::mouseClick(FindNamed<QToolButton>(updateRepairDialog(), "NewHong"), Qt::LeftButton);
+        QVERIFY(!updateRepairDialog()->isVisible());
+        QCOMPARE(mainPage.size(), 1);
+        QCOMPARE(mainPage.first().first().toInt(), 0);
+
+        devicePageActive = 0;
+        QVERIFY(HidSim_SetPlugged("rx25", true));
+        QVERIFY(SimWorldScope::InBootMode("rx25"));
+        ScanConfiguredDevices();
+        UpDateRepair *repair = updateRepairDialog();
+        QVERIFY(repair->CheckRepairState());
+        repair->StartFirmwareUpgrade();
+        for (int round = 0; round < 20 && UiState::Instance().IsRepairRunning(); ++round)
+            s.Settle();
+        QCOMPARE(SimWorldScope::Firmware("rx25"), shippedReceiver);
+        QVERIFY(UpgradeRecords::UpdateFailFields().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSettingsUpgrade)
+#include "tst_settingsupgrade.moc"

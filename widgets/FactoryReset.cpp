@@ -1,0 +1,60 @@
+#include "widgets/FactoryReset.h"
+
+#include "core/DeviceGlobals.h"
+#include "core/DeviceSession.h"
+#include "core/DeviceWriters.h"
+#include "core/ProgramTimer.h"
+#include "core/WorkerStart.h"
+#include "widgets/ContainReset.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace {
+
+ResetWaitNoticeMaker &WaitNoticeMaker()
+{
+    static ResetWaitNoticeMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void SetFactoryResetWaitNoticeMaker(ResetWaitNoticeMaker maker)
+{
+    WaitNoticeMaker() = std::move(maker);
+}
+
+void RunFactoryReset(QWidget *page, const QPoint &offset)
+{
+    if (!OpenedDeviceOnline()) {
+        ReportDeviceOffline();
+        return;
+    }
+    ContainReset confirmation;
+    CentreOn(&confirmation, page, offset);
+    ModalRunner::Run(&confirmation);
+    if (!confirmation.answer)
+        return;
+
+    // No offline polling nor automatic restart while the mouse resets.
+    settingsBusy = true;
+    if (onlineCheckTimer)
+        onlineCheckTimer->stop();
+    ResetDeviceToFactory();
+
+    const ResetWaitNoticeMaker &maker = WaitNoticeMaker();
+    std::unique_ptr<QDialog> notice(maker ? maker() : nullptr);
+    StartWorkerHandshake();
+    if (notice) {
+        CentreOn(notice.get(), page, offset);
+        ModalRunner::Run(notice.get());
+    }
+
+    settingsBusy = false;
+    if (onlineCheckTimer)
+        onlineCheckTimer->start();
+}
