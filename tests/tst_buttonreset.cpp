@@ -285,7 +285,7 @@ private slots:
         };
         bool faulted = false;
         if (reset) {
-            Buttoninterface::SetResetWaitNoticeMaker([&] {
+            SetFactoryResetWaitNoticeMaker([&] {
                 faulted = CallsOf("UsbServer_SetClearSetting") == 1 && Fault();
                 auto *notice = new QDialog;
                 notice->setObjectName("UpDataParam");
