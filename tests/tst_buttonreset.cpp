@@ -258,6 +258,68 @@ private slots:
         QCOMPARE(CallsOf("UsbFinderC_Get4KDongleRGBValue"), 1);
         QCOMPARE(CallsOf("UsbFinderC_GetLongRangeMode"), 1);
     }
+
+    void mouseGoneMidway_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<bool>("unplugReceiver");
+        QTest::newRow("full read, mouse switched off") << false << false;
+        QTest::newRow("full read, receiver unplugged") << false << true;
+        QTest::newRow("reset, mouse switched off") << true << false;
+        QTest::newRow("reset, receiver unplugged") << true << true;
+    }
+
+    // The mouse gone while its dump is on the way (a full read, or a reset
+    // after the mouse was told to clear itself): the page keeps the image it
+    // had, ends its wait (whose time-out tells the user), and refuses the
+    // next reset with the offline notice.
+    void mouseGoneMidway()
+    {
+        QFETCH(bool, reset);
+        QFETCH(bool, unplugReceiver);
+        Fixture f;
+        f.OpenDevice();
+        const QByteArray imageBefore = Bytes(DeviceImageCopy());
+        const auto Fault = [unplugReceiver] {
+            return unplugReceiver ? HidSim_SetPlugged("receiver4k", false) : HidSim_SetMousePower(mouseId, false);
+        };
+        bool faulted = false;
+        if (reset) {
+            SetFactoryResetWaitNoticeMaker([&] {
+                faulted = CallsOf("UsbServer_SetClearSetting") == 1 && Fault();
+                auto *notice = new QDialog;
+                notice->setObjectName("UpDataParam");
+                return notice;
+            });
+            ModalAnswerer answerer([&](QDialog *dialog) {
+                if (dialog->objectName() == "ContainReset")
+                    return ModalAnswerer::Click("OK")(dialog);
+                DeviceLinkState::Settle();
+                return 0;
+            });
+            f.Reset();
+        } else {
+            HidSim_SetReportLatency(300);
+            QVERIFY(UsbServer_ReadAllFlashData());
+            faulted = Fault();
+        }
+        QVERIFY(DeviceLinkState::Settle());
+        HidSim_SetReportLatency(0);
+        QVERIFY(faulted);
+        QCOMPARE(Bytes(DeviceImageCopy()), imageBefore);
+        QVERIFY(!settingsBusy);
+        QVERIFY(onlineCheckTimer->isActive());
+
+        // The page's next reset tells the user the mouse is offline and sends nothing.
+        f.hub.Clear();
+        HidSim_ClearCalls();
+        ModalAnswerer confirm(1);
+        f.Reset();
+        QVERIFY(confirm.Records().isEmpty());
+        QCOMPARE(f.hub.Texts(), QStringList{"SigMouseOffLineo(0)"});
+        QCOMPARE(CallsOf("UsbServer_SetClearSetting"), 0);
+        QCOMPARE(Bytes(DeviceImageCopy()), imageBefore);
+    }
 };
 
 QTEST_MAIN(TestButtonReset)

@@ -545,6 +545,60 @@ private slots:
         QCOMPARE(CallsOf("ProtocolDataUpdate"), failWrites);
     }
 
+    // The mouse switched off or its receiver unplugged while the import
+    // waits to send: the user is told the import failed, and neither the
+    // image, the mouse nor the cache file changes.
+    void importMeetsAGoneMouse_data()
+    {
+        QTest::addColumn<bool>("unplugReceiver");
+        QTest::newRow("mouse switched off") << false;
+        QTest::newRow("receiver unplugged") << true;
+    }
+
+    void importMeetsAGoneMouse()
+    {
+        QFETCH(bool, unplugReceiver);
+        FlashDataMap imported = DeviceImageCopy();
+        imported.reportRate = imported.reportRate == 1 ? 2 : 1;
+        imported.dpiLevelCount = 2;
+        QVERIFY(WriteDeviceCache(SelectedCacheName(), DeviceImageCopy()));
+        QByteArray cacheBefore;
+        {
+            QFile cache(DeviceCachePath(SelectedCacheName()));
+            QVERIFY(cache.open(QIODevice::ReadOnly));
+            cacheBefore = cache.readAll();
+        }
+        const QByteArray imageBefore = Bytes(DeviceImageCopy());
+        const QByteArray flashBefore = SimWorldScope::Flash(mouseId);
+
+        QTemporaryDir dir;
+        UpDataParam notice;
+        notice.importPending = true;
+        notice.importPath = WriteFile(
+            dir, ExportFile(Padded("Revoz"), Padded(modelSensor.toUtf8()), Bytes(imported)));
+        RefreshLog refreshes;
+        bool faulted = false;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            if (dialog->objectName() == QLatin1String("UpDataParam")) {
+                faulted = unplugReceiver ? HidSim_SetPlugged(receiverId, false) : HidSim_SetMousePower(mouseId, false);
+                faulted = HidSim_WaitIdle(5000) && faulted;
+            }
+            return AdvanceInsideNotice()(dialog);
+        });
+        RunNotice(notice);
+
+        QVERIFY(faulted);
+        QCOMPARE(answerer.Dialogs(), QStringList({"InportFail", "UpDataParam"}));
+        QCOMPARE(importResult.load(), 1);
+        QVERIFY(!notice.importPending);
+        QCOMPARE(Bytes(DeviceImageCopy()), imageBefore);
+        QCOMPARE(SimWorldScope::Flash(mouseId), flashBefore);
+        QVERIFY(refreshes.entries.isEmpty());
+        QFile cache(DeviceCachePath(SelectedCacheName()));
+        QVERIFY(cache.open(QIODevice::ReadOnly));
+        QCOMPARE(cache.readAll(), cacheBefore);
+    }
+
     void missingFileIsRefused()
     {
         UpDataParam notice;
