@@ -24,6 +24,17 @@ using Item = MacroRow;
 using Items = MacroRowList;
 using Events = QVector<MacroEvent>;
 
+// Built by appending: GCC's optimiser misreads QVector's initializer-list
+// constructor over this eight-byte record and warns of an overflow that is not there.
+Events EventList(std::initializer_list<MacroEvent> events)
+{
+    Events list;
+    list.reserve(int(events.size()));
+    for (const MacroEvent &event : events)
+        list.append(event);
+    return list;
+}
+
 MacroEvent Event(int action, int kind, int code, quint32 delay)
 {
     MacroEvent event;
@@ -147,11 +158,11 @@ private slots:
                                                  << Events{Event(0, 1, 0x04, 30), Event(1, 1, 0x04, 0)} << 2;
         QTest::newRow("keys in a row")
             << "Fire" << Items{Press(a), Wait(10), Wait(10), Press("B"), Release(a), Wait(5), Release("B")}
-            << Events{Event(0, 1, 0x04, 20), Event(0, 1, 0x05, 0), Event(1, 1, 0x04, 5), Event(1, 1, 0x05, 0)}
+            << EventList({Event(0, 1, 0x04, 20), Event(0, 1, 0x05, 0), Event(1, 1, 0x04, 5), Event(1, 1, 0x05, 0)})
             << 4;
         QTest::newRow("modifier, mouse button, arrow")
             << "Fire" << Items{Press("LShift"), Press("Left Button"), Wait(7), Release(QString(QChar(0x2190))), Release("RWin")}
-            << Events{Event(0, 0, 0x02, 0), Event(0, 4, 0x01, 7), Event(1, 1, 0x50, 0), Event(1, 0, 0x80, 0)} << 4;
+            << EventList({Event(0, 0, 0x02, 0), Event(0, 4, 0x01, 7), Event(1, 1, 0x50, 0), Event(1, 0, 0x80, 0)}) << 4;
         QTest::newRow("only delays") << "Fire" << Items{Wait(10), Wait(20)} << Events{} << 0;
         QTest::newRow("138 items") << "Fire" << Alternating(138) << AlternatingEvents(138) << 70;
         QTest::newRow("139 items") << "Fire" << Alternating(139) << AlternatingEvents(139) << 70;
