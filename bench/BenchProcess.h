@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// What /proc tells about this process.
+namespace BenchProcess {
+
+// VmRSS of /proc/self/status.
+qint64 ResidentKb();
+
+struct ThreadCounts
+{
+    QString name;
+    qint64 switches = 0; // voluntary and involuntary context switches
+};
+
+// Every thread of this process with its context switches so far.
+QVector<ThreadCounts> ThreadSwitches();
+
+// User and system CPU seconds of the whole process so far.
+double CpuSeconds();
+
+} // namespace BenchProcess
