@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #ifdef VELTRANE_START_PROBE
-#include "StartProbe.h"
+#include "bench/StartProbe.h"
 #endif
 
 int main(int argc, char *argv[])

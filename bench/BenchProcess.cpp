@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace BenchProcess {
 
@@ -22,6 +23,20 @@ qint64 StatusField(const QString &path, const QString &key)
             return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// utime and stime of a /proc stat file: fields 14 and 15, counted after the
+// command name, which is in parentheses and may hold spaces.
+double ThreadCpuSeconds(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace
@@ -44,6 +59,7 @@ QVector<ThreadCounts> ThreadSwitches()
         const QString status = folder + QStringLiteral("/status");
         counts.switches = StatusField(status, QStringLiteral("voluntary_ctxt_switches"))
                           + StatusField(status, QStringLiteral("nonvoluntary_ctxt_switches"));
+        counts.cpuSeconds = ThreadCpuSeconds(folder + QStringLiteral("/stat"));
         threads.append(counts);
     }
     return threads;

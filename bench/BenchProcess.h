@@ -13,9 +13,10 @@ struct ThreadCounts
 {
     QString name;
     qint64 switches = 0; // voluntary and involuntary context switches
+    double cpuSeconds = 0; // user and system
 };
 
-// Every thread of this process with its context switches so far.
+// Every thread of this process with its context switches and CPU time so far.
 QVector<ThreadCounts> ThreadSwitches();
 
 // User and system CPU seconds of the whole process so far.

@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
     app.installEventFilter(&timers);
     QVector<double> wakeups, cpuPercent;
     double cpuSeconds = 0;
-    QMap<QString, qint64> threadWakeups;
+    QMap<QString, QPair<qint64, double>> threadCosts; // wakeups, CPU seconds
     for (int window = 0; window < windows; ++window) {
         const auto threadsBefore = BenchProcess::ThreadSwitches();
         const double cpuBefore = BenchProcess::CpuSeconds();
@@ -133,7 +133,9 @@ int main(int argc, char *argv[])
         for (const auto &after : threadsAfter) {
             const auto before = std::find_if(threadsBefore.begin(), threadsBefore.end(),
                                              [&after](const auto &thread) { return thread.name == after.name; });
-            threadWakeups[after.name] += after.switches - (before == threadsBefore.end() ? 0 : before->switches);
+            const bool known = before != threadsBefore.end();
+            threadCosts[after.name].first += after.switches - (known ? before->switches : 0);
+            threadCosts[after.name].second += after.cpuSeconds - (known ? before->cpuSeconds : 0);
         }
     }
     app.removeEventFilter(&timers);
@@ -165,7 +167,8 @@ int main(int argc, char *argv[])
     timerLines.sort();
     for (const QString &line : timerLines)
         std::printf("%s\n", qPrintable(line));
-    for (auto thread = threadWakeups.cbegin(); thread != threadWakeups.cend(); ++thread)
-        std::printf("thread\t%s\t%.1f wakeups/s\n", qPrintable(thread.key()), double(thread.value()) / total);
+    for (auto thread = threadCosts.cbegin(); thread != threadCosts.cend(); ++thread)
+        std::printf("thread\t%s\t%.2f wakeups/s\t%.2f CPU s\n", qPrintable(thread.key()),
+                    double(thread.value().first) / total, thread.value().second);
     return 0;
 }
