@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace BenchProcess {
 
@@ -25,18 +23,15 @@ qint64 StatusField(const QString &path, const QString &key)
     return -1;
 }
 
-// utime and stime of a /proc stat file: fields 14 and 15, counted after the
-// command name, which is in parentheses and may hold spaces.
+// The time the scheduler ran the thread, in ns, from its schedstat file:
+// exact, where utime and stime are counted in whole clock ticks and charge
+// a short wakeup that meets a tick with the whole tick.
 double ThreadCpuSeconds(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray stat = file.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    return double(file.readAll().split(' ').first().toLongLong()) / 1e9;
 }
 
 } // namespace
@@ -59,7 +54,7 @@ QVector<ThreadCounts> ThreadSwitches()
         const QString status = folder + QStringLiteral("/status");
         counts.switches = StatusField(status, QStringLiteral("voluntary_ctxt_switches"))
                           + StatusField(status, QStringLiteral("nonvoluntary_ctxt_switches"));
-        counts.cpuSeconds = ThreadCpuSeconds(folder + QStringLiteral("/stat"));
+        counts.cpuSeconds = ThreadCpuSeconds(folder + QStringLiteral("/schedstat"));
         threads.append(counts);
     }
     return threads;
@@ -67,10 +62,10 @@ QVector<ThreadCounts> ThreadSwitches()
 
 double CpuSeconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    double seconds = 0;
+    for (const ThreadCounts &thread : ThreadSwitches())
+        seconds += thread.cpuSeconds;
+    return seconds;
 }
 
 } // namespace BenchProcess

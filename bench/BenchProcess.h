@@ -13,13 +13,13 @@ struct ThreadCounts
 {
     QString name;
     qint64 switches = 0; // voluntary and involuntary context switches
-    double cpuSeconds = 0; // user and system
+    double cpuSeconds = 0; // on a CPU, as the scheduler counts it
 };
 
 // Every thread of this process with its context switches and CPU time so far.
 QVector<ThreadCounts> ThreadSwitches();
 
-// User and system CPU seconds of the whole process so far.
+// CPU seconds of the process's live threads so far, as the scheduler counts them.
 double CpuSeconds();
 
 } // namespace BenchProcess
