@@ -140,7 +140,9 @@ void FullDump(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(WriterRoad)->Name("writer road: sensor mode, page slot to library write")->ComputeStatistics("iqr", Iqr);
+BENCHMARK(WriterRoad)
+    ->Name("writer road: sensor mode, page slot to library write (which saves the simulated flash file)")
+    ->ComputeStatistics("iqr", Iqr);
 BENCHMARK(RollbackRoad)->Name("rollback road: write refused, page put back")->ComputeStatistics("iqr", Iqr);
 BENCHMARK(FullDump)
     ->Name("full dump: report thread to the last page's acknowledgement")

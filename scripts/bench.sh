@@ -61,7 +61,7 @@ try:
     for b in report["benchmarks"]:
         if b.get("run_type") == "aggregate" and "error_occurred" not in b:
             factor, unit = scale[b["time_unit"]]
-            found.setdefault(b["run_name"], {})[b["aggregate_name"]] = (b["real_time"] * factor, unit)
+            found.setdefault(b["run_name"].replace("/manual_time", ""), {})[b["aggregate_name"]] = (b["real_time"] * factor, unit)
     for name, aggregates in found.items():
         (median, unit), (iqr, _) = aggregates["median"], aggregates["iqr"]
         rows.append([name, figure(median, unit), figure(iqr, unit), "-", "-"])
