@@ -60,12 +60,4 @@ QVector<ThreadCounts> ThreadSwitches()
     return threads;
 }
 
-double CpuSeconds()
-{
-    double seconds = 0;
-    for (const ThreadCounts &thread : ThreadSwitches())
-        seconds += thread.cpuSeconds;
-    return seconds;
-}
-
 } // namespace BenchProcess

@@ -19,7 +19,4 @@ struct ThreadCounts
 // Every thread of this process with its context switches and CPU time so far.
 QVector<ThreadCounts> ThreadSwitches();
 
-// CPU seconds of the process's live threads so far, as the scheduler counts them.
-double CpuSeconds();
-
 } // namespace BenchProcess

@@ -84,14 +84,6 @@ double MedianGapMs(const QVector<qint64> &fired)
     return BenchTable::Summarise(gaps).median;
 }
 
-qint64 TotalSwitches(const QVector<BenchProcess::ThreadCounts> &threads)
-{
-    qint64 total = 0;
-    for (const auto &thread : threads)
-        total += thread.switches;
-    return total;
-}
-
 void Wait(QTimer &timer, int ms)
 {
     QEventLoop loop;
@@ -120,23 +112,29 @@ int main(int argc, char *argv[])
     QMap<QString, QPair<qint64, double>> threadCosts; // wakeups, CPU seconds
     for (int window = 0; window < windows; ++window) {
         const auto threadsBefore = BenchProcess::ThreadSwitches();
-        const double cpuBefore = BenchProcess::CpuSeconds();
         QElapsedTimer clock;
         clock.start();
         Wait(own, windowMs);
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        const double cpu = BenchProcess::CpuSeconds() - cpuBefore;
         const auto threadsAfter = BenchProcess::ThreadSwitches();
-        wakeups.append(double(TotalSwitches(threadsAfter) - TotalSwitches(threadsBefore)) / seconds);
-        cpuPercent.append(100 * cpu / seconds);
-        cpuSeconds += cpu;
+        // Each live thread's share of the window; a thread that ended within
+        // it (an idle pool thread expires) takes its last counts along.
+        qint64 switches = 0;
+        double cpu = 0;
         for (const auto &after : threadsAfter) {
             const auto before = std::find_if(threadsBefore.begin(), threadsBefore.end(),
                                              [&after](const auto &thread) { return thread.name == after.name; });
             const bool known = before != threadsBefore.end();
-            threadCosts[after.name].first += after.switches - (known ? before->switches : 0);
-            threadCosts[after.name].second += after.cpuSeconds - (known ? before->cpuSeconds : 0);
+            const qint64 threadSwitches = after.switches - (known ? before->switches : 0);
+            const double threadCpu = after.cpuSeconds - (known ? before->cpuSeconds : 0);
+            threadCosts[after.name].first += threadSwitches;
+            threadCosts[after.name].second += threadCpu;
+            switches += threadSwitches;
+            cpu += threadCpu;
         }
+        wakeups.append(double(switches) / seconds);
+        cpuPercent.append(100 * cpu / seconds);
+        cpuSeconds += cpu;
     }
     app.removeEventFilter(&timers);
 
