@@ -1,0 +1,24 @@
+// driver_sensor.h as both readers take it: the sensor page's definitions and
+// feature lines, and the button page's own list of definitions.
+
+#include "FuzzSandbox.h"
+
+#include "buttons/PageSensorDefines.h"
+#include "core/SensorHeader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const QString path = FuzzSandbox::Home() + QStringLiteral("/driver_sensor.h");
+    if (!FuzzSandbox::WriteInput(path, data, size))
+        return 0;
+    SensorSupportTexts supportTexts;
+    ParseSensorHeader(path, supportTexts);
+    // The two lists travel together: one longer than the other is a fault.
+    if (sensorDefineNames.size() != sensorDefineValues.size())
+        __builtin_trap();
+    ClearSensorDefines();
+    const PageSensorDefines defines = PageSensorDefines::Read(path);
+    if (defines.names.size() != defines.values.size())
+        __builtin_trap();
+    return 0;
+}
