@@ -6,8 +6,9 @@
 // Header and data each get a buffer exactly as long as they are, so a read
 // past either is seen; the header's own length field may claim anything.
 
-#include "FuzzSandbox.h"
+#include "FuzzSupport.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/DeviceDataCallback.h"
@@ -26,9 +27,10 @@ std::unique_ptr<unsigned char[]> Copy(const uint8_t *from, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    FuzzSandbox::Home();
+    FuzzSupport::StartCoreApplication(argc, argv);
+    FuzzSupport::UseSandbox();
     // As the Worker starts it before any report can arrive.
     reloadTimer.start();
     return 0;

@@ -8,20 +8,22 @@
 // device's own too, for the pages that read the device image beside the one
 // they are given. Nothing is shown or painted.
 
-#include "FuzzSandbox.h"
+#include "FuzzSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include <cstring>
 
 #include "advanced/Advanced.h"
+#include "core/AppPaths.h"
 #include "buttons/Buttoninterface.h"
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"
 #include "core/LanguageLoader.h"
 #include "core/MacroNames.h"
+#include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
@@ -69,10 +71,11 @@ void ForgetMacros()
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    FuzzSandbox::Home();
-    new QApplication(*argc, *argv);
+    FuzzSupport::StartWidgetApplication(argc, argv);
+    FuzzSupport::UseSandbox();
+    // The pages need the languages and pictures the build puts beside the
+    // program: the built program folder, which they only read.
+    AppPaths::SetProgramDir(QStringLiteral(VELTRANE_BUILT_PROGRAM_DIR));
     if (!LanguageLoader().LoadLanguageData())
         qFatal("The program folder's language files did not load");
     UserFolderTree::Create();
@@ -90,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SetSelectedDevice(device);
     const FlashDataMap image = ImageOf(data + 1, size - 1);
     ImageLock().Image() = image;
+    // Each page on its own: what a refresh tells the other pages through
+    // the hub (the macro page's new entries, the button page's macros) is
+    // their own case, and would make every run several pages' work.
+    const QSignalBlocker pageOnly(PostMsg::GetInstance());
 
     switch (page) {
     case ButtonPage:

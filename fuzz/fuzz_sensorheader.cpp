@@ -1,15 +1,21 @@
 // driver_sensor.h as both readers take it: the sensor page's definitions and
 // feature lines, and the button page's own list of definitions.
 
-#include "FuzzSandbox.h"
+#include "FuzzSupport.h"
 
 #include "buttons/PageSensorDefines.h"
 #include "core/SensorHeader.h"
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzSupport::UseSandbox();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QString path = FuzzSandbox::Home() + QStringLiteral("/driver_sensor.h");
-    if (!FuzzSandbox::WriteInput(path, data, size))
+    const QString path = FuzzSupport::WriteInputFile(QStringLiteral("driver_sensor.h"), data, size);
+    if (path.isEmpty())
         return 0;
     SensorSupportTexts supportTexts;
     ParseSensorHeader(path, supportTexts);
