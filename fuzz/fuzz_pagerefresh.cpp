@@ -17,8 +17,8 @@
 #include <cstring>
 
 #include "advanced/Advanced.h"
-#include "core/AppPaths.h"
 #include "buttons/Buttoninterface.h"
+#include "core/AppPaths.h"
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"
 #include "core/LanguageLoader.h"
