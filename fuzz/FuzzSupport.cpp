@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace FuzzSupport {
@@ -21,17 +23,29 @@ void Fail(const char *what)
     fprintf(stderr, "fuzz set-up failed: %s\n", what);
     std::abort();
 }
+
+void DropMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        fprintf(stderr, "%s\n", qPrintable(message));
+        std::abort();
+    }
+}
 } // namespace
 
 void StartCoreApplication(int *argc, char ***argv)
 {
+    qInstallMessageHandler(DropMessages);
     static QCoreApplication application(*argc, *argv);
+    UseSandbox();
 }
 
 void StartWidgetApplication(int *argc, char ***argv)
 {
+    qInstallMessageHandler(DropMessages);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication application(*argc, *argv);
+    UseSandbox();
 }
 
 void UseSandbox()
@@ -65,18 +79,33 @@ QString SandboxPath(const QString &name)
     return sandbox->filePath(name);
 }
 
+bool WriteInput(const QString &path, const uint8_t *data, size_t size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size);
+}
+
 QString WriteInputFile(const QString &fileName, const uint8_t *data, size_t size)
 {
-    static QString previous;
-    static quint64 count = 0;
-    if (!previous.isEmpty())
-        QFile::remove(previous);
-    const QFileInfo name(fileName);
-    previous = SandboxPath(QStringLiteral("%1-%2.%3").arg(name.completeBaseName()).arg(++count).arg(name.suffix()));
-    QFile file(previous);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+    static const QDateTime firstStamp = QDateTime::currentDateTimeUtc().addYears(-1);
+    static qint64 count = 0;
+    const QString path = SandboxPath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size) || !file.flush()
+        || !file.setFileTime(firstStamp.addMSecs(++count), QFileDevice::FileModificationTime))
         return QString();
-    return previous;
+    return path;
+}
+
+int ReadInputFile(const QString &fileName, const uint8_t *data, size_t size,
+                  const std::function<void(const QString &path)> &read)
+{
+    const QString path = WriteInputFile(fileName, data, size);
+    if (!path.isEmpty())
+        read(path);
+    return 0;
 }
 
 } // namespace FuzzSupport

@@ -4,7 +4,6 @@
 #include "FuzzSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/DeviceImageCache.h"
@@ -15,9 +14,9 @@ const QString name = DeviceCacheName(0x25, 0x19);
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    FuzzSupport::UseSandbox();
+    FuzzSupport::StartCoreApplication(argc, argv);
     QDir().mkpath(QFileInfo(DeviceCachePath(name)).path());
     return 0;
 }
@@ -25,11 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The cache has one name per device, so it is written in place.
-    QFile file(DeviceCachePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+    if (!FuzzSupport::WriteInput(DeviceCachePath(name), data, size))
         return 0;
-    file.close();
     FlashDataMap image;
     ReadDeviceCache(name, &image);
     return 0;

@@ -30,7 +30,6 @@ std::unique_ptr<unsigned char[]> Copy(const uint8_t *from, size_t size)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::StartCoreApplication(argc, argv);
-    FuzzSupport::UseSandbox();
     // As the Worker starts it before any report can arrive.
     reloadTimer.start();
     return 0;

@@ -72,7 +72,6 @@ void ForgetMacros()
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::StartWidgetApplication(argc, argv);
-    FuzzSupport::UseSandbox();
     // The pages need the languages and pictures the build puts beside the
     // program: the built program folder, which they only read.
     AppPaths::SetProgramDir(QStringLiteral(VELTRANE_BUILT_PROGRAM_DIR));

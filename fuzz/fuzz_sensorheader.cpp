@@ -6,25 +6,23 @@
 #include "buttons/PageSensorDefines.h"
 #include "core/SensorHeader.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    FuzzSupport::UseSandbox();
+    FuzzSupport::StartCoreApplication(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = FuzzSupport::WriteInputFile(QStringLiteral("driver_sensor.h"), data, size);
-    if (path.isEmpty())
-        return 0;
-    SensorSupportTexts supportTexts;
-    ParseSensorHeader(path, supportTexts);
-    // The two lists travel together: one longer than the other is a fault.
-    if (sensorDefineNames.size() != sensorDefineValues.size())
-        __builtin_trap();
-    ClearSensorDefines();
-    const PageSensorDefines defines = PageSensorDefines::Read(path);
-    if (defines.names.size() != defines.values.size())
-        __builtin_trap();
-    return 0;
+    return FuzzSupport::ReadInputFile(QStringLiteral("driver_sensor.h"), data, size, [](const QString &path) {
+        SensorSupportTexts supportTexts;
+        ParseSensorHeader(path, supportTexts);
+        // The two lists travel together: one longer than the other is a fault.
+        if (sensorDefineNames.size() != sensorDefineValues.size())
+            __builtin_trap();
+        ClearSensorDefines();
+        const PageSensorDefines defines = PageSensorDefines::Read(path);
+        if (defines.names.size() != defines.values.size())
+            __builtin_trap();
+    });
 }

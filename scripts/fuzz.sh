@@ -53,7 +53,9 @@ export QT_QPA_PLATFORM=offscreen
 # Qt's own one-time allocations are suppressed; ours never are.
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export ASAN_OPTIONS="detect_leaks=1"
+# Every input opens files, whose buffers ASan would otherwise fill on each
+# allocation and cycle through a large quarantine: ten times slower.
+export ASAN_OPTIONS="detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=16"
 
 failed=()
 printf '%-24s %12s %9s  %s\n' target inputs seconds result
