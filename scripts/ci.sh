@@ -24,12 +24,12 @@ stage_plain() { ./test; }
 stage_asan() { sanitizer_suite build-asan VELTRANE_ASAN; }
 stage_tsan() { sanitizer_suite build-tsan VELTRANE_TSAN; }
 stage_fuzz() {
-    if [ ! -x scripts/fuzz.sh ]; then
+    if [ ! -f scripts/fuzz.sh ]; then
         echo "No scripts/fuzz.sh: the fuzz stage is skipped"
         skipped=1
         return 0
     fi
-    scripts/fuzz.sh --seconds 10
+    bash scripts/fuzz.sh --seconds 10
 }
 
 # The stages named on the command line, else all of them.
