@@ -140,7 +140,9 @@ private slots:
         QFETCH(QByteArray, record);
         QFETCH(QString, label);
         FlashDataMap image;
-        std::memcpy(static_cast<void *>(&image.keySequences[4]), record.constData(), sizeof(KeySequence));
+        // A short row stands for a record whose remaining bytes are zero.
+        const QByteArray whole = record.leftJustified(int(sizeof(KeySequence)), '\0', true);
+        std::memcpy(static_cast<void *>(&image.keySequences[4]), whole.constData(), sizeof(KeySequence));
         Find("StartPause")->setText("before");
         if (label.startsWith('<')) {
             label = label.mid(1, label.size() - 2);
