@@ -56,17 +56,6 @@ bool Checked(const QWidget *dialog, const char *name)
     return Button(dialog, name)->isChecked();
 }
 
-// The light record from a thread of the device link, as the data callback
-// sends it: the emitter waits until the dialog's slot has run.
-void SendLedMode(int mode)
-{
-    DongleRGB record{};
-    record.ledMode = quint8(mode);
-    bool delivered = false;
-    DeviceLinkState::OffGuiThread([&] { delivered = PostMsg::GetInstance()->EmitSigRGBValue(&record); });
-    QVERIFY(delivered);
-}
-
 QString UpdateText(int language, const char *key)
 {
     return LanguageText(updateTexts, language, QLatin1String(key));
@@ -149,7 +138,7 @@ private slots:
         LedInfo dialog;
         Button(&dialog, "ReUntil")->setChecked(true);
 
-        SendLedMode(2);
+        QVERIFY(DeviceLinkState::SendLedMode(2));
 
         QCOMPARE(Checked(&dialog, "ReUntil_2"), ticks);
         QCOMPARE(Checked(&dialog, "ReUntil"), !ticks);
@@ -173,9 +162,9 @@ private slots:
         QFETCH(QString, ticked);
         SetSelectedDevice(DeviceLinkState::Record("receiver4k", 1)); // Drive2: Adveanced 1,2
         LedInfo dialog;
-        SendLedMode(2);
+        QVERIFY(DeviceLinkState::SendLedMode(2));
 
-        SendLedMode(mode);
+        QVERIFY(DeviceLinkState::SendLedMode(mode));
 
         for (const char *option : {"ReUntil", "ReUntil_2", "ReUntil_3"})
             QCOMPARE(Checked(&dialog, option), ticked == QLatin1String(option));
