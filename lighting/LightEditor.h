@@ -42,7 +42,6 @@ protected:
     void ShowPreview(int red, int green, int blue);
     // Shows and hides the controls for mode; a mode outside 0..6 changes nothing.
     void ApplyModeLayout(int mode);
-    const LightPanel::EditorWidgets &Controls() const { return controls; }
 
     // Focus off the number boxes for a press outside them; a press on the
     // board takes the colour under the cursor after the online check.
