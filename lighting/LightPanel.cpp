@@ -138,6 +138,30 @@ QList<QToolButton *> PresetButtons(const QWidget *form, const QString &suffix)
     return buttons;
 }
 
+void ConnectColourButtons(QObject *context, const EditorWidgets &widgets, bool (*allowed)())
+{
+    const auto open = [allowed] { return allowed == nullptr || allowed(); };
+    const QList<QSpinBox *> boxes{widgets.boxes.red, widgets.boxes.green, widgets.boxes.blue};
+    for (int channel = 0; channel < boxes.size(); ++channel) {
+        QSpinBox *box = boxes.at(channel);
+        QObject::connect(widgets.addButtons.at(channel), &QToolButton::clicked, context, [open, box] {
+            if (open())
+                StepChannel(box, +1);
+        });
+        QObject::connect(widgets.reduceButtons.at(channel), &QToolButton::clicked, context, [open, box] {
+            if (open())
+                StepChannel(box, -1);
+        });
+    }
+    const ColourBoxes colourBoxes = widgets.boxes;
+    for (int preset = 0; preset < widgets.presets.size(); ++preset) {
+        QObject::connect(widgets.presets.at(preset), &QToolButton::clicked, context, [open, colourBoxes, preset] {
+            if (open())
+                ShowColour(colourBoxes, Presets()[size_t(preset)]);
+        });
+    }
+}
+
 void StyleEditor(const EditorWidgets &widgets)
 {
     const auto url = [](const QString &picture) { return Pictures::Url(QStringLiteral("Light"), picture); };

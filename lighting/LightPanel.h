@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QObject;
 class QPoint;
 class QSlider;
 class QSpinBox;
@@ -118,6 +119,11 @@ struct EditorWidgets
 
 // The fourteen preset buttons of a form, A to N: toolButtonColor<letter><suffix>.
 QList<QToolButton *> PresetButtons(const QWidget *form, const QString &suffix = QString());
+
+// Wires the presets and the step buttons of an editor (its boxes, addButtons,
+// reduceButtons and presets): a click shows the preset or steps its box once
+// allowed, if given, lets it. The connections live as long as context.
+void ConnectColourButtons(QObject *context, const EditorWidgets &widgets, bool (*allowed)() = nullptr);
 
 // The style sheets of an editor: the theme colours and the pictures of
 // Picture/Light/ (title mark, drop-down list, sliders, colour board, preview

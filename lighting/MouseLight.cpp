@@ -10,37 +10,34 @@
 #include "core/LanguageText.h"
 #include "core/Pictures.h"
 
-#include <QMouseEvent>
 #include <QSignalBlocker>
 
 int mouseLightLastMode = 0;
 
-namespace {
-
-constexpr int modeBoxVisibleItems = 5;
-
-} // namespace
-
-MouseLight::MouseLight(QWidget *parent) : QFrame(parent), ui(new Ui::MouseLight)
+MouseLight::MouseLight(QWidget *parent) : LightEditor(parent), ui(new Ui::MouseLight)
 {
     ui->setupUi(this);
     ui->line->hide();
     ui->line_2->hide();
-
-    modeWidgets.brightness = {ui->horizontalLight, ui->LightSpinBox_2};
-    modeWidgets.speed = {ui->horizontalSpeed, ui->SpeedSpinBox_2};
-    modeWidgets.colour = {ui->label_6,   ui->label_7,  ui->label_8,  ui->labelPreView, ui->label_11,
-                          ui->label_10,  ui->label_12, ui->RSpinBox, ui->GSpinBox,     ui->BSpinBox,
-                          ui->AddR,      ui->AddG,     ui->AddB,     ui->ReduceR,      ui->ReduceG,
-                          ui->ReduceB,   ui->label_13};
-    for (QToolButton *preset : LightPanel::PresetButtons(this))
-        modeWidgets.colour << preset;
-    modeWidgets.line = ui->line;
-    modeWidgets.line2 = ui->line_2;
-    // The form's entry: the off layout, with writes not yet open.
-    LightPanel::ApplyModeLayout(modeWidgets, ui->LightMod->currentIndex());
-
+    TakeControls({ui->TitleButton_4,
+                  ui->LightMod,
+                  {ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_6, ui->label_8, ui->label_13},
+                  ui->horizontalLight,
+                  ui->horizontalSpeed,
+                  ui->LightSpinBox_2,
+                  ui->SpeedSpinBox_2,
+                  {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox},
+                  ui->label_7,
+                  ui->labelPreView,
+                  {ui->AddR, ui->AddG, ui->AddB},
+                  {ui->ReduceR, ui->ReduceG, ui->ReduceB},
+                  LightPanel::PresetButtons(this)},
+                 {ui->label_6, ui->label_7, ui->label_8, ui->labelPreView, ui->label_11, ui->label_10, ui->label_12},
+                 ui->label_13, ui->line, ui->line_2);
     SetStyles();
+    // The form's entry: the off layout, with writes not yet open.
+    ApplyModeLayout(ui->LightMod->currentIndex());
+
     ConnectHub(&PostMsg::SigAllLanguage, this, &MouseLight::SlotAllLanguage);
     SlotAllLanguage(languageIndex);
 }
@@ -49,80 +46,10 @@ MouseLight::~MouseLight() = default;
 
 void MouseLight::SetStyles()
 {
-    LightPanel::StyleEditor({ui->TitleButton_4,
-                             ui->LightMod,
-                             {ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_6, ui->label_8, ui->label_13},
-                             ui->horizontalLight,
-                             ui->horizontalSpeed,
-                             ui->LightSpinBox_2,
-                             ui->SpeedSpinBox_2,
-                             Boxes(),
-                             ui->label_7,
-                             ui->labelPreView,
-                             {ui->AddR, ui->AddG, ui->AddB},
-                             {ui->ReduceR, ui->ReduceG, ui->ReduceB},
-                             LightPanel::PresetButtons(this)});
-    ui->LightMod->setMaxVisibleItems(modeBoxVisibleItems);
     ui->RippeControl->setStyleSheet(
         QStringLiteral("#RippeControl{color: rgb(255, 255, 255);}")
         + LightPanelStyles::Picture(QStringLiteral("RippeControl"), Pictures::Url("Light", "Close.png"))
         + QStringLiteral("#RippeControl:checked{background-image: %1;}").arg(Pictures::Url("Light", "Open.png")));
-}
-
-bool MouseLight::WriteGateOpen()
-{
-    return deviceWritesEnabled && !lightPageUpdating;
-}
-
-LightPanel::ColourBoxes MouseLight::Boxes() const
-{
-    return {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox};
-}
-
-// --- setters of the page
-
-void MouseLight::BlockValueSignals(bool block)
-{
-    for (QWidget *widget : std::initializer_list<QWidget *>{ui->horizontalLight, ui->horizontalSpeed, ui->RSpinBox,
-                                                             ui->GSpinBox, ui->BSpinBox})
-        widget->blockSignals(block);
-}
-
-void MouseLight::SetSlidersEnabled(bool enabled)
-{
-    ui->horizontalLight->setEnabled(enabled);
-    ui->horizontalSpeed->setEnabled(enabled);
-}
-
-void MouseLight::SetModeIndex(int index)
-{
-    ui->LightMod->setCurrentIndex(index);
-}
-
-void MouseLight::SetBrightnessSlider(int level)
-{
-    ui->horizontalLight->setValue(level);
-}
-
-void MouseLight::SetSpeedSlider(int level)
-{
-    ui->horizontalSpeed->setValue(level);
-}
-
-void MouseLight::SetBrightnessNumber(int level)
-{
-    ui->LightSpinBox_2->setValue(level);
-}
-
-void MouseLight::SetSpeedNumber(int level)
-{
-    ui->SpeedSpinBox_2->setValue(level);
-}
-
-void MouseLight::SetColor(int red, int green, int blue)
-{
-    LightPanel::ShowColour(Boxes(), {red, green, blue});
-    ShowPreview(red, green, blue);
 }
 
 void MouseLight::SetMovingOffChecked(bool checked)
@@ -185,7 +112,7 @@ void MouseLight::on_LightMod_currentIndexChanged(int mode)
             }
         }
     }
-    LightPanel::ApplyModeLayout(modeWidgets, mode);
+    ApplyModeLayout(mode);
 }
 
 void MouseLight::on_horizontalLight_valueChanged(int level)
@@ -234,26 +161,6 @@ void MouseLight::ColourChanged(int red, int green, int blue)
     static_cast<void>(SetLightColor(red, green, blue));
 }
 
-void MouseLight::ShowPreview(int red, int green, int blue)
-{
-    ui->labelPreView->setStyleSheet(LightPanel::PreviewStyle(red, green, blue));
-}
-
-void MouseLight::StepChannel(Channel channel, int step)
-{
-    if (!LightPanel::OnlinePreCheck())
-        return;
-    QSpinBox *const boxes[] = {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox};
-    LightPanel::StepChannel(boxes[int(channel)], step);
-}
-
-void MouseLight::PresetClicked(int preset)
-{
-    if (!LightPanel::OnlinePreCheck())
-        return;
-    LightPanel::ShowColour(Boxes(), LightPanel::Presets()[size_t(preset)]);
-}
-
 void MouseLight::on_RippeControl_clicked(bool checked)
 {
     if (!WriteGateOpen())
@@ -262,16 +169,4 @@ void MouseLight::on_RippeControl_clicked(bool checked)
         const QSignalBlocker blocker(ui->RippeControl);
         ui->RippeControl->setChecked(!checked);
     }
-}
-
-void MouseLight::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint position = event->pos();
-    LightPanel::ReleaseFocus(this, position,
-                             {{ui->RSpinBox, ui->GSpinBox, ui->BSpinBox}, {ui->LightSpinBox_2}, {ui->SpeedSpinBox_2}});
-    const QColor picked = LightPanel::BoardPick(ui->label_7, position);
-    // No pick: the panel keeps its colour.
-    if (!picked.isValid())
-        return;
-    SetColor(picked.red(), picked.green(), picked.blue());
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QFrame>
-
 #include <memory>
 
-#include "lighting/LightPanel.h"
+#include "lighting/LightEditor.h"
 
 struct FlashDataMap;
 
@@ -23,7 +21,7 @@ extern int mouseLightLastMode;
 // through the light writers into the device image; a refused mode, level or
 // switch is put back, a refused colour stays shown. The lighting page fills
 // the panel through the setters, with its filling flag set.
-class MouseLight : public QFrame
+class MouseLight : public LightEditor
 {
     Q_OBJECT
 
@@ -31,16 +29,7 @@ public:
     explicit MouseLight(QWidget *parent = nullptr);
     ~MouseLight() override;
 
-    // --- setters of the page; none blocks signals by itself
-
-    void BlockValueSignals(bool block); // sliders and colour boxes
-    void SetSlidersEnabled(bool enabled);
-    void SetModeIndex(int index); // the mode handler runs
-    void SetBrightnessSlider(int level);
-    void SetSpeedSlider(int level);
-    void SetBrightnessNumber(int level);
-    void SetSpeedNumber(int level);
-    void SetColor(int red, int green, int blue); // boxes in that order, then the preview
+    // Beside the editor's setters; none blocks signals by itself.
     void SetMovingOffChecked(bool checked);
 
     // The image's light bytes on the controls, for the page's fill (which
@@ -60,44 +49,12 @@ private slots:
     void on_RSpinBox_valueChanged(int red);
     void on_GSpinBox_valueChanged(int green);
     void on_BSpinBox_valueChanged(int blue);
-    void on_AddR_clicked() { StepChannel(Channel::Red, +1); }
-    void on_AddG_clicked() { StepChannel(Channel::Green, +1); }
-    void on_AddB_clicked() { StepChannel(Channel::Blue, +1); }
-    void on_ReduceR_clicked() { StepChannel(Channel::Red, -1); }
-    void on_ReduceG_clicked() { StepChannel(Channel::Green, -1); }
-    void on_ReduceB_clicked() { StepChannel(Channel::Blue, -1); }
-    void on_toolButtonColorA_clicked() { PresetClicked(0); }
-    void on_toolButtonColorB_clicked() { PresetClicked(1); }
-    void on_toolButtonColorC_clicked() { PresetClicked(2); }
-    void on_toolButtonColorD_clicked() { PresetClicked(3); }
-    void on_toolButtonColorE_clicked() { PresetClicked(4); }
-    void on_toolButtonColorF_clicked() { PresetClicked(5); }
-    void on_toolButtonColorG_clicked() { PresetClicked(6); }
-    void on_toolButtonColorH_clicked() { PresetClicked(7); }
-    void on_toolButtonColorI_clicked() { PresetClicked(8); }
-    void on_toolButtonColorJ_clicked() { PresetClicked(9); }
-    void on_toolButtonColorK_clicked() { PresetClicked(10); }
-    void on_toolButtonColorL_clicked() { PresetClicked(11); }
-    void on_toolButtonColorM_clicked() { PresetClicked(12); }
-    void on_toolButtonColorN_clicked() { PresetClicked(13); }
     void on_RippeControl_clicked(bool checked);
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-
 private:
-    enum class Channel { Red, Green, Blue };
-
-    void SetStyles();
-    void StepChannel(Channel channel, int step);
-    void PresetClicked(int preset);
+    void SetStyles(); // the moving-off switch; the rest is the editor's look
     // The colour boxes' common handler: preview, then the colour write.
     void ColourChanged(int red, int green, int blue);
-    void ShowPreview(int red, int green, int blue);
-    // Writes open: deviceWritesEnabled set and lightPageUpdating clear.
-    static bool WriteGateOpen();
-    LightPanel::ColourBoxes Boxes() const;
 
     std::unique_ptr<Ui::MouseLight> ui;
-    LightPanel::ModeWidgets modeWidgets;
 };

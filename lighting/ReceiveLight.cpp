@@ -6,7 +6,6 @@
 #include "core/LanguageText.h"
 #include "core/ReceiverLights.h"
 
-#include <QMouseEvent>
 #include <QSignalBlocker>
 
 int receiverLightLastMode = 0;
@@ -14,8 +13,6 @@ int receiverLightLastBrightness = 0;
 int receiverLightLastSpeed = 0;
 
 namespace {
-
-constexpr int modeBoxVisibleItems = 5;
 
 void StoreBrightness(DongleLightBar &bar, int level)
 {
@@ -29,37 +26,28 @@ void StoreSpeed(DongleLightBar &bar, int level)
 
 } // namespace
 
-ReceiveLight::ReceiveLight(QWidget *parent) : QFrame(parent), ui(new Ui::ReceiveLight)
+ReceiveLight::ReceiveLight(QWidget *parent) : LightEditor(parent), ui(new Ui::ReceiveLight)
 {
     ui->setupUi(this);
     ui->line_3->hide();
     ui->line_4->hide();
-    LightPanel::StyleEditor({ui->TitleButton_5,
-                             ui->LightMod_2,
-                             {ui->label_9, ui->label_14, ui->label_15, ui->label_18, ui->label_19, ui->label_20,
-                              ui->label_21, ui->label_22, ui->label_23},
-                             ui->horizontalLight_2,
-                             ui->horizontalSpeed_2,
-                             ui->LightSpinBox_3,
-                             ui->SpeedSpinBox_3,
-                             Boxes(),
-                             ui->label_24,
-                             ui->labelPreView_2,
-                             {ui->AddR_2, ui->AddG_2, ui->AddB_2},
-                             {ui->ReduceR_2, ui->ReduceG_2, ui->ReduceB_2},
-                             LightPanel::PresetButtons(this, QStringLiteral("_2"))});
-    ui->LightMod_2->setMaxVisibleItems(modeBoxVisibleItems);
-
-    modeWidgets.brightness = {ui->horizontalLight_2, ui->LightSpinBox_3};
-    modeWidgets.speed = {ui->horizontalSpeed_2, ui->SpeedSpinBox_3};
-    modeWidgets.colour = {ui->label_23, ui->label_24, ui->label_18, ui->labelPreView_2, ui->label_19,
-                          ui->label_20, ui->label_21, ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2,
-                          ui->AddR_2,   ui->AddG_2,   ui->AddB_2,   ui->ReduceR_2,      ui->ReduceG_2,
-                          ui->ReduceB_2, ui->label_22};
-    for (QToolButton *preset : LightPanel::PresetButtons(this, QStringLiteral("_2")))
-        modeWidgets.colour << preset;
-    modeWidgets.line = ui->line_3;
-    modeWidgets.line2 = ui->line_4;
+    TakeControls({ui->TitleButton_5,
+                  ui->LightMod_2,
+                  {ui->label_9, ui->label_14, ui->label_15, ui->label_18, ui->label_19, ui->label_20, ui->label_21,
+                   ui->label_22, ui->label_23},
+                  ui->horizontalLight_2,
+                  ui->horizontalSpeed_2,
+                  ui->LightSpinBox_3,
+                  ui->SpeedSpinBox_3,
+                  {ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2},
+                  ui->label_24,
+                  ui->labelPreView_2,
+                  {ui->AddR_2, ui->AddG_2, ui->AddB_2},
+                  {ui->ReduceR_2, ui->ReduceG_2, ui->ReduceB_2},
+                  LightPanel::PresetButtons(this, QStringLiteral("_2"))},
+                 {ui->label_23, ui->label_24, ui->label_18, ui->labelPreView_2, ui->label_19, ui->label_20,
+                  ui->label_21},
+                 ui->label_22, ui->line_3, ui->line_4);
     // No layout yet: every control stays shown until the mode first changes.
 
     ConnectHub(&PostMsg::SigAllLanguage, this, &ReceiveLight::SlotAllLanguage);
@@ -67,62 +55,6 @@ ReceiveLight::ReceiveLight(QWidget *parent) : QFrame(parent), ui(new Ui::Receive
 }
 
 ReceiveLight::~ReceiveLight() = default;
-
-bool ReceiveLight::WriteGateOpen()
-{
-    return deviceWritesEnabled && !lightPageUpdating;
-}
-
-LightPanel::ColourBoxes ReceiveLight::Boxes() const
-{
-    return {ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2};
-}
-
-// --- setters of the page
-
-void ReceiveLight::BlockValueSignals(bool block)
-{
-    for (QWidget *widget : std::initializer_list<QWidget *>{ui->horizontalLight_2, ui->horizontalSpeed_2,
-                                                             ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2})
-        widget->blockSignals(block);
-}
-
-void ReceiveLight::SetSlidersEnabled(bool enabled)
-{
-    ui->horizontalLight_2->setEnabled(enabled);
-    ui->horizontalSpeed_2->setEnabled(enabled);
-}
-
-void ReceiveLight::SetModeIndex(int index)
-{
-    ui->LightMod_2->setCurrentIndex(index);
-}
-
-void ReceiveLight::SetBrightnessSlider(int level)
-{
-    ui->horizontalLight_2->setValue(level);
-}
-
-void ReceiveLight::SetSpeedSlider(int level)
-{
-    ui->horizontalSpeed_2->setValue(level);
-}
-
-void ReceiveLight::SetBrightnessNumber(int level)
-{
-    ui->LightSpinBox_3->setValue(level);
-}
-
-void ReceiveLight::SetSpeedNumber(int level)
-{
-    ui->SpeedSpinBox_3->setValue(level);
-}
-
-void ReceiveLight::SetColor(int red, int green, int blue)
-{
-    LightPanel::ShowColour(Boxes(), {red, green, blue});
-    ShowPreview(red, green, blue);
-}
 
 // --- texts
 
@@ -158,7 +90,7 @@ void ReceiveLight::on_LightMod_2_currentIndexChanged(int mode)
         }
         receiverLightLastMode = mode;
     }
-    LightPanel::ApplyModeLayout(modeWidgets, mode);
+    ApplyModeLayout(mode);
 }
 
 void ReceiveLight::LevelChanged(QSlider *slider, QSpinBox *number, int level, int *lastAccepted,
@@ -223,37 +155,4 @@ void ReceiveLight::ColourChanged(int red, int green, int blue)
         bar.green = quint8(green);
         bar.blue = quint8(blue);
     }));
-}
-
-void ReceiveLight::ShowPreview(int red, int green, int blue)
-{
-    ui->labelPreView_2->setStyleSheet(LightPanel::PreviewStyle(red, green, blue));
-}
-
-void ReceiveLight::StepChannel(int channel, int step)
-{
-    if (!LightPanel::OnlinePreCheck())
-        return;
-    QSpinBox *const boxes[] = {ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2};
-    LightPanel::StepChannel(boxes[channel], step);
-}
-
-void ReceiveLight::PresetClicked(int preset)
-{
-    if (!LightPanel::OnlinePreCheck())
-        return;
-    LightPanel::ShowColour(Boxes(), LightPanel::Presets()[size_t(preset)]);
-}
-
-void ReceiveLight::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint position = event->pos();
-    LightPanel::ReleaseFocus(this, position,
-                             {{ui->RSpinBox_2, ui->GSpinBox_2, ui->BSpinBox_2}, {ui->LightSpinBox_3},
-                              {ui->SpeedSpinBox_3}});
-    const QColor picked = LightPanel::BoardPick(ui->label_24, position);
-    // No pick: the panel keeps its colour.
-    if (!picked.isValid())
-        return;
-    SetColor(picked.red(), picked.green(), picked.blue());
 }

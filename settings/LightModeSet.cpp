@@ -27,10 +27,18 @@ LightModeSet::LightModeSet(QWidget *parent) : QDialog(parent), ui(new Ui::LightM
                           ui->label_11, ui->label_12, ui->ReduceR,  ui->ReduceG,      ui->ReduceB,
                           ui->RSpinBox, ui->GSpinBox, ui->BSpinBox, ui->AddR,         ui->AddG,
                           ui->AddB,     ui->label_13};
-    for (int preset = 0; preset < LightPanel::presetCount; ++preset)
-        modeWidgets.colour << findChild<QWidget *>(QStringLiteral("toolButtonColor%1").arg(presetLetters[preset]));
+    const QList<QToolButton *> presets = LightPanel::PresetButtons(this);
+    for (QToolButton *preset : presets)
+        modeWidgets.colour << preset;
     modeWidgets.line = ui->line;
     modeWidgets.line2 = ui->line_2;
+    LightPanel::EditorWidgets colourButtons;
+    colourButtons.boxes = Boxes();
+    colourButtons.addButtons = {ui->AddR, ui->AddG, ui->AddB};
+    colourButtons.reduceButtons = {ui->ReduceR, ui->ReduceG, ui->ReduceB};
+    colourButtons.presets = presets;
+    // No online check: the dialog has no target.
+    LightPanel::ConnectColourButtons(this, colourButtons);
 
     SetStyles();
     LightPanel::ApplyModeLayout(modeWidgets, ui->LightMod->currentIndex());
@@ -83,41 +91,6 @@ void LightModeSet::on_LightMod_currentIndexChanged(int mode)
 {
     // A mode outside the panel's seven leaves the layout as it is.
     LightPanel::ApplyModeLayout(modeWidgets, mode);
-}
-
-void LightModeSet::on_AddR_clicked()
-{
-    LightPanel::StepChannel(ui->RSpinBox, +1);
-}
-
-void LightModeSet::on_AddG_clicked()
-{
-    LightPanel::StepChannel(ui->GSpinBox, +1);
-}
-
-void LightModeSet::on_AddB_clicked()
-{
-    LightPanel::StepChannel(ui->BSpinBox, +1);
-}
-
-void LightModeSet::on_ReduceR_clicked()
-{
-    LightPanel::StepChannel(ui->RSpinBox, -1);
-}
-
-void LightModeSet::on_ReduceG_clicked()
-{
-    LightPanel::StepChannel(ui->GSpinBox, -1);
-}
-
-void LightModeSet::on_ReduceB_clicked()
-{
-    LightPanel::StepChannel(ui->BSpinBox, -1);
-}
-
-void LightModeSet::PresetClicked(int preset)
-{
-    LightPanel::ShowColour(Boxes(), LightPanel::Presets()[size_t(preset)]);
 }
 
 void LightModeSet::ShowPreview()

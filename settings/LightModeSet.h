@@ -37,31 +37,10 @@ private slots:
     void on_RSpinBox_valueChanged(int) { ShowPreview(); }
     void on_GSpinBox_valueChanged(int) { ShowPreview(); }
     void on_BSpinBox_valueChanged(int) { ShowPreview(); }
-    void on_AddR_clicked();
-    void on_AddG_clicked();
-    void on_AddB_clicked();
-    void on_ReduceR_clicked();
-    void on_ReduceG_clicked();
-    void on_ReduceB_clicked();
-    void on_toolButtonColorA_clicked() { PresetClicked(0); }
-    void on_toolButtonColorB_clicked() { PresetClicked(1); }
-    void on_toolButtonColorC_clicked() { PresetClicked(2); }
-    void on_toolButtonColorD_clicked() { PresetClicked(3); }
-    void on_toolButtonColorE_clicked() { PresetClicked(4); }
-    void on_toolButtonColorF_clicked() { PresetClicked(5); }
-    void on_toolButtonColorG_clicked() { PresetClicked(6); }
-    void on_toolButtonColorH_clicked() { PresetClicked(7); }
-    void on_toolButtonColorI_clicked() { PresetClicked(8); }
-    void on_toolButtonColorJ_clicked() { PresetClicked(9); }
-    void on_toolButtonColorK_clicked() { PresetClicked(10); }
-    void on_toolButtonColorL_clicked() { PresetClicked(11); }
-    void on_toolButtonColorM_clicked() { PresetClicked(12); }
-    void on_toolButtonColorN_clicked() { PresetClicked(13); }
     void on_CloseButton_clicked();
 
 private:
     void SetStyles();
-    void PresetClicked(int preset);
     void ShowPreview();
     LightPanel::ColourBoxes Boxes() const;
 

@@ -38,12 +38,6 @@
 
 namespace {
 
-// List-row order, with the button index of each row.
-const QList<QPair<QString, int>> selectorRows = {
-    {"FireKey", 0},   {"RightKey", 1},  {"BackKey", 2},   {"StartPause", 4}, {"TopMusic", 3},  {"BackMusic", 5},
-    {"Button7", 6},   {"Button8", 7},   {"Button9", 8},   {"Button10", 9},   {"Button11", 10}, {"Button12", 11},
-    {"Button13", 12}, {"Button14", 13}, {"Button15", 14}, {"Button16", 15}};
-
 constexpr int bindingsOffset = 0x6B;
 constexpr int keySequencesOffset = 0x9C;
 constexpr int modelButtons = 6; // KeyNumber of the default mouse's model
@@ -112,16 +106,9 @@ private:
     template <typename T = QAbstractButton>
     T *Find(const QString &name) const
     {
-        return FindNamed<T>(page, qPrintable(name));
+        return opened->Find<T>(name);
     }
-    QAbstractButton *Selector(int index) const
-    {
-        for (const auto &row : selectorRows) {
-            if (row.second == index)
-                return Find(row.first);
-        }
-        return nullptr;
-    }
+    QAbstractButton *Selector(int index) const { return opened->Selector(index); }
     QString Current(const char *stack) const { return Find<QStackedWidget>(stack)->currentWidget()->objectName(); }
     QString Bar() const { return Find<QScrollArea>("scrollArea_11")->verticalScrollBar()->styleSheet(); }
 
@@ -213,7 +200,7 @@ private slots:
         QTest::addColumn<int>("index");
         int row = 0;
         auto add = [&row](const QString &choice, bool first, int kind, int value, int extra, int usage, bool lock) {
-            const auto &selector = selectorRows.at(row++ % selectorRows.size());
+            const auto &selector = buttonSelectorRows.at(row++ % buttonSelectorRows.size());
             QTest::addRow("%s on %s", qPrintable(choice), qPrintable(selector.first))
                 << QByteArray("on_" + choice.toLatin1() + "_clicked") << choice << first << kind << value << extra
                 << usage << lock << selector.first << selector.second;

@@ -1,8 +1,8 @@
 // The button page's two notices: their forms, flags, texts in each language,
 // fonts at the common logical DPIs, and how the user ends them.
 
-#include "ModalAnswerer.h"
 #include "NamedWidget.h"
+#include "NoticeChecks.h"
 #include "ProgramFolder.h"
 
 #include "buttons/LeftButtonOnly.h"
@@ -61,21 +61,8 @@ private slots:
         QFETCH(bool, fixedSize);
         QFETCH(QStringList, children);
         std::unique_ptr<QDialog> dialog = Make(notice);
-        QCOMPARE(dialog->objectName(), notice);
-        QCOMPARE(dialog->size(), QSize(300, 140));
+        NoticeChecks::Form(dialog.get(), notice, frame, label, children);
         QCOMPARE(dialog->minimumSize() == QSize(300, 140) && dialog->maximumSize() == QSize(300, 140), fixedSize);
-        QCOMPARE(dialog->windowFlags() & ~Qt::WindowFlags(Qt::Window), NoticeDialog::WindowFlags());
-        auto *background = FindNamed<QFrame>(dialog.get(), qPrintable(frame));
-        QCOMPARE(background->geometry(), QRect(0, 0, 300, 140));
-        QVERIFY(background->styleSheet().contains("WarningDialog/BackGround.png"));
-        QStringList names;
-        for (QWidget *child : background->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            names << child->objectName();
-        QCOMPARE(names, children);
-        QCOMPARE(FindNamed<QLabel>(dialog.get(), "label")->geometry(), label);
-        QCOMPARE(FindNamed<QWidget>(dialog.get(), "CloseButton")->geometry(), QRect(275, 5, 20, 20));
-        if (auto *confirm = dialog->findChild<QToolButton *>("NewHong"))
-            QCOMPARE(confirm->geometry(), QRect(100, 110, 90, 24));
     }
 
     void texts_data()
@@ -100,17 +87,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, message);
         QFETCH(QString, confirm);
-        QVERIFY(!message.isEmpty());
-        languageIndex = language;
-        std::unique_ptr<QDialog> dialog = Make(notice);
-        QCOMPARE(FindNamed<QLabel>(dialog.get(), "label")->text(), message);
-        if (!confirm.isEmpty())
-            QCOMPARE(FindNamed<QToolButton>(dialog.get(), "NewHong")->text(), confirm);
-
-        languageIndex = 0;
-        std::unique_ptr<QDialog> english = Make(notice);
-        PostMsg::GetInstance()->EmitSigAllLanguage(language);
-        QCOMPARE(FindNamed<QLabel>(english.get(), "label")->text(), message);
+        NoticeChecks::Texts(&Make, notice, language, message, confirm);
     }
 
     void fontsFollowTheLogicalDpi_data()
@@ -163,12 +140,8 @@ private slots:
     {
         QFETCH(QString, notice);
         QFETCH(QString, button);
-        ModalAnswerer answerer(button.isEmpty() ? ModalAnswerer::Key(Qt::Key_Escape) : ModalAnswerer::Click(button));
         std::unique_ptr<QDialog> dialog = Make(notice);
-        ModalRunner::Run(dialog.get());
-        QCOMPARE(answerer.Records().size(), 1);
-        QVERIFY(answerer.Records().constFirst().closedItself);
-        QVERIFY(!dialog->isVisible());
+        NoticeChecks::EndedBy(dialog.get(), button);
     }
 };
 

@@ -31,12 +31,6 @@
 
 namespace {
 
-// List-row order, with the button index of each row.
-const QList<QPair<QString, int>> selectorRows = {
-    {"FireKey", 0},  {"RightKey", 1},  {"BackKey", 2},   {"StartPause", 4}, {"TopMusic", 3},  {"BackMusic", 5},
-    {"Button7", 6},  {"Button8", 7},   {"Button9", 8},   {"Button10", 9},   {"Button11", 10}, {"Button12", 11},
-    {"Button13", 12}, {"Button14", 13}, {"Button15", 14}, {"Button16", 15}};
-
 const QString barOpen = QStringLiteral("QScrollBar {width:0px;}");
 const QString barClosed = QStringLiteral("QScrollBar {width:10px;}");
 const QString barOther = QStringLiteral("QScrollBar {width:7px;}");
@@ -59,7 +53,7 @@ private:
     template <typename T = QAbstractButton>
     T *Find(const QString &name) const
     {
-        return FindNamed<T>(page, qPrintable(name));
+        return opened->Find<T>(name);
     }
     QStackedWidget *Functions() const { return Find<QStackedWidget>("stackedWidget"); }
     QStackedWidget *SubFunctions() const { return Find<QStackedWidget>("stackedWidget_2"); }
@@ -70,7 +64,7 @@ private:
     QStringList CheckedSelectors() const
     {
         QStringList checked;
-        for (const auto &row : selectorRows) {
+        for (const auto &row : buttonSelectorRows) {
             if (Find(row.first)->isChecked())
                 checked << row.first;
         }
@@ -86,7 +80,7 @@ private:
     // Every selector shows its own name: none reads like the left click.
     void NameSelectors()
     {
-        for (const auto &row : selectorRows)
+        for (const auto &row : buttonSelectorRows)
             Find(row.first)->setText(row.first);
     }
 
@@ -195,7 +189,7 @@ private slots:
         QFETCH(QString, secondList);
         QFETCH(int, secondPosition);
         int button = -1;
-        for (const auto &row : selectorRows)
+        for (const auto &row : buttonSelectorRows)
             button = row.first == selector ? row.second : button;
         if (kind < 0) {
             // A refresh reads the model's six buttons only.
@@ -240,7 +234,7 @@ private slots:
     {
         QTest::addColumn<QString>("selector");
         QTest::addColumn<int>("button");
-        for (const auto &row : selectorRows)
+        for (const auto &row : buttonSelectorRows)
             QTest::newRow(qPrintable(row.first)) << row.first << row.second;
     }
 

@@ -66,13 +66,6 @@ void EmitLightImage(const FlashDataMap &image)
     DeviceLinkState::OffGuiThread([&] { QVERIFY(PostMsg::GetInstance()->EmitSigUpDataLightLight(image)); });
 }
 
-void EmitRgb(int ledMode)
-{
-    DongleRGB record{};
-    record.ledMode = quint8(ledMode);
-    DeviceLinkState::OffGuiThread([&] { QVERIFY(PostMsg::GetInstance()->EmitSigRGBValue(&record)); });
-}
-
 } // namespace
 
 class TestLampLight : public QObject
@@ -425,7 +418,7 @@ private slots:
         QCOMPARE(!OneLedFrame()->isHidden(), afterFormB);
 
         OneLedFrame()->hide();
-        EmitRgb(2);
+        QVERIFY(DeviceLinkState::SendLedMode(2));
         QCOMPARE(!OneLedFrame()->isHidden(), afterRgb);
         QCOMPARE(Choice("ReUntil_2")->isChecked(), afterRgb);
     }
@@ -452,7 +445,7 @@ private slots:
             Choice(names[checked])->setChecked(true);
         }
 
-        EmitRgb(ledMode);
+        QVERIFY(DeviceLinkState::SendLedMode(ledMode));
 
         QVERIFY(!OneLedFrame()->isHidden());
         const QList<HidSimCall> calls = SimCallLog::Calls("UsbFinderC_Set4KDongleRGB");

@@ -3,6 +3,7 @@
 // colour board through the display's grab; all of it without a single call
 // of the device library, and kept through closing.
 
+#include "LightModeLayouts.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
@@ -97,32 +98,11 @@ private slots:
         QVERIFY(Preview().contains("PreviewColor.png"));
     }
 
-    void modeLayout_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("brightness");
-        QTest::addColumn<bool>("speed");
-        QTest::addColumn<bool>("colour");
-        QTest::addColumn<bool>("line");
-        QTest::addColumn<bool>("line2");
-
-        QTest::newRow("0 off") << 0 << false << false << false << true << true;
-        QTest::newRow("1") << 1 << true << true << false << false << false;
-        QTest::newRow("2 with colour") << 2 << true << true << true << false << false;
-        QTest::newRow("3 colour, no speed") << 3 << true << false << true << false << true;
-        QTest::newRow("4") << 4 << true << true << false << false << false;
-        QTest::newRow("5") << 5 << true << true << false << false << false;
-        QTest::newRow("6 brightness only") << 6 << true << false << false << false << true;
-    }
+    void modeLayout_data() { AddLightModeLayoutRows(); }
 
     void modeLayout()
     {
-        QFETCH(int, mode);
-        QFETCH(bool, brightness);
-        QFETCH(bool, speed);
-        QFETCH(bool, colour);
-        QFETCH(bool, line);
-        QFETCH(bool, line2);
+        const auto [mode, brightness, speed, colour, line, line2] = LightModeLayoutRow::Fetch();
         LayOut(2); // from a mode that shows everything but the bars
 
         LayOut(mode);

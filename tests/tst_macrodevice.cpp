@@ -26,6 +26,7 @@
 #include "macro/Macro.h"
 #include "macro/MacroExportFile.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -219,17 +220,25 @@ private slots:
     }
 
     // Without a macro, the macro function shows the macro-first notice over
-    // the page; with one, the macro buttons.
+    // the page, 50 pixels left and 70 up from its centre; with one, the
+    // macro buttons.
     void macroFunction()
     {
         Pages();
         auto *panel = OnButtons<QStackedWidget>("stackedWidget_2");
-        buttons->resize(800, 600);
+        buttons->resize(801, 601);
         {
-            ModalAnswerer answerer;
+            QRect notice;
+            ModalAnswerer answerer([&notice](QDialog *dialog) {
+                notice = dialog->geometry();
+                return 0;
+            });
             QMetaObject::invokeMethod(buttons.get(), "on_DPI_10_clicked");
             QCOMPARE(answerer.Dialogs(), QStringList{"MakeMacro"});
             QCOMPARE(panel->currentWidget()->objectName(), QString("page_9"));
+            QCOMPARE(notice.size(), QSize(300, 140));
+            QCOMPARE(notice.topLeft(),
+                     buttons->mapToGlobal(QPoint(0, 0)) + QPoint((801 - 300) / 2 - 50, (601 - 140) / 2 - 70));
         }
         WriteMacro("Fire", "3\n");
         buttons->SlotAddMacroButton();
@@ -543,13 +552,24 @@ private slots:
                   + Bytes({0, 0, 0, 12}) + "254" + QByteArray(9, 0) + Bytes({0, 0, 0, 2}))
                      .toHex(' '));
 
-        // The same file again clashes with its own name: nothing changes.
+        // The same file again clashes with its own name: nothing changes. The
+        // notice stands as if it were 110 pixels high: 15 pixels below where
+        // the page's other notices stand, at the same x.
         {
+            macros->resize(883, 631);
             FileNameAnswerer answerer(path);
-            ModalAnswerer notices;
+            QRect notice;
+            ModalAnswerer notices([&notice](QDialog *dialog) {
+                notice = dialog->geometry();
+                return 0;
+            });
             QMetaObject::invokeMethod(macros.get(), "InPortMacro");
             QCOMPARE(notices.Dialogs(), QStringList{"SameMacro"});
             QCOMPARE(Texts(MacroList()), QStringList{"Test"});
+            const QPoint corner = macros->mapToGlobal(QPoint(0, 0));
+            QCOMPARE(notice.size(), QSize(300, 140));
+            QCOMPARE(notice.topLeft(), corner + QPoint((883 - 300) / 2 - 100, (631 - 110) / 2 - 50));
+            QCOMPARE(notice.topLeft(), corner + QPoint((883 - 300) / 2 - 100, (631 - 140) / 2 - 50 + 15));
         }
         MacroExportFile::Macro macro;
         QCOMPARE(MacroExportFile::Read(path, macro), MacroExportFile::ReadResult::Whole);

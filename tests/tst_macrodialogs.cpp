@@ -4,6 +4,7 @@
 
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
+#include "NoticeChecks.h"
 #include "ProgramFolder.h"
 
 #include "buttons/MakeMacro.h"
@@ -120,21 +121,11 @@ private slots:
         QFETCH(bool, fixedFrame);
         QFETCH(QStringList, children);
         std::unique_ptr<QDialog> dialog = MakeNotice(notice);
-        QCOMPARE(dialog->objectName(), notice);
-        QCOMPARE(dialog->size(), QSize(300, 140));
-        QCOMPARE(dialog->windowFlags() & ~Qt::WindowFlags(Qt::Window), NoticeDialog::WindowFlags());
-        auto *background = FindNamed<QFrame>(dialog.get(), qPrintable(frame));
-        QCOMPARE(background->geometry(), QRect(0, 0, 300, 140));
-        QCOMPARE(background->minimumSize() == QSize(300, 140), fixedFrame);
-        QVERIFY(background->styleSheet().contains("WarningDialog/BackGround.png"));
-        QStringList names;
-        for (QWidget *child : background->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            names << child->objectName();
-        QCOMPARE(names, children);
-        QCOMPARE(FindNamed<QLabel>(dialog.get(), "label")->geometry(), label);
-        QCOMPARE(FindNamed<QWidget>(dialog.get(), "CloseButton")->geometry(), QRect(275, 5, 20, 20));
-        QCOMPARE(FindNamed<QWidget>(dialog.get(), "NewHong")->geometry(), QRect(100, 110, 90, 24));
-        QVERIFY(FindNamed<QWidget>(dialog.get(), "NewHong")->styleSheet().contains("WarningDialog/Confirm.png"));
+        NoticeChecks::Form(dialog.get(), notice, frame, label, children);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(FindNamed<QFrame>(dialog.get(), qPrintable(frame))->minimumSize() == QSize(300, 140), fixedFrame);
+        QVERIFY(FindNamed<QWidget>(dialog.get(), "NewHong"));
     }
 
     void noticeTexts_data()
@@ -160,18 +151,7 @@ private slots:
         QFETCH(QString, notice);
         QFETCH(int, language);
         QFETCH(QString, message);
-        QVERIFY(!message.isEmpty());
-        const QString ok = LanguageText(commonTexts, language, "OK");
-        languageIndex = language;
-        std::unique_ptr<QDialog> dialog = MakeNotice(notice);
-        QCOMPARE(FindNamed<QLabel>(dialog.get(), "label")->text(), message);
-        QCOMPARE(FindNamed<QToolButton>(dialog.get(), "NewHong")->text(), ok);
-
-        languageIndex = 0;
-        std::unique_ptr<QDialog> english = MakeNotice(notice);
-        PostMsg::GetInstance()->EmitSigAllLanguage(language);
-        QCOMPARE(FindNamed<QLabel>(english.get(), "label")->text(), message);
-        QCOMPARE(FindNamed<QToolButton>(english.get(), "NewHong")->text(), ok);
+        NoticeChecks::Texts(&MakeNotice, notice, language, message, LanguageText(commonTexts, language, "OK"));
     }
 
     // Every way out closes the notice; only the confirm button of the delete
@@ -194,11 +174,8 @@ private slots:
         QFETCH(QString, notice);
         QFETCH(QString, button);
         QFETCH(bool, confirmed);
-        ModalAnswerer answerer(button.isEmpty() ? ModalAnswerer::Key(Qt::Key_Escape) : ModalAnswerer::Click(button));
         std::unique_ptr<QDialog> dialog = MakeNotice(notice);
-        ModalRunner::Run(dialog.get());
-        QCOMPARE(answerer.Records().size(), 1);
-        QVERIFY(answerer.Records().constFirst().closedItself);
+        NoticeChecks::EndedBy(dialog.get(), button);
         if (auto *question = qobject_cast<DeleteConfirm *>(dialog.get()))
             QCOMPARE(question->confirmed, confirmed);
     }

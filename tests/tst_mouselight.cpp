@@ -4,6 +4,7 @@
 // texts and the pictures it draws.
 
 #include "DeviceFrameFixture.h"
+#include "LightModeLayouts.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 #include "SliderDrag.h"
@@ -124,31 +125,11 @@ private slots:
 
     // --- the mode layout
 
-    void modeLayout_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("brightness");
-        QTest::addColumn<bool>("speed");
-        QTest::addColumn<bool>("colour");
-        QTest::addColumn<bool>("line");
-        QTest::addColumn<bool>("line2");
-        QTest::newRow("0 off") << 0 << false << false << false << true << true;
-        QTest::newRow("1") << 1 << true << true << false << false << false;
-        QTest::newRow("2") << 2 << true << true << true << false << false;
-        QTest::newRow("3") << 3 << true << false << true << false << true;
-        QTest::newRow("4") << 4 << true << true << false << false << false;
-        QTest::newRow("5") << 5 << true << true << false << false << false;
-        QTest::newRow("6") << 6 << true << false << false << false << true;
-    }
+    void modeLayout_data() { AddLightModeLayoutRows(); }
 
     void modeLayout()
     {
-        QFETCH(int, mode);
-        QFETCH(bool, brightness);
-        QFETCH(bool, speed);
-        QFETCH(bool, colour);
-        QFETCH(bool, line);
-        QFETCH(bool, line2);
+        const auto [mode, brightness, speed, colour, line, line2] = LightModeLayoutRow::Fetch();
         // From a mode that shows the opposite where it can.
         panel->SetModeIndex(mode == 2 ? 0 : 2);
         panel->SetModeIndex(mode);

@@ -56,17 +56,6 @@ bool Checked(const QWidget *dialog, const char *name)
     return Button(dialog, name)->isChecked();
 }
 
-// The light record from a thread of the device link, as the data callback
-// sends it: the emitter waits until the dialog's slot has run.
-void SendLedMode(int mode)
-{
-    DongleRGB record{};
-    record.ledMode = quint8(mode);
-    bool delivered = false;
-    DeviceLinkState::OffGuiThread([&] { delivered = PostMsg::GetInstance()->EmitSigRGBValue(&record); });
-    QVERIFY(delivered);
-}
-
 QString UpdateText(int language, const char *key)
 {
     return LanguageText(updateTexts, language, QLatin1String(key));
@@ -149,7 +138,7 @@ private slots:
         LedInfo dialog;
         Button(&dialog, "ReUntil")->setChecked(true);
 
-        SendLedMode(2);
+        QVERIFY(DeviceLinkState::SendLedMode(2));
 
         QCOMPARE(Checked(&dialog, "ReUntil_2"), ticks);
         QCOMPARE(Checked(&dialog, "ReUntil"), !ticks);
@@ -173,72 +162,69 @@ private slots:
         QFETCH(QString, ticked);
         SetSelectedDevice(DeviceLinkState::Record("receiver4k", 1)); // Drive2: Adveanced 1,2
         LedInfo dialog;
-        SendLedMode(2);
+        QVERIFY(DeviceLinkState::SendLedMode(2));
 
-        SendLedMode(mode);
+        QVERIFY(DeviceLinkState::SendLedMode(mode));
 
         for (const char *option : {"ReUntil", "ReUntil_2", "ReUntil_3"})
             QCOMPARE(Checked(&dialog, option), ticked == QLatin1String(option));
     }
 
-    // --- what the settings page's four dialogs share
+    // --- their buttons: what the settings page's four dialogs share (the
+    // close button signals once and closes), and the picture-screen panels'
+    // slots (one checked at a time) and other buttons (they only look)
 
-    void closeButtonSignalsOnceAndCloses_data()
+    void buttonClicks_data()
     {
         QTest::addColumn<DialogMaker>("make");
+        QTest::addColumn<QStringList>("clicks"); // in this order
+        QTest::addColumn<bool>("closes");        // and signals the button check once
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("unchecked");
 
-        QTest::newRow("LED information") << Make<LedInfo>();
-        QTest::newRow("light mode") << Make<LightModeSet>();
-        QTest::newRow("picture screen") << Make<InputPicA>();
-        QTest::newRow("picture screen, second layout") << Make<InputPicB>();
+        const QStringList close{"CloseButton"};
+        QTest::newRow("LED information, close") << Make<LedInfo>() << close << true << QStringList() << QStringList();
+        QTest::newRow("light mode, close") << Make<LightModeSet>() << close << true << QStringList() << QStringList();
+        QTest::newRow("picture screen, close") << Make<InputPicA>() << close << true << QStringList() << QStringList();
+        QTest::newRow("picture screen, second layout, close")
+            << Make<InputPicB>() << close << true << QStringList() << QStringList();
+
+        const QStringList slotClicks{"toolButtonB", "toolButtonD"};
+        const QStringList otherSlots{"toolButtonA", "toolButtonB", "toolButtonC"};
+        const QStringList lookClicks = slotClicks + QStringList{"Input", "Output", "CheckButton"};
+        const QStringList looked{"toolButtonD", "CheckButton"};
+        QTest::newRow("first layout, slots exclusive")
+            << Make<InputPicA>() << slotClicks << false << QStringList{"toolButtonD"} << otherSlots;
+        QTest::newRow("first layout, buttons only look")
+            << Make<InputPicA>() << lookClicks << false << looked << otherSlots;
+        QTest::newRow("second layout, slots exclusive")
+            << Make<InputPicB>() << slotClicks << false << QStringList{"toolButtonD"} << otherSlots;
+        QTest::newRow("second layout, buttons only look")
+            << Make<InputPicB>() << lookClicks << false << looked << otherSlots;
     }
 
-    void closeButtonSignalsOnceAndCloses()
+    void buttonClicks()
     {
         QFETCH(DialogMaker, make);
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, closes);
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, unchecked);
         const std::unique_ptr<QDialog> dialog = make();
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QSignalSpy buttonCheck(PostMsg::GetInstance(), &PostMsg::SigButtonCheck);
         HidSim_ClearCalls();
 
-        QTest::mouseClick(Button(dialog.get(), "CloseButton"), Qt::LeftButton);
+        for (const QString &button : clicks)
+            QTest::mouseClick(Button(dialog.get(), qPrintable(button)), Qt::LeftButton);
 
-        QCOMPARE(buttonCheck.count(), 1);
-        QVERIFY(!dialog->isVisible());
-        QCOMPARE(HidSim_CallCount(), 0);
-    }
-
-    // --- the picture-screen panels
-
-    void pictureSlotsExclusiveAndButtonsOnlyLook_data()
-    {
-        QTest::addColumn<DialogMaker>("make");
-
-        QTest::newRow("first layout") << Make<InputPicA>();
-        QTest::newRow("second layout") << Make<InputPicB>();
-    }
-
-    void pictureSlotsExclusiveAndButtonsOnlyLook()
-    {
-        QFETCH(DialogMaker, make);
-        const std::unique_ptr<QDialog> dialog = make();
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        QSignalSpy buttonCheck(PostMsg::GetInstance(), &PostMsg::SigButtonCheck);
-        HidSim_ClearCalls();
-
-        QTest::mouseClick(Button(dialog.get(), "toolButtonB"), Qt::LeftButton);
-        QTest::mouseClick(Button(dialog.get(), "toolButtonD"), Qt::LeftButton);
-        for (const char *other : {"toolButtonA", "toolButtonB", "toolButtonC"})
-            QVERIFY2(!Checked(dialog.get(), other), other);
-        QVERIFY(Checked(dialog.get(), "toolButtonD"));
-
-        for (const char *button : {"Input", "Output", "CheckButton"})
-            QTest::mouseClick(Button(dialog.get(), button), Qt::LeftButton);
-        QVERIFY(dialog->isVisible());
-        QVERIFY(Checked(dialog.get(), "CheckButton"));
-        QCOMPARE(buttonCheck.count(), 0);
+        QCOMPARE(!dialog->isVisible(), closes);
+        QCOMPARE(buttonCheck.count(), closes ? 1 : 0);
+        for (const QString &button : checked)
+            QVERIFY2(Checked(dialog.get(), qPrintable(button)), qPrintable(button));
+        for (const QString &button : unchecked)
+            QVERIFY2(!Checked(dialog.get(), qPrintable(button)), qPrintable(button));
         QCOMPARE(HidSim_CallCount(), 0);
     }
 

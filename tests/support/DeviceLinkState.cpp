@@ -81,4 +81,13 @@ void OffGuiThread(const std::function<void()> &body)
     thread.join();
 }
 
+bool SendLedMode(int mode)
+{
+    DongleRGB record{};
+    record.ledMode = quint8(mode);
+    bool delivered = false;
+    OffGuiThread([&] { delivered = PostMsg::GetInstance()->EmitSigRGBValue(&record); });
+    return delivered;
+}
+
 } // namespace DeviceLinkState

@@ -27,4 +27,9 @@ bool Settle(int timeoutMs = 10000);
 // while this thread processes events, so blocking-queued emits complete.
 void OffGuiThread(const std::function<void()> &body);
 
+// The receiver's light record with that LED mode, sent from a thread of the
+// link as the data callback sends it (the emitter waits until the slots have
+// run); whether the hub delivered it.
+bool SendLedMode(int mode);
+
 } // namespace DeviceLinkState

@@ -6,7 +6,13 @@
 #include "core/DeviceGlobals.h"
 #include "core/UserFolderTree.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+
+const QList<QPair<QString, int>> buttonSelectorRows = {
+    {"FireKey", 0},   {"RightKey", 1},  {"BackKey", 2},   {"StartPause", 4}, {"TopMusic", 3},  {"BackMusic", 5},
+    {"Button7", 6},   {"Button8", 7},   {"Button9", 8},   {"Button10", 9},   {"Button11", 10}, {"Button12", 11},
+    {"Button13", 12}, {"Button14", 13}, {"Button15", 14}, {"Button16", 15}};
 
 OpenedButtonPage::OpenedButtonPage()
 {
@@ -31,6 +37,15 @@ void OpenedButtonPage::Rebuild()
     // The page's Worker puts its placeholder path in place of the mouse's.
     SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
     SetSelectedDevice(DeviceLinkState::Record());
+}
+
+QAbstractButton *OpenedButtonPage::Selector(int index) const
+{
+    for (const auto &row : buttonSelectorRows) {
+        if (row.second == index)
+            return Find(row.first);
+    }
+    return nullptr;
 }
 
 void OpenedButtonPage::DropPage()
