@@ -4,6 +4,7 @@
 // in each language.
 
 #include "NamedWidget.h"
+#include "PictureProbe.h"
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
 
@@ -211,6 +212,28 @@ private slots:
         QVERIFY(Child(page, "listWidgetHong")->styleSheet().contains("Macro/Up.png"));
         QVERIFY(Child(page, "StartRecord")->styleSheet().contains("Macro/Record.png"));
         QVERIFY(Child(page, "StopRecord")->styleSheet().contains("Macro/Stop.png"));
+    }
+
+    // The record and stop buttons write their texts over their pictures: the
+    // middle of each picture, where the text goes, is one plain colour.
+    void recordPicturesLeaveTheTextClear_data()
+    {
+        QTest::addColumn<QString>("picture");
+        for (const char *name : {"Record.png", "RecordHover.png", "Stop.png", "StopHover.png"})
+            QTest::newRow(name) << name;
+    }
+
+    void recordPicturesLeaveTheTextClear()
+    {
+        QFETCH(QString, picture);
+        const QImage image = PictureProbe::Generated("Macro", qPrintable(picture));
+        QVERIFY(!image.isNull());
+        const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+        const QRgb fill = image.pixel(middle.topLeft());
+        for (int y = middle.top(); y <= middle.bottom(); ++y) {
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                QVERIFY2(image.pixel(x, y) == fill, qPrintable(QStringLiteral("a mark at %1,%2").arg(x).arg(y)));
+        }
     }
 
     // A click on another cycle-mode box activates Save, and a click back on

@@ -77,7 +77,7 @@ PicturePainter::PicturePainter(const QString &configIniPath)
              {QStringLiteral("ComboxSelectColor"), QColor(0, 150, 136)},
              {QStringLiteral("ComboxBackGroundColor"), QColor(40, 44, 52)},
              {QStringLiteral("SliderColor"), QColor(0, 150, 136)},
-             {QStringLiteral("LinEditColor"), QColor(255, 255, 255)},
+             {QStringLiteral("LinEditColor"), QColor(40, 44, 52)},
              {QStringLiteral("LinEditColorSecond"), QColor(200, 200, 200)}};
     QSettings config(configIniPath, QSettings::IniFormat);
     config.beginGroup(QStringLiteral("Option"));
