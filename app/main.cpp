@@ -14,8 +14,15 @@
 
 #include <cstdio>
 
+#ifdef VELTRANE_START_PROBE
+#include "bench/StartProbe.h"
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef VELTRANE_START_PROBE
+    StartProbe::MainEntered();
+#endif
     Display::DesktopProbe desktop(argc, argv);
     if (!desktop.Reached()) {
         std::fprintf(stderr, "%s\n", qPrintable(desktop.Failure()));

@@ -1,0 +1,63 @@
+#include "BenchProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+
+namespace BenchProcess {
+
+namespace {
+
+// The number after "key:" in a /proc status file; -1 when missing.
+qint64 StatusField(const QString &path, const QString &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = key.toLatin1() + ':';
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// The time the scheduler ran the thread, in ns, from its schedstat file:
+// exact, where utime and stime are counted in whole clock ticks and charge
+// a short wakeup that meets a tick with the whole tick.
+double ThreadCpuSeconds(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return double(file.readAll().split(' ').first().toLongLong()) / 1e9;
+}
+
+} // namespace
+
+qint64 ResidentKb()
+{
+    return StatusField(QStringLiteral("/proc/self/status"), QStringLiteral("VmRSS"));
+}
+
+QVector<ThreadCounts> ThreadSwitches()
+{
+    QVector<ThreadCounts> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString folder = tasks.filePath(task);
+        QFile comm(folder + QStringLiteral("/comm"));
+        ThreadCounts counts;
+        if (comm.open(QIODevice::ReadOnly))
+            counts.name = QString::fromLocal8Bit(comm.readAll().trimmed()) + QLatin1Char('/') + task;
+        const QString status = folder + QStringLiteral("/status");
+        counts.switches = StatusField(status, QStringLiteral("voluntary_ctxt_switches"))
+                          + StatusField(status, QStringLiteral("nonvoluntary_ctxt_switches"));
+        counts.cpuSeconds = ThreadCpuSeconds(folder + QStringLiteral("/schedstat"));
+        threads.append(counts);
+    }
+    return threads;
+}
+
+} // namespace BenchProcess

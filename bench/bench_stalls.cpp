@@ -1,0 +1,131 @@
+// The longest stall of the GUI thread (a 5 ms heartbeat timer's longest gap,
+// less 5 ms) during a full read of the mouse (opened from its card), an
+// import of an exported configuration and a switch of the language, each
+// repeated; the wait notice runs its own event loop as for a user.
+//
+//   bench_stalls [repetitions]
+
+#include "BenchTable.h"
+#include "FileNameAnswerer.h"
+#include "Heartbeat.h"
+#include "OpenedProgram.h"
+
+#include "settings/FormSetting.h"
+#include "shell/Dialog.h"
+#include "shell/DialogMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The stall of each repetition of step; false when a step failed.
+bool Measure(int repetitions, const std::function<bool()> &before, const std::function<bool()> &step,
+             QVector<double> *stalls)
+{
+    Heartbeat heartbeat;
+    for (int i = 0; i < repetitions; ++i) {
+        if (!before())
+            return false;
+        heartbeat.Start();
+        const bool done = step();
+        stalls->append(heartbeat.Stop());
+        if (!done)
+            return false;
+    }
+    return true;
+}
+
+QComboBox *LanguageBox(const OpenedProgram &program)
+{
+    auto *settings = program.Window()->DeviceFrame()->findChild<FormSetting *>();
+    return settings ? settings->findChild<QComboBox *>(QStringLiteral("comboBox")) : nullptr;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int repetitions = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
+    OpenedProgram program;
+    if (repetitions < 1 || !program.Open())
+        return 1;
+    const auto nothing = [] { return true; };
+
+    QVector<double> readStalls;
+    if (!Measure(repetitions, [&] { return program.Leave(); }, [&] { return program.OpenFromCard(); },
+                 &readStalls)) {
+        std::fprintf(stderr, "a full read failed\n");
+        return 1;
+    }
+
+    // One export of the opened mouse, imported again and again.
+    QTemporaryDir files;
+    const QString exported = files.filePath(QStringLiteral("mouse.bin"));
+    auto *buttonPage = program.FrameChild<QToolButton>("ButtonMain");
+    auto *exportButton = program.FrameChild<QToolButton>("OutputData");
+    auto *importButton = program.FrameChild<QToolButton>("ImportData");
+    if (!buttonPage || !exportButton || !importButton)
+        return 1;
+    QTest::mouseClick(buttonPage, Qt::LeftButton);
+    {
+        FileNameAnswerer answer(exported);
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+    }
+    if (!QFileInfo::exists(exported)) {
+        std::fprintf(stderr, "the export wrote no file\n");
+        return 1;
+    }
+    QVector<double> importStalls;
+    if (!Measure(
+            repetitions, nothing,
+            [&] {
+                FileNameAnswerer answer(exported);
+                QTest::mouseClick(importButton, Qt::LeftButton);
+                return answer.Requests().size() == 1 && program.Settle();
+            },
+            &importStalls)) {
+        std::fprintf(stderr, "an import failed\n");
+        return 1;
+    }
+
+    QComboBox *languages = LanguageBox(program);
+    if (!languages || languages->count() < 2) {
+        std::fprintf(stderr, "no language box\n");
+        return 1;
+    }
+    const int firstLanguage = languages->currentIndex();
+    int language = firstLanguage;
+    QVector<double> languageStalls;
+    const bool switched = Measure(
+        repetitions, nothing,
+        [&] {
+            // As the user's choice in the box: the index, then the activation.
+            language = (language + 1) % languages->count();
+            languages->setCurrentIndex(language);
+            emit languages->activated(language);
+            QCoreApplication::processEvents();
+            return true;
+        },
+        &languageStalls);
+    languages->setCurrentIndex(firstLanguage);
+    emit languages->activated(firstLanguage);
+    if (!switched)
+        return 1;
+
+    using BenchTable::PrintRow;
+    using BenchTable::Summarise;
+    PrintRow(QStringLiteral("GUI-thread stall: full read (opening from the card)"), Summarise(readStalls),
+             QStringLiteral("ms"));
+    PrintRow(QStringLiteral("GUI-thread stall: import of a configuration"), Summarise(importStalls),
+             QStringLiteral("ms"));
+    PrintRow(QStringLiteral("GUI-thread stall: language switch"), Summarise(languageStalls), QStringLiteral("ms"));
+    return 0;
+}
