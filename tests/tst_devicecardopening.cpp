@@ -5,6 +5,7 @@
 // dialog is open.
 
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FirmwareImageBytes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
@@ -137,6 +138,10 @@ private:
 
     int Page() const { return window->findChild<QStackedWidget *>("stackedWidgetMain")->currentIndex(); }
 
+    // Waits, while the test's answerer still lives, until the handshake a
+    // click started has ended and the wait notice it queued has been answered.
+    static bool HandshakeSettled() { return DeviceLinkState::Settle(eventWaitLimitMs); }
+
 private slots:
     void initTestCase()
     {
@@ -154,10 +159,14 @@ private slots:
 
     void cleanup()
     {
+        // A test that ended early may leave its handshake running. The wait
+        // notice it shows here is answered and named, not left waiting for a
+        // clock no test moves.
+        ModalAnswerer late;
         if (window)
             window->SlotChangeMainDialog(0);
         // A handshake must not outlive the pages it reports to.
-        QVERIFY(DeviceLinkState::Settle());
+        const bool settled = HandshakeSettled();
         window.reset();
         StopUsbChanged();
         UsbServer_Exit();
@@ -168,6 +177,9 @@ private slots:
         devicePageActive = 0;
         deviceOnline = false;
         SetSelectedDevice(DeviceAllInfo());
+        QVERIFY2(settled, "the handshake never ended");
+        QVERIFY2(late.Dialogs().isEmpty(),
+                 qPrintable("shown after the test's own answers: " + late.Dialogs().join(", ")));
     }
 
     // A recognised card: the announcements, the selection before the version
@@ -203,7 +215,7 @@ private slots:
         QCOMPARE(Page(), 1);
         QCOMPARE(devicePageActive.load(), 1);
         QCOMPARE(time->Now() - clickedAt, qint64(150));
-        QTRY_VERIFY(!answerer.Dialogs().isEmpty());
+        QVERIFY(HandshakeSettled());
         QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
     }
 
@@ -233,6 +245,7 @@ private slots:
             if (entry.startsWith("MouseIndex"))
                 indexes << entry;
         }
+        QVERIFY(HandshakeSettled());
         QCOMPARE(indexes, announced);
     }
 
@@ -309,8 +322,7 @@ private slots:
 
         Click(card);
 
-        if (dialogs.contains("UpDataParam"))
-            QTRY_VERIFY(!answerer.Dialogs().isEmpty());
+        QVERIFY(HandshakeSettled());
         QCOMPARE(answerer.Dialogs(), dialogs);
         QCOMPARE(!log.Opening().isEmpty(), opened);
         QCOMPARE(Page(), opened ? 1 : 0);

@@ -3,27 +3,48 @@
 // each rename, counted by this executable's own write and rename, which
 // stand in for the C library's): afterwards the file holds the old or the
 // new version, never a torn one, and whatever the kill left beside it (lock
-// files, temporaries) neither stalls nor refuses the next write.
+// files, temporaries) neither stalls nor refuses the next start of the
+// program, which reads the version that survived, nor the next write.
 //
-// The child is this executable again, started with KILLSAFE_WRITER naming
-// the file and KILLSAFE_STEP the step it dies at.
+// The children are this executable again: the writer, started with
+// KILLSAFE_WRITER naming the file and KILLSAFE_STEP the step it dies at, and
+// the program's start over a copy of what the kill left, started with
+// KILLSAFE_START naming the file.
 
+#include "EventWait.h"
 #include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
+#include "SavedVariable.h"
 
 #include "buttons/Buttoninterface.h"
 #include "core/AppPaths.h"
+#include "core/Autostart.h"
+#include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
+#include "core/DeviceListGlobals.h"
+#include "core/MacroEncoding.h"
 #include "core/MacroIniStore.h"
 #include "core/MacroNames.h"
+#include "core/SingleInstanceGuard.h"
+#include "core/StartupPreparation.h"
 #include "core/UserFolderTree.h"
 #include "core/UserRegistry.h"
 #include "macro/MacroExportFile.h"
+#include "shell/DialogMain.h"
+#include "shell/UpDataParam.h"
+#include "widgets/ModalRunner.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -40,6 +61,7 @@ namespace {
 
 const char *const writerVariable = "KILLSAFE_WRITER";
 const char *const stepVariable = "KILLSAFE_STEP";
+const char *const startVariable = "KILLSAFE_START";
 // The folder of the configuration export, which the page's own world would
 // otherwise move to a home of its own.
 const char *const exportFolderVariable = "KILLSAFE_EXPORT_FOLDER";
@@ -86,15 +108,39 @@ FlashDataMap VersionImage(int version)
 {
     FlashDataMap image;
     image.reportRate = quint8(version + 1);
+    // A level count the import takes, so that the start can read the export back.
+    image.dpiLevelCount = 4;
     std::memset(static_cast<void *>(&image.keySequences), version ? 0x5a : 0x33, sizeof image.keySequences);
     return image;
 }
 
-// One saved file: how the program writes version 0 or 1 of it, and where.
+// The version whose text the reader found: 0, 1, or -1 for neither.
+int VersionOf(const QString &text, int length = contentSize)
+{
+    for (int version : {0, 1}) {
+        if (text == Filler(version).left(length))
+            return version;
+    }
+    return -1;
+}
+
+int ImageVersion(const FlashDataMap &image)
+{
+    for (int version : {0, 1}) {
+        const FlashDataMap written = VersionImage(version);
+        if (std::memcmp(&image, &written, sizeof image) == 0)
+            return version;
+    }
+    return -1;
+}
+
+// One saved file: how the program writes version 0 or 1 of it, where, and
+// which version the program reads from it after a start (-1: neither).
 struct SavedFile
 {
     std::function<bool(int)> write;
     std::function<QString()> path;
+    std::function<int()> read;
     std::function<void()> prepare = [] {}; // what the writer needs before it starts
 };
 
@@ -103,7 +149,11 @@ QMap<QString, SavedFile> SavedFiles()
     QMap<QString, SavedFile> files;
     files.insert(QStringLiteral("image cache"),
                  {[](int version) { return WriteDeviceCache(DeviceCacheName(7, 25), VersionImage(version)); },
-                  [] { return DeviceCachePath(DeviceCacheName(7, 25)); }});
+                  [] { return DeviceCachePath(DeviceCacheName(7, 25)); },
+                  [] {
+                      FlashDataMap image;
+                      return ReadDeviceCache(DeviceCacheName(7, 25), &image) ? ImageVersion(image) : -1;
+                  }});
     files.insert(QStringLiteral("macro file"),
                  {[](int version) {
                       QStringList lines;
@@ -111,20 +161,30 @@ QMap<QString, SavedFile> SavedFiles()
                           lines << Filler(version).left(40);
                       return WriteMacroFile(QStringLiteral("Saved"), lines);
                   },
-                  [] { return MacroNames::FilePath(QStringLiteral("Saved")); }});
+                  [] { return MacroNames::FilePath(QStringLiteral("Saved")); },
+                  [] { return VersionOf(ReadMacroFirstLine(QStringLiteral("Saved")), 40); }});
     files.insert(QStringLiteral("Macro.ini"),
                  {[](int version) {
                       return MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"),
                                                                       QStringLiteral("Language"), Filler(version));
                   },
-                  [] { return MacroIniStore::GetInstance()->FilePath(); }});
+                  [] { return MacroIniStore::GetInstance()->FilePath(); },
+                  [] {
+                      return VersionOf(
+                          MacroIniStore::GetInstance()->ReadValue(QStringLiteral("Language"), QStringLiteral("Language")));
+                  }});
     files.insert(QStringLiteral("registry store"),
                  {[](int version) {
                       UserRegistry::Instance().WriteValue(QString::fromLatin1(Registry::programKey),
                                                           QStringLiteral("Filler"), Filler(version));
                       return true;
                   },
-                  [] { return UserRegistry::FilePath(); }});
+                  [] { return UserRegistry::FilePath(); },
+                  [] {
+                      return VersionOf(UserRegistry::Instance()
+                                           .ReadValue(QString::fromLatin1(Registry::programKey), QStringLiteral("Filler"))
+                                           .toString());
+                  }});
     files.insert(QStringLiteral("macro export"),
                  {[](int version) {
                       QVector<MacroExportFile::Row> rows;
@@ -132,13 +192,51 @@ QMap<QString, SavedFile> SavedFiles()
                           rows.append({Filler(version).left(30), QIcon(), i % 2});
                       return MacroExportFile::Write(ExportPath(), QStringLiteral("Saved"), QStringLiteral("1"), rows);
                   },
-                  ExportPath});
+                  ExportPath,
+                  [] {
+                      MacroExportFile::Macro macro;
+                      if (MacroExportFile::Read(ExportPath(), macro) != MacroExportFile::ReadResult::Whole
+                          || macro.rows.isEmpty())
+                          return -1;
+                      return VersionOf(macro.rows.first().text, 30);
+                  }});
     const auto ConfigPath = [] { return qEnvironmentVariable(exportFolderVariable) + QStringLiteral("/config.bin"); };
     files.insert(QStringLiteral("configuration export"),
                  {[ConfigPath](int version) {
                       return ConfigPage()->Page()->ExportConfigFile(ConfigPath(), VersionImage(version));
                   },
-                  ConfigPath, [] { ConfigPage() = std::make_unique<OpenedButtonPage>(); }});
+                  ConfigPath,
+                  [ConfigPath] {
+                      // Read as the import reads it, for the model of the listed device.
+                      SetSelectedDevice(cardDevices.value(0));
+                      FlashDataMap image;
+                      return UpDataParam().ImportConfigFile(ConfigPath(), &image) == 0 ? ImageVersion(image) : -1;
+                  },
+                  [] { ConfigPage() = std::make_unique<OpenedButtonPage>(); }});
+    // Version 1 starts the program with the session, version 0 does not.
+    const auto SetAutostart = [](int version) { return Autostart::Set(version == 1); };
+    files.insert(QStringLiteral("autostart entry"),
+                 {SetAutostart, Autostart::EntryPath, [] {
+                      if (!QFile::exists(Autostart::EntryPath()))
+                          return 0;
+                      // Read as the desktop reads a key file.
+                      QSettings entry(Autostart::EntryPath(), QSettings::IniFormat);
+                      entry.beginGroup(QStringLiteral("Desktop Entry"));
+                      const bool whole = entry.status() == QSettings::NoError
+                                         && entry.value(QStringLiteral("Type")).toString() == QLatin1String("Application")
+                                         && !entry.value(QStringLiteral("Exec")).toString().isEmpty();
+                      return whole ? 1 : -1;
+                  }});
+    files.insert(QStringLiteral("autostart Run value"),
+                 {SetAutostart, [] { return UserRegistry::FilePath(); }, [] {
+                      const QString value = UserRegistry::Instance()
+                                                .ReadValue(QString::fromLatin1(Registry::runKey), Autostart::ValueName())
+                                                .toString();
+                      if (value.isEmpty())
+                          return 0;
+                      const QString executable = QCoreApplication::applicationFilePath();
+                      return value == QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')) ? 1 : -1;
+                  }});
     return files;
 }
 
@@ -162,6 +260,119 @@ int RunWriter(const QString &name)
     return written ? 0 : 1;
 }
 
+// The other child: the program's start, as main runs it, over what a kill
+// left; then the version the program reads from the file, on stdout.
+int StartProgram(int argc, char **argv, const QString &name)
+{
+    PrepareBeforeApplication(0);
+    QApplication app(argc, argv);
+    const SavedFile file = SavedFiles().value(name);
+    SingleInstanceGuard instance;
+    if (!file.read || instance.TryAcquire() != SingleInstanceGuard::Claim::Acquired) {
+        std::fprintf(stderr, "no start: %s\n", qPrintable(instance.Failure()));
+        return 2;
+    }
+    // A notice at start (a file refused, another copy running) is answered
+    // and named.
+    QStringList notices;
+    ModalRunner::SetAnswerer([&notices](QDialog *dialog) {
+        notices << dialog->objectName();
+        return 0;
+    });
+    DialogMain window;
+    window.show();
+    // The default world's receiver is listed once the list has scanned; the
+    // wait ends well before the parent's, so that it hears why.
+    QDeadlineTimer deadline(eventWaitLimitMs / 2);
+    while (cardDevices.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (cardDevices.isEmpty()) {
+        std::fprintf(stderr, "no device listed\n");
+        return 3;
+    }
+    std::printf("read %d\nnotices %s\n", file.read(), qPrintable(notices.join(QLatin1Char(','))));
+    return 0;
+}
+
+// Copies the folder tree, hidden files and all, into an empty folder.
+bool CopyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(source, target);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+// Starts the program over a copy of the home the kill left (so the next
+// writes still meet the leftovers themselves) and returns what it printed;
+// fails the running test when it stalls or refuses.
+QByteArray StartOverCopy(const QString &home, const QString &name, int step)
+{
+    QTemporaryDir copy;
+    if (!copy.isValid() || !CopyTree(home, copy.path())) {
+        QTest::qFail("the home could not be copied", __FILE__, __LINE__);
+        return {};
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), copy.path());
+    environment.insert(QStringLiteral("VELTRANE_PROGRAM_DIR"), ProgramFolder::Built());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), copy.path() + QStringLiteral("/config"));
+    environment.insert(QString::fromLatin1(exportFolderVariable), copy.path());
+    environment.insert(QString::fromLatin1(startVariable), name);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!child.waitForFinished(eventWaitLimitMs)) {
+        child.kill();
+        child.waitForFinished();
+        QTest::qFail(qPrintable(QStringLiteral("the start stalled after a kill at step %1").arg(step)), __FILE__,
+                     __LINE__);
+        return {};
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("the start after a kill at step %1 failed: %2")
+                                    .arg(step)
+                                    .arg(QString::fromLocal8Bit(child.readAllStandardError()).trimmed())),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    return child.readAllStandardOutput();
+}
+
+// The saved file's neighbours that belong to it (lock files, temporaries):
+// their names and sizes.
+QMap<QString, qint64> Neighbours(const QString &path)
+{
+    const QFileInfo saved(path);
+    QMap<QString, qint64> found;
+    const QFileInfoList entries =
+        QDir(saved.absolutePath()).entryInfoList({saved.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries)
+        found.insert(entry.fileName(), entry.size());
+    return found;
+}
+
+// What one kill left beside the saved file, by kind: each neighbour it added
+// or changed, as a lock file or a temporary, empty or not.
+QString LeftBeside(const QMap<QString, qint64> &before, const QMap<QString, qint64> &after)
+{
+    QStringList kinds;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key(), -1) == it.value())
+            continue;
+        kinds << (it.key().endsWith(QLatin1String(".lock")) ? QStringLiteral("lock") : QStringLiteral("temporary"))
+                     + (it.value() == 0 ? QStringLiteral(" (empty)") : QString());
+    }
+    kinds.sort();
+    return kinds.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class TestKillSafeSaves : public QObject
@@ -182,6 +393,8 @@ private slots:
     {
         QFETCH(QString, name);
         SandboxHome home;
+        SavedVariable configHome("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", (home.Home() + QStringLiteral("/config")).toLocal8Bit());
         struct PageDrop {
             ~PageDrop() { ConfigPage().reset(); }
         } pageDrop;
@@ -197,6 +410,9 @@ private slots:
         const QByteArray older = FileBytes(file.path());
         QVERIFY(older != newer);
 
+        // The program is started over each kind of state a kill leaves: the
+        // version that survived and what lies beside it.
+        QSet<QString> startedOver;
         int step = 1;
         for (;; ++step) {
             QVERIFY2(step < stepLimit, "the write never finishes");
@@ -205,6 +421,7 @@ private slots:
             environment.insert(QString::fromLatin1(writerVariable), name);
             environment.insert(QString::fromLatin1(stepVariable), QString::number(step));
             child.setProcessEnvironment(environment);
+            const QMap<QString, qint64> neighboursBefore = Neighbours(file.path());
             child.start(QCoreApplication::applicationFilePath(), QStringList());
             QVERIFY(child.waitForFinished(60000));
             const bool killed = child.exitStatus() == QProcess::CrashExit;
@@ -217,6 +434,19 @@ private slots:
             if (!killed)
                 break;
 
+            // The program starts over what the kill left and reads the version that survived.
+            const QString state =
+                (left == newer ? QStringLiteral("new; ") : QStringLiteral("old; "))
+                + LeftBeside(neighboursBefore, Neighbours(file.path()));
+            if (!startedOver.contains(state)) {
+                startedOver.insert(state);
+                const QByteArray started = StartOverCopy(home.Home(), name, step);
+                if (QTest::currentTestFailed())
+                    return;
+                const QByteArray expected = QByteArray("read ") + (left == newer ? "1" : "0") + "\nnotices \n";
+                QVERIFY2(started == expected, qPrintable(state + QStringLiteral(": ") + QString::fromLocal8Bit(started)));
+            }
+
             // What the kill left behind neither refuses nor changes the next writes.
             QVERIFY2(file.write(1), qPrintable(QStringLiteral("refused after step %1").arg(step)));
             QCOMPARE(FileBytes(file.path()), newer);
@@ -224,7 +454,8 @@ private slots:
             QCOMPARE(FileBytes(file.path()), older);
         }
         QVERIFY2(step > 1, "the write took no step to kill at");
-        qInfo("%s: killed at %d steps", qPrintable(name), step - 1);
+        qInfo("%s: killed at %d steps; started over %s", qPrintable(name), step - 1,
+              qPrintable(QStringList(startedOver.values()).join(QStringLiteral(" | "))));
     }
 };
 
@@ -244,6 +475,9 @@ extern "C" int rename(const char *from, const char *to) noexcept
 
 int main(int argc, char **argv)
 {
+    const QString starting = qEnvironmentVariable(startVariable);
+    if (!starting.isEmpty())
+        return StartProgram(argc, argv, starting);
     QApplication app(argc, argv);
     const QString writer = qEnvironmentVariable(writerVariable);
     if (!writer.isEmpty())

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QThread>
 
 #include <atomic>
@@ -53,17 +54,52 @@ void Open(const DeviceAllInfo &device)
     devicePageActive = 1;
 }
 
+namespace {
+bool Quiet()
+{
+    const Worker *worker = workerThread.load();
+    if (worker && worker->isRunning())
+        return false;
+    // A short wait: a report may be waiting for this thread's events.
+    return HidSim_WaitIdle(5) && !(worker && worker->isRunning());
+}
+
+// Counts the queued calls this thread delivers while it lives.
+class QueuedCalls : public QObject
+{
+public:
+    QueuedCalls() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QueuedCalls() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    int delivered = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++delivered;
+        return false;
+    }
+};
+} // namespace
+
 bool Settle(int timeoutMs)
 {
+    QueuedCalls calls;
     QElapsedTimer elapsed;
     elapsed.start();
     while (elapsed.elapsed() < timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const Worker *worker = workerThread.load();
-        if (worker && worker->isRunning())
+        if (!Quiet())
             continue;
-        // A short wait: a report may be waiting for this thread's events.
-        if (HidSim_WaitIdle(5) && !(worker && worker->isRunning()))
+        // What the handshake and the library queued for this thread before
+        // they went quiet (the wait notice's signal, a report's signals) is
+        // delivered here, not by whatever processes events next. Delivering
+        // it may start new work: settled only once a round delivers nothing.
+        const int before = calls.delivered;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (calls.delivered == before && Quiet())
             return true;
     }
     return false;

@@ -19,8 +19,9 @@ DeviceAllInfo Record(const char *deviceId = "receiver4k", quint8 kind = 1, quint
 // SigSelectMouseInfo, the device page's path, the page marked active.
 void Open(const DeviceAllInfo &device);
 
-// Processes events until no handshake runs and the library has nothing
-// queued nor in delivery; false on time-out.
+// Processes events until no handshake runs, the library has nothing queued
+// nor in delivery, and what they queued for this thread has been delivered;
+// false on time-out.
 bool Settle(int timeoutMs = 10000);
 
 // Runs body on a thread of its own (as the library's report thread would)
