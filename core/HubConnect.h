@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include <QMetaMethod>
@@ -38,7 +39,9 @@ struct HandOverSlot<Slot, QtPrivate::List<Arguments...>>
     Object *receiver;
     Slot method;
 
-    void operator()(Arguments... arguments) const
+    // By reference: the arguments are read only after the mark (by value,
+    // Qt would read them from the emitter's stack before it).
+    void operator()(const std::remove_reference_t<Arguments> &...arguments) const
     {
         HubHandOver::BeforeSlot();
         Call(std::make_index_sequence<QtPrivate::FunctionPointer<Slot>::ArgumentCount>(),

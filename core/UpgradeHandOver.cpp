@@ -3,6 +3,16 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <mutex>
+
+namespace {
+// Held while the call is queued and taken by the call before it reads what
+// it carries: Qt's own queue is invisible to the thread sanitizer, so the
+// call (made on this thread) and its reading and freeing on the GUI thread
+// are ordered through a lock it can see.
+std::mutex queueing;
+} // namespace
+
 // Runs on the library's upgrade thread.
 void HandOverUpgradePacket(const UpgradePacket *packet, void (*handle)(UpgradePacket))
 {
@@ -12,6 +22,12 @@ void HandOverUpgradePacket(const UpgradePacket *packet, void (*handle)(UpgradePa
     QCoreApplication *application = QCoreApplication::instance();
     if (!application)
         return;
+    const std::lock_guard<std::mutex> queued(queueing);
     QMetaObject::invokeMethod(
-        application, [copy, handle] { handle(copy); }, Qt::QueuedConnection);
+        application,
+        [copy, handle] {
+            { const std::lock_guard<std::mutex> delivered(queueing); }
+            handle(copy);
+        },
+        Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 // cadence, the path scan's bound; and the dialog's thread, which ends with
 // its owner.
 
+#include "EventWait.h"
 #include "ManualTime.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
@@ -15,15 +16,41 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 
-#include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <vector>
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
+
+// A thread's own signals, taken on that thread and read by the test through
+// the atomics alone. A spy would append on the thread while the test reads
+// it, and a functor slot would be freed with the thread after a join the
+// thread sanitizer cannot see (Qt's own wait): a named slot leaves nothing
+// of ours behind in the connection.
+class ThreadSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    void Watch(QThread &thread)
+    {
+        connect(&thread, SIGNAL(started()), this, SLOT(Started()), Qt::DirectConnection);
+        connect(&thread, SIGNAL(finished()), this, SLOT(Finished()), Qt::DirectConnection);
+    }
+
+    std::promise<void> started;
+    std::atomic<int> finished{0};
+
+private slots:
+    void Started() { started.set_value(); }
+    void Finished() { ++finished; }
+};
 
 using ScreenClock::Report;
 
@@ -254,15 +281,16 @@ private slots:
     {
         auto dialog = std::make_unique<InputPicA>();
         MyThread &thread = dialog->Thread();
-        QSignalSpy started(&thread, &QThread::started);
-        QSignalSpy finished(&thread, &QThread::finished);
+        ThreadSignals seen;
+        seen.Watch(thread);
         thread.start();
-        QVERIFY(started.count() || started.wait());
+        QCOMPARE(seen.started.get_future().wait_for(std::chrono::milliseconds(eventWaitLimitMs)),
+            std::future_status::ready);
         QVERIFY(thread.isRunning());
 
         dialog.reset();
 
-        QCOMPARE(finished.count(), 1);
+        QCOMPARE(seen.finished.load(), 1);
     }
 };
 
