@@ -236,8 +236,11 @@ void Buttoninterface::RestoreDefaultFunction(int index)
         {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
         {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
         {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked}};
-    defaults[index].choice->setChecked(true);
-    (this->*defaults[index].assign)(true);
+    // The row is taken once: a member call through an indexed element leaves
+    // the bounds-checked build reading an index it never set.
+    const Default &chosen = defaults[index];
+    chosen.choice->setChecked(true);
+    (this->*chosen.assign)(true);
 }
 
 void Buttoninterface::SlotDeleteMacroButton(const QString &label)
