@@ -34,6 +34,10 @@ public:
     ~Dialog() override;
 
     UpDataParam *WaitNotice() const { return waitNotice; }
+    // The language for the pages that take it only from the hub's signal,
+    // for a frame built after the language was sent; before its fonts are
+    // scaled (the button page scales its own fonts from its second call on).
+    void TakeLanguage(int index);
 
 public slots:
     void WindowClosed();

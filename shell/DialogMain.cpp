@@ -103,21 +103,23 @@ Dialog *DialogMain::DeviceFrame()
     if (deviceFrame)
         return deviceFrame;
     deviceList->removeEventFilter(this);
-    deviceFrame = new Dialog(this);
-    ui->stackedWidgetMain->addWidget(deviceFrame);
-    // The pages take the language as at the window's own start: the button
-    // page's first language call comes before its fonts are scaled.
-    PostMsg *hub = PostMsg::GetInstance();
-    hub->EmitSigLanguageSameB(languageIndex);
-    hub->EmitSigAllLanguage(languageIndex);
+    // Built under the window's fonts as they were before the start-up pass,
+    // which then gives it the fonts it gives a frame built with the window.
+    QWidget fontHolder;
+    fontHolder.setFont(unscaledFont);
+    deviceFrame = new Dialog(fontFactor != 0 ? &fontHolder : this);
+    // Before the fonts are scaled, as at the window's own start.
+    deviceFrame->TakeLanguage(languageIndex);
     if (fontFactor != 0)
         ScaleWidgetFonts(deviceFrame, fontFactor);
+    ui->stackedWidgetMain->addWidget(deviceFrame);
     return deviceFrame;
 }
 
 void DialogMain::ScaleFonts(double factor)
 {
     fontFactor = factor;
+    unscaledFont = font();
     ScaleWidgetFonts(this, factor);
 }
 

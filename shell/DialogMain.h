@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <QSystemTrayIcon>
@@ -78,6 +79,7 @@ private:
     Dialog *deviceFrame = nullptr;
     // Zero until ScaleFonts: the fonts stay as the forms set them.
     double fontFactor = 0;
+    QFont unscaledFont;
     QSystemTrayIcon *trayIcon;
     QMenu *trayMenu = nullptr;
     QAction *openMainAction = nullptr;

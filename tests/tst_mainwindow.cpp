@@ -142,6 +142,13 @@ private:
         return fonts;
     }
 
+    // Shown as at start-up: the frame is there once the list has painted.
+    void ShowAsAtStart()
+    {
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->DeviceFrameBuilt(), eventWaitLimitMs);
+    }
+
     QStackedWidget *Pages() const { return window->findChild<QStackedWidget *>("stackedWidgetMain"); }
 
     // The shown window made active, as a click on it would.
@@ -659,7 +666,7 @@ private slots:
         QFETCH(QStringList, dialogs);
         QFETCH(QString, key);
         Build();
-        window->show();
+        ShowAsAtStart();
         QCOMPARE(cardDevices.size(), 1);
         QVERIFY(!cardDevices.first().wired);
         UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.00");
@@ -719,7 +726,7 @@ private slots:
             PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
             devicePageActive = 1;
         }
-        window->show();
+        ShowAsAtStart();
         if (!storedVersion.isEmpty())
             UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", storedVersion);
         ScratchProgramFolder folder;
