@@ -101,7 +101,12 @@ QString SpinBoxStyle()
 } // namespace
 
 Macro::Macro(QWidget *parent)
-    : QWidget(parent), ui(new Ui::Macro), macroFolder(MacroNames::Folder())
+    : QWidget(parent),
+      ui(new Ui::Macro),
+      pressRowIcon(Pictures::Path("Macro", "MacroDown.png")),
+      releaseRowIcon(Pictures::Path("Macro", "MacroUp.png")),
+      delayRowIcon(Pictures::Path("Macro", "MacroTime.png")),
+      macroFolder(MacroNames::Folder())
 {
     ui->setupUi(this);
     ConnectHub(&PostMsg::SigButtonToMacro, this, &Macro::SlotButtonToMacro);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
@@ -130,6 +131,10 @@ private:
     bool AskKey(QString &name);
 
     std::unique_ptr<Ui::Macro> ui;
+    // The event rows' pictures, loaded once: a long macro shares them.
+    const QIcon pressRowIcon;
+    const QIcon releaseRowIcon;
+    const QIcon delayRowIcon;
     QString macroFolder;
     QString currentMacroFile;
     // The recorder's own copy, installed only while a recording runs.

@@ -8,7 +8,6 @@
 
 #include "core/LanguageText.h"
 #include "core/PageFlags.h"
-#include "core/Pictures.h"
 #include "buttons/addKey.h"
 #include "macro/AddDelayTime.h"
 
@@ -32,7 +31,7 @@ void InsertAt(QListWidget *list, int row, QListWidgetItem *item)
 QListWidgetItem *Macro::NewKeyItem(const QString &name, bool press) const
 {
     auto *item = new QListWidgetItem(name, nullptr, press ? pressItemType : releaseItemType);
-    item->setIcon(QIcon(press ? Pictures::Path("Macro", "MacroDown.png") : Pictures::Path("Macro", "MacroUp.png")));
+    item->setIcon(press ? pressRowIcon : releaseRowIcon);
     return item;
 }
 
@@ -40,7 +39,7 @@ QListWidgetItem *Macro::NewDelayItem(double milliseconds) const
 {
     auto *item = new QListWidgetItem(QString::number(milliseconds, 'f', 0) + QStringLiteral("ms"), nullptr,
                                      pressItemType);
-    item->setIcon(QIcon(Pictures::Path("Macro", "MacroTime.png")));
+    item->setIcon(delayRowIcon);
     return item;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QSaveFile;
 
 // The file a macro is exported to and imported from, a QDataStream of
@@ -50,7 +51,11 @@ enum class ReadResult {
 };
 
 // Reads the whole file before anything is taken from it; rows are set only
-// when every row was read whole. The tag is not judged here.
+// when every row was read whole. The tag is not judged here. A length or
+// count that the rest of the file cannot hold, or that no file of ours
+// comes near, makes the file damaged before anything is set aside for it.
 ReadResult Read(const QString &path, Macro &macro);
+// The same from an open device, read from its current position.
+ReadResult Read(QIODevice &device, Macro &macro);
 
 } // namespace MacroExportFile

@@ -587,18 +587,21 @@ private slots:
     }
 
     // Imported files that are damaged, wrongly tagged or name no file of the
-    // macro folder add nothing and write nothing.
+    // macro folder add nothing and write nothing; the macros already there,
+    // their files and the event list shown stay as they were.
     void importRefused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<int>("claimed"); // rows the file claims; it holds one
-        QTest::newRow("parent folders") << "../../x" << "Revoz" << 1;
-        QTest::newRow("subfolder") << "a/b" << "Revoz" << 1;
-        QTest::newRow("empty") << "" << "Revoz" << 1;
-        QTest::newRow("hidden") << ".h" << "Revoz" << 1;
-        QTest::newRow("wrong tag") << "Fire" << "Other" << 1;
-        QTest::newRow("a million rows claimed") << "Fire" << "Revoz" << 1000000;
+        QTest::addColumn<QByteArray>("more"); // bytes after that row
+        QTest::newRow("parent folders") << "../../x" << "Revoz" << 1 << QByteArray();
+        QTest::newRow("subfolder") << "a/b" << "Revoz" << 1 << QByteArray();
+        QTest::newRow("empty") << "" << "Revoz" << 1 << QByteArray();
+        QTest::newRow("hidden") << ".h" << "Revoz" << 1 << QByteArray();
+        QTest::newRow("wrong tag") << "Fire" << "Other" << 1 << QByteArray();
+        QTest::newRow("a million rows claimed") << "Fire" << "Revoz" << 1000000 << QByteArray();
+        QTest::newRow("a row text of 2 GB claimed") << "Fire" << "Revoz" << 2 << Bytes({0x7F, 0xFF, 0xFF, 0xFE}) + "A";
     }
 
     void importRefused()
@@ -606,7 +609,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, tag);
         QFETCH(int, claimed);
+        QFETCH(QByteArray, more);
+        const QByteArray earlier("3\n0x04 1 0\n10ms\n");
+        WriteMacro("Keep", earlier);
         Pages();
+        Select("Keep");
         QTemporaryDir dir;
         const QString path = dir.filePath("in.ini");
         QVERIFY(MacroExportFile::Write(path, name, "3", {MacroExportFile::Row{"A", QIcon(), 0}}));
@@ -615,6 +622,7 @@ private slots:
         QByteArray bytes = file.readAll();
         bytes.replace(4, 5, tag.toLatin1());
         bytes.replace(84, 4, Bytes({claimed >> 24, (claimed >> 16) & 0xFF, (claimed >> 8) & 0xFF, claimed & 0xFF}));
+        bytes += more;
         file.seek(0);
         file.write(bytes);
         file.close();
@@ -624,8 +632,10 @@ private slots:
         ModalAnswerer notices;
         QMetaObject::invokeMethod(macros.get(), "InPortMacro");
         QCOMPARE(notices.Dialogs(), QStringList());
-        QCOMPARE(MacroList()->count(), 0);
-        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(Texts(MacroList()), QStringList{"Keep"});
+        QCOMPARE(Texts(EventList()), (QStringList{"A", "10ms"}));
+        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Keep.ini"});
+        QCOMPARE(FileContent(MacroNames::FilePath("Keep")), earlier);
         QVERIFY(!QFile::exists(MacroNames::Folder() + "/../../x.ini"));
     }
 

@@ -52,16 +52,53 @@ QByteArray Streamed(const QString &text, const QIcon &icon)
     return bytes;
 }
 
+// A text alone, as the stream writes it.
+QByteArray StreamedText(const QString &text)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << text;
+    return bytes;
+}
+
+// A 32-bit big-endian number: a length, a count or a marker.
+QByteArray Number(quint32 value)
+{
+    return Bytes({int(value >> 24), int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF)});
+}
+
 QByteArray Header(const QByteArray &name, const QByteArray &mode, int count)
 {
     QByteArray bytes = Bytes({0, 0, 0, 12}) + QByteArray("Revoz") + QByteArray(7, '\0');
     bytes += Bytes({0, 0, 0, 48}) + name + QByteArray(48 - name.size(), '\0');
     bytes += Bytes({0, 0, 0, 12}) + mode + QByteArray(12 - mode.size(), '\0');
-    bytes += Bytes({count >> 24, (count >> 16) & 0xFF, (count >> 8) & 0xFF, count & 0xFF});
+    bytes += Number(quint32(count));
     return bytes;
 }
 
+// Bytes handed over exactly as each read asks for them, keeping the largest
+// ask: what the reader sets aside for a length it has been told.
+class AskingBuffer : public QBuffer
+{
+public:
+    explicit AskingBuffer(const QByteArray &bytes) { setData(bytes); }
+    qint64 LargestAsk() const { return largestAsk; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        largestAsk = qMax(largestAsk, maxSize);
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    qint64 largestAsk = 0;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(MacroExportFile::ReadResult)
 
 class TestMacroExportFile : public QObject
 {
@@ -178,6 +215,63 @@ private slots:
         MacroExportFile::Macro macro;
         QCOMPARE(MacroExportFile::Read(Path("Long.ini"), macro), MacroExportFile::ReadResult::DamagedHeader);
         QCOMPARE(MacroExportFile::Read(Path("None.ini"), macro), MacroExportFile::ReadResult::Unreadable);
+    }
+
+    // A small damaged file whose lengths or counts claim far more than it
+    // holds is refused before anything is set aside for the claim: no read
+    // asks for more than the file has, the header read before the damage is
+    // kept and the rows of an earlier read are not touched.
+    void claimsBeyondTheFileRefused_data()
+    {
+        const quint32 huge = 0x7FFFFFFE;
+        const QByteArray tag = Header("Fire", "3", 0).left(16);
+        const QByteArray header = Header("Fire", "3", 1);
+        const QByteArray delayText = StreamedText("10ms");
+        const QByteArray pictureKind = StreamedText("QPixmapIconEngine");
+        QPixmap wide(300, 1);
+        wide.fill(Qt::red);
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<MacroExportFile::ReadResult>("result");
+        QTest::newRow("tag block") << Number(huge) + "Revoz" << MacroExportFile::ReadResult::DamagedHeader;
+        QTest::newRow("name block") << tag + Number(huge) + "Fire" << MacroExportFile::ReadResult::DamagedHeader;
+        QTest::newRow("mode block") << Header("Fire", "3", 0).left(68) + Number(huge) + "3"
+                                    << MacroExportFile::ReadResult::DamagedHeader;
+        QTest::newRow("row text") << header + Number(huge) + "A" << MacroExportFile::ReadResult::DamagedRows;
+        QTest::newRow("icon kind") << header + delayText + Number(huge) << MacroExportFile::ReadResult::DamagedRows;
+        QTest::newRow("icon pictures") << header + delayText + pictureKind + Number(0x7FFFFFFF)
+                                       << MacroExportFile::ReadResult::DamagedRows;
+        QTest::newRow("icon file name") << header + delayText + pictureKind + Number(1) + Number(0) + Number(huge)
+                                        << MacroExportFile::ReadResult::DamagedRows;
+        QTest::newRow("press marker") << header + Streamed("A", QIcon()) + Number(huge) + "0"
+                                      << MacroExportFile::ReadResult::DamagedRows;
+        // Pictures and icons that no file of ours holds.
+        QTest::newRow("picture larger than a row picture")
+            << header + Streamed("10ms", QIcon(wide)) << MacroExportFile::ReadResult::DamagedRows;
+        QTest::newRow("icon mode out of range")
+            << header + delayText + pictureKind + Number(1) + Number(0) + StreamedText(QString()) + Number(16)
+                   + Number(16) + Number(9) + Number(0)
+            << MacroExportFile::ReadResult::DamagedRows;
+        QTest::newRow("icon of another kind") << header + delayText + StreamedText("QIconLoaderEngine")
+                                                     + StreamedText("edit-copy")
+                                              << MacroExportFile::ReadResult::DamagedRows;
+    }
+
+    void claimsBeyondTheFileRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(MacroExportFile::ReadResult, result);
+        AskingBuffer file(bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        MacroExportFile::Macro macro;
+        macro.rows = Rows{Row("B", 1)};
+        QCOMPARE(MacroExportFile::Read(file, macro), result);
+        QVERIFY2(file.LargestAsk() <= bytes.size(), qPrintable(QString::number(file.LargestAsk())));
+        QCOMPARE(macro.rows.size(), 1);
+        QCOMPARE(macro.rows[0].text, QString("B"));
+        if (result == MacroExportFile::ReadResult::DamagedRows) {
+            QCOMPARE(macro.name, QString("Fire"));
+            QCOMPARE(macro.modeText, QString("3"));
+        }
     }
 
     // A write that fails leaves the earlier export as it was.
