@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
 
     // Lives until the process ends: no page destructor runs at exit.
     auto *window = new DialogMain;
-    ScaleWidgetFonts(window, FontFactorForDpi(Display::LogicalDpi()));
+    window->ScaleFonts(FontFactorForDpi(Display::LogicalDpi()));
     window->show();
     return app.exec();
 }

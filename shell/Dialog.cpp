@@ -140,6 +140,12 @@ Dialog::~Dialog()
     delete waitNotice;
 }
 
+void Dialog::TakeLanguage(int index)
+{
+    buttonPage->SlotAllLanguage(index);
+    settingsPage->SlotLanguageSameB(index);
+}
+
 void Dialog::SetStyles()
 {
     ui->label_2->setStyleSheet(QStringLiteral("#label_2{color: ") + ThemeColors::Style(QStringLiteral("LabelColor"))

@@ -19,7 +19,7 @@ class Dialog;
 }
 
 // The frame of an opened device: page 1 of the main window's stack. Builds
-// every device page once, at start-up, and switches between them with its
+// every device page once, as it is built, and switches between them with its
 // page buttons; its header shows battery, charge and connection of a mouse
 // that answers, and the offline state otherwise. It opens the wait notice
 // when a handshake starts, locks the page buttons while a macro is recorded
@@ -34,6 +34,10 @@ public:
     ~Dialog() override;
 
     UpDataParam *WaitNotice() const { return waitNotice; }
+    // The language for the pages that take it only from the hub's signal,
+    // for a frame built after the language was sent; before its fonts are
+    // scaled (the button page scales its own fonts from its second call on).
+    void TakeLanguage(int index);
 
 public slots:
     void WindowClosed();

@@ -178,6 +178,7 @@ void DialogChange::on_CloseButton_clicked()
 
 void DialogChange::on_Repair_clicked()
 {
+    emit DeviceFrameNeeded();
     UpDateRepair *repair = updateRepairDialog();
     CentreOn(repair, this);
     repair->ResetView();
@@ -277,8 +278,10 @@ void DialogChange::slotButtonClicked()
         return;
     bool isNumber = false;
     const int index = card->objectName().mid(3).toInt(&isNumber);
-    if (isNumber)
-        OpenDeviceOfCard(this, index);
+    if (!isNumber)
+        return;
+    emit DeviceFrameNeeded();
+    OpenDeviceOfCard(this, index);
 }
 
 void DialogChange::SlotAllLanguage(int index)

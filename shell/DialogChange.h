@@ -30,6 +30,11 @@ public:
     // (with the connect prompt).
     void ShowRepairOffer(bool shown) override;
 
+signals:
+    // Before a road whose hub signals reach the device frame's pages: opening
+    // a card's device, the repair of a failed upgrade.
+    void DeviceFrameNeeded();
+
 public slots:
     void WindowClosedA();
     void WindowMinA();

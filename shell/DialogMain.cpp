@@ -13,6 +13,7 @@
 #include "settings/UpDateRepair.h"
 #include "settings/UpDateWarning.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/WidgetFonts.h"
 
 #include "core/AppPaths.h"
 #include "core/DeviceDataCallback.h"
@@ -38,6 +39,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -65,11 +67,12 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain
         MacroIniStore::GetInstance()->ReadValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt());
     picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
 
-    deviceFrame = new Dialog(this);
     deviceList = new DialogChange(this);
     ui->stackedWidgetMain->addWidget(deviceList);
-    ui->stackedWidgetMain->addWidget(deviceFrame);
     ui->stackedWidgetMain->setCurrentWidget(deviceList);
+    connect(deviceList, &DialogChange::DeviceFrameNeeded, this, &DialogMain::DeviceFrame);
+    // The frame waits for the list's first paint (eventFilter).
+    deviceList->installEventFilter(this);
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(size());
@@ -93,6 +96,41 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain
 DialogMain::~DialogMain()
 {
     delete trayIcon;
+}
+
+Dialog *DialogMain::DeviceFrame()
+{
+    if (deviceFrame)
+        return deviceFrame;
+    deviceList->removeEventFilter(this);
+    // Built under the window's fonts as they were before the start-up pass,
+    // which then gives it the fonts it gives a frame built with the window.
+    QWidget fontHolder;
+    fontHolder.setFont(unscaledFont);
+    deviceFrame = new Dialog(fontFactor != 0 ? &fontHolder : this);
+    // Before the fonts are scaled, as at the window's own start.
+    deviceFrame->TakeLanguage(languageIndex);
+    if (fontFactor != 0)
+        ScaleWidgetFonts(deviceFrame, fontFactor);
+    ui->stackedWidgetMain->addWidget(deviceFrame);
+    return deviceFrame;
+}
+
+void DialogMain::ScaleFonts(double factor)
+{
+    fontFactor = factor;
+    unscaledFont = font();
+    ScaleWidgetFonts(this, factor);
+}
+
+bool DialogMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == deviceList && event->type() == QEvent::Paint) {
+        deviceList->removeEventFilter(this);
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, &DialogMain::DeviceFrame);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DialogMain::MigrateRegistryLanguage()
@@ -128,7 +166,7 @@ void DialogMain::SlotChangeMainDialog(int page)
         ui->stackedWidgetMain->setCurrentWidget(deviceList);
         WatchHotPlug(DeviceListUsbChanged, hotPlugInterval);
     } else if (page == FramePage) {
-        ui->stackedWidgetMain->setCurrentWidget(deviceFrame);
+        ui->stackedWidgetMain->setCurrentWidget(DeviceFrame());
         WatchHotPlug(DevicePageUsbChanged, hotPlugInterval);
     }
 }
@@ -275,6 +313,8 @@ void DialogMain::keyPressEvent(QKeyEvent *event)
 
 void DialogMain::PairFromKeyboard(bool withOpenedDevice)
 {
+    // Pairing may open the device.
+    DeviceFrame();
     Match::Open(withOpenedDevice ? MatchOpener::FrameSpace : MatchOpener::ListSpace, this, DeviceDataCallback);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <QSystemTrayIcon>
@@ -16,7 +17,9 @@ class DialogMain;
 }
 
 // The program's one top-level window: a frameless 1020 x 700 window holding
-// the device list (stack index 0) and the device frame (index 1). It switches
+// the device list (stack index 0) and the device frame (index 1). The frame,
+// the larger part by far, is built once the list has painted, or earlier when
+// a road needs it, so that the list shows without waiting for it. It switches
 // between them together with the library's hot-plug callback, hides to the
 // tray (minimises where the desktop has no tray) and shuts down, shows the
 // offline notice, turns Space into pairing or a receiver firmware check, and
@@ -30,7 +33,12 @@ public:
     ~DialogMain() override;
 
     DialogChange *DeviceList() const { return deviceList; }
-    Dialog *DeviceFrame() const { return deviceFrame; }
+    // The device frame, built now when it is not yet.
+    Dialog *DeviceFrame();
+    bool DeviceFrameBuilt() const { return deviceFrame != nullptr; }
+    // Scales the fonts of the window as drawn for 96 DPI (see WidgetFonts.h),
+    // now for what is built and later for the frame when it is built then.
+    void ScaleFonts(double factor);
     QSystemTrayIcon *TrayIcon() const { return trayIcon; }
     QMenu *TrayMenu() const { return trayMenu; }
 
@@ -52,6 +60,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static void MigrateRegistryLanguage();
@@ -67,7 +76,10 @@ private:
     std::unique_ptr<Ui::DialogMain> ui;
     QString picturePath;
     DialogChange *deviceList;
-    Dialog *deviceFrame;
+    Dialog *deviceFrame = nullptr;
+    // Zero until ScaleFonts: the fonts stay as the forms set them.
+    double fontFactor = 0;
+    QFont unscaledFont;
     QSystemTrayIcon *trayIcon;
     QMenu *trayMenu = nullptr;
     QAction *openMainAction = nullptr;

@@ -16,6 +16,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
+#include "shell/Dialog.h"
 #include "shell/DialogMain.h"
 
 #include <QAbstractButton>
@@ -401,7 +402,7 @@ private slots:
         page.reset();
         UserFolderTree::Create();
         auto window = std::make_unique<DialogMain>();
-        auto *page = window->findChild<Buttoninterface *>();
+        auto *page = window->DeviceFrame()->findChild<Buttoninterface *>();
         QVERIFY(page);
         if (online)
             SetCurrentDevicePath(QByteArray(SimWorldScope::Path("receiver4k")));

@@ -15,6 +15,10 @@
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
 
+#include "NamedWidget.h"
+#include "EventWait.h"
+
+#include "buttons/Buttoninterface.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DevicePageHotPlug.h"
@@ -30,8 +34,12 @@
 #include "shell/DialogMain.h"
 #include "shell/DeviceListUsbChanged.h"
 #include "shell/TrayAvailability.h"
+#include "settings/FormSetting.h"
+#include "settings/UpDateRepair.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -125,6 +133,22 @@ private:
         window->show();
     }
 
+    // Every widget of the frame with its font size, in tree order.
+    QStringList FrameFonts() const
+    {
+        QStringList fonts;
+        for (const QWidget *widget : window->DeviceFrame()->findChildren<QWidget *>())
+            fonts << widget->objectName() + ' ' + QString::number(widget->font().pointSizeF());
+        return fonts;
+    }
+
+    // Shown as at start-up: the frame is there once the list has painted.
+    void ShowAsAtStart()
+    {
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->DeviceFrameBuilt(), eventWaitLimitMs);
+    }
+
     QStackedWidget *Pages() const { return window->findChild<QStackedWidget *>("stackedWidgetMain"); }
 
     // The shown window made active, as a click on it would.
@@ -214,9 +238,13 @@ private slots:
         QCOMPARE(window->minimumSize(), QSize(1020, 700));
         QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(window->windowTitle(), QString("Veltrane"));
-        QCOMPARE(Pages()->count(), 2);
+        QCOMPARE(Pages()->count(), 1);
+        QVERIFY(!window->DeviceFrameBuilt());
         QCOMPARE(Pages()->currentWidget(), static_cast<QWidget *>(window->DeviceList()));
-        QCOMPARE(Pages()->widget(1), static_cast<QWidget *>(window->DeviceFrame()));
+        Dialog *frame = window->DeviceFrame();
+        QCOMPARE(Pages()->count(), 2);
+        QCOMPARE(Pages()->widget(1), static_cast<QWidget *>(frame));
+        QCOMPARE(Pages()->currentWidget(), static_cast<QWidget *>(window->DeviceList()));
         const QString clickIn = LanguageText(homeTexts, language, "ClickIn");
         QVERIFY(!clickIn.isEmpty());
         QCOMPARE(window->DeviceList()->findChild<QLabel *>("label_3")->text(), clickIn);
@@ -232,6 +260,100 @@ private slots:
         Build();
         QCOMPARE(languageIndex, language);
         QCOMPARE(StoredLanguage(), storedAfter);
+    }
+
+    // The device frame is built once, after the list's first paint.
+    void frameBuiltAfterTheListsFirstPaint()
+    {
+        Build();
+        QVERIFY(!window->DeviceFrameBuilt());
+        window->show();
+
+        QTRY_VERIFY_WITH_TIMEOUT(window->DeviceFrameBuilt(), eventWaitLimitMs);
+        Dialog *frame = window->DeviceFrame();
+        window->DeviceList()->repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(window->DeviceFrame(), frame);
+        QCOMPARE(window->findChildren<Dialog *>().size(), 1);
+        QCOMPARE(Pages()->count(), 2);
+        QCOMPARE(Pages()->currentWidget(), static_cast<QWidget *>(window->DeviceList()));
+    }
+
+    // Roads that reach the frame before the list has painted build it first.
+    void roadsBeforeThePaintBuildTheFrame_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("frame page asked for") << "page";
+        QTest::newRow("Space on the list pairs") << "space";
+        QTest::newRow("repair offer on the list") << "repair";
+    }
+
+    void roadsBeforeThePaintBuildTheFrame()
+    {
+        QFETCH(QString, road);
+        Build();
+        SelectTheReceiver();
+        ModalAnswerer answerer([](QDialog *) { return 0; });
+        QVERIFY(!window->DeviceFrameBuilt());
+
+        if (road == "page") {
+            PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
+            QCOMPARE(Pages()->currentIndex(), 1);
+        } else if (road == "space") {
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+            QCoreApplication::sendEvent(window.get(), &space);
+            QCOMPARE(answerer.Dialogs(), QStringList({"Match"}));
+        } else {
+            window->DeviceList()->on_Repair_clicked();
+            updateRepairDialog()->hide();
+        }
+
+        QVERIFY(window->DeviceFrameBuilt());
+        QCOMPARE(window->findChildren<Dialog *>().size(), 1);
+        QCOMPARE(Pages()->widget(1), static_cast<QWidget *>(window->DeviceFrame()));
+    }
+
+    // A language chosen on the list before the frame exists: the frame built
+    // afterwards shows it on every page, the settings page's box included.
+    void languageChosenBeforeTheFrameIsBuilt_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Chinese") << 1;
+        QTest::newRow("Russian") << 2;
+    }
+
+    void languageChosenBeforeTheFrameIsBuilt()
+    {
+        QFETCH(int, language);
+        Build();
+        window->DeviceList()->on_comboBox_activated(language);
+        QVERIFY(!window->DeviceFrameBuilt());
+
+        Dialog *frame = window->DeviceFrame();
+
+        QCOMPARE(frame->findChild<QLabel *>("ReportName")->text(), LanguageText(sensorTexts, language, "ReportRate"));
+        QCOMPARE(FindNamed<QToolButton>(frame->findChild<Buttoninterface *>(), "ImportData")->text(),
+                 LanguageText(keyTexts, language, "Import"));
+        QCOMPARE(FindNamed<QComboBox>(frame->findChild<FormSetting *>(), "comboBox")->currentIndex(), language);
+    }
+
+    // A frame built after the start-up font pass gets the fonts the pass
+    // gives a frame built before it.
+    void frameBuiltLateHasTheStartFonts()
+    {
+        const double factor = 0.75;
+        Build();
+        (void)window->DeviceFrame();
+        const QStringList unscaled = FrameFonts();
+        window->ScaleFonts(factor);
+        const QStringList early = FrameFonts();
+        window.reset();
+        Build();
+        window->ScaleFonts(factor);
+        (void)window->DeviceFrame();
+
+        QCOMPARE(FrameFonts(), early);
+        QVERIFY(early != unscaled);
     }
 
     // The frame with the device-page callback; back to the list in the
@@ -544,7 +666,7 @@ private slots:
         QFETCH(QStringList, dialogs);
         QFETCH(QString, key);
         Build();
-        window->show();
+        ShowAsAtStart();
         QCOMPARE(cardDevices.size(), 1);
         QVERIFY(!cardDevices.first().wired);
         UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.00");
@@ -604,7 +726,7 @@ private slots:
             PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
             devicePageActive = 1;
         }
-        window->show();
+        ShowAsAtStart();
         if (!storedVersion.isEmpty())
             UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", storedVersion);
         ScratchProgramFolder folder;
