@@ -88,21 +88,27 @@ bool Settle(int timeoutMs)
     QueuedCalls calls;
     QElapsedTimer elapsed;
     elapsed.start();
-    while (elapsed.elapsed() < timeoutMs) {
+    for (;;) {
+        // Read before the round: a round that began in time is judged, even
+        // when one long event in it (a window built under a sanitizer on a
+        // busy machine) outlasts the limit.
+        const bool lastRound = elapsed.elapsed() >= timeoutMs;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!Quiet())
-            continue;
-        // What the handshake and the library queued for this thread before
-        // they went quiet (the wait notice's signal, a report's signals) is
-        // delivered here, not by whatever processes events next. Delivering
-        // it may start new work: settled only once a round delivers nothing.
-        const int before = calls.delivered;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        if (calls.delivered == before && Quiet())
-            return true;
+        if (Quiet()) {
+            // What the handshake and the library queued for this thread
+            // before they went quiet (the wait notice's signal, a report's
+            // signals) is delivered here, not by whatever processes events
+            // next. Delivering it may start new work: settled only once a
+            // round delivers nothing.
+            const int before = calls.delivered;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            if (calls.delivered == before && Quiet())
+                return true;
+        }
+        if (lastRound)
+            return false;
     }
-    return false;
 }
 
 void OffGuiThread(const std::function<void()> &body)
