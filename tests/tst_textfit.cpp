@@ -51,7 +51,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>
