@@ -1,5 +1,6 @@
 #include "widgets/MyConmboBox.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>

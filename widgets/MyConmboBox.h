@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QAbstractItemView>
 #include <QComboBox>
 
 #include <memory>
+
+class QAbstractItemView;
 
 // A combo box that draws its current item like a push-button label (centred)
 // and remembers which item it showed when it was last pressed, so that an
