@@ -117,8 +117,7 @@ void MakeCard(QWidget *page, int number, const CardPlace &place, bool iconsShare
     card->setObjectName(QStringLiteral("btn") + QString::number(number));
     card->setFixedSize(cardSize);
     card->setFocusPolicy(Qt::NoFocus);
-    card->setStyleSheet(CardStyle(IsUnrecognised(entry) ? Pictures::Path("DialogChange", "Unknow.png")
-                                                        : OfflinePicture(entry)));
+    // Its picture comes with the refresh every new card gets at once.
     card->move(place.card);
 
     QLabel *offline = MakeIcon(page, QStringLiteral("label") + QString::number(number),

@@ -110,7 +110,7 @@ void DialogChange::SetStyles()
     ui->LeftButton->setStyleSheet(
         ArrowStyle(Pictures::Path("DialogChange", "Left.png"), Pictures::Path("DialogChange", "LeftClick.png")));
 
-    ApplyComboBoxStyle(ui->comboBox, QStringLiteral("DialogChange"));
+    ApplyComboBoxStyleListLater(ui->comboBox, QStringLiteral("DialogChange"));
     ui->comboBox->setMaxVisibleItems(languageBoxVisibleItems);
 
     ui->FindVerlaebl->setStyleSheet(QStringLiteral("color:") + labelColor + QStringLiteral(";"));

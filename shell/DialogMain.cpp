@@ -135,6 +135,9 @@ void DialogMain::MigrateRegistryLanguage()
     Registry &registry = UserRegistry::Instance();
     const QLatin1String key(Registry::programKey);
     const QLatin1String value(Registry::languageIndexValue);
+    // Nothing to take over: no write, no scan of the folder, at each start.
+    if (!registry.Contains(key, value))
+        return;
     const int index = registry.ReadValue(key, value).toInt();
     // The registry keeps the language until Macro.ini has taken it.
     if (index != 0

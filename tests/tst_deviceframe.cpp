@@ -22,6 +22,7 @@
 #include "core/DeviceImageCache.h"
 #include "core/ImageLock.h"
 #include "core/PostMsg.h"
+#include "core/ThemeColors.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
 #include "sensor/Sensor.h"
@@ -90,6 +91,21 @@ private:
     QString ProbePicture(const QImage &shot, const char *widgetName, const char *picture) const
     {
         return PictureProbe::CentredPicture(shot, frame.get(), frame.Find(widgetName), "Dialog", picture);
+    }
+
+    // Whether the grab shows the colour anywhere on the widget.
+    bool ShowsColour(const QImage &shot, const QWidget *widget, const ThemeColors::Rgb &colour) const
+    {
+        const QRect area(widget->mapTo(frame.get(), QPoint(0, 0)), widget->size());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor seen = shot.pixelColor(x, y);
+                if (qAbs(seen.red() - colour.red) + qAbs(seen.green() - colour.green)
+                        + qAbs(seen.blue() - colour.blue) <= 12)
+                    return true;
+            }
+        }
+        return false;
     }
 
     QImage Shot() const { return frame->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
@@ -166,6 +182,12 @@ private slots:
         QVERIFY(frame->findChild<QToolButton *>(button)->isChecked());
         QVERIFY(!frame.Find<QToolButton>("PreButton")->isChecked());
         QCOMPARE(StyleSheetPicture(frame.Find("frame_2")), QString("BackGround.png"));
+        // The open page's button stands out in the selection colour, the
+        // pointer elsewhere.
+        QToolButton *checked = frame->findChild<QToolButton *>(button);
+        checked->setAttribute(Qt::WA_UnderMouse, false);
+        QVERIFY2(ShowsColour(Shot(), checked, ThemeColors::Read(QStringLiteral("ComboxSelectColor"))),
+                 qPrintable(button));
         QCOMPARE(macroButtons.count(), button == "ButtonMain" ? 1 : 0);
         // The advanced page re-arranges itself before it is shown.
         QCOMPARE(pageWhenAnnounced, button == "Advanced" ? QVector<int>{0} : QVector<int>{});

@@ -31,6 +31,7 @@
 #include "widgets/mytoolButtonEnter.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -663,6 +664,27 @@ private slots:
         QCOMPARE(all.size(), 1);
         QCOMPARE(settingsBox.size(), 1);
         QCOMPARE(MacroIniValue("Language/Language"), QString::number(language));
+    }
+
+    // The box's list is made when it first opens: it is then the plain list
+    // view whose rows take the style sheet's item height, and it stays.
+    void languageBoxOpensOnItsStyledList()
+    {
+        ListPage list(DeviceListFixtures::World("Empty.json"));
+        list.page->show();
+        auto *box = list.Find<QComboBox>("comboBox");
+
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        QCOMPARE(QByteArray(view->metaObject()->className()), QByteArray("QListView"));
+        QVERIFY(view->isVisible());
+        for (int row = 0; row < box->count(); ++row)
+            QCOMPARE(view->visualRect(box->model()->index(row, 0)).height(), 25);
+        box->hidePopup();
+
+        box->showPopup();
+        QCOMPARE(box->view(), view);
+        box->hidePopup();
     }
 
     void repairOutcomeShowsOrHidesTheOffer_data()

@@ -15,6 +15,7 @@
 #include "buttons/LessThree.h"
 #include "buttons/MakeMacro.h"
 #include "core/DeviceGlobals.h"
+#include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "platform/Display.h"
 #include "widgets/ContainReset.h"
@@ -100,6 +101,17 @@ WindowMaker FramePageInLanguage(int index)
     };
 }
 
+// The summary page with the profile name the button page sends for the
+// opened mouse.
+WindowMaker SummaryWithProfile()
+{
+    return [] {
+        std::unique_ptr<QWidget> frame = FramePage(0)();
+        PostMsg::GetInstance()->EmitSigAddConfig(LanguageText(profileOptions, languageIndex, QStringLiteral("3")));
+        return frame;
+    };
+}
+
 // A light panel with every caption and the colour editor shown.
 WindowMaker MouseLightPanel()
 {
@@ -152,6 +164,7 @@ const std::vector<Window> &windows()
     static const std::vector<Window> all = {
         {"device list", Page<DialogChange>()},
         {"summary", FramePage(0)},
+        {"summary, with a profile", SummaryWithProfile()},
         {"buttons", FramePage(1)},
         {"buttons, in the language", FramePageInLanguage(1)},
         {"sensor", FramePage(2)},

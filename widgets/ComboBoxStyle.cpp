@@ -6,6 +6,7 @@
 
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
+#include "widgets/MyConmboBox.h"
 
 const QStringList &ComboBoxPictureNames()
 {
@@ -14,7 +15,9 @@ const QStringList &ComboBoxPictureNames()
     return names;
 }
 
-void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder)
+namespace {
+
+void SetComboBoxStyleSheet(QComboBox *box, const QString &pictureFolder)
 {
     const QStringList &pictures = ComboBoxPictureNames();
     const QString text = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
@@ -24,7 +27,6 @@ void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder)
     const ThemeColors::Rgb textRgb = ThemeColors::Read(QStringLiteral("ComboxTextColor"));
     const QString disabled =
         QStringLiteral("rgba(%1, %2, %3, 140)").arg(textRgb.red).arg(textRgb.green).arg(textRgb.blue);
-    box->setView(new QListView(box));
     box->setStyleSheet(
         QStringLiteral("QComboBox{border: 1px solid gray; color: %1; border-image: %2;}"
                        "QComboBox:disabled{color: %8;}"
@@ -39,4 +41,18 @@ void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder)
             .arg(text, Pictures::Url(pictureFolder, pictures.at(0)), background,
                  Pictures::Url(pictureFolder, pictures.at(1)), Pictures::Url(pictureFolder, pictures.at(2)),
                  Pictures::Url(pictureFolder, pictures.at(3)), select, disabled));
+}
+
+} // namespace
+
+void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder)
+{
+    box->setView(new QListView(box));
+    SetComboBoxStyleSheet(box, pictureFolder);
+}
+
+void ApplyComboBoxStyleListLater(MyConmboBox *box, const QString &pictureFolder)
+{
+    box->SetViewAtFirstPopup(std::make_unique<QListView>());
+    SetComboBoxStyleSheet(box, pictureFolder);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class MyConmboBox;
 class QComboBox;
 class QString;
 class QStringList;
@@ -8,6 +9,11 @@ class QStringList;
 // box pictures of Picture/<pictureFolder>/, and a list view of its own so
 // that hovered and selected items take the selection colour.
 void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder);
+
+// The same look for a box that gets its list view when it first opens, not
+// now: laying a list out measures every item, which for items in another
+// script loads that script's fonts, though the closed box draws only one.
+void ApplyComboBoxStyleListLater(MyConmboBox *box, const QString &pictureFolder);
 
 // The pictures each folder given to ApplyComboBoxStyle must hold: box,
 // arrow, open arrow, list background.

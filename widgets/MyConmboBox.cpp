@@ -1,5 +1,6 @@
 #include "widgets/MyConmboBox.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -7,6 +8,18 @@
 MyConmboBox::MyConmboBox(QWidget *parent) : QComboBox(parent) {}
 
 MyConmboBox::~MyConmboBox() = default;
+
+void MyConmboBox::SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView> view)
+{
+    viewAtFirstPopup = std::move(view);
+}
+
+void MyConmboBox::showPopup()
+{
+    if (viewAtFirstPopup)
+        setView(viewAtFirstPopup.release());
+    QComboBox::showPopup();
+}
 
 void MyConmboBox::mousePressEvent(QMouseEvent *event)
 {

@@ -2,6 +2,10 @@
 
 #include <QComboBox>
 
+#include <memory>
+
+class QAbstractItemView;
+
 // A combo box that draws its current item like a push-button label (centred)
 // and remembers which item it showed when it was last pressed, so that an
 // owner can put the box back when the choice the user then makes is refused.
@@ -14,7 +18,16 @@ public:
     // currentIndex() at the last press; 0 until the first.
     int pressIndex = 0;
 
+    // The box takes this view just before its first popup (every road to
+    // the popup passes showPopup).
+    void SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView> view);
+
+    void showPopup() override;
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::unique_ptr<QAbstractItemView> viewAtFirstPopup;
 };
