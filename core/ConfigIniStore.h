@@ -19,6 +19,9 @@ public:
     // the program folder elsewhere gets that folder's file.
     static ConfigIniStore *GetInstance();
 
+    // The group of the program-wide options (product ids, theme, counts).
+    static QString OptionGroup() { return QStringLiteral("Option"); }
+
     // A store over any file; a missing file reads as empty.
     explicit ConfigIniStore(const QString &filePath);
 

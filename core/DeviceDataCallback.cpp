@@ -44,8 +44,6 @@ enum {
     longRangeUnknown = 0x73,
 };
 
-const QString optionGroup = QStringLiteral("Option");
-
 ConfigIniStore *Config()
 {
     return ConfigIniStore::GetInstance();

@@ -8,8 +8,6 @@
 #include "platform/hidusb/HIDUsb.h"
 
 namespace {
-const QString optionGroup = QStringLiteral("Option");
-
 QStringList NonEmptyItems(const QStringList &items)
 {
     QStringList kept;
@@ -64,16 +62,16 @@ bool RefreshCardEntry(int index, bool identify)
 void ScanConfiguredDevices()
 {
     ConfigIniStore *config = ConfigIniStore::GetInstance();
-    const QStringList vids = config->ReadValueList(optionGroup, QStringLiteral("VID"));
+    const QStringList vids = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("VID"));
 
     cardDevices.clear();
     scannedDevices.clear();
 
-    wireless2PidList = config->ReadValueList(optionGroup, QStringLiteral("Wireless2_PID"));
-    wireless4PidList = config->ReadValueList(optionGroup, QStringLiteral("Wireless4_PID"));
-    wireless8PidList = config->ReadValueList(optionGroup, QStringLiteral("Wireless8_PID"));
-    wirelessPidList = config->ReadValueList(optionGroup, QStringLiteral("Wireless_PID"));
-    usbPidList = config->ReadValueList(optionGroup, QStringLiteral("USB_PID"));
+    wireless2PidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("Wireless2_PID"));
+    wireless4PidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("Wireless4_PID"));
+    wireless8PidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("Wireless8_PID"));
+    wirelessPidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("Wireless_PID"));
+    usbPidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("USB_PID"));
 
     const QStringList pids = NonEmptyItems(usbPidList) + NonEmptyItems(wirelessPidList)
                              + NonEmptyItems(wireless2PidList) + NonEmptyItems(wireless4PidList)

@@ -15,17 +15,10 @@
 
 namespace {
 
-const QString optionGroup = QStringLiteral("Option");
-
 constexpr int pathsPerSearch = 5;
 constexpr int pairingAddressLength = 3;
 constexpr int onlineByte = 6;
 constexpr int pairingAddressByte = 7;
-
-const ConfigIniStore *Config()
-{
-    return ConfigIniStore::GetInstance();
-}
 
 QStringList ConfiguredProductIds()
 {
@@ -33,7 +26,7 @@ QStringList ConfiguredProductIds()
                                        "Wireless8_PID"};
     QStringList ids;
     for (const char *key : keys) {
-        for (const QString &id : Config()->ReadValueList(optionGroup, QLatin1String(key))) {
+        for (const QString &id : ConfigIniStore::GetInstance()->ReadValueList(ConfigIniStore::OptionGroup(), QLatin1String(key))) {
             if (!id.isEmpty())
                 ids.append(id);
         }
@@ -96,7 +89,7 @@ void DevicePageUsbChanged()
 {
     PostMsg *hub = PostMsg::GetInstance();
     hub->EmitSigSetver(4);
-    const QStringList vids = Config()->ReadValueList(optionGroup, QStringLiteral("VID"));
+    const QStringList vids = ConfigIniStore::GetInstance()->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("VID"));
     ClearFoundDevices();
     FindConfiguredDevices(vids, ConfiguredProductIds());
 

@@ -33,4 +33,6 @@ void SetPcDriverPresent(bool present);
 // callback runs on the thread that started the watch (the GUI thread); a new
 // watch replaces the one before. Whether the library took it.
 bool WatchHotPlug(UsbChangedCallback callback, int interval);
+// The interval every watch is given; the library ignores it.
+constexpr int hotPlugWatchInterval = 600;
 void StopHotPlugWatch();

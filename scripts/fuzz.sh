@@ -42,7 +42,7 @@ if [ ${#targets[@]} -eq 0 ]; then
         targets+=("$name")
     done
 fi
-cmake --build "$build_dir" --parallel 4 --target "${targets[@]}"
+cmake --build "$build_dir" --parallel "$(nproc)" --target "${targets[@]}"
 
 findings="$PWD/$build_dir/fuzz-findings"
 mkdir -p "$findings"

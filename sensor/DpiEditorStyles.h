@@ -10,4 +10,7 @@ QString Title();
 QString Slider();
 QString SpinBox();
 
+// Rows the level-count box shows before it scrolls.
+constexpr int levelCountBoxVisibleItems = 5;
+
 } // namespace DpiEditorStyles

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int markerStep = 91;
-constexpr int levelCountBoxVisibleItems = 5;
 // The level count box sits here, or just after a longer title.
 constexpr int levelCountBoxX = 115;
 constexpr int levelCountBoxGap = 10;
@@ -145,7 +144,7 @@ void SensorDPI::SetStyles()
         + Pictures::Url("Sensor", "LevelHover.png") + QStringLiteral(";}"));
 
     ApplyComboBoxStyle(ui->ChooseEvent, QStringLiteral("Sensor"));
-    ui->ChooseEvent->setMaxVisibleItems(levelCountBoxVisibleItems);
+    ui->ChooseEvent->setMaxVisibleItems(DpiEditorStyles::levelCountBoxVisibleItems);
 
     ui->horizontalSliderC->setStyleSheet(DpiEditorStyles::Slider());
     ui->spinBoxA->setStyleSheet(DpiEditorStyles::SpinBox());

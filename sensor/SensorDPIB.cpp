@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int levelCountBoxVisibleItems = 5;
 
 const char *const presetColors[SensorDPIB::levelTotal] = {"#ff0000", "#ffff00", "#ffaa00", "#00ff00",
                                                           "#aaffff", "#aa55ff", "#9f0000", "#00d4d4"};
@@ -63,7 +62,7 @@ SensorDPIB::~SensorDPIB() = default;
 void SensorDPIB::SetStyles()
 {
     ui->label->setStyleSheet(DpiEditorStyles::Title());
-    ui->ChooseEvent->setMaxVisibleItems(levelCountBoxVisibleItems);
+    ui->ChooseEvent->setMaxVisibleItems(DpiEditorStyles::levelCountBoxVisibleItems);
     ApplyComboBoxStyle(ui->ChooseEvent, QStringLiteral("Sensor"));
 
     const QString sliderStyle = DpiEditorStyles::Slider();

@@ -14,7 +14,7 @@
 namespace {
 
 const int lod07Index = 2;
-const int tipsIconY = 1;
+const int lodTipsIconY = 1;
 
 // By LOD index.
 QString LodText(int index)
@@ -40,7 +40,7 @@ SensorLOD::~SensorLOD()
 void SensorLOD::SetTitle(const QString &text)
 {
     ui->label->setText(text);
-    TipsIcon::PlaceAfter(ui->label_2, ui->label, tipsIconY);
+    TipsIcon::PlaceAfter(ui->label_2, ui->label, lodTipsIconY);
 }
 
 void SensorLOD::SetTips(const QString &text)

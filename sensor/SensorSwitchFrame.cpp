@@ -10,7 +10,7 @@
 #include "core/ThemeColors.h"
 
 namespace {
-constexpr int tipsIconY = 3;
+constexpr int switchTipsIconY = 3;
 }
 
 SensorSwitchFrame::SensorSwitchFrame(QWidget *parent, Writer writer)
@@ -41,7 +41,7 @@ void SensorSwitchFrame::SetChecked(bool checked)
 void SensorSwitchFrame::SetTitle(const QString &text)
 {
     title->setText(text);
-    TipsIcon::PlaceAfter(tipsIcon, title, tipsIconY);
+    TipsIcon::PlaceAfter(tipsIcon, title, switchTipsIconY);
 }
 
 void SensorSwitchFrame::SetTips(const QString &text)

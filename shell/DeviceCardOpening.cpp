@@ -27,7 +27,6 @@
 namespace {
 // The frame needs the moment to show before the handshake takes the link.
 constexpr int handshakeDelay = 150;
-constexpr int warningLeftShift = 20;
 constexpr int midOfPicture1 = 25;
 
 bool Answers(const DeviceAllInfo &entry)
@@ -61,7 +60,7 @@ bool ReceiverCheckLetsOpen(QWidget *page, const DeviceAllInfo &entry)
         return true;
     UpDateWarning warning(nullptr);
     warning.SetMessage(wiredModeText);
-    CentreOn(&warning, page, QPoint(-warningLeftShift, 0));
+    CentreOn(&warning, page, QPoint(-frameWarningLeftShift, 0));
     ModalRunner::Run(&warning);
     return false;
 }

@@ -26,8 +26,6 @@
 DialogChange *deviceListPage = nullptr;
 
 namespace {
-// The hot-plug interval the library is given; it ignores it.
-constexpr int hotPlugInterval = 600;
 constexpr int languageBoxVisibleItems = 5;
 
 // A corner button's three looks, as background pictures.
@@ -76,7 +74,7 @@ DialogChange::DialogChange(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog
     ui->FindVer->hide();
 
     mytoolButtonEnter::SetCardRefresher(RefreshDeviceCard);
-    WatchHotPlug(DeviceListUsbChanged, hotPlugInterval);
+    WatchHotPlug(DeviceListUsbChanged, hotPlugWatchInterval);
 }
 
 DialogChange::~DialogChange()

@@ -44,12 +44,9 @@
 #include <cstdlib>
 
 namespace {
-// The hot-plug interval the library is given; it ignores it.
-constexpr int hotPlugInterval = 600;
 constexpr int listReturnPause = 100;
 constexpr int shutdownWait = 200;
 constexpr int offlineNoticeRaise = 20;
-constexpr int warningLeftShift = 20;
 
 enum MainPage { ListPage = 0, FramePage = 1 };
 
@@ -167,10 +164,10 @@ void DialogMain::SlotChangeMainDialog(int page)
         CloseDeviceLink();
         TimeSource::Sleep(listReturnPause);
         ui->stackedWidgetMain->setCurrentWidget(deviceList);
-        WatchHotPlug(DeviceListUsbChanged, hotPlugInterval);
+        WatchHotPlug(DeviceListUsbChanged, hotPlugWatchInterval);
     } else if (page == FramePage) {
         ui->stackedWidgetMain->setCurrentWidget(DeviceFrame());
-        WatchHotPlug(DevicePageUsbChanged, hotPlugInterval);
+        WatchHotPlug(DevicePageUsbChanged, hotPlugWatchInterval);
     }
 }
 
@@ -340,7 +337,7 @@ void DialogMain::CheckReceiverOfSingleCard()
     if (receiverUpdate && !mouseUpdate) {
         ContainReset question(nullptr);
         question.SetMessage(newFirmwareTipText);
-        CentreOn(&question, this, QPoint(-warningLeftShift, 0));
+        CentreOn(&question, this, QPoint(-frameWarningLeftShift, 0));
         ModalRunner::Run(&question);
         if (question.answer) {
             repair.StartUpgrade(device.deviceKind);
@@ -349,7 +346,7 @@ void DialogMain::CheckReceiverOfSingleCard()
     } else if (mouseUpdate && !receiverUpdate) {
         UpDateWarning warning(nullptr);
         warning.SetMessage(wiredModeText);
-        CentreOn(&warning, this, QPoint(-warningLeftShift, 0));
+        CentreOn(&warning, this, QPoint(-frameWarningLeftShift, 0));
         ModalRunner::Run(&warning);
     } else {
         PairFromKeyboard(false);

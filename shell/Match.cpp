@@ -21,8 +21,6 @@
 #include <QDebug>
 
 namespace {
-// The hot-plug interval the library is given; it ignores it.
-constexpr int hotPlugInterval = 600;
 constexpr int modeCheckInterval = 100;
 constexpr int statusPollInterval = 1000;
 constexpr int dotStepInterval = 500;
@@ -116,7 +114,7 @@ void Match::Open(MatchOpener opener, QWidget *placeOn, UsbReportCallback dataCal
     case MatchOpener::SettingsPage:
         // Closing the dialog registered the list's callback; the device page
         // is still the one shown.
-        WatchHotPlug(DevicePageUsbChanged, hotPlugInterval);
+        WatchHotPlug(DevicePageUsbChanged, hotPlugWatchInterval);
         RestartReportConnection(dataCallback);
         break;
     }
@@ -248,7 +246,7 @@ void Match::WindowClosedSet()
 {
     if (pairingActive)
         return;
-    WatchHotPlug(DeviceListUsbChanged, hotPlugInterval);
+    WatchHotPlug(DeviceListUsbChanged, hotPlugWatchInterval);
     usbModeTimer->stop();
     pairTimer->stop();
     pairTextTimer->stop();

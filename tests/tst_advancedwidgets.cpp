@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

@@ -15,8 +15,8 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include <functional>
 #include <memory>

@@ -22,7 +22,7 @@
 #include "widgets/FactoryReset.h"
 
 #include <QDialog>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 
 #include "ChildProcess.h"
 #include "SandboxHome.h"

@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "widgets/MyButton.h"
 #include "widgets/MyConmboBox.h"

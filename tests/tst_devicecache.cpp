@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

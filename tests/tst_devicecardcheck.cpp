@@ -1,7 +1,7 @@
 // What the device list checks before it builds cards: identical devices and
 // the receiver twins of a cabled model, against the simulated library.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DeviceListFixtures.h"
 #include "platform/hidusb/HIDUsbControl.h"

@@ -30,7 +30,7 @@
 #include "widgets/mytoolButtonEnter.h"
 
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -19,7 +19,7 @@
 #include "core/UserRegistry.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

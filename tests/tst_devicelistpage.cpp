@@ -5,7 +5,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QtTest>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "DeviceListFixtures.h"
 #include "platform/hidusb/HIDUsbControl.h"

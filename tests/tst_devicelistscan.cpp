@@ -1,7 +1,7 @@
 // The device list's scan against the simulated library: which searches it
 // makes, how it identifies what it finds, and how it refreshes an entry.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DeviceListFixtures.h"
 #include "platform/hidusb/HIDUsbControl.h"

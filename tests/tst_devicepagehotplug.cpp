@@ -2,7 +2,7 @@
 // opened device's path, the switch to the mouse on its cable, the return to
 // the device list, the filtering and classification, the update marks.
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <QCursor>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 class TestDisplayGrab : public QObject
 {

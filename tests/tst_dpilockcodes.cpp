@@ -7,7 +7,7 @@
 #include "core/DpiLockCodes.h"
 #include "core/SensorHeader.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Defines

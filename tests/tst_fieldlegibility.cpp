@@ -14,7 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // Firmware images in the program folder's bin: the header, version texts,
 // the two scan forms and the probe, the update check and the rate class.
 
-#include <QtTest>
+#include <QTest>
 
 #include "FirmwareImageBytes.h"
 #include "ScratchProgramFolder.h"

@@ -6,7 +6,7 @@
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

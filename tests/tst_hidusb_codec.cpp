@@ -5,7 +5,7 @@
 #include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <vector>

@@ -9,7 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <cstring>

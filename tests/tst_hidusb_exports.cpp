@@ -5,7 +5,7 @@
 
 #include <QLibrary>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

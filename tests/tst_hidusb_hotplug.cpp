@@ -6,7 +6,7 @@
 #include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <thread>
 

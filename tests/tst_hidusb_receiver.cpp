@@ -5,7 +5,7 @@
 #include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <cstring>

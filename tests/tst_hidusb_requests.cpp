@@ -7,7 +7,7 @@
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <thread>
 

@@ -7,7 +7,7 @@
 #include "platform/hidusb/HIDUsbControl.h"
 #include "SimWorldScope.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <mutex>
 #include <vector>

@@ -24,7 +24,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "core/KeySequences.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // One event of a key sequence as its eight bytes.

@@ -5,7 +5,7 @@
 #include "core/KeyTable.h"
 #include "core/LanguageText.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

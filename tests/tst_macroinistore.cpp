@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
 
 #include "SandboxHome.h"
 #include "core/MacroIniStore.h"

@@ -9,7 +9,7 @@
 #include "core/MacroKeyNames.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr int english = 0;

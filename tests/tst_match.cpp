@@ -2,7 +2,7 @@
 // a pairing and what each opener does afterwards, the wired device, the close
 // rules, the device page's flag, the dot animation and the status reports.
 
-#include <QtTest>
+#include <QTest>
 
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"

@@ -8,7 +8,7 @@
 
 #include "core/ProgramTimer.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

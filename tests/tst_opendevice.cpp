@@ -6,7 +6,7 @@
 // the Worker: it takes SigSelectMouseInfo as the Worker does and registers a
 // starter that records the flags at the start.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DeviceListFixtures.h"
 #include "FirmwareImageBytes.h"

@@ -8,7 +8,7 @@
 #include "core/SensorHeader.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTest>
 
 #include "ProgramFolder.h"
 #include "widgets/ComboBoxStyle.h"

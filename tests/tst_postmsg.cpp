@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>

@@ -9,7 +9,7 @@
 #include "SandboxHome.h"
 #include "XvfbServer.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // The program's environment with the platform and display of the row.

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "SandboxHome.h"
 #include "core/UserRegistry.h"

@@ -22,8 +22,8 @@
 
 #include <QLabel>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include <cstring>
 

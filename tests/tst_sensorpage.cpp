@@ -27,8 +27,8 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include <atomic>
 #include <cstring>

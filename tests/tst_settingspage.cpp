@@ -4,7 +4,7 @@
 // entry, the shared factory reset placed on this page, pairing through the
 // frame, and the two links through the launcher.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DeviceLinkState.h"
 #include "ModalAnswerer.h"

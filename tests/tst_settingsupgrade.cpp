@@ -4,7 +4,7 @@
 // parts end to end, and every way a run can end early, each ending with the
 // online check back and the state changed on the GUI thread only.
 
-#include <QtTest>
+#include <QTest>
 
 #include "DeviceLinkState.h"
 #include "ManualTime.h"

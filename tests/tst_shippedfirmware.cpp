@@ -2,7 +2,7 @@
 // product data, each with a header that names it, and the versions the
 // simulated default worlds run, so that they are offered no upgrade.
 
-#include <QtTest>
+#include <QTest>
 
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"

@@ -3,7 +3,7 @@
 // stall the next write, a live writer's lock is still waited for, and the
 // save's temporaries do not pile up.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/MacroIniStore.h"
 #include "platform/IniRegistry.h"

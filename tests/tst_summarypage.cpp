@@ -10,7 +10,8 @@
 #include "shell/PreVier.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <functional>
 

@@ -52,7 +52,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

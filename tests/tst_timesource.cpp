@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 #include <thread>
 

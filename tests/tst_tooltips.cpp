@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QToolTip>
-#include <QtTest>
 
 namespace {
 

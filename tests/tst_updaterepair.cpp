@@ -3,7 +3,7 @@
 // end of a repair ending with usable buttons, the online check back on and a
 // truthful record.
 
-#include <QtTest>
+#include <QTest>
 
 #include "FirmwareImageBytes.h"
 #include "platform/hidusb/HIDUsb.h"

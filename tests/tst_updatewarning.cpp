@@ -2,7 +2,8 @@
 // follows the language while the caller's message stays, and it wears the
 // notice look.
 
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
 
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"

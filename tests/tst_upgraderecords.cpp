@@ -1,7 +1,7 @@
 // What upgrades leave in the registry: the failure record and the mouse
 // firmware version of each model.
 
-#include <QtTest>
+#include <QTest>
 
 #include "SandboxHome.h"
 #include "core/UpgradeRecords.h"

@@ -18,8 +18,8 @@
 #include "core/Worker.h"
 #include "core/WorkerStart.h"
 
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <memory>
 

@@ -10,5 +10,8 @@ class QWidget;
 // offset. Without `on` the dialog stays where it is.
 void CentreOn(QWidget *dialog, const QWidget *on, const QPoint &offset = QPoint());
 
+// Warnings over the device frame sit this far left of its centre.
+constexpr int frameWarningLeftShift = 20;
+
 // Centres dialog on the available area of the primary screen.
 void CentreOnScreen(QWidget *dialog);
