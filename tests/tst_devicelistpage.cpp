@@ -30,8 +30,8 @@
 #include "settings/UpDateRepair.h"
 #include "widgets/mytoolButtonEnter.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
