@@ -148,6 +148,10 @@ private slots:
     // whole record: every read is one whole record, never a mix.
     void dongleRecordModeAndWholeRecord()
     {
+        // The answers carry the mode read before them: start from a valid
+        // mode, so that an answer read before the first mode was set (and
+        // stored after the last) leaves a valid one too.
+        SetDongleLedMode(1);
         std::atomic<int> tornReads{0};
         RunTogether(
             [&] {
