@@ -24,9 +24,10 @@ QStringList ConfiguredProductIds()
 {
     static const char *const keys[] = {"USB_PID", "Wireless_PID", "Wireless2_PID", "Wireless4_PID",
                                        "Wireless8_PID"};
+    const ConfigIniStore *config = ConfigIniStore::GetInstance();
     QStringList ids;
     for (const char *key : keys) {
-        for (const QString &id : ConfigIniStore::GetInstance()->ReadValueList(ConfigIniStore::OptionGroup(), QLatin1String(key))) {
+        for (const QString &id : config->ReadValueList(ConfigIniStore::OptionGroup(), QLatin1String(key))) {
             if (!id.isEmpty())
                 ids.append(id);
         }
