@@ -1,11 +1,15 @@
 // The generated pictures against their manifests: the line's colour is read
 // as a colour (never drawn as text), a glyph picture shows its glyph and
-// nothing else, and a pressed picture has the shape of the normal one.
+// nothing else, a pressed picture has the shape of the normal one, and a
+// picture stored with a palette holds exactly the pixels drawn.
 
 #include "ProgramFolder.h"
 
 #include "PictureManifest.h"
+#include "PicturePainter.h"
+#include "PictureStorage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -81,6 +85,28 @@ QImage GlyphAlone(const QString &glyph, const QSize &size)
     painter.setPen(Qt::white);
     painter.drawText(image.rect(), Qt::AlignCenter, glyph);
     return image;
+}
+
+// Pixels as the program sees them; a fully transparent pixel is one pixel
+// whatever colour it carries.
+QImage Seen(const QImage &picture)
+{
+    QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(argb.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            line[x] = qAlpha(line[x]) == 0 ? 0 : line[x];
+    }
+    return argb;
+}
+
+QImage ThroughPngFile(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QImage::fromData(bytes, "PNG");
 }
 
 int DifferentPixels(const QImage &a, const QImage &b)
@@ -176,6 +202,53 @@ private slots:
                 QVERIFY2(!word.contains(QStringLiteral("Color")),
                          qPrintable(spec.page + QLatin1Char('/') + spec.name + QStringLiteral(": ") + spec.label));
         }
+    }
+
+    void storageKeepsEveryPixel_data()
+    {
+        QTest::addColumn<int>("colours");
+        QTest::addColumn<bool>("transparentColoursVary");
+        QTest::addColumn<bool>("palette");
+
+        QTest::newRow("one colour") << 1 << false << true;
+        QTest::newRow("256 colours") << 256 << false << true;
+        // Colour under alpha 0 is invisible: these make one palette entry.
+        QTest::newRow("255 colours, transparent pixels of many colours") << 255 << true << true;
+        QTest::newRow("257 colours") << 257 << false << false;
+    }
+
+    void storageKeepsEveryPixel()
+    {
+        QFETCH(int, colours);
+        QFETCH(bool, transparentColoursVary);
+        QFETCH(bool, palette);
+        QImage drawn(40, 20, QImage::Format_ARGB32);
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int n = (y * drawn.width() + x) % (colours + (transparentColoursVary ? 1 : 0));
+                // Half-transparent colours too: alpha goes into the palette.
+                drawn.setPixel(x, y, n == colours ? qRgba(x * 6, y * 12, 7, 0) : qRgba(n, 255 - n, n / 2, 128 + n / 2));
+            }
+        }
+        const QImage stored = StoredPicture(drawn);
+        QCOMPARE(stored.format() == QImage::Format_Indexed8, palette);
+        QCOMPARE(Seen(ThroughPngFile(stored)), Seen(drawn));
+    }
+
+    // Every shipped picture, as the program loads it, is what the painter drew.
+    void shippedPicturesHoldWhatWasDrawn()
+    {
+        const PicturePainter painter(QStringLiteral(VELTRANE_SOURCE_DIR "/data/usersetting/Config.ini"));
+        int withPalette = 0;
+        for (const PictureSpec &spec : shipped) {
+            const QString where = spec.page + QLatin1Char('/') + spec.name;
+            const QImage loaded(PicturePath(spec));
+            QVERIFY2(!loaded.isNull(), qPrintable(where));
+            QVERIFY2(Seen(loaded) == Seen(painter.Draw(spec)), qPrintable(where));
+            withPalette += loaded.format() == QImage::Format_Indexed8;
+        }
+        // The flat pictures, nearly all, are palette images.
+        QVERIFY2(withPalette > shipped.size() * 3 / 4, qPrintable(QString::number(withPalette)));
     }
 
     // Pressed is a colour change: X.png and XClick.png cover the same area.

@@ -4,6 +4,7 @@
 
 #include "PictureManifest.h"
 #include "PicturePainter.h"
+#include "PictureStorage.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -75,7 +76,7 @@ int main(int argc, char *argv[])
     for (const PictureSpec &spec : manifest.Pictures()) {
         const QString folder = output.filePath(spec.page);
         const QString file = folder + QLatin1Char('/') + spec.name;
-        if (!QDir().mkpath(folder) || !painter.Draw(spec).save(file, "PNG")) {
+        if (!QDir().mkpath(folder) || !StoredPicture(painter.Draw(spec)).save(file, "PNG")) {
             err << "cannot write " << file << '\n';
             return 1;
         }
