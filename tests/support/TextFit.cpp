@@ -3,13 +3,31 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
+
+constexpr int buttonTextInset = 3;
+
+// A push or tool button has an edge, drawn by the style or by its picture,
+// unless its style sheet takes the border away and gives no picture (the
+// link-like buttons).
+bool HasEdge(const QAbstractButton *button)
+{
+    if (!qobject_cast<const QPushButton *>(button) && !qobject_cast<const QToolButton *>(button))
+        return false;
+    static const QRegularExpression noBorder(QStringLiteral("(^|[;{\\s])border\\s*:\\s*(0(px)?|none)\\s*[;}]"));
+    const QString style = button->styleSheet();
+    return !style.contains(noBorder) || style.contains(QLatin1String("background-image"))
+           || style.contains(QLatin1String("border-image"));
+}
 
 QString NameOf(const QWidget *widget)
 {
@@ -70,12 +88,15 @@ QRect TextRect(const QWidget *widget, QStringList *problems)
         const QString text = QString(button->text()).remove(QLatin1Char('&'));
         const QFontMetrics metrics = button->fontMetrics();
         QRect contents = button->rect();
-        if (qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button)) {
+        const bool leftAligned = qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button);
+        if (leftAligned) {
             QStyleOptionButton option;
             option.initFrom(button);
             contents = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+        } else if (HasEdge(button)) {
+            // Text that touches a button's edge reads as cut off.
+            contents.adjust(buttonTextInset, 0, -buttonTextInset, 0);
         }
-        const bool leftAligned = contents != button->rect();
         const QSize size(metrics.horizontalAdvance(text), qMin(contents.height(), metrics.height()));
         const QRect needed = QStyle::alignedRect(button->layoutDirection(),
                                                  leftAligned ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
