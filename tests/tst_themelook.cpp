@@ -7,6 +7,7 @@
 
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
+#include "platform/FrameFollower.h"
 #include "sensor/SensorDPI.h"
 #include "sensor/SensorDPIB.h"
 #include "widgets/ComboBoxStyle.h"
@@ -81,6 +82,9 @@ private:
 private slots:
     void initTestCase()
     {
+        // As the program's start does: under a window manager the windows
+        // then know where they stand.
+        FrameFollower::Start();
         ProgramFolder::UseBuiltWithLanguages();
         QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QProcess>
+#include <QRect>
+
+#include <memory>
+
+class XConnection;
+
+// A real window manager (openbox) on the test's X display (DISPLAY), and
+// what the X server itself says about windows: where a user sees them,
+// whatever the application believes.
+class WindowManager
+{
+public:
+    WindowManager();
+    // Stops the manager this object started.
+    ~WindowManager();
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+
+    // Whether openbox is installed; a test that needs it skips without.
+    static bool Installed();
+
+    // Starts openbox, replacing the manager that runs on the display, if
+    // any; true once the new one holds the display.
+    [[nodiscard]] bool Start();
+    // Stops the manager this object started; true once it has let the
+    // display go.
+    [[nodiscard]] bool Stop();
+    // The openbox process this object started, for a launcher to wait on.
+    QProcess &Process() { return process; }
+
+    // Whether a window manager holds the display now.
+    static bool Running();
+
+    // The window's place and size on the screen as the X server shows it;
+    // null when the window is not there.
+    static QRect ScreenGeometry(unsigned long window);
+    // Whether a manager has taken the window in: the window sits in a frame
+    // (its parent is not the root) and says it is shown (WM_STATE normal).
+    static bool Managed(unsigned long window);
+
+private:
+    // Held while the object lives: an X server started as xvfb-run starts it
+    // resets when its last client leaves, and a manager starting meanwhile
+    // would meet the reset.
+    std::unique_ptr<XConnection> display;
+    QProcess process;
+};
