@@ -149,3 +149,63 @@ bool WindowManager::Managed(unsigned long window)
         return false;
     return *static_cast<const uint32_t *>(xcb_get_property_value(property.get())) == normalState;
 }
+
+ScriptedFrame::ScriptedFrame() : display(std::make_unique<XConnection>()) {}
+
+ScriptedFrame::~ScriptedFrame()
+{
+    if (!frame)
+        return;
+    xcb_connection_t *connection = display->connection;
+    // A window gone meanwhile only answers with an error, which nobody reads.
+    if (taken)
+        xcb_reparent_window(connection, xcb_window_t(taken), display->root, 0, 0);
+    xcb_destroy_window(connection, xcb_window_t(frame));
+    (void)Synced();
+}
+
+bool ScriptedFrame::Synced() const
+{
+    xcb_connection_t *connection = display->connection;
+    XcbReply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return reply != nullptr && !xcb_connection_has_error(connection);
+}
+
+bool ScriptedFrame::Take(unsigned long window)
+{
+    if (!display->Usable() || frame)
+        return false;
+    xcb_connection_t *connection = display->connection;
+    const auto id = xcb_window_t(window);
+    XcbReply<xcb_get_geometry_reply_t> size(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (!size)
+        return false;
+    const QRect place = WindowManager::ScreenGeometry(window);
+
+    const uint32_t nudged[] = {uint32_t(place.x() + 1), uint32_t(place.y())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, nudged);
+    const uint32_t back[] = {uint32_t(place.x()), uint32_t(place.y())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, back);
+
+    const xcb_window_t created = xcb_generate_id(connection);
+    const uint32_t overrideRedirect = 1;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, created, display->root, 0, 0, size->width, size->height, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                      &overrideRedirect);
+    xcb_map_window(connection, created);
+    xcb_reparent_window(connection, id, created, 0, 0);
+    frame = created;
+    taken = window;
+    return Synced();
+}
+
+bool ScriptedFrame::MoveFrame(const QPoint &to)
+{
+    if (!frame)
+        return false;
+    const uint32_t place[] = {uint32_t(to.x()), uint32_t(to.y())};
+    xcb_configure_window(display->connection, xcb_window_t(frame), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    return Synced();
+}

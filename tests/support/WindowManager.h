@@ -48,3 +48,32 @@ private:
     std::unique_ptr<XConnection> display;
     QProcess process;
 };
+
+// What a reparenting window manager does, step by step, and nothing more: it
+// takes a window into a frame of its own still at (0, 0), the window's
+// configure notification of just before still unread, and moves the frame
+// later without telling the window. Without a manager on the display only.
+class ScriptedFrame
+{
+public:
+    ScriptedFrame();
+    // Puts the window back on the root, if it is still there, and removes
+    // the frame.
+    ~ScriptedFrame();
+    ScriptedFrame(const ScriptedFrame &) = delete;
+    ScriptedFrame &operator=(const ScriptedFrame &) = delete;
+
+    // Moves the window by a pixel and back (two configure notifications the
+    // application reads late), then takes it into a new frame at (0, 0); true
+    // once the server has done both.
+    [[nodiscard]] bool Take(unsigned long window);
+    // True once the server has moved the frame there.
+    [[nodiscard]] bool MoveFrame(const QPoint &to);
+
+private:
+    bool Synced() const;
+
+    std::unique_ptr<XConnection> display;
+    unsigned long frame = 0;
+    unsigned long taken = 0;
+};
