@@ -6,13 +6,16 @@
 // program believing its window stood at (0, 0)). Positions are the X
 // server's, never the program's own idea of them.
 
+#include "ChildProcess.h"
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "EventWait.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
+#include "SandboxHome.h"
 #include "WindowManager.h"
+#include "XvfbServer.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/PostMsg.h"
@@ -218,6 +221,7 @@ private slots:
             // the frame took it in, still at (0, 0): asked then, the server
             // answers (0, 0).
             scripted = std::make_unique<ScriptedFrame>();
+            QVERIFY(scripted->Nudge(window->winId()));
             QVERIFY(scripted->Take(window->winId()));
             QTRY_COMPARE_WITH_TIMEOUT(window->geometry().topLeft(), QPoint(0, 0), eventWaitLimitMs);
             // Then the frame goes where the window asked to stand, and the
@@ -283,6 +287,38 @@ private slots:
         colours->hide();
 
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    }
+
+    // The program follows its windows from its own start: its main window,
+    // taken into a frame that then moves without a word to it, is told where
+    // it stands. On an X server of its own with no manager.
+    void theProgramFollowsItsFrames()
+    {
+        if (!XvfbServer::Installed())
+            QSKIP("Xvfb is not installed");
+        XvfbServer server;
+        QVERIFY(!server.Display().isEmpty());
+        SandboxHome home;
+        QProcessEnvironment environment = ChildProcess::Environment(home);
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", server.Display());
+        QProcess program;
+        ChildProcess::StartProgram(program, environment);
+        QVERIFY(program.waitForStarted(eventWaitLimitMs));
+
+        ScriptedFrame frame(server.Display().toLatin1());
+        const unsigned long shown = frame.WaitForShownWindow(QSize(1020, 700));
+        QVERIFY(shown);
+        QVERIFY(frame.Take(shown));
+        QVERIFY(frame.WaitWatched());
+        // Somewhere the window never asked for: only the program's own
+        // following can learn it.
+        const QPoint elsewhere = frame.TakenFrom().topLeft() + QPoint(37, 23);
+        QVERIFY(frame.MoveFrame(elsewhere));
+        QVERIFY(frame.WaitTold(elsewhere));
+
+        program.kill();
+        program.waitForFinished(eventWaitLimitMs);
     }
 };
 

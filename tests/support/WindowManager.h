@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QRect>
 
@@ -56,19 +57,34 @@ private:
 class ScriptedFrame
 {
 public:
-    ScriptedFrame();
+    // On the X display named (DISPLAY's when empty).
+    explicit ScriptedFrame(const QByteArray &display = QByteArray());
     // Puts the window back on the root, if it is still there, and removes
     // the frame.
     ~ScriptedFrame();
     ScriptedFrame(const ScriptedFrame &) = delete;
     ScriptedFrame &operator=(const ScriptedFrame &) = delete;
 
-    // Moves the window by a pixel and back (two configure notifications the
-    // application reads late), then takes it into a new frame at (0, 0); true
-    // once the server has done both.
+    // Moves the window by a pixel and back: two configure notifications that
+    // an application busy meanwhile reads only after what comes next.
+    [[nodiscard]] bool Nudge(unsigned long window);
+    // Takes the window into a new frame at (0, 0); true once the server has
+    // done it.
     [[nodiscard]] bool Take(unsigned long window);
     // True once the server has moved the frame there.
     [[nodiscard]] bool MoveFrame(const QPoint &to);
+    // Where the taken window stood before.
+    QRect TakenFrom() const { return takenFrom; }
+
+    // A window of that size shown on the root (of another process, say);
+    // 0 when none came.
+    unsigned long WaitForShownWindow(const QSize &size);
+    // Whether another client (the window's owner) watches the frame's moves.
+    bool WaitWatched();
+    // Whether the taken window's owner was told (as a manager tells it) that
+    // the window stands at that place: a synthetic configure notification
+    // of the window, which this connection hears too.
+    bool WaitTold(const QPoint &place);
 
 private:
     bool Synced() const;
@@ -76,4 +92,5 @@ private:
     std::unique_ptr<XConnection> display;
     unsigned long frame = 0;
     unsigned long taken = 0;
+    QRect takenFrom;
 };
