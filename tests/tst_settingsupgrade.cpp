@@ -22,19 +22,19 @@
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "core/UiState.h"
+#include "core/UpgradePlan.h"
 #include "core/UpgradeRecords.h"
 #include "core/UserFolderTree.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "settings/FormSetting.h"
-#include "settings/RepairGlobals.h"
-#include "settings/SettingsUpgradeState.h"
 #include "settings/UpDateRepair.h"
 #include "settings/UpDateWarning.h"
 #include "shell/PreVier.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QThread>
 #include <QToolButton>
@@ -98,6 +98,24 @@ QString Status()
 QString LogPath()
 {
     return AppPaths::UserDir() + "/Exception/UpDateLog.txt";
+}
+
+// The dialog once a run has ended: its end text, OK to close it, nothing
+// disabled; bar -1 leaves the bar unchecked.
+void VerifyEndView(const QString &status, int bar)
+{
+    UpDateRepair *dialog = updateRepairDialog();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(Status(), status);
+    auto *ok = FindNamed<QToolButton>(dialog, "NewHong_2");
+    QVERIFY(ok->isVisible());
+    QCOMPARE(ok->text(), LanguageText(commonTexts, 0, "OK"));
+    auto *cancel = FindNamed<QToolButton>(dialog, "NewHong");
+    QVERIFY(cancel->isVisible());
+    QVERIFY(cancel->isEnabled());
+    QVERIFY(FindNamed<QToolButton>(dialog, "CloseButton")->isEnabled());
+    if (bar >= 0)
+        QCOMPARE(FindNamed<QProgressBar>(dialog, "progressBar_2")->value(), bar);
 }
 
 UpDateWarning *ShownWarning()
@@ -433,12 +451,27 @@ private slots:
         SetSelectedDevice(DeviceAllInfo());
     }
 
-    // A wired mouse and its 4K receiver, both older: the receiver first with
-    // the bar to half, then the mouse to the end; the new versions
-    // everywhere.
-    void bothPartsEndToEnd()
+    void runs_data()
     {
-        Scene s(World(0x0107, 0x0102), {Cable("v1.07"), Receiver("v1.02")}, Cable("v1.07"));
+        QTest::addColumn<int>("mouseFirmware");
+        QTest::addColumn<int>("receiverFirmware");
+        QTest::addColumn<QStringList>("images"); // handed to the library, in order
+        QTest::newRow("receiver only") << shippedMouse << 0x0102 << QStringList{"V25_RX4K"};
+        QTest::newRow("mouse only") << 0x0107 << shippedReceiver << QStringList{"V25_MOUSE"};
+        QTest::newRow("both") << 0x0107 << 0x0102 << QStringList{"V25_RX4K", "V25_MOUSE"};
+    }
+
+    // A wired mouse beside its 4K receiver, one or both older: the receiver
+    // goes first. The bar runs from 0 to 100 once (with two parts the
+    // receiver's half first), the dialog ends in its success view, and the
+    // new versions are shown everywhere.
+    void runs()
+    {
+        QFETCH(int, mouseFirmware);
+        QFETCH(int, receiverFirmware);
+        QFETCH(QStringList, images);
+        Scene s(World(mouseFirmware, receiverFirmware),
+                {Cable(Text(mouseFirmware)), Receiver(Text(receiverFirmware))}, Cable(Text(mouseFirmware)));
         PreVier summary;
         QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
         s.Start();
@@ -446,41 +479,37 @@ private slots:
         s.VerifyEnded();
 
         const QList<int> values = ProgressValues(progress);
-        const int half = values.indexOf(50);
-        QVERIFY(half > 0);
-        for (int i = 0; i < values.size(); ++i)
-            QVERIFY2(i <= half ? values.at(i) <= 50 : values.at(i) >= 50, qPrintable(QString::number(i)));
+        QVERIFY(!values.isEmpty());
         QCOMPARE(values.first(), 0);
         QCOMPARE(values.last(), 100);
+        for (int i = 1; i < values.size(); ++i)
+            QVERIFY2(values.at(i - 1) <= values.at(i), qPrintable(QString::number(i)));
+        if (images.size() == 2) {
+            // The receiver's end is the bar's half; the mouse never goes below.
+            const int half = values.indexOf(50);
+            QVERIFY(half > 0);
+            QVERIFY(values.at(half + 1) >= 50);
+        }
         QCOMPARE(EndStates(progress), QList<int>{2});
+        VerifyEndView(LanguageText(updateTexts, 0, "DialogUpgradeSuccess"), 100);
 
+        const QList<HidSimCall> starts = SimCallLog::Calls("UsbUpgrade_Start");
+        QCOMPARE(starts.size(), images.size());
+        for (int i = 0; i < images.size(); ++i) {
+            QFile image(ProgramFolder::Built() + "/bin/" + images.at(i) + ".bin");
+            QCOMPARE(SimCallLog::Argument(starts.at(i), "length"), QString::number(image.size()));
+        }
         QCOMPARE(SimWorldScope::Firmware("rx25"), shippedReceiver);
         QCOMPARE(SimWorldScope::Firmware("mouse25"), shippedMouse);
-        QCOMPARE(SimCallLog::Calls("UsbUpgrade_Start").size(), 2);
         QCOMPARE(FindNamed<QLabel>(s.page.get(), "label_5")->text(), Text(shippedReceiver));
         QCOMPARE(FindNamed<QLabel>(s.page.get(), "label_7")->text(), Text(shippedMouse));
         QCOMPARE(FindNamed<QLabel>(&summary, "DongleValue")->text(), Text(shippedReceiver));
         QCOMPARE(FindNamed<QLabel>(&summary, "MouseValue")->text(), Text(shippedMouse));
-        QCOMPARE(UpgradeRecords::MouseVersion("7", "25"), Text(shippedMouse));
+        // Only a flashed mouse leaves its version in the registry.
+        QCOMPARE(UpgradeRecords::MouseVersion("7", "25"),
+                 images.contains("V25_MOUSE") ? Text(shippedMouse) : QString());
         QCOMPARE(SelectedDevice().firmwareVersion, Text(shippedMouse));
         QVERIFY(UpgradeRecords::UpdateFailFields().isEmpty());
-    }
-
-    // Only the mouse is older: one flashing, of the mouse image.
-    void onlyTheMouse()
-    {
-        Scene s(World(0x0107, shippedReceiver), {Cable("v1.07"), Receiver(Text(shippedReceiver))}, Cable("v1.07"));
-        QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
-        s.Start();
-        s.Run();
-        s.VerifyEnded();
-        const QList<HidSimCall> starts = SimCallLog::Calls("UsbUpgrade_Start");
-        QCOMPARE(starts.size(), 1);
-        QFile image(ProgramFolder::Built() + "/bin/V25_MOUSE.bin");
-        QCOMPARE(SimCallLog::Argument(starts.first(), "length"), QString::number(image.size()));
-        QCOMPARE(SimWorldScope::Firmware("mouse25"), shippedMouse);
-        QCOMPARE(ProgressValues(progress).last(), 100);
-        QCOMPARE(EndStates(progress), QList<int>{2});
     }
 
     void earlyEnds_data()
@@ -596,25 +625,45 @@ private slots:
         QCOMPARE(warning->findChild<QLabel *>("label")->text(), expected);
     }
 
-    // The receiver goes away halfway: the part fails, the page stays, closing
-    // the dialog goes back to the device list, whose repair brings the
-    // receiver back to the shipped version once it is plugged in again.
-    void receiverUnpluggedWhileFlashing()
+    void unpluggedWhileFlashing_data()
     {
-        Scene s(World(shippedMouse, 0x0102), {Cable(Text(shippedMouse)), Receiver("v1.02")}, Cable(Text(shippedMouse)));
-        QVERIFY(HidSim_UnplugDuringUpgrade("rx25", 50));
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("the receiver") << "rx25" << "211,4,7,25";
+        QTest::newRow("the mouse") << "mouse25" << "210,4,7,25";
+    }
+
+    // The part being flashed goes away halfway: it fails, the dialog ends in
+    // its failure view with the record kept and nothing disabled, the page
+    // stays, and closing the dialog goes back to the device list. There the
+    // repair brings a receiver back to the shipped version once it is
+    // plugged in again.
+    void unpluggedWhileFlashing()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, record);
+        const bool receiver = device == "rx25";
+        const int mouseFirmware = receiver ? shippedMouse : 0x0107;
+        const int receiverFirmware = receiver ? 0x0102 : shippedReceiver;
+        Scene s(World(mouseFirmware, receiverFirmware),
+                {Cable(Text(mouseFirmware)), Receiver(Text(receiverFirmware))}, Cable(Text(mouseFirmware)));
+        QVERIFY(HidSim_UnplugDuringUpgrade(qPrintable(device), 50));
         QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
         QSignalSpy mainPage(PostMsg::GetInstance(), &PostMsg::SigChangeMainDialog);
         s.Start();
         s.Run();
         s.VerifyEnded();
         QCOMPARE(EndStates(progress), QList<int>{1});
-        QCOMPARE(UpgradeRecords::UpdateFailFields().join(','), QString("211,4,7,25"));
+        QCOMPARE(UpgradeRecords::UpdateFailFields().join(','), record);
+        VerifyEndView(LanguageText(updateTexts, 0, "DialogUpgradeFail"), -1);
         QVERIFY(s.page);
         QTest::mouseClick(FindNamed<QToolButton>(updateRepairDialog(), "NewHong"), Qt::LeftButton);
         QVERIFY(!updateRepairDialog()->isVisible());
         QCOMPARE(mainPage.size(), 1);
         QCOMPARE(mainPage.first().first().toInt(), 0);
+        QCOMPARE(UpgradeRecords::UpdateFailFields().join(','), record);
+        if (!receiver)
+            return;
 
         devicePageActive = 0;
         QVERIFY(HidSim_SetPlugged("rx25", true));

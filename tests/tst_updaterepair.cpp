@@ -21,11 +21,11 @@
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "core/UiState.h"
+#include "core/UpgradePlan.h"
 #include "core/UpgradeRecords.h"
 #include "core/UserRegistry.h"
 #include "platform/Registry.h"
 #include "shell/DialogChange.h"
-#include "settings/RepairGlobals.h"
 #include "settings/UpDateRepair.h"
 
 #include <QLabel>
