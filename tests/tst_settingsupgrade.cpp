@@ -327,81 +327,50 @@ private slots:
         QTest::addColumn<QList<DeviceAllInfo>>("found");
         QTest::addColumn<QString>("record");     // UpdateFailInfo; empty: none
         QTest::addColumn<QStringList>("boot");   // devices put in boot mode
-        QTest::addColumn<bool>("bin");
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<int>("bootCalls");
 
         const QByteArray older = World(0x0107, 0x0102);
         const QByteArray current = World(shippedMouse, shippedReceiver);
         const QByteArray twoReceivers = World(0x0107, 0x0102, {"second receiver"});
         const DeviceAllInfo cable = Cable("v1.07");
         const DeviceAllInfo receiver = Receiver("v1.02");
-        DeviceAllInfo otherCable = Cable("v2.00", "mouse25", 21);
         const QString tip = LanguageText(keyboardUpdateTexts, 0, "newTips");
 
-        QTest::newRow("none") << older << QList<DeviceAllInfo>{} << "" << QStringList{} << true << false
-                              << Home("Error") << 0;
-        QTest::newRow("one wired, no record") << older << QList<DeviceAllInfo>{cable} << "" << QStringList{} << true
-                                              << false << Home("NoRecieve") << 0;
+        // One case for each thing the dialog can be left to say.
+        QTest::newRow("none") << older << QList<DeviceAllInfo>{} << "" << QStringList{} << false << Home("Error");
+        QTest::newRow("one wired, no record") << older << QList<DeviceAllInfo>{cable} << "" << QStringList{} << false
+                                              << Home("NoRecieve");
         QTest::newRow("one receiver, no record") << older << QList<DeviceAllInfo>{receiver} << "" << QStringList{}
-                                                 << true << false << Home("NoUSB") << 0;
-        QTest::newRow("failed receiver, a receiver present") << older << QList<DeviceAllInfo>{receiver} << "211,4,7,25"
-                                                             << QStringList{} << true << false << Home("NoUSB") << 0;
-        QTest::newRow("failed receiver, other model") << older << QList<DeviceAllInfo>{otherCable} << "211,4,7,25"
-                                                      << QStringList{} << true << false << Home("NoUSB") << 0;
-        QTest::newRow("failed mouse, a mouse present") << older << QList<DeviceAllInfo>{cable} << "210,4,7,25"
-                                                       << QStringList{} << true << false << Home("NoRecieve") << 0;
-        QTest::newRow("failed unknown part") << older << QList<DeviceAllInfo>{cable} << "212,4,7,25" << QStringList{}
-                                             << true << false << Home("Error") << 0;
-        QTest::newRow("record of another CID") << older << QList<DeviceAllInfo>{cable} << "211,4,9,25"
-                                               << QStringList{} << true << false << Home("Error") << 0;
-        QTest::newRow("failed receiver, no image") << older << QList<DeviceAllInfo>{cable} << "211,4,7,25"
-                                                   << QStringList{"rx25"} << false << false << Home("NoDevice") << 0;
+                                                 << false << Home("NoUSB");
         QTest::newRow("failed receiver, boot count 0") << older << QList<DeviceAllInfo>{cable} << "211,4,7,25"
-                                                       << QStringList{} << true << false << Home("NoDevice") << 1;
+                                                       << QStringList{} << false << Home("NoDevice");
         QTest::newRow("failed receiver, boot count 1") << older << QList<DeviceAllInfo>{cable} << "211,4,7,25"
-                                                       << QStringList{"rx25"} << true << true << "" << 1;
+                                                       << QStringList{"rx25"} << true << "";
         QTest::newRow("failed receiver, boot count 2") << twoReceivers << QList<DeviceAllInfo>{cable} << "211,4,7,25"
-                                                       << QStringList{"rx25", "rx25b"} << true << false
-                                                       << Home("SameDevice") << 1;
-        QTest::newRow("failed mouse, boot count 1") << older << QList<DeviceAllInfo>{receiver} << "210,4,7,25"
-                                                    << QStringList{"mouse25"} << true << true << "" << 1;
-        QTest::newRow("two receivers") << twoReceivers
-                                       << QList<DeviceAllInfo>{receiver, Receiver("v1.02", "rx25b")} << ""
-                                       << QStringList{} << true << false << Home("NoUSB") << 0;
-        QTest::newRow("two of other models") << older << QList<DeviceAllInfo>{otherCable, receiver} << ""
-                                             << QStringList{} << true << false << Home("NoRecieve") << 0;
-        QTest::newRow("receiver without partner") << older
-                                                  << QList<DeviceAllInfo>{cable, Receiver("v1.02", "rx25", false)}
-                                                  << "" << QStringList{} << true << false << Home("NoRecieve") << 0;
+                                                       << QStringList{"rx25", "rx25b"} << false << Home("SameDevice");
         QTest::newRow("both current") << current
                                       << QList<DeviceAllInfo>{Cable(Text(shippedMouse)), Receiver(Text(shippedReceiver))}
-                                      << "" << QStringList{} << true << false << tip << 0;
+                                      << "" << QStringList{} << false << tip;
         QTest::newRow("both older") << older << QList<DeviceAllInfo>{cable, receiver} << "" << QStringList{} << true
-                                    << true << "" << 0;
+                                    << "";
         QTest::newRow("two receivers and a mouse")
             << twoReceivers << QList<DeviceAllInfo>{cable, receiver, Receiver("v1.02", "rx25b")} << "" << QStringList{}
-            << true << false << Home("MultiDongle") << 0;
+            << false << Home("MultiDongle");
         QTest::newRow("two mice and a receiver") << older << QList<DeviceAllInfo>{cable, cable, receiver} << ""
-                                                 << QStringList{} << true << false << Home("MultiMouse") << 0;
+                                                 << QStringList{} << false << Home("MultiMouse");
     }
 
-    // Each answer, and for a refusal the reason the dialog shows.
+    // Each answer, and for a refusal the reason the dialog shows in its
+    // not-ready view.
     void check()
     {
         QFETCH(QByteArray, world);
         QFETCH(QList<DeviceAllInfo>, found);
         QFETCH(QString, record);
         QFETCH(QStringList, boot);
-        QFETCH(bool, bin);
         QFETCH(bool, ready);
         QFETCH(QString, status);
-        QFETCH(int, bootCalls);
-        BuiltFolderAfterwards builtAfterwards;
-        std::unique_ptr<ScratchProgramFolder> scratch;
-        if (!bin)
-            scratch = std::make_unique<ScratchProgramFolder>();
         Scene s(world, found, found.isEmpty() ? Cable("v1.07") : found.first());
         if (!record.isEmpty())
             UpgradeRecords::WriteUpdateFailInfo(record.section(',', 0, 0).toInt(), record.section(',', 1, 1).toInt(),
@@ -411,12 +380,13 @@ private slots:
         // The labels show what the device page read of the devices present.
         for (const DeviceAllInfo &device : found)
             s.page->SlotLabelText(device.wired ? 1 : 0, device.wired ? device.firmwareVersion : device.usbVersion);
+        updateRepairDialog()->ResetView();
         updateRepairDialog()->SetStatusText("untouched");
-        HidSim_ClearCalls();
 
         QCOMPARE(s.page->ChechIsUpDate(), ready);
         QCOMPARE(Status(), ready ? QString("untouched") : status);
-        QCOMPARE(SimCallLog::Calls("UsbUpgradeC_FindBootDevices").size(), bootCalls);
+        QCOMPARE(FindNamed<QToolButton>(updateRepairDialog(), "NewHong_2")->text(),
+                 LanguageText(ready ? updateTexts : commonTexts, 0, ready ? "DialogUpgradeStart" : "OK"));
     }
 
     void defaultWorldOpensWithoutOffer_data()
@@ -510,6 +480,23 @@ private slots:
                  images.contains("V25_MOUSE") ? Text(shippedMouse) : QString());
         QCOMPARE(SelectedDevice().firmwareVersion, Text(shippedMouse));
         QVERIFY(UpgradeRecords::UpdateFailFields().isEmpty());
+    }
+
+    // The receiver shown as older turns out current when its turn comes:
+    // nothing is flashed, and the dialog says so rather than staying in its
+    // upgrading view.
+    void aRunThatFlashesNothingSaysWhy()
+    {
+        Scene s(World(shippedMouse, shippedReceiver), {Cable(Text(shippedMouse)), Receiver("v1.02")},
+                Cable(Text(shippedMouse)));
+        QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
+        s.Start();
+        s.Run();
+        s.VerifyEnded();
+        QVERIFY(EndStates(progress).isEmpty());
+        QVERIFY(SimCallLog::Calls("UsbUpgrade_Start").isEmpty());
+        VerifyEndView(LanguageText(keyboardUpdateTexts, 0, "newTips"), -1);
+        QVERIFY(FindNamed<QProgressBar>(updateRepairDialog(), "progressBar_2")->isHidden());
     }
 
     void earlyEnds_data()

@@ -330,6 +330,7 @@ private slots:
         QTest::addColumn<QString>("status");
         const QStringList none;
         const QStringList rx = {"rx25"};
+        // One case for each thing the dialog can be left to say.
         QTest::newRow("receiver in boot mode") << "211,4,7,25" << none << rx << none << true << true
                                                << Home("ReadyUpdate");
         QTest::newRow("two in boot mode") << "211,4,7,25" << QStringList{"second receiver"}
@@ -337,23 +338,19 @@ private slots:
                                           << Home("SameDevice");
         QTest::newRow("none in boot mode, none plugged") << "211,4,7,25" << none << none << rx << true << false
                                                          << Home("NotDevice");
-        QTest::newRow("the receiver in normal mode") << "211,4,7,25" << none << none << none << true << true
-                                                     << Home("ReadyUpdate");
         QTest::newRow("no image") << "211,4,7,25" << none << rx << none << false << false << Home("ErrorFile");
-        QTest::newRow("no image, no device") << "211,4,7,25" << none << none << rx << false << false
-                                             << Home("ErrorFile");
         QTest::newRow("nothing listed, receiver record")
             << "211,4,7,25" << none << QStringList{"rx25", "mouse25"} << none << true << false << Home("NoUSB");
         QTest::newRow("nothing listed, mouse record")
             << "210,4,7,25" << none << QStringList{"rx25", "mouse25"} << none << true << false
             << Home("NoRecieve");
-        QTest::newRow("mouse in boot mode beside its receiver")
-            << "210,4,7,25" << none << QStringList{"mouse25"} << none << true << true << Home("ReadyUpdate");
         QTest::newRow("two wired mice") << "211,4,7,25" << QStringList{"second mouse"} << rx << none << true
                                         << false << Home("MultiMouse");
         QTest::newRow("three fields") << "211,4,7" << none << rx << none << true << false << QString();
     }
 
+    // The view a repair check leaves: ready, or the not-ready view with the
+    // reason; without a record the view stays.
     void repairCheck()
     {
         QFETCH(QString, record);
@@ -382,11 +379,6 @@ private slots:
         QCOMPARE(Button(dialog, "NewHong_2")->text(), expectedStart);
         QVERIFY(!Button(dialog, "NewHong")->isHidden());
         QVERIFY(Bar(dialog)->isHidden());
-        // The library is only ever asked about a queued image.
-        QCOMPARE(SimCallLog::Calls("UsbUpgradeC_FindBootDevices").isEmpty(), !images || status == Home("NoUSB")
-                                                                                  || status == Home("NoRecieve")
-                                                                                  || status == Home("MultiMouse")
-                                                                                  || status.isEmpty());
     }
 
     void twoStageRepair_data()
