@@ -13,6 +13,7 @@
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
+#include "UpgradeWorld.h"
 #include "core/AppPaths.h"
 #include "core/DeviceDataCallback.h"
 #include "core/DeviceGlobals.h"
@@ -44,45 +45,11 @@
 
 namespace {
 
-constexpr int shippedMouse = 0x0108;
-constexpr int shippedReceiver = 0x0103;
-
-// A model-25 mouse on its cable beside its 4K receiver; more devices by name.
-QByteArray World(int mouseFirmware, int receiverFirmware, const QStringList &extra = {})
-{
-    QByteArray receivers = QStringLiteral(R"({"id": "rx25", "kind": 1, "vid": "3A1F", "pid": "0F14",
-        "address": "252525", "firmware": %1})").arg(receiverFirmware).toUtf8();
-    QByteArray mice = QStringLiteral(R"({"id": "mouse25", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10",
-        "receiver": "rx25", "cabled": true, "firmware": %1})").arg(mouseFirmware).toUtf8();
-    if (extra.contains("second receiver"))
-        receivers += R"(, {"id": "rx25b", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25,
-                           "address": "262626", "firmware": 258})";
-    return "{\"receivers\": [" + receivers + "], \"mice\": [" + mice + "]}";
-}
+using namespace UpgradeWorld;
 
 QString Text(int version)
 {
     return VersionText(version);
-}
-
-// Records as the enumeration makes them; the paths are the world's default
-// ones, known before the world is loaded.
-DeviceAllInfo Cable(const QString &version, const char *id = "mouse25", quint8 mid = 25)
-{
-    DeviceAllInfo device = DeviceLinkState::Record(id, 2, 7, mid);
-    device.path = QStringLiteral("sim-hid/3A1F/0F10/") + QLatin1String(id);
-    device.firmwareVersion = version;
-    return device;
-}
-
-DeviceAllInfo Receiver(const QString &version, const char *id = "rx25", bool paired = true)
-{
-    DeviceAllInfo device = DeviceLinkState::Record(id, 1, 7, 25);
-    device.path = QStringLiteral("sim-hid/3A1F/0F14/") + QLatin1String(id);
-    device.usbVersion = version;
-    if (paired)
-        device.pairedAddress = QByteArray::fromHex("252525");
-    return device;
 }
 
 QString Home(const char *key)
@@ -227,26 +194,6 @@ struct BuiltFolderAfterwards
 {
     ~BuiltFolderAfterwards() { ProgramFolder::UseBuilt(); }
 };
-
-QList<int> ProgressValues(const QSignalSpy &spy)
-{
-    QList<int> values;
-    for (const QList<QVariant> &call : spy) {
-        if (call.at(1).toInt() == 0)
-            values << call.at(0).toInt();
-    }
-    return values;
-}
-
-QList<int> EndStates(const QSignalSpy &spy)
-{
-    QList<int> states;
-    for (const QList<QVariant> &call : spy) {
-        if (call.at(1).toInt() != 0)
-            states << call.at(1).toInt();
-    }
-    return states;
-}
 
 } // namespace
 

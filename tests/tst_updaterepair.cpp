@@ -13,6 +13,7 @@
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
+#include "UpgradeWorld.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DeviceListScan.h"
@@ -40,18 +41,10 @@ namespace {
 constexpr quint32 newReceiverVersion = 0x0312;
 constexpr quint32 newMouseVersion = 0x0407;
 
-// A model-25 mouse on its cable beside its 4K receiver; more devices by name.
+// The model-25 pair at the library's default versions; more devices by name.
 QByteArray World(const QStringList &extra = {})
 {
-    QByteArray receivers = R"({"id": "rx25", "kind": 1, "vid": "3A1F", "pid": "0F14", "address": "252525"})";
-    QByteArray mice = R"({"id": "mouse25", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rx25",
-                          "cabled": true})";
-    if (extra.contains("second receiver"))
-        receivers += R"(, {"id": "rx25b", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25,
-                           "address": "262626"})";
-    if (extra.contains("second mouse"))
-        mice += R"(, {"id": "mouse21", "cid": 7, "mid": 21, "vid": "3A1F", "pid": "0F10", "cabled": true})";
-    return "{\"receivers\": [" + receivers + "], \"mice\": [" + mice + "]}";
+    return UpgradeWorld::World(0, 0, extra);
 }
 
 QToolButton *Button(UpDateRepair &dialog, const char *name)

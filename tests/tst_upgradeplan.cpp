@@ -12,6 +12,7 @@
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
+#include "UpgradeWorld.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DeviceListScan.h"
@@ -32,49 +33,14 @@
 
 namespace {
 
-constexpr int shippedMouse = 0x0108;
-constexpr int shippedReceiver = 0x0103;
+using namespace UpgradeWorld;
+
 constexpr int mouseType = FirmwareImageHeader::mouseImageType;
 constexpr int receiverType = FirmwareImageHeader::receiverImageType;
-
-// A model-25 mouse on its cable beside its 4K receiver; more devices by name.
-QByteArray World(int mouseFirmware, int receiverFirmware, const QStringList &extra = {})
-{
-    QByteArray receivers = QStringLiteral(R"({"id": "rx25", "kind": 1, "vid": "3A1F", "pid": "0F14",
-        "address": "252525", "firmware": %1})").arg(receiverFirmware).toUtf8();
-    QByteArray mice = QStringLiteral(R"({"id": "mouse25", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10",
-        "receiver": "rx25", "cabled": true, "firmware": %1})").arg(mouseFirmware).toUtf8();
-    if (extra.contains("second receiver"))
-        receivers += R"(, {"id": "rx25b", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25,
-                           "address": "262626", "firmware": 258})";
-    if (extra.contains("second mouse"))
-        mice += R"(, {"id": "mouse21", "cid": 7, "mid": 21, "vid": "3A1F", "pid": "0F10", "cabled": true})";
-    return "{\"receivers\": [" + receivers + "], \"mice\": [" + mice + "]}";
-}
 
 QString Text(int version)
 {
     return VersionText(version);
-}
-
-// Records as the enumeration makes them; the paths are the world's default
-// ones, known before the world is loaded.
-DeviceAllInfo Cable(const QString &version, const char *id = "mouse25", quint8 mid = 25)
-{
-    DeviceAllInfo device = DeviceLinkState::Record(id, 2, 7, mid);
-    device.path = QStringLiteral("sim-hid/3A1F/0F10/") + QLatin1String(id);
-    device.firmwareVersion = version;
-    return device;
-}
-
-DeviceAllInfo Receiver(const QString &version, const char *id = "rx25", bool paired = true)
-{
-    DeviceAllInfo device = DeviceLinkState::Record(id, 1, 7, 25);
-    device.path = QStringLiteral("sim-hid/3A1F/0F14/") + QLatin1String(id);
-    device.usbVersion = version;
-    if (paired)
-        device.pairedAddress = QByteArray::fromHex("252525");
-    return device;
 }
 
 // The bar's values while a stage runs from one mark to another: the
@@ -85,26 +51,6 @@ QList<int> Bar(int from, int to)
     for (int tenth = 0; tenth <= 10; ++tenth)
         values << from + tenth * (to - from) / 10;
     return values;
-}
-
-QList<int> ProgressValues(const QSignalSpy &spy)
-{
-    QList<int> values;
-    for (const QList<QVariant> &call : spy) {
-        if (call.at(1).toInt() == 0)
-            values << call.at(0).toInt();
-    }
-    return values;
-}
-
-QList<int> EndStates(const QSignalSpy &spy)
-{
-    QList<int> states;
-    for (const QList<QVariant> &call : spy) {
-        if (call.at(1).toInt() != 0)
-            states << call.at(1).toInt();
-    }
-    return states;
 }
 
 // The built program folder again once a scratch one (declared after this)
