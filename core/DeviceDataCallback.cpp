@@ -7,7 +7,7 @@
 #include "core/ImageLock.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
-#include "core/UserRegistry.h"
+#include "core/UpgradeRecords.h"
 #include "platform/hidusb/HIDUsb.h"
 
 namespace {
@@ -251,10 +251,10 @@ void VersionReport()
     const QString text = VersionText(version);
     SetSelectedDeviceFirmwareVersion(text);
     PostMsg::GetInstance()->EmitSigSetver(0);
-    const QString name = QLatin1String(Registry::mouseVersionPrefix)
-                         + ProductModels::CidText()
-                         + Config()->ReadValue(DriveGroup(selected), QStringLiteral("MID"));
-    UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey), name, text);
+    // Not kept, the card opening compares with the version stored before; the
+    // registry has warned, and the next version report writes it again.
+    (void)UpgradeRecords::WriteMouseVersion(ProductModels::CidText(),
+                                            Config()->ReadValue(DriveGroup(selected), QStringLiteral("MID")), text);
 }
 
 } // namespace
