@@ -52,24 +52,18 @@ bool IsFastRate(int code)
     return code == 16 || code == 32 || code == 64;
 }
 
-bool IsFastReceiver(int kind)
+// The rate range SensorRate offers for the fastest rate of a device kind;
+// -1 for none.
+int RateRangeOf(quint8 kind)
 {
-    return kind == 1 || kind == 4 || kind == 5;
-}
-
-// The rate range SensorRate offers for a receiver kind; -1 for none.
-int RateRangeOf(int kind)
-{
-    switch (kind) {
-    case 0:
-    case 2:
+    switch (FastestRateOfKind(kind)) {
+    case 1000:
         return 0;
-    case 1:
+    case 4000:
         return 1;
-    case 4:
+    case 2000:
         return 2;
-    case 3:
-    case 5:
+    case 8000:
         return 3;
     default:
         return -1;
@@ -273,7 +267,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     if (!HasFeature(supportSensorModeSel))
         ui->ModelChoose->setEnabled(false);
-    else if (wired || (IsFastReceiver(device.deviceKind) && IsFastRate(image.reportRate)))
+    else if (wired || (IsFastReceiverKind(device.deviceKind) && IsFastRate(image.reportRate)))
         ShowCordedMode();
     else
         ShowImageSensorMode(image.sensorMode);
@@ -457,7 +451,7 @@ void Sensor::SlotHideModel(int flag)
         return;
     if (flag == 0 && !IsWiredKind(device.deviceKind))
         ShowImageSensorMode(DeviceImageCopy().sensorMode);
-    else if (flag == 1 && IsFastReceiver(device.deviceKind))
+    else if (flag == 1 && IsFastReceiverKind(device.deviceKind))
         ShowCordedMode();
 }
 
