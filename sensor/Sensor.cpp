@@ -16,6 +16,7 @@
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
 #include "core/HubConnect.h"
+#include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/Pictures.h"
@@ -30,15 +31,10 @@ constexpr int sensorModeRows = 3;
 constexpr int wiredRateIndex = 3;          // 1000 Hz
 constexpr int defaultPerformanceTimeIndex = 2;
 
-// Report rate codes by rate index.
-constexpr int rateCodes[] = {8, 4, 2, 1, 16, 32, 64};
-// Performance time codes (tens of seconds) by PerformanceOpen index.
-constexpr int performanceTimeCodes[] = {1, 3, 6, 12, 18, 30, 60, 90};
-
 constexpr int tipsY = 361;
 
 template <size_t N>
-int IndexOf(const int (&codes)[N], int code)
+int IndexOf(const std::array<int, N> &codes, int code)
 {
     for (size_t i = 0; i < N; ++i) {
         if (codes[i] == code)
@@ -259,7 +255,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     const DeviceAllInfo device = SelectedDevice();
     const bool wired = IsWiredKind(device.deviceKind);
-    const int rateIndex = IndexOf(rateCodes, image.reportRate);
+    const int rateIndex = IndexOf(reportRateCodes, image.reportRate);
     if (rateIndex >= 0)
         ui->frameRate->SetRate(rateIndex);
     if (wired && (image.reportRate == 16 || image.reportRate == 32))
@@ -437,7 +433,7 @@ void Sensor::SlotUpDataDPI(int level)
 
 void Sensor::SlotUpDataReportRate(int code)
 {
-    const int rateIndex = IndexOf(rateCodes, code);
+    const int rateIndex = IndexOf(reportRateCodes, code);
     if (rateIndex < 0)
         return;
     ui->frameRate->SetRate(rateIndex);
