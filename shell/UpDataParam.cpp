@@ -14,6 +14,7 @@
 #include "core/OpenedDeviceCache.h"
 #include "core/ProgramTimer.h"
 #include "core/TimeSource.h"
+#include "core/TraceCategories.h"
 
 #include <QDebug>
 
@@ -87,12 +88,12 @@ void UpDataParam::onTimeupDestroy()
         RunResetWait();
         return;
     }
-    qDebug("z");
+    qCDebug(lcFrame, "z");
     if (importPending) {
         RunImport();
         return;
     }
-    qDebug("x");
+    qCDebug(lcFrame, "x");
     if (!flashDataReceived.load()) {
         ReplayCacheAfterMissedHandshake();
         return;
@@ -166,7 +167,7 @@ void UpDataParam::ReplayCacheAfterMissedHandshake()
 
 void UpDataParam::RunNormalWait()
 {
-    qDebug("v");
+    qCDebug(lcFrame, "v");
     const bool acknowledged = WaitForPages();
     if (acknowledged) {
         sensorPageRefreshed = false;
@@ -174,10 +175,10 @@ void UpDataParam::RunNormalWait()
         buttonPageRefreshed = false;
     }
     close();
-    qDebug("vvv");
+    qCDebug(lcFrame, "vvv");
     if (!acknowledged)
         PostMsg::GetInstance()->EmitSigMouseOffLineo(1);
-    qDebug("vv");
+    qCDebug(lcFrame, "vv");
     FlashDataMap cached;
     // Only a first cache for an offline start later; a refused write has been
     // logged and the next leave tries again.
