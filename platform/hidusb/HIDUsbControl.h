@@ -13,8 +13,9 @@
 // the next source is tried.
 //
 // The file the world came from is watched (in the application's thread, when
-// there is an application object) until the world is reset or replaced. An
-// edit that is a valid world is merged into the running one: devices that
+// there is an application object) until the world is reset or replaced,
+// however it is saved: in place, or replaced by a file renamed over it or by
+// deleting and creating it. An edit that is a valid world is merged into the running one: devices that
 // are new arrive, devices no longer listed leave, and for the others only
 // "plugged" (receiver), "cabled" and "on" (mouse) follow the file, with the
 // hot-plug calls that HidSim_SetPlugged and HidSim_SetMousePower make; every
