@@ -147,7 +147,8 @@ private slots:
         row("8000 Hz", "", [](FlashDataMap &i) { i.reportRate = 64; });
         row("report rate 3", "report rate holds 3", [](FlashDataMap &i) { i.reportRate = 3; });
         row("current level the last", "", [](FlashDataMap &i) { i.currentDpiLevel = uint8_t(i.dpiLevelCount - 1); });
-        row("current level past the count", "current DPI level holds 6", [](FlashDataMap &i) { i.currentDpiLevel = 6; });
+        row("current level past the count", "current DPI level holds 6",
+            [](FlashDataMap &i) { i.currentDpiLevel = 6; });
         row("both fast-click bits", "", [](FlashDataMap &i) { i.fastClickFlags = 3; });
         row("fast click 0xFF", "fast click holds 255", [](FlashDataMap &i) { i.fastClickFlags = 0xFF; });
         row("lift-off 0.7 mm", "", [](FlashDataMap &i) { i.liftOffDistance = 3; });
@@ -169,7 +170,8 @@ private slots:
         row("sensor mode 2", "sensor mode holds 2", [](FlashDataMap &i) { i.sensorMode = 2; });
         row("DPI light breathing", "", [](FlashDataMap &i) { i.dpiLedMode = 2; });
         row("DPI light effect 3", "DPI light effect holds 3", [](FlashDataMap &i) { i.dpiLedMode = 3; });
-        row("DPI light brightness 127", "DPI light brightness holds 127", [](FlashDataMap &i) { i.dpiLedBrightness = 127; });
+        row("DPI light brightness 127", "DPI light brightness holds 127",
+            [](FlashDataMap &i) { i.dpiLedBrightness = 127; });
         row("DPI light speed 0", "DPI light speed holds 0", [](FlashDataMap &i) { i.dpiLedSpeed = 0; });
         row("light effect 7", "light effect holds 7", [](FlashDataMap &i) { i.lightMode = 7; });
         row("light brightness 10", "light brightness holds 10", [](FlashDataMap &i) { i.lightBrightness = 10; });
@@ -179,16 +181,22 @@ private slots:
         row("level in a range the model has not", "DPI level 2 range holds 17",
             [](FlashDataMap &i) { i.dpiLevels[1].rangeBits = 0x11; });
         row("code bits 8-9 of this sensor", "", [](FlashDataMap &i) { i.dpiLevels[0].rangeBits = 0x88; });
-        row("code bits 8-9 of x only", "DPI level 1 range holds 8", [](FlashDataMap &i) { i.dpiLevels[0].rangeBits = 0x08; });
+        row("code bits 8-9 of x only", "DPI level 1 range holds 8",
+            [](FlashDataMap &i) { i.dpiLevels[0].rangeBits = 0x08; });
         row("x and y apart", "DPI level 3 y code", [](FlashDataMap &i) { i.dpiLevels[2].yCode ^= 0x01; });
 
         // Button functions and the records they use.
         row("fire key 10 ms, 3 shots", "", [](FlashDataMap &i) { i.buttonBindings[10] = ButtonBinding{4, 10, 3}; });
-        row("fire key 9 ms", "button 11 value holds 9", [](FlashDataMap &i) { i.buttonBindings[10] = ButtonBinding{4, 9, 0}; });
-        row("fire key 4 shots", "button 11 extra holds 4", [](FlashDataMap &i) { i.buttonBindings[10] = ButtonBinding{4, 10, 4}; });
-        row("function 12", "button 2 function holds 12", [](FlashDataMap &i) { i.buttonBindings[1] = ButtonBinding{12, 0, 0}; });
-        row("mouse button 3", "button 1 value holds 3", [](FlashDataMap &i) { i.buttonBindings[0] = ButtonBinding{1, 3, 0}; });
-        row("light toggle 2", "button 1 value holds 2", [](FlashDataMap &i) { i.buttonBindings[0] = ButtonBinding{8, 2, 0}; });
+        row("fire key 9 ms", "button 11 value holds 9",
+            [](FlashDataMap &i) { i.buttonBindings[10] = ButtonBinding{4, 9, 0}; });
+        row("fire key 4 shots", "button 11 extra holds 4",
+            [](FlashDataMap &i) { i.buttonBindings[10] = ButtonBinding{4, 10, 4}; });
+        row("function 12", "button 2 function holds 12",
+            [](FlashDataMap &i) { i.buttonBindings[1] = ButtonBinding{12, 0, 0}; });
+        row("mouse button 3", "button 1 value holds 3",
+            [](FlashDataMap &i) { i.buttonBindings[0] = ButtonBinding{1, 3, 0}; });
+        row("light toggle 2", "button 1 value holds 2",
+            [](FlashDataMap &i) { i.buttonBindings[0] = ButtonBinding{8, 2, 0}; });
         row("DPI lock of any code", "", [](FlashDataMap &i) { i.buttonBindings[4] = ButtonBinding{10, 0xC7, 0}; });
         row("report-rate switch with an extra", "button 9 extra holds 1",
             [](FlashDataMap &i) { i.buttonBindings[8] = ButtonBinding{7, 0, 1}; });

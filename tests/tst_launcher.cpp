@@ -4,6 +4,7 @@
 // warning, when none is.
 
 #include "EventWait.h"
+#include "ShellScript.h"
 #include "SavedVariable.h"
 
 #include "platform/Launcher.h"
@@ -15,15 +16,6 @@
 #include <QTest>
 
 namespace {
-
-bool WriteTool(const QString &path, const QByteArray &script)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + script) < 0)
-        return false;
-    file.close();
-    return file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-}
 
 // The warnings while the object lives.
 class SeenWarnings
@@ -81,7 +73,7 @@ private slots:
             const bool program = !name.startsWith('-');
             name.remove(0, program ? 0 : 1);
             if (program) {
-                QVERIFY(WriteTool(tools.filePath(name), "exit 0\n"));
+                QVERIFY(WriteShellScript(tools.filePath(name), "exit 0\n"));
             } else {
                 QFile plain(tools.filePath(name));
                 QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -104,7 +96,7 @@ private slots:
     {
         QTemporaryDir tools;
         const QString started = tools.filePath("started");
-        QVERIFY(WriteTool(tools.filePath("gnome-control-center"),
+        QVERIFY(WriteShellScript(tools.filePath("gnome-control-center"),
                           "echo \"$@\" > '" + QFile::encodeName(started) + "'\n"));
         SavedVariable path("PATH");
         qputenv("PATH", QFile::encodeName(tools.path()));

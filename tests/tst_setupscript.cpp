@@ -4,6 +4,7 @@
 // names, and on failure a line naming the log and a failed status.
 
 #include "EventWait.h"
+#include "ShellScript.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
@@ -13,15 +14,6 @@
 #include <QTest>
 
 namespace {
-
-bool WriteTool(const QString &path, const QByteArray &script)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + script) < 0)
-        return false;
-    file.close();
-    return file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-}
 
 QByteArray FileBytes(const QString &path)
 {
@@ -53,12 +45,12 @@ private slots:
         QVERIFY(folder.isValid());
         const QString tools = folder.filePath("tools");
         QVERIFY(QDir().mkpath(tools));
-        QVERIFY(WriteTool(tools + "/dpkg-query", installed ? "echo 'install ok installed'\n" : "exit 1\n"));
+        QVERIFY(WriteShellScript(tools + "/dpkg-query", installed ? "echo 'install ok installed'\n" : "exit 1\n"));
         // As chatty as a real installation: some 270 lines on both streams.
-        QVERIFY(WriteTool(tools + "/apt-get", QByteArray("i=0; while [ $i -lt 270 ]; do echo \"Unpacking package $i\";"
+        QVERIFY(WriteShellScript(tools + "/apt-get", QByteArray("i=0; while [ $i -lt 270 ]; do echo \"Unpacking package $i\";"
                                                          " i=$((i+1)); done; echo 'dpkg: a warning' >&2; exit ")
                                                   + QByteArray::number(aptStatus) + "\n"));
-        QVERIFY(WriteTool(tools + "/sudo", "exec \"$@\"\n"));
+        QVERIFY(WriteShellScript(tools + "/sudo", "exec \"$@\"\n"));
         const QString log = folder.filePath("build/install.log");
 
         QProcess shell;
