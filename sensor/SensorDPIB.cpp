@@ -190,14 +190,14 @@ void SensorDPIB::SelectLevelButton(int level)
 
 void SensorDPIB::SelectLevel(int level)
 {
-    if (!IsLevel(level))
-        return;
     if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
         ReportDeviceOffline();
         return;
     }
     valueChangeArmed = false;
-    levelBoxes[level]->setChecked(true);
+    // A level without a row checks no box; the check and the disarming stand.
+    if (IsLevel(level))
+        levelBoxes[level]->setChecked(true);
 }
 
 void SensorDPIB::ShowLevelCount(int index)
