@@ -5,6 +5,7 @@
 
 #include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
+#include "SecondSensorLayouts.h"
 #include "TextFit.h"
 
 #include "buttons/FireKey.h"
@@ -45,11 +46,13 @@
 #include "widgets/KeyNumberLimit.h"
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"
+#include "sensor/SensorLODB.h"
 #include "lighting/ThreeLed.h"
 #include "settings/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -153,6 +156,21 @@ WindowMaker LightModeEditor()
     };
 }
 
+// A second layout of a sensor frame on its own, at its form's size, with the
+// texts the page gives its first layout and every box shown.
+WindowMaker SecondSensorLayout(size_t index)
+{
+    return [index] {
+        const SecondSensorLayouts::Layout &layout = SecondSensorLayouts::All().at(index);
+        std::unique_ptr<QFrame> frame = layout.make();
+        ScaleWidgetFonts(frame.get(), FontFactorForDpi(Display::LogicalDpi()));
+        if (auto *lod = qobject_cast<SensorLODB *>(frame.get()))
+            lod->ShowLod07();
+        SecondSensorLayouts::ShowTexts(frame.get(), layout, languageIndex);
+        return std::unique_ptr<QWidget>(frame.release());
+    };
+}
+
 struct Window
 {
     const char *name;
@@ -206,6 +224,11 @@ const std::vector<Window> &windows()
         {"receiver light bar", ReceiverLightPanel()},
         {"receiver indication", Page<OneLed>()},
         {"receiver indicator LEDs", Page<ThreeLed>()},
+        {"ripple control, second layout", SecondSensorLayout(0)},
+        {"angle snapping, second layout", SecondSensorLayout(1)},
+        {"motion sync, second layout", SecondSensorLayout(2)},
+        {"lift-off distance, second layout", SecondSensorLayout(3)},
+        {"report rate, second layout", SecondSensorLayout(4)},
     };
     return all;
 }
