@@ -171,6 +171,36 @@ WindowMaker SecondSensorLayout(size_t index)
     };
 }
 
+// The update dialog as the settings page leaves it: view is what the page
+// asks for; the not-ready view says the longest of its reasons.
+WindowMaker UpdateDialog(const QString &view)
+{
+    return [view] {
+        auto *dialog = new UpDateRepair(nullptr);
+        dialog->ResetView();
+        if (view == QLatin1String("ready")) {
+            dialog->ShowReadyView();
+        } else if (view == QLatin1String("not ready")) {
+            QString longest = LanguageText(keyboardUpdateTexts, languageIndex, QStringLiteral("newTips"));
+            for (const char *key : {"NoUSB", "NoRecieve", "MultiDongle", "MultiMouse", "NoDevice", "NotDevice",
+                                    "SameDevice", "WiredMode", "ErrorFile", "Error"}) {
+                const QString text = LanguageText(homeTexts, languageIndex, QLatin1String(key));
+                if (text.size() > longest.size())
+                    longest = text;
+            }
+            dialog->SetStatusText(longest);
+            dialog->ShowNotReadyView();
+        } else if (view == QLatin1String("upgrading")) {
+            dialog->ShowUpgradingView();
+            PostMsg::GetInstance()->EmitSigProgress(40, 0);
+        } else {
+            dialog->ShowUpgradingView();
+            PostMsg::GetInstance()->EmitSigProgress(0, 1);
+        }
+        return std::unique_ptr<QWidget>(dialog);
+    };
+}
+
 struct Window
 {
     const char *name;
@@ -199,6 +229,10 @@ const std::vector<Window> &windows()
         {"repair", Plain<RePair>()},
         {"please wait", Plain<UpDataParam>()},
         {"update and repair", Plain<UpDateRepair>()},
+        {"update, ready", UpdateDialog(QStringLiteral("ready"))},
+        {"update, not ready", UpdateDialog(QStringLiteral("not ready"))},
+        {"update, upgrading", UpdateDialog(QStringLiteral("upgrading"))},
+        {"update, failed", UpdateDialog(QStringLiteral("failed"))},
         {"update warning", Plain<UpDateWarning>()},
         {"left button only", Plain<LeftButtonOnly>()},
         {"debounce tip", Plain<LessThree>()},
