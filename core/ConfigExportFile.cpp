@@ -132,7 +132,9 @@ QString SettingsProblem(const FlashDataMap &image)
     const int sleep = image.lightOffTime;
     const int wheelSteps = image.wheelDebounce / wheelDebounceStepMs;
     return FirstBroken(QString(), {
-        {"report rate", image.reportRate, OneOf(reportRateCodes, image.reportRate)},
+        {"report rate", image.reportRate,
+         std::any_of(std::begin(reportRateCodes), std::end(reportRateCodes),
+                     [&image](const ReportRateCode &rate) { return rate.code == image.reportRate; })},
         {"current DPI level", image.currentDpiLevel, image.currentDpiLevel < image.dpiLevelCount},
         {"fast click", image.fastClickFlags, (image.fastClickFlags & ~(leftFastClickBit | rightFastClickBit)) == 0},
         {"lift-off distance", image.liftOffDistance, OneOf(liftOffCodes, image.liftOffDistance)},

@@ -6,9 +6,15 @@
 
 #include <array>
 
-// FlashDataMap::reportRate, by report-rate index: 125, 250, 500, 1000,
-// 2000, 4000 and 8000 Hz.
-inline constexpr std::array<int, 7> reportRateCodes = {8, 4, 2, 1, 16, 32, 64};
+// FlashDataMap::reportRate by report-rate index, 0 (125 Hz) to 6 (8000 Hz),
+// with the rate each code stands for.
+struct ReportRateCode
+{
+    int code;
+    int hertz;
+};
+inline constexpr ReportRateCode reportRateCodes[] = {{8, 125},   {4, 250},   {2, 500},  {1, 1000},
+                                                     {16, 2000}, {32, 4000}, {64, 8000}};
 
 // FlashDataMap::performanceTime (tens of seconds), by item of the sensor
 // page's performance-time list: 10 s, 30 s, 1, 2, 3, 5, 10 and 15 min.

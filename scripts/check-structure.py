@@ -7,7 +7,7 @@
   together; platform/hidusb included);
 - HIDUsbControl.h is included only by tests and by the library itself;
 - the GUI folders call the device library only where a dialog must
-  (the pairing and upgrade calls listed below);
+  (the pairing calls listed below);
 - the program traces only through its logging categories (qCDebug with
   core/TraceCategories.h), which are silent unless the logging rules turn
   them on: no uncategorised qDebug or qInfo outside the device library.
@@ -22,12 +22,10 @@ PROGRAM = ['app', 'shell', 'widgets', 'sensor', 'buttons', 'macro', 'lighting', 
            'core', 'platform']
 PAGES = ['sensor', 'buttons', 'macro', 'lighting', 'settings', 'advanced']
 GUI = ['shell', 'widgets'] + PAGES
-# The library calls the dialogs make themselves: pairing and upgrade.
+# The library calls the dialogs make themselves: pairing.
 ALLOWED_CALLS = {
     'shell/Match.cpp': {'UsbServerC_Start', 'UsbServer_EnterDonglePairOnlyCid', 'UsbServer_ReadDonglePairStatus',
                         'UsbFinderC_FindHidDevicesByDefaultDeviceId'},
-    'settings/UpDateRepair.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start'},
-    'settings/FormSettingUpgrade.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start', 'UsbFinderC_GetSlaveVersion'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 UNCATEGORISED_TRACE = re.compile(r'\bq(?:Debug|Info)\s*\(')

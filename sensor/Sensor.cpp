@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QSignalBlocker>
 
+#include "sensor/ReportRates.h"
 #include "sensor/TipsIcon.h"
 #include "widgets/ComboBoxStyle.h"
 #include "core/AppPaths.h"
@@ -255,7 +256,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     const DeviceAllInfo device = SelectedDevice();
     const bool wired = IsWiredKind(device.deviceKind);
-    const int rateIndex = IndexOf(reportRateCodes, image.reportRate);
+    const int rateIndex = ReportRates::IndexOfCode(image.reportRate);
     if (rateIndex >= 0)
         ui->frameRate->SetRate(rateIndex);
     if (wired && (image.reportRate == 16 || image.reportRate == 32))
@@ -433,7 +434,7 @@ void Sensor::SlotUpDataDPI(int level)
 
 void Sensor::SlotUpDataReportRate(int code)
 {
-    const int rateIndex = IndexOf(reportRateCodes, code);
+    const int rateIndex = ReportRates::IndexOfCode(code);
     if (rateIndex < 0)
         return;
     ui->frameRate->SetRate(rateIndex);
