@@ -19,6 +19,8 @@ namespace {
 constexpr int lightOffCodes[] = {1, 3, 6, 30, 60, 90, 120, 150, 180, 210, 240};
 constexpr int shownTimes[] = {10, 30, 1, 5, 10, 15, 20, 25, 30, 35, 40};
 constexpr int secondsPositions = 2;
+// The sleep-time item that reads "15" and the minutes unit.
+constexpr int fifteenMinutesItem = 7;
 
 } // namespace
 
@@ -119,7 +121,7 @@ void StopCloseTimeB::SetItemText(int index, const QString &text)
 {
     if (index == 0)
         secondsUnit = QString(text).remove(QStringLiteral("10"));
-    else if (index == 5)
+    else if (index == fifteenMinutesItem)
         minutesUnit = QString(text).remove(QStringLiteral("15"));
     else
         return;

@@ -483,14 +483,15 @@ private slots:
     void sliderLayoutWritesLightingCodes()
     {
         StopCloseTimeB frame;
-        frame.SetItemText(0, QStringLiteral("10s"));
-        frame.SetItemText(5, QStringLiteral("15min"));
+        // The units come from the items the page's language pass gives.
+        for (int i = 0; i < sleepItemCount; ++i)
+            frame.SetItemText(i, LanguageText(performanceOptions, 0, QString::number(sleepCodes[i])));
         frame.SetSleepIndex(1);
         QCOMPARE(Updates(), 0);
-        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("30s"));
+        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("30 s"));
         frame.findChild<QSlider *>()->setValue(4);
         QCOMPARE(ImageByte(sleepOffset), quint8(30));
-        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("5min"));
+        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("5 min"));
         lightPageUpdating = true;
         frame.findChild<QSlider *>()->setValue(5);
         QCOMPARE(ImageByte(sleepOffset), quint8(30));
