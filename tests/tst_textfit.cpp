@@ -1,9 +1,10 @@
 // Every page and dialog in every language: no label's or button's text is
 // wider than its widget, cut off by a parent or covered by another widget
-// (a tips icon over its title). A new page or dialog joins by one row of
-// windows().
+// (a tips icon over its title), and no item of a drop-down list it opens is
+// wider than the list. A new page or dialog joins by one row of windows().
 
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
 #include "TextFit.h"
 
@@ -47,8 +48,10 @@
 #include "macro/SameMacro.h"
 #include "lighting/ThreeLed.h"
 #include "settings/UpDateWarning.h"
+#include "widgets/ComboBoxStyle.h"
 #include "widgets/WidgetFonts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -98,6 +101,20 @@ WindowMaker FramePageInLanguage(int index)
         ScaleWidgetFonts(frame, FontFactorForDpi(Display::LogicalDpi()));
         frame->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetDialog"))->setCurrentIndex(index);
         return std::unique_ptr<QWidget>(frame);
+    };
+}
+
+// The device frame on one page with every drop-down box filled: the
+// defaults of a mouse without data and the opened mouse's four profiles.
+WindowMaker FramePageFilled(int index)
+{
+    return [index] {
+        std::unique_ptr<QWidget> frame = FramePageInLanguage(index)();
+        DeviceLinkState::OffGuiThread([] {
+            QVERIFY(PostMsg::GetInstance()->EmitSigFormReset());
+            QVERIFY(PostMsg::GetInstance()->EmitSigUpDataConfigUI(4, 0, true));
+        });
+        return frame;
     };
 }
 
@@ -167,7 +184,9 @@ const std::vector<Window> &windows()
         {"summary, with a profile", SummaryWithProfile()},
         {"buttons", FramePage(1)},
         {"buttons, in the language", FramePageInLanguage(1)},
+        {"buttons, filled", FramePageFilled(1)},
         {"sensor", FramePage(2)},
+        {"sensor, filled", FramePageFilled(2)},
         {"macro", FramePage(3)},
         {"lighting", FramePage(4)},
         {"advanced", FramePage(5)},
@@ -259,6 +278,32 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
+    void everyOpenedListFits_data()
+    {
+        everyTextFits_data();
+    }
+
+    // Each drop-down box the window shows, opened in turn.
+    void everyOpenedListFits()
+    {
+        QFETCH(int, window);
+        QFETCH(int, language);
+        languageIndex = language;
+        const std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
+        shown->show();
+        QCoreApplication::processEvents();
+        QStringList problems;
+        for (QComboBox *box : shown->findChildren<QComboBox *>()) {
+            if (!box->isVisible() || box->count() == 0)
+                continue;
+            box->showPopup();
+            QCoreApplication::processEvents();
+            problems << TextFit::OpenListProblems(box);
+            box->hidePopup();
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
     // The checker itself, on a small window: it sees what a user would.
     void checkerFindsWhatAUserWouldSee()
     {
@@ -288,6 +333,27 @@ private slots:
         tips->move(title->fontMetrics().horizontalAdvance(title->text()) + 6, 32);
         wrapped->resize(80, 80);
         const QStringList none = TextFit::Problems(&window);
+        QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
+    }
+
+    // And on one list: an item wider than its open list is found.
+    void listCheckerFindsACutItem()
+    {
+        QComboBox box;
+        box.setObjectName(QStringLiteral("box"));
+        ApplyComboBoxStyle(&box, QStringLiteral("Sensor"));
+        box.addItems({QStringLiteral("1"), QStringLiteral("Максимальная производительность")});
+        box.resize(60, 30);
+        box.show();
+        box.showPopup();
+        const QString found = TextFit::OpenListProblems(&box).join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(QStringLiteral("box list: \"Максимальная производительность\"")), qPrintable(found));
+        QVERIFY(!found.contains(QStringLiteral("\"1\"")));
+        box.hidePopup();
+
+        box.view()->setMinimumWidth(box.view()->sizeHintForColumn(0) + 2 * box.view()->frameWidth());
+        box.showPopup();
+        const QStringList none = TextFit::OpenListProblems(&box);
         QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
     }
 };
