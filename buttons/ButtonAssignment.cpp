@@ -50,9 +50,12 @@ void Buttoninterface::AssignToSelected(bool checked, FunctionLevel level, int ki
 {
     if (!checked)
         return;
+    const int button = SelectedButton();
+    const bool leftClick = kind == FunctionMouseButton && value == LeftBit;
+    if (!leftClick && RefusedAsLastLeftClick(button))
+        return;
     if (level == FunctionLevel::First)
         ClearFunctionChoice();
-    const int button = SelectedButton();
     if (button >= 0) {
         const ButtonBinding binding{uint8_t(kind), uint8_t(value), uint8_t(extra)};
         const bool taken = sequence ? SetButtonKeySequence(button, binding, *sequence)
@@ -147,6 +150,8 @@ void Buttoninterface::on_DPI_6_clicked()
         return;
     }
     const int button = SelectedButton();
+    if (RefusedAsLastLeftClick(button))
+        return;
     FireKey dialog(nullptr);
     // The button's own numbers when it is a fire key the model knows.
     const bool fireKey = button >= 0 && Selector(button)->text() == ui->DPI_6->text()
@@ -164,6 +169,8 @@ void Buttoninterface::on_DPI_6_clicked()
 
 void Buttoninterface::on_DPI_8_clicked()
 {
+    if (RefusedAsLastLeftClick(SelectedButton()))
+        return;
     GroupKey dialog(nullptr);
     CentreOn(&dialog, this, functionDialogOffset);
     ModalRunner::Run(&dialog);

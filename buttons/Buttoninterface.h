@@ -268,12 +268,13 @@ private:
     enum class FunctionLevel { First, Second };
     // The button of the checked selector, in the list's order; -1 when none.
     int SelectedButton() const;
-    // Nothing when unchecked. A first-level function takes the check mark
-    // off the second-level choices first. The selected button gets the
-    // binding (with the key sequence, when given); once the mouse took it,
-    // its selector shows label and the page model the function (the whole
-    // value, where the binding keeps its low byte). The panel closes in
-    // every case.
+    // Nothing when unchecked. The mouse's only left click takes no other
+    // function (RefusedAsLastLeftClick). A first-level function takes the
+    // check mark off the second-level choices first. The selected button
+    // gets the binding (with the key sequence, when given); once the mouse
+    // took it, its selector shows label and the page model the function (the
+    // whole value, where the binding keeps its low byte). The panel closes
+    // in every case.
     void AssignToSelected(bool checked, FunctionLevel level, int kind, int value, const QString &label,
                           const KeySequence *sequence = nullptr, int extra = 0);
     void AssignChoice(bool checked, FunctionLevel level, const QAbstractButton *choice, int kind, int value);
@@ -308,6 +309,11 @@ private:
     void SelectRow(int row);
     // The selector is the only one that shows the left click's caption.
     bool HoldsOnlyLeftClick(const QAbstractButton *selector) const;
+    // Button index holds the mouse's only left click: the selection is
+    // cleared, the idle pages show and the LeftButtonOnly notice runs; true.
+    // Otherwise nothing happens; false. Selecting that button and giving it
+    // another function, by whatever road it was selected, both end here.
+    bool RefusedAsLastLeftClick(int button);
     void ShowFunction(int row, int kind, int value);
     void CheckMacroButtons(const QString &selectorText);
     // One checkable button per macro of the folder, then hidden fillers up to

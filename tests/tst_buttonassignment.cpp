@@ -478,6 +478,77 @@ private slots:
         QCOMPARE(Model(index), (QVector<int>{5, 0, 0}));
     }
 
+    // The mouse keeps a left click whatever road selected its only holder:
+    // row 2 opens the function list, the picture's hot spot 1 checks the
+    // left button's selector without the selection's own guard, and a
+    // function for it is refused with the notice, writing nothing. Left
+    // click itself, or a left click held twice, goes through.
+    void lastLeftClickKeepsIt_data()
+    {
+        QTest::addColumn<QStringList>("clicks"); // "*name": a press only, as the dialog openers act
+        QTest::addColumn<bool>("secondHolder");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("disabled") << QStringList{"DPI_5"} << false << true;
+        QTest::newRow("right click") << QStringList{"RightKey_3"} << false << true;
+        QTest::newRow("multimedia key") << QStringList{"DPI_12", "StartPause_2"} << false << true;
+        QTest::newRow("DPI switch") << QStringList{"DPI_7", "VolumeUp_8"} << false << true;
+        QTest::newRow("fire key") << QStringList{"*DPI_6"} << false << true;
+        QTest::newRow("key combination") << QStringList{"*DPI_8"} << false << true;
+        QTest::newRow("macro") << QStringList{"DPI_10", "Hold"} << false << true;
+        QTest::newRow("left click again") << QStringList{"LeftKey_3"} << false << false;
+        QTest::newRow("a second left click held") << QStringList{"DPI_5"} << true << false;
+    }
+
+    void lastLeftClickKeepsIt()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, secondHolder);
+        QFETCH(bool, refused);
+        deviceWritesEnabled = true;
+        QVERIFY(page->WriteMacroFileLine(QStringLiteral("Hold"), QStringLiteral("1\n0x04 0 10\n0x04 1 10")));
+        page->SlotAddMacroButton();
+        const QString leftClick = Find("LeftKey_3")->text();
+        QCOMPARE(Find("FireKey")->text(), leftClick);
+        if (secondHolder)
+            Find("Button9")->setText(leftClick);
+        const QByteArray flashBefore = Flash();
+        ModalAnswerer answerer;
+
+        QTest::mouseClick(Find("RightKey"), Qt::LeftButton);
+        QCOMPARE(Current("stackedWidget"), QStringLiteral("page_2"));
+        QTest::mouseClick(Find("Number1"), Qt::LeftButton);
+        QVERIFY(Find("FireKey")->isChecked());
+        // A macro button is known by its macro's name.
+        const auto button = [this](const QString &name) {
+            for (QAbstractButton *candidate : page->findChildren<QAbstractButton *>()) {
+                if (candidate->objectName() == name || (candidate->objectName().isEmpty() && candidate->text() == name))
+                    return candidate;
+            }
+            return static_cast<QAbstractButton *>(nullptr);
+        };
+        for (const QString &click : clicks) {
+            QAbstractButton *target = button(QString(click).remove('*'));
+            QVERIFY2(target, qPrintable(click));
+            if (click.startsWith('*'))
+                QTest::mousePress(target, Qt::LeftButton);
+            else
+                QTest::mouseClick(target, Qt::LeftButton);
+        }
+
+        if (!refused) {
+            QVERIFY(answerer.Dialogs().isEmpty());
+            QCOMPARE(Flash() != flashBefore, !clicks.contains("LeftKey_3"));
+            return;
+        }
+        QCOMPARE(answerer.Dialogs(), QStringList{"LeftButtonOnly"});
+        QCOMPARE(Flash().toHex(), flashBefore.toHex());
+        QCOMPARE(Find("FireKey")->text(), leftClick);
+        QCOMPARE(Model(0), (QVector<int>{1, 1, 0}));
+        QVERIFY(!Selector(0)->group()->checkedButton());
+        QCOMPARE(Current("stackedWidget"), QStringLiteral("page"));
+        QCOMPARE(Current("stackedWidget_2"), QStringLiteral("page_9"));
+    }
+
     // A user's road: the right button selected, play/pause chosen in the
     // multimedia list; the mouse holds it, and a page opened anew reads it.
     void chosenFunctionReadsBackAfterReopening()
