@@ -7,6 +7,9 @@
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
+
 #include "advanced/Advanced.h"
 #include "advanced/AngleMove.h"
 #include "advanced/CurvePlotWidget.h"
@@ -15,6 +18,7 @@
 #include "advanced/LongMode.h"
 #include "advanced/RotatableWidget.h"
 #include "advanced/StopCloseTime.h"
+#include "core/DeviceDataCallback.h"
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
@@ -370,6 +374,42 @@ private slots:
         QVERIFY(!LongRangeBox()->isChecked());
         QCOMPARE(notices.count(), 1);
         QCOMPARE(LongRangeSends(), 1);
+    }
+
+    // Receiver A with long range on, then receiver B with it off, each
+    // opened as its card opens it and read whole through the device link:
+    // B's box shows off, and nothing is sent to B for it.
+    void longRangeBoxFollowsEachOpenedReceiver()
+    {
+        char error[256] = {};
+        QVERIFY2(HidSim_LoadWorld(R"({"receivers": [
+            {"id": "rxA", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25, "address": "0A0A0A", "longRange": true},
+            {"id": "rxB", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25, "address": "0B0B0B", "longRange": false}],
+            "mice": [{"id": "mouseA", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rxA"},
+                     {"id": "mouseB", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rxB"}]})",
+                                  error, sizeof error),
+                 error);
+        page->show();
+        const auto openAndRead = [](const char *receiver) {
+            const DeviceAllInfo device = DeviceLinkState::Record(receiver);
+            SetSelectedDevice(device);
+            DeviceLinkState::Open(device);
+            const QByteArray path = device.path.toLocal8Bit();
+            QVERIFY(UsbServerC_Start(path.constData(), path.constData(), DeviceDataCallback));
+            HidSim_ClearCalls();
+            UsbServer_ReadAllFlashData();
+            QVERIFY(DeviceLinkState::Settle());
+            UsbServer_Exit();
+        };
+
+        openAndRead("rxA");
+        QVERIFY(Frame("FrameLongMode")->isVisible());
+        QVERIFY(LongRangeBox()->isChecked());
+
+        openAndRead("rxB");
+        QVERIFY(Frame("FrameLongMode")->isVisible());
+        QVERIFY(!LongRangeBox()->isChecked());
+        QCOMPARE(LongRangeSends(), 0);
     }
 
     // --- angle
