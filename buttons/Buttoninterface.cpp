@@ -147,6 +147,8 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui::
     functionGroup = new QButtonGroup(this);
     subFunctionGroup = new QButtonGroup(this);
     FillButtonGroups();
+    ui->DPI_6->installEventFilter(this);
+    ui->DPI_8->installEventFilter(this);
 
     buttonColorText = ThemeColors::Style(QStringLiteral("ButtonColor"));
     BuildMacroButtons();

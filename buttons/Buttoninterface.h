@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -120,6 +121,9 @@ protected:
     // A left press outside the lists closes the function panel and, by where
     // it lands, clears the selection.
     void mousePressEvent(QMouseEvent *event) override;
+    // Notes the function checked before a press on a dialog's opener (the
+    // press checks the opener before its dialog runs).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     // A macro button's click gives the selected button that macro.
@@ -281,6 +285,12 @@ private:
     // The consumer usage whose function button choice is.
     void AssignConsumerChoice(bool checked, const QAbstractButton *choice);
     void AssignDpiLock(bool checked, const QAbstractButton *choice, int dpi);
+    // The function checked before the press that ran opener's slot, the
+    // note taken; opener itself when no press was noted.
+    QAbstractButton *TakeFunctionBeforePress(QAbstractButton *opener);
+    // opener's dialog was cancelled: before is checked again; without one,
+    // opener loses its check mark.
+    void PutBackFunctionChoice(QAbstractButton *opener, QAbstractButton *before);
     // The selector of button index 0..15; nullptr outside.
     QToolButton *Selector(int index) const;
     // The choice whose caption labels a button of this kind and value;
@@ -346,6 +356,9 @@ private:
     int fireKeyCount = 3;
     QString buttonColorText; // "rgb(r,g,b)" of Option/ButtonColor
     QWidget *macroButtonContainer = nullptr;
+    // The function checked when a dialog's opener was last pressed.
+    QPointer<QAbstractButton> functionBeforeOpenerPress;
+    bool openerPressNoted = false;
     QString picturePath;
     QString macroLabelPrefix;
     QString profilePrefix;

@@ -549,6 +549,47 @@ private slots:
         QCOMPARE(Current("stackedWidget_2"), QStringLiteral("page_9"));
     }
 
+    // A dialog opened from the function list and cancelled: the function
+    // checked before the press is checked again beside the list it shows,
+    // and nothing is written.
+    void cancelledDialogPutsTheChoiceBack_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("usage");      // the selected button's multimedia key; 0: a combination
+        QTest::addColumn<QString>("checked"); // before the press and after the cancel
+        QTest::addColumn<QString>("subPage");
+        QTest::newRow("combination, from the multimedia list") << "DPI_8" << 0x00CD << "DPI_12" << "page_3";
+        QTest::newRow("fire key, from the multimedia list") << "DPI_6" << 0x00CD << "DPI_12" << "page_3";
+        QTest::newRow("combination, on a combination") << "DPI_8" << 0 << "DPI_8" << "page_9";
+    }
+
+    void cancelledDialogPutsTheChoiceBack()
+    {
+        QFETCH(QString, opener);
+        QFETCH(int, usage);
+        QFETCH(QString, checked);
+        QFETCH(QString, subPage);
+        if (usage)
+            page->AssignConsumerKey(1, usage & 0xFF);
+        else
+            page->AssignKeyCombination(1, QStringLiteral("Ctrl+A"));
+        QTest::mouseClick(Find("RightKey"), Qt::LeftButton);
+        QVERIFY(Find(checked)->isChecked());
+        QCOMPARE(Current("stackedWidget_2"), subPage);
+        const QByteArray flashBefore = Flash();
+
+        ModalAnswerer answerer(ModalAnswerer::Click(QStringLiteral("NewHong_2")));
+        QTest::mousePress(Find(opener), Qt::LeftButton);
+
+        QCOMPARE(answerer.Dialogs().size(), 1);
+        QVERIFY(answerer.Records().first().closedItself);
+        QVERIFY(Find(checked)->isChecked());
+        QCOMPARE(Find(opener)->isChecked(), opener == checked);
+        QCOMPARE(Current("stackedWidget"), QStringLiteral("page_2"));
+        QCOMPARE(Current("stackedWidget_2"), subPage);
+        QCOMPARE(Flash(), flashBefore);
+    }
+
     // A user's road: the right button selected, play/pause chosen in the
     // multimedia list; the mouse holds it, and a page opened anew reads it.
     void chosenFunctionReadsBackAfterReopening()
