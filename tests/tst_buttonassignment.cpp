@@ -590,6 +590,42 @@ private slots:
         QCOMPARE(Flash(), flashBefore);
     }
 
+    // The selector list never has anything to scroll: no track of its own
+    // shows beside it, neither on the idle page nor beside the function
+    // list that a key combination leaves open (which draws no background).
+    void selectorListShowsNoEmptyTrack_data()
+    {
+        QTest::addColumn<bool>("combination"); // else a plain assignment, back to the idle page
+        QTest::newRow("after a key combination") << true;
+        QTest::newRow("idle") << false;
+    }
+
+    void selectorListShowsNoEmptyTrack()
+    {
+        QFETCH(bool, combination);
+        QTest::mouseClick(Find("RightKey"), Qt::LeftButton);
+        if (combination)
+            page->AssignKeyCombination(1, QStringLiteral("Ctrl+A"));
+        else
+            QTest::mouseClick(Find("MidKey"), Qt::LeftButton);
+        QCOMPARE(Current("stackedWidget"), combination ? QStringLiteral("page_2") : QStringLiteral("page"));
+        QCOMPARE(Bar(), barClosed);
+
+        // Where the list's bar stands, 10 pixels wide at its right edge: the
+        // bar's track and handle colours, as the page's sheet gives them.
+        const QWidget *list = Find<QScrollArea>("scrollArea_11");
+        const QRect edge(list->mapTo(page, QPoint(list->width() - 10, 0)), QSize(10, list->height()));
+        const QImage shot = page->grab().toImage();
+        int barPixels = 0;
+        for (int y = edge.top(); y <= edge.bottom(); ++y) {
+            for (int x = edge.left(); x <= edge.right(); ++x) {
+                const QColor colour = shot.pixelColor(x, y);
+                barPixels += colour == QColor(28, 28, 28) || colour == QColor(63, 63, 63) ? 1 : 0;
+            }
+        }
+        QVERIFY2(barPixels < edge.height(), qPrintable(QString::number(barPixels)));
+    }
+
     // A user's road: the right button selected, play/pause chosen in the
     // multimedia list; the mouse holds it, and a page opened anew reads it.
     void chosenFunctionReadsBackAfterReopening()
