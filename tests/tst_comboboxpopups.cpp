@@ -46,10 +46,7 @@ WindowMaker FramePage(int index)
     return [index] {
         auto *frame = new Dialog(nullptr);
         PostMsg::GetInstance()->EmitSigAllLanguage(languageIndex);
-        DeviceLinkState::OffGuiThread([] {
-            QVERIFY(PostMsg::GetInstance()->EmitSigFormReset());
-            QVERIFY(PostMsg::GetInstance()->EmitSigUpDataConfigUI(4, 0, true));
-        });
+        DeviceLinkState::FillPagesWithDefaults();
         ScaleWidgetFonts(frame, FontFactorForDpi(Display::LogicalDpi()));
         frame->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetDialog"))->setCurrentIndex(index);
         return std::unique_ptr<QWidget>(frame);

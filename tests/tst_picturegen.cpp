@@ -119,6 +119,18 @@ int DifferentPixels(const QImage &a, const QImage &b)
     return different;
 }
 
+// A manifest of one line, loaded as the generator loads its folder.
+bool LoadLine(const QString &line, PictureManifest *manifest, QString *error)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Page.txt")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(line.toUtf8() + '\n');
+    file.close();
+    return manifest->Load(dir.path(), error);
+}
+
 } // namespace
 
 class TestPictureGen : public QObject
@@ -158,15 +170,9 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, colour);
         QFETCH(QString, label);
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("Page.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(line.toUtf8() + '\n');
-        file.close();
-
         PictureManifest manifest;
         QString error;
-        QVERIFY2(manifest.Load(dir.path(), &error), qPrintable(error));
+        QVERIFY2(LoadLine(line, &manifest, &error), qPrintable(error));
         QCOMPARE(manifest.Pictures().size(), 1);
         QCOMPARE(manifest.Pictures().first().colourName, colour);
         QCOMPARE(manifest.Pictures().first().label, label);
@@ -189,15 +195,9 @@ private slots:
         QFETCH(QString, line);
         QFETCH(bool, loads);
         QFETCH(bool, atRight);
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("Page.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(line.toUtf8() + '\n');
-        file.close();
-
         PictureManifest manifest;
         QString error;
-        QCOMPARE(manifest.Load(dir.path(), &error), loads);
+        QCOMPARE(LoadLine(line, &manifest, &error), loads);
         if (!loads) {
             QVERIFY2(error.contains(QStringLiteral("Page.txt:1")), qPrintable(error));
             return;

@@ -113,10 +113,7 @@ WindowMaker FramePageFilled(int index)
 {
     return [index] {
         std::unique_ptr<QWidget> frame = FramePageInLanguage(index)();
-        DeviceLinkState::OffGuiThread([] {
-            QVERIFY(PostMsg::GetInstance()->EmitSigFormReset());
-            QVERIFY(PostMsg::GetInstance()->EmitSigUpDataConfigUI(4, 0, true));
-        });
+        DeviceLinkState::FillPagesWithDefaults();
         return frame;
     };
 }
@@ -297,6 +294,18 @@ class TestTextFit : public QObject
 private:
     DeviceFrameWorld world;
 
+    // The window of the test row, shown in the row's language.
+    std::unique_ptr<QWidget> ShowFetchedWindow()
+    {
+        QFETCH(int, window);
+        QFETCH(int, language);
+        languageIndex = language;
+        std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
+        shown->show();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -325,12 +334,7 @@ private slots:
 
     void everyTextFits()
     {
-        QFETCH(int, window);
-        QFETCH(int, language);
-        languageIndex = language;
-        const std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
-        shown->show();
-        QCoreApplication::processEvents();
+        const std::unique_ptr<QWidget> shown = ShowFetchedWindow();
         const QStringList problems = TextFit::Problems(shown.get());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
@@ -343,12 +347,7 @@ private slots:
     // Each drop-down box the window shows, opened in turn.
     void everyOpenedListFits()
     {
-        QFETCH(int, window);
-        QFETCH(int, language);
-        languageIndex = language;
-        const std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
-        shown->show();
-        QCoreApplication::processEvents();
+        const std::unique_ptr<QWidget> shown = ShowFetchedWindow();
         QStringList problems;
         for (QComboBox *box : shown->findChildren<QComboBox *>()) {
             if (!box->isVisible() || box->count() == 0)
