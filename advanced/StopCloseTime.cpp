@@ -7,6 +7,7 @@
 #include "core/DeviceWriters.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include <QSignalBlocker>
 
@@ -19,6 +20,8 @@ namespace {
 // after).
 constexpr int shownTimes[] = {10, 30, 1, 5, 10, 15, 20, 25, 30, 35, 40};
 constexpr int secondsPositions = 2;
+// The sleep-time item that reads "15" and the minutes unit.
+constexpr int fifteenMinutesItem = 7;
 
 } // namespace
 
@@ -34,21 +37,8 @@ int SleepIndexForCode(int code)
 StopCloseTime::StopCloseTime(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::StopCloseTime>())
 {
     ui->setupUi(this);
-    const QString text = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
-    ui->StopClose->setStyleSheet(
-        QStringLiteral("QComboBox{border: 1px solid gray; color: %1; border-image: %2;}"
-                       "QComboBox::drop-down:button{border-radius:5px; background:%3;} "
-                       "QComboBox::down-arrow{image: %4; right: 8px; }"
-                       "QComboBox::down-arrow:on{ image: %5;}"
-                       "QComboBox QAbstractItemView::item{height:25px;}"
-                       "QComboBox QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: %1; "
-                       "border-image: %6;selection-background-color: %7; }")
-            .arg(text, Pictures::Url(QStringLiteral("Light"), QStringLiteral("ComboboxBack.png")),
-                 ThemeColors::Style(QStringLiteral("ComboxBackGroundColor")),
-                 Pictures::Url(QStringLiteral("Light"), QStringLiteral("Menu.png")),
-                 Pictures::Url(QStringLiteral("Light"), QStringLiteral("MenuClicked.png")),
-                 Pictures::Url(QStringLiteral("Light"), QStringLiteral("ComboboxTextBack.png")),
-                 ThemeColors::Style(QStringLiteral("ComboxSelectColor"))));
+    // The box takes its pictures from the lighting page's folder.
+    ApplyComboBoxStyle(ui->StopClose, QStringLiteral("Light"));
 }
 
 StopCloseTime::~StopCloseTime() = default;
@@ -119,7 +109,7 @@ void StopCloseTimeB::SetItemText(int index, const QString &text)
 {
     if (index == 0)
         secondsUnit = QString(text).remove(QStringLiteral("10"));
-    else if (index == 5)
+    else if (index == fifteenMinutesItem)
         minutesUnit = QString(text).remove(QStringLiteral("15"));
     else
         return;

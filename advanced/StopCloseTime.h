@@ -50,7 +50,7 @@ public:
 
     // Moves the slider to position index + 1 without any write.
     void SetSleepIndex(int index);
-    // Item 0 gives the seconds unit, item 5 the minutes unit.
+    // Item 0 (10 s) gives the seconds unit, item 7 (15 min) the minutes unit.
     void SetItemText(int index, const QString &text);
 
 private slots:
