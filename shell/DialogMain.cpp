@@ -145,7 +145,8 @@ void DialogMain::MigrateRegistryLanguage()
         && !MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
                                                      QString::number(index)))
         return;
-    registry.RemoveValue(key, value);
+    // Left behind, the same index is taken over again at the next start.
+    (void)registry.RemoveValue(key, value);
 }
 
 void DialogMain::SlotAllLanguage(int index)

@@ -182,9 +182,8 @@ QMap<QString, SavedFile> SavedFiles()
                   }});
     files.insert(QStringLiteral("registry store"),
                  {[](int version) {
-                      UserRegistry::Instance().WriteValue(QString::fromLatin1(Registry::programKey),
-                                                          QStringLiteral("Filler"), Filler(version));
-                      return true;
+                      return UserRegistry::Instance().WriteValue(QString::fromLatin1(Registry::programKey),
+                                                                 QStringLiteral("Filler"), Filler(version));
                   },
                   [] { return UserRegistry::FilePath(); },
                   [] {
