@@ -31,6 +31,7 @@
 #include "core/ReceiverFirmwareCheck.h"
 #include "core/TimeSource.h"
 #include "core/UserRegistry.h"
+#include "core/TraceCategories.h"
 #include "settings/WiredModeText.h"
 
 #include <QAction>
@@ -182,7 +183,7 @@ void DialogMain::SlotChangeSize(int value)
         else
             MinimiseWithoutTray();
     } else if (value == 1 || value == 3) {
-        qDebug("close");
+        qCDebug(lcFrame, "close");
         StopHotPlugWatch();
         TimeSource::WaitProcessingEvents(shutdownWait);
         CloseDeviceLink();
