@@ -14,7 +14,6 @@
 
 #include "buttons/MakeMacro.h"
 #include "core/ButtonFunctionKinds.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
@@ -41,9 +40,8 @@ constexpr int macroFontPoints = 9;
 // The macro page saves, then lets its own events settle before the buttons
 // holding the macro ask it for their new records.
 constexpr int resendWaitMs = 1500;
-// A default of this first item is a key sequence: a consumer usage (three
-// items) or a key combination (four).
-const QLatin1String keyDefaultMark("0x05");
+// A key-sequence default is a consumer usage (three items) or a key
+// combination (four).
 constexpr int consumerDefaultItems = 3;
 constexpr int combinationDefaultItems = 4;
 
@@ -61,10 +59,8 @@ QString MacroButtonStyle(const QString &buttonColor)
 
 QStringList KeyDefault(int index)
 {
-    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
-    const QStringList items =
-        ConfigIniStore::GetInstance()->ReadValueList(group, QStringLiteral("KeyParam%1").arg(index + 1));
-    return items.value(0) == keyDefaultMark ? items : QStringList();
+    const ProductModel model = ProductModel::Selected();
+    return model.DefaultIsKeySequence(index) ? model.DefaultButton(index) : QStringList();
 }
 
 // A record refused while the mouse answers did not fit the mouse's macro

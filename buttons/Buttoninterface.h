@@ -307,8 +307,6 @@ private:
     void ReloadButtons(const FlashDataMap &image, int count);
     // The opened model's KeyNumber, kept to the image's sixteen records.
     int ModelButtonCount() const;
-    // A key of the opened model's Config.ini group.
-    static QString ModelValue(const QString &key);
     void ApplyLanguageTexts(int index);
     // The profile items again with the current prefix, same count and choice.
     void RenumberProfiles();
