@@ -15,9 +15,9 @@
 
 namespace {
 
-// The slider layout's positions 1..11: the lighting page's light-off codes,
-// and the time each shows (seconds for the first two, minutes after).
-constexpr int lightOffCodes[] = {1, 3, 6, 30, 60, 90, 120, 150, 180, 210, 240};
+// The slider layout's positions 1..11 write the lighting page's
+// lightOffCodes; the time each shows (seconds for the first two, minutes
+// after).
 constexpr int shownTimes[] = {10, 30, 1, 5, 10, 15, 20, 25, 30, 35, 40};
 constexpr int secondsPositions = 2;
 // The sleep-time item that reads "15" and the minutes unit.
@@ -28,7 +28,7 @@ constexpr int fifteenMinutesItem = 7;
 int SleepIndexForCode(int code)
 {
     for (int i = 0; i < sleepItemCount; ++i) {
-        if (sleepCodes[i] == code)
+        if (sleepCodes[size_t(i)] == code)
             return i;
     }
     return -1;
@@ -61,7 +61,7 @@ void StopCloseTime::on_StopClose_activated(int index)
         return;
     if (buttonPageUpdating)
         return;
-    if (SetLightOffTime(sleepCodes[index])) {
+    if (SetLightOffTime(sleepCodes[size_t(index)])) {
         acceptedIndex = index;
         return;
     }
@@ -127,5 +127,5 @@ void StopCloseTimeB::on_StopClose_valueChanged(int position)
     if (!deviceWritesEnabled || lightPageUpdating || position < 1 || position > int(std::size(lightOffCodes)))
         return;
     // This layout keeps the user's position whatever the mouse answers.
-    (void)SetLightOffTime(lightOffCodes[position - 1]);
+    (void)SetLightOffTime(lightOffCodes[size_t(position - 1)]);
 }

@@ -47,9 +47,9 @@ public:
     using ImportNoticeMaker = std::function<QDialog *(const QString &path)>;
     static void SetImportNoticeMaker(ImportNoticeMaker maker);
 
-    // Writes the exported configuration file: the tag, the opened model's
-    // sensor name and image, as three byte blocks. Replaces an earlier file
-    // only when the whole file was written; whether it was.
+    // Writes the exported configuration file (core/ConfigExportFile) with
+    // the opened model's sensor name. Replaces an earlier file only when the
+    // whole file was written; whether it was.
     [[nodiscard]] bool ExportConfigFile(const QString &fileName, const FlashDataMap &image) const;
     // Tests only: runs after the file is written and before it replaces the
     // old one, so a test can make the write fail there. Empty removes it.
@@ -309,8 +309,6 @@ private:
     int ModelButtonCount() const;
     // A key of the opened model's Config.ini group.
     static QString ModelValue(const QString &key);
-    // The wheel debounce's items are 10, 20, ... 100 ms.
-    static constexpr int wheelDebounceStep = 10;
     void ApplyLanguageTexts(int index);
     // The profile items again with the current prefix, same count and choice.
     void RenumberProfiles();

@@ -77,16 +77,18 @@ bool Set(bool enabled)
     const QString runKey = QLatin1String(Registry::runKey);
     const QString executable = QCoreApplication::applicationFilePath();
     bool entryTaken;
+    bool runValueTaken;
     if (enabled) {
-        registry.WriteValue(runKey, ValueName(), QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')));
+        runValueTaken = registry.WriteValue(runKey, ValueName(),
+                                            QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')));
         entryTaken = WriteEntry(executable);
     } else {
-        registry.RemoveValue(runKey, ValueName());
+        runValueTaken = registry.RemoveValue(runKey, ValueName());
         entryTaken = RemoveEntry();
     }
     if (!entryTaken)
         qWarning() << "Autostart: the desktop entry" << EntryPath() << "did not take the change";
-    return stored && entryTaken;
+    return stored && runValueTaken && entryTaken;
 }
 
 QString ValueName()

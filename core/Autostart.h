@@ -14,9 +14,8 @@ namespace Autostart {
 bool Enabled();
 
 // Writes the choice ("1" or "0"), then writes or removes the Run value and the
-// desktop entry (an absent one counts as removed). True when Macro.ini and
-// the desktop entry both took the change; the registry stand-in reports
-// nothing.
+// desktop entry (an absent one counts as removed). True when Macro.ini, the
+// registry and the desktop entry all took the change.
 [[nodiscard]] bool Set(bool enabled);
 
 // The executable's file name without its extension, as Qt reports it.

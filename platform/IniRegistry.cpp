@@ -8,6 +8,15 @@ QString ValuePath(const QString &keyPath, const QString &name)
 {
     return keyPath + QLatin1Char('/') + name;
 }
+
+bool RegistryFileWritten(QSettings &file)
+{
+    file.sync();
+    if (file.status() == QSettings::NoError)
+        return true;
+    qWarning("Registry file %s could not be written", qUtf8Printable(file.fileName()));
+    return false;
+}
 } // namespace
 
 IniRegistry::IniRegistry(const QString &filePath) : path(filePath) {}
@@ -40,22 +49,22 @@ bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
     return file.contains(ValuePath(keyPath, name));
 }
 
-void IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
+bool IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
     ClearIniFileLeftovers(path);
     QSettings file(path, QSettings::IniFormat);
     file.setIniCodec("UTF-8");
     file.setValue(ValuePath(keyPath, name), value);
-    file.sync();
+    return RegistryFileWritten(file);
 }
 
-void IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
+bool IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
 {
     std::lock_guard<std::mutex> lock(mutex);
     ClearIniFileLeftovers(path);
     QSettings file(path, QSettings::IniFormat);
     file.setIniCodec("UTF-8");
     file.remove(ValuePath(keyPath, name));
-    file.sync();
+    return RegistryFileWritten(file);
 }

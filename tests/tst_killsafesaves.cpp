@@ -108,8 +108,15 @@ FlashDataMap VersionImage(int version)
 {
     FlashDataMap image;
     image.reportRate = quint8(version + 1);
-    // A level count the import takes, so that the start can read the export back.
+    // Values the import takes, so that the start can read the export back.
     image.dpiLevelCount = 4;
+    image.liftOffDistance = 1;
+    image.lightOffTime = 6;
+    image.performanceTime = 6;
+    image.wheelDebounce = 10;
+    image.dpiLedMode = 1;
+    image.dpiLedBrightness = 128;
+    image.dpiLedSpeed = 5;
     std::memset(static_cast<void *>(&image.keySequences), version ? 0x5a : 0x33, sizeof image.keySequences);
     return image;
 }
@@ -175,9 +182,8 @@ QMap<QString, SavedFile> SavedFiles()
                   }});
     files.insert(QStringLiteral("registry store"),
                  {[](int version) {
-                      UserRegistry::Instance().WriteValue(QString::fromLatin1(Registry::programKey),
-                                                          QStringLiteral("Filler"), Filler(version));
-                      return true;
+                      return UserRegistry::Instance().WriteValue(QString::fromLatin1(Registry::programKey),
+                                                                 QStringLiteral("Filler"), Filler(version));
                   },
                   [] { return UserRegistry::FilePath(); },
                   [] {

@@ -1,9 +1,15 @@
 #include <QTest>
 
 #include "SandboxHome.h"
+#include "core/Autostart.h"
+#include "core/MacroIniStore.h"
+#include "core/UserFolderTree.h"
 #include "core/UserRegistry.h"
 #include "platform/IniRegistry.h"
 
+#include <QRegularExpression>
+
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -36,14 +42,14 @@ private slots:
         QVERIFY(!registry.Contains(key, name));
         QVERIFY(!registry.ReadValue(key, name).isValid());
 
-        registry.WriteValue(key, name, value);
+        QVERIFY(registry.WriteValue(key, name, value));
         QVERIFY(QFileInfo(home.UserDir() + "/Registry.ini").isFile());
         // Another instance over the same file, as another copy of the program.
         const IniRegistry other(home.UserDir() + "/Registry.ini");
         QVERIFY(other.Contains(key, name));
         QCOMPARE(other.ReadValue(key, name).toString(), value.toString());
 
-        registry.RemoveValue(key, name);
+        QVERIFY(registry.RemoveValue(key, name));
         QVERIFY(!other.Contains(key, name));
     }
 
@@ -51,8 +57,8 @@ private slots:
     {
         SandboxHome home;
         Registry &registry = UserRegistry::Instance();
-        registry.WriteValue(Registry::programKey, "Shared", "program");
-        registry.WriteValue(Registry::driveTestKey, "Shared", "drive test");
+        QVERIFY(registry.WriteValue(Registry::programKey, "Shared", "program"));
+        QVERIFY(registry.WriteValue(Registry::driveTestKey, "Shared", "drive test"));
         QCOMPARE(registry.ReadValue(Registry::programKey, "Shared").toString(), QString("program"));
         QCOMPARE(registry.ReadValue(Registry::driveTestKey, "Shared").toString(), QString("drive test"));
     }
@@ -60,10 +66,46 @@ private slots:
     void followsTheUsersHome()
     {
         SandboxHome first;
-        UserRegistry::Instance().WriteValue(Registry::programKey, Registry::languageIndexValue, 1);
+        QVERIFY(UserRegistry::Instance().WriteValue(Registry::programKey, Registry::languageIndexValue, 1));
         SandboxHome second;
         QVERIFY(!UserRegistry::Instance().Contains(Registry::programKey, Registry::languageIndexValue));
         QCOMPARE(UserRegistry::FilePath(), second.UserDir() + "/Registry.ini");
+    }
+
+    // A store that cannot be written says so, for a new value and a removal.
+    void unwritableFileRefusesTheChange()
+    {
+        QTemporaryDir folder;
+        // A folder where the file should be: nothing can be written there.
+        QVERIFY(QDir(folder.path()).mkdir("Registry.ini"));
+        IniRegistry registry(folder.filePath("Registry.ini"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+        QVERIFY(!registry.WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue, "211,4,7,25"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+        QVERIFY(!registry.RemoveValue(Registry::driveTestKey, Registry::updateFailInfoValue));
+    }
+
+    // The autostart choice is not reported as taken when its Run value was
+    // not, though Macro.ini and the desktop entry were written.
+    void autostartCountsTheRunValue_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("switched on") << true;
+        QTest::newRow("switched off") << false;
+    }
+
+    void autostartCountsTheRunValue()
+    {
+        QFETCH(bool, enabled);
+        SandboxHome home;
+        SavedVariable configHome("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", (home.Home() + "/config").toLocal8Bit());
+        UserFolderTree::Create();
+        QVERIFY(QDir(home.UserDir()).mkdir("Registry.ini"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+        QVERIFY(!Autostart::Set(enabled));
+        QCOMPARE(MacroIniStore::GetInstance()->ReadValue("AutoStart", "Enable"), QString(enabled ? "1" : "0"));
+        QCOMPARE(QFile::exists(Autostart::EntryPath()), enabled);
     }
 
     // The data callback writes versions from the library's thread while the
@@ -74,16 +116,20 @@ private slots:
         constexpr int threadCount = 6;
         constexpr int valuesPerThread = 10;
         std::vector<std::thread> threads;
+        std::atomic<int> refused{0};
         for (int t = 0; t < threadCount; ++t) {
-            threads.emplace_back([t] {
-                for (int i = 0; i < valuesPerThread; ++i)
-                    UserRegistry::Instance().WriteValue(Registry::driveTestKey,
-                                                        QString("MouseVer%1_%2").arg(t).arg(i),
-                                                        QString("v%1.%2").arg(t).arg(i));
+            threads.emplace_back([t, &refused] {
+                for (int i = 0; i < valuesPerThread; ++i) {
+                    if (!UserRegistry::Instance().WriteValue(Registry::driveTestKey,
+                                                             QString("MouseVer%1_%2").arg(t).arg(i),
+                                                             QString("v%1.%2").arg(t).arg(i)))
+                        ++refused;
+                }
             });
         }
         for (std::thread &thread : threads)
             thread.join();
+        QCOMPARE(refused.load(), 0);
         const IniRegistry file(home.UserDir() + "/Registry.ini");
         for (int t = 0; t < threadCount; ++t) {
             for (int i = 0; i < valuesPerThread; ++i)
