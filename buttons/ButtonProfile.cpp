@@ -8,7 +8,6 @@
 
 #include <QDataStream>
 #include <QDialog>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceSession.h"
 #include "core/DeviceWriters.h"
+#include "core/FileSave.h"
 #include "core/ImageLock.h"
 #include "core/PageFlags.h"
 #include "core/PostMsg.h"
@@ -38,12 +38,6 @@ Buttoninterface::ImportNoticeMaker &ImportMaker()
     return maker;
 }
 
-std::function<void(QSaveFile &)> &ExportHook()
-{
-    static std::function<void(QSaveFile &)> hook;
-    return hook;
-}
-
 // text's bytes, zero-padded (or cut) to one name block.
 QByteArray NameBlock(const QByteArray &text)
 {
@@ -57,11 +51,6 @@ QByteArray NameBlock(const QByteArray &text)
 void Buttoninterface::SetImportNoticeMaker(ImportNoticeMaker maker)
 {
     ImportMaker() = std::move(maker);
-}
-
-void Buttoninterface::SetExportBeforeCommitHook(std::function<void(QSaveFile &)> hook)
-{
-    ExportHook() = std::move(hook);
 }
 
 void Buttoninterface::on_ProjectChoose_activated(int index)
@@ -113,18 +102,18 @@ void Buttoninterface::on_OutputData_clicked()
 
 bool Buttoninterface::ExportConfigFile(const QString &fileName, const FlashDataMap &image) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream stream(&file);
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
     const QByteArray tag = NameBlock(exportTag);
     const QByteArray sensor = NameBlock(ModelValue(QStringLiteral("Sensor")).toUtf8());
     stream.writeBytes(tag.constData(), uint(tag.size()));
     stream.writeBytes(sensor.constData(), uint(sensor.size()));
     stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
-    if (const auto &hook = ExportHook())
-        hook(file);
-    return stream.status() == QDataStream::Ok && file.commit();
+    QString reason;
+    if (stream.status() == QDataStream::Ok && FileSave::Save(fileName, bytes, FileSave::Mode::Binary, &reason))
+        return true;
+    qWarning("Configuration export %s not written: %s", qPrintable(fileName), qPrintable(reason));
+    return false;
 }
 
 void Buttoninterface::on_ImportData_clicked()

@@ -15,7 +15,6 @@ class QAbstractButton;
 class QButtonGroup;
 class QDialog;
 class QMouseEvent;
-class QSaveFile;
 class QToolButton;
 class QVBoxLayout;
 
@@ -50,9 +49,6 @@ public:
     // sensor name and image, as three byte blocks. Replaces an earlier file
     // only when the whole file was written; whether it was.
     [[nodiscard]] bool ExportConfigFile(const QString &fileName, const FlashDataMap &image) const;
-    // Tests only: runs after the file is written and before it replaces the
-    // old one, so a test can make the write fail there. Empty removes it.
-    static void SetExportBeforeCommitHook(std::function<void(QSaveFile &)> hook);
 
     // The offset of the page's notices from its centre.
     static constexpr int noticeOffsetX = -75;

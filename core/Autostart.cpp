@@ -1,5 +1,6 @@
 #include "core/Autostart.h"
 
+#include "core/FileSave.h"
 #include "core/MacroIniStore.h"
 #include "core/UserRegistry.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -44,14 +44,10 @@ bool WriteEntry(const QString &executable)
     const QString path = Autostart::EntryPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + Autostart::ValueName()
                           + QStringLiteral("\nExec=") + ExecArgument(executable)
                           + QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    return file.commit();
+    return FileSave::Save(path, entry.toUtf8(), FileSave::Mode::Text);
 }
 
 bool RemoveEntry()

@@ -2,13 +2,11 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include "core/AppPaths.h"
+#include "core/FileSave.h"
 
 namespace {
-
-std::function<void(QSaveFile &)> beforeCommitHook;
 
 QString HexId(quint8 id)
 {
@@ -31,20 +29,14 @@ bool WriteDeviceCache(const QString &name, const FlashDataMap &image)
 {
     if (name.isEmpty())
         return false;
-    QSaveFile file(DeviceCachePath(name));
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("Device cache %s not written: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
-        return false;
-    }
-    QDataStream stream(&file);
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
-    if (stream.status() != QDataStream::Ok)
-        file.cancelWriting();
-    if (beforeCommitHook)
-        beforeCommitHook(file);
-    if (file.commit())
+    const QString path = DeviceCachePath(name);
+    QString reason;
+    if (FileSave::Save(path, bytes, FileSave::Mode::Binary, &reason))
         return true;
-    qWarning("Device cache %s not written: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    qWarning("Device cache %s not written: %s", qPrintable(path), qPrintable(reason));
     return false;
 }
 
@@ -69,9 +61,4 @@ bool ReadDeviceCache(const QString &name, FlashDataMap *out)
     }
     *out = image;
     return true;
-}
-
-void SetDeviceCacheBeforeCommitHook(std::function<void(QSaveFile &)> hook)
-{
-    beforeCommitHook = std::move(hook);
 }

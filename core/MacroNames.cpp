@@ -1,10 +1,10 @@
 #include "core/MacroNames.h"
 
 #include "core/AppPaths.h"
+#include "core/FileSave.h"
 #include "core/UserFolderTree.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -62,12 +62,14 @@ bool WriteMacroFile(const QString &name, const QStringList &lines)
     const QString path = MacroNames::FilePath(name);
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
+    QByteArray text;
     for (const QString &line : lines)
-        file.write((line + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+        text += (line + QLatin1Char('\n')).toUtf8();
+    QString reason;
+    if (FileSave::Save(path, text, FileSave::Mode::Text, &reason))
+        return true;
+    qWarning("Macro file %s not written: %s", qPrintable(path), qPrintable(reason));
+    return false;
 }
 
 bool WriteMacroFileLine(const QString &name, const QString &text)

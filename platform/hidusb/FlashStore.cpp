@@ -4,10 +4,10 @@
 #include "FactoryDefaults.h"
 #include "FlashLayout.h"
 #include "HidUsbLog.h"
+#include "WholeFileSave.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -145,10 +145,11 @@ bool FlashStore::Save(const SimMouse &mouse)
     for (int i = 0; i < 4; ++i)
         data[12 + i] = uint8_t(crc >> (8 * i));
     std::copy(mouse.flash.begin(), mouse.flash.end(), data + headerSize);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString reason;
+    if (SaveWholeFile(path, bytes, &reason))
         return true;
+    // The file keeps the flash as it was; the change lives in memory only.
     qCWarning(lcHidUsb, "Flash file %s cannot be written: %s", qUtf8Printable(QDir::toNativeSeparators(path)),
-              qUtf8Printable(file.errorString()));
+              qUtf8Printable(reason));
     return false;
 }
