@@ -83,9 +83,9 @@ public:
     int DpiCodeToValue(int code) const;
     // Sets the selector text of button index from its stored function and
     // the image's records, reading the choices' captions now. A button that
-    // holds a macro also gets its macro file rewritten from the mouse: its
-    // cycle line here, its events by the macro page (SigButtonToMacro);
-    // unless its name is no safe file name, which only labels it.
+    // holds a macro also has the macro page rewrite its macro file from the
+    // mouse (SigButtonToMacro), unless its name is no safe file name, which
+    // only labels it.
     void ShowButtonLabel(int index, int kind, int value, int extra, const FlashDataMap &image);
     // Replaces the macro's file by the one line text.
     [[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text) const;
