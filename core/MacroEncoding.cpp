@@ -88,7 +88,8 @@ int CycleValueOfText(const QString &text)
         return -1;
     const int value = text.toInt();
     const bool repeatCount = value >= 1 && value <= largestRepeatCount;
-    const bool untilMode = value == untilPressedAgainValue || value == untilReleasedValue || value == untilAnyPressedValue;
+    const bool untilMode =
+        value == untilPressedAgainValue || value == untilReleasedValue || value == untilAnyPressedValue;
     return repeatCount || untilMode ? value : -1;
 }
 

@@ -608,7 +608,8 @@ private slots:
         QTest::newRow("empty") << "" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
         QTest::newRow("hidden") << ".h" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
         QTest::newRow("wrong tag") << "Fire" << "Other" << "3" << "A" << 1 << QByteArray() << QStringList();
-        QTest::newRow("a million rows claimed") << "Fire" << "Revoz" << "3" << "A" << 1000000 << QByteArray() << damaged;
+        QTest::newRow("a million rows claimed")
+            << "Fire" << "Revoz" << "3" << "A" << 1000000 << QByteArray() << damaged;
         QTest::newRow("a row text of 2 GB claimed")
             << "Fire" << "Revoz" << "3" << "A" << 2 << Bytes({0x7F, 0xFF, 0xFF, 0xFE}) + "A" << damaged;
         // Rows and cycle texts the page could not have made: each would

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "SandboxHome.h"
+#include "core/LockedIniFile.h"
 #include "core/UserRegistry.h"
 #include "platform/IniRegistry.h"
 
@@ -39,7 +40,7 @@ private slots:
         registry.WriteValue(key, name, value);
         QVERIFY(QFileInfo(home.UserDir() + "/Registry.ini").isFile());
         // Another instance over the same file, as another copy of the program.
-        const IniRegistry other(home.UserDir() + "/Registry.ini");
+        const IniRegistry other(home.UserDir() + "/Registry.ini", &SaveIniFile);
         QVERIFY(other.Contains(key, name));
         QCOMPARE(other.ReadValue(key, name).toString(), value.toString());
 
@@ -84,7 +85,7 @@ private slots:
         }
         for (std::thread &thread : threads)
             thread.join();
-        const IniRegistry file(home.UserDir() + "/Registry.ini");
+        const IniRegistry file(home.UserDir() + "/Registry.ini", &SaveIniFile);
         for (int t = 0; t < threadCount; ++t) {
             for (int i = 0; i < valuesPerThread; ++i)
                 QCOMPARE(file.ReadValue(Registry::driveTestKey, QString("MouseVer%1_%2").arg(t).arg(i)).toString(),

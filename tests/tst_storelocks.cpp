@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "core/LockedIniFile.h"
 #include "core/MacroIniStore.h"
 #include "platform/IniRegistry.h"
 
@@ -36,10 +37,10 @@ Store RegistryStore()
 {
     return {"Registry.ini",
             [](const QString &path, const QString &value) {
-                IniRegistry(path).WriteValue(Registry::programKey, Registry::languageIndexValue, value);
+                IniRegistry(path, &SaveIniFile).WriteValue(Registry::programKey, Registry::languageIndexValue, value);
             },
             [](const QString &path) {
-                return IniRegistry(path).ReadValue(Registry::programKey, Registry::languageIndexValue).toString();
+                return IniRegistry(path, &SaveIniFile).ReadValue(Registry::programKey, Registry::languageIndexValue).toString();
             }};
 }
 
