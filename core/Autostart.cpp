@@ -67,22 +67,26 @@ bool Enabled()
 
 bool Set(bool enabled)
 {
-    const bool stored = MacroIniStore::GetInstance()->WriteValue(group, key, enabled ? QStringLiteral("1")
-                                                                                     : QStringLiteral("0"));
+    MacroIniStore *store = MacroIniStore::GetInstance();
+    const bool was = Enabled();
+    const auto choiceText = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (!store->WriteValue(group, key, choiceText(enabled)))
+        return false;
+    const QString executable = QCoreApplication::applicationFilePath();
+    if (!(enabled ? WriteEntry(executable) : RemoveEntry())) {
+        qWarning() << "Autostart: the desktop entry" << EntryPath() << "did not take the change";
+        // The choice stays what the desktop does.
+        if (!store->WriteValue(group, key, choiceText(was)))
+            qWarning() << "Autostart: Macro.ini keeps a choice the desktop entry does not follow";
+        return false;
+    }
     Registry &registry = UserRegistry::Instance();
     const QString runKey = QLatin1String(Registry::runKey);
-    const QString executable = QCoreApplication::applicationFilePath();
-    bool entryTaken;
-    if (enabled) {
+    if (enabled)
         registry.WriteValue(runKey, ValueName(), QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')));
-        entryTaken = WriteEntry(executable);
-    } else {
+    else
         registry.RemoveValue(runKey, ValueName());
-        entryTaken = RemoveEntry();
-    }
-    if (!entryTaken)
-        qWarning() << "Autostart: the desktop entry" << EntryPath() << "did not take the change";
-    return stored && entryTaken;
+    return true;
 }
 
 QString ValueName()

@@ -13,9 +13,10 @@ namespace Autostart {
 // True only when AutoStart/Enable reads as the integer 1.
 bool Enabled();
 
-// Writes the choice ("1" or "0"), then writes or removes the Run value and the
-// desktop entry (an absent one counts as removed). True when Macro.ini and
-// the desktop entry both took the change; the registry stand-in reports
+// Writes the choice ("1" or "0"), then writes or removes the desktop entry
+// (an absent one counts as removed) and the Run value. True when Macro.ini
+// and the desktop entry both took the change; when the entry did not,
+// Macro.ini gets the earlier choice back. The registry stand-in reports
 // nothing.
 [[nodiscard]] bool Set(bool enabled);
 

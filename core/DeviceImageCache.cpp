@@ -1,7 +1,9 @@
 #include "core/DeviceImageCache.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/AppPaths.h"
 #include "core/FileSave.h"
@@ -33,6 +35,8 @@ bool WriteDeviceCache(const QString &name, const FlashDataMap &image)
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
     const QString path = DeviceCachePath(name);
+    // The folder start-up made may have gone since.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QString reason;
     if (FileSave::Save(path, bytes, FileSave::Mode::Binary, &reason))
         return true;

@@ -142,8 +142,7 @@ bool Macro::CreateEmptyMacroFile(const QString &name)
 
 void Macro::ShowFileFailure(FileNotice::Failure failure)
 {
-    FileNotice notice(failure);
-    RunPlaced(&notice, listDialogOffset);
+    FileNotice::ShowOver(this, failure, listDialogOffset);
 }
 
 void Macro::on_Save_clicked()

@@ -9,6 +9,7 @@
 #include "core/AppPaths.h"
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
+#include "core/FileSave.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImageList.h"
 #include "core/FirmwareImages.h"
@@ -25,7 +26,6 @@
 #include "widgets/DialogPlacement.h"
 
 #include <QDir>
-#include <QFile>
 
 int dongleUpgradeState = PartIdle;
 int mouseUpgradeState = PartIdle;
@@ -139,9 +139,9 @@ void HandleUpgradePacket(UpgradePacket packet)
         UpgradeRecords::RemoveUpdateFailInfo();
         return;
     }
-    QFile log(UpgradeLogPath());
-    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        log.close();
+    // Emptied for the next attempt; a log that stays is no harm to it.
+    if (!FileSave::Save(UpgradeLogPath(), QByteArray()))
+        qWarning("Upgrade log %s not emptied", qPrintable(UpgradeLogPath()));
     UiState::Instance().SetMouseUpdateAvailable(false);
     UiState::Instance().SetReceiverUpdateAvailable(false);
     if (dongleUpgradeState == PartFlashing)

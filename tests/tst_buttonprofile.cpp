@@ -262,8 +262,8 @@ private slots:
         QCOMPARE(written, ExportedBytes("3950", image));
     }
 
-    // A write that fails after the file was opened leaves the earlier
-    // export as it was, and says nothing.
+    // A write that fails after the file was opened (a full disk) leaves the
+    // earlier export as it was, and the user is told.
     void failedExportKeepsTheEarlierFile()
     {
         const QString path = files->filePath("config.bin");
@@ -278,7 +278,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
         Find("OutputData")->click();
         QCOMPARE(FileBytes(path), earlier);
-        QVERIFY(notices.Records().isEmpty());
+        QCOMPARE(notices.Dialogs(), QStringList{"FileNotice"});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
         QVERIFY(!page->ExportConfigFile(path, DeviceImageCopy()));
         QCOMPARE(QDir(files->path()).entryList(QDir::Files), QStringList{"config.bin"});

@@ -208,17 +208,17 @@ private slots:
     {
         SetSelectedCacheName(name);
         SetDumpCacheName(name);
-        QVERIFY(SaveOpenedDeviceCache());
+        QCOMPARE(SaveOpenedDeviceCache(), CacheSave::Saved);
 
         {
             const SaveFault fullDisk;
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
-            QVERIFY(!SaveOpenedDeviceCache());
+            QCOMPARE(SaveOpenedDeviceCache(), CacheSave::NotWritten);
         }
 
         SetDumpCacheName(QStringLiteral("Device_CID07_MID1A.bin"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
-        QVERIFY(!SaveOpenedDeviceCache());
+        QCOMPARE(SaveOpenedDeviceCache(), CacheSave::NothingToSave);
     }
 };
 

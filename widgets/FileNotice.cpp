@@ -2,6 +2,9 @@
 
 #include "ui_FileNotice.h"
 
+#include "widgets/DialogPlacement.h"
+#include "widgets/ModalRunner.h"
+
 namespace {
 
 struct NoticeText
@@ -47,6 +50,13 @@ FileNotice::FileNotice(Failure failure, QWidget *parent)
 }
 
 FileNotice::~FileNotice() = default;
+
+void FileNotice::ShowOver(QWidget *page, Failure failure, const QPoint &offset)
+{
+    FileNotice notice(failure);
+    CentreOn(&notice, page, offset);
+    ModalRunner::Run(&notice);
+}
 
 void FileNotice::SlotAllLanguage(int index)
 {

@@ -2,6 +2,8 @@
 
 #include "widgets/MessageNotice.h"
 
+#include <QPoint>
+
 #include <memory>
 
 namespace Ui {
@@ -31,6 +33,10 @@ public:
 
     explicit FileNotice(Failure failure, QWidget *parent = nullptr);
     ~FileNotice() override;
+
+    // Builds the notice without parent, centres it on page moved by offset
+    // and runs it.
+    static void ShowOver(QWidget *page, Failure failure, const QPoint &offset = QPoint());
 
     Failure Shown() const { return failure; }
 
