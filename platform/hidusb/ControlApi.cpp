@@ -155,7 +155,7 @@ bool HidSim_MouseAction(const char *mouseId, int action)
     const uint8_t flags = UserActions::Apply(library.world, *mouse, action);
     if (!flags)
         return false;
-    FlashStore::Save(*mouse);
+    static_cast<void>(FlashStore::Save(*mouse)); // warned when the file did not take it
     library.PostFromMouse(*mouse, Report(HidEventStatusChanged, {flags}));
     return true;
 }

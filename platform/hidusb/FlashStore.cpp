@@ -127,7 +127,7 @@ void FlashStore::Load(SimMouse *mouse, FileUse use)
     }
     mouse->flash = FactoryFlash(mouse->mid);
     if (use == WriteFactoryValues)
-        Save(*mouse);
+        static_cast<void>(Save(*mouse)); // warned when the file did not take it
 }
 
 bool FlashStore::Save(const SimMouse &mouse)

@@ -18,7 +18,11 @@ public:
     // refused file gives the model's factory values, written at once unless
     // the file is to be left as it is (it is then written at the next change).
     static void Load(SimMouse *mouse, FileUse use = WriteFactoryValues);
-    static bool Save(const SimMouse &mouse);
+    // Whether the file took the mouse's flash; when not (a full disk, a
+    // path that is a link), it holds the earlier flash and a warning says
+    // so. The mouse in memory keeps the change either way: a real mouse's
+    // flash does not fail like a disk, so its callers go on.
+    [[nodiscard]] static bool Save(const SimMouse &mouse);
     static std::vector<uint8_t> FactoryFlash(uint8_t mid);
 
 private:
