@@ -7,7 +7,7 @@
   together; platform/hidusb included);
 - HIDUsbControl.h is included only by tests and by the library itself;
 - the GUI folders call the device library only where a dialog must
-  (the pairing and upgrade calls listed below).
+  (the pairing calls listed below).
 Exits 1 and says why when a rule is broken.
 """
 import os
@@ -19,12 +19,10 @@ PROGRAM = ['app', 'shell', 'widgets', 'sensor', 'buttons', 'macro', 'lighting', 
            'core', 'platform']
 PAGES = ['sensor', 'buttons', 'macro', 'lighting', 'settings', 'advanced']
 GUI = ['shell', 'widgets'] + PAGES
-# The library calls the dialogs make themselves: pairing and upgrade.
+# The library calls the dialogs make themselves: pairing.
 ALLOWED_CALLS = {
     'shell/Match.cpp': {'UsbServerC_Start', 'UsbServer_EnterDonglePairOnlyCid', 'UsbServer_ReadDonglePairStatus',
                         'UsbFinderC_FindHidDevicesByDefaultDeviceId'},
-    'settings/UpDateRepair.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start'},
-    'settings/FormSettingUpgrade.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start', 'UsbFinderC_GetSlaveVersion'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 LIBRARY_CALL = re.compile(r'\b((?:UsbServerC?|UsbFinderC?|UsbUpgradeC?)_\w+|StartUsbChanged|StopUsbChanged|'

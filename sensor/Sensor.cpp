@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QSignalBlocker>
 
+#include "sensor/ReportRates.h"
 #include "sensor/TipsIcon.h"
 #include "widgets/ComboBoxStyle.h"
 #include "core/AppPaths.h"
@@ -30,8 +31,6 @@ constexpr int sensorModeRows = 3;
 constexpr int wiredRateIndex = 3;          // 1000 Hz
 constexpr int defaultPerformanceTimeIndex = 2;
 
-// Report rate codes by rate index.
-constexpr int rateCodes[] = {8, 4, 2, 1, 16, 32, 64};
 // Performance time codes (tens of seconds) by PerformanceOpen index.
 constexpr int performanceTimeCodes[] = {1, 3, 6, 12, 18, 30, 60, 90};
 
@@ -259,7 +258,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     const DeviceAllInfo device = SelectedDevice();
     const bool wired = IsWiredKind(device.deviceKind);
-    const int rateIndex = IndexOf(rateCodes, image.reportRate);
+    const int rateIndex = ReportRates::IndexOfCode(image.reportRate);
     if (rateIndex >= 0)
         ui->frameRate->SetRate(rateIndex);
     if (wired && (image.reportRate == 16 || image.reportRate == 32))
@@ -437,7 +436,7 @@ void Sensor::SlotUpDataDPI(int level)
 
 void Sensor::SlotUpDataReportRate(int code)
 {
-    const int rateIndex = IndexOf(rateCodes, code);
+    const int rateIndex = ReportRates::IndexOfCode(code);
     if (rateIndex < 0)
         return;
     ui->frameRate->SetRate(rateIndex);

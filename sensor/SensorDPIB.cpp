@@ -1,6 +1,7 @@
 #include "sensor/SensorDPIB.h"
 #include "ui_SensorDPIB.h"
 
+#include "sensor/ChoiceBoxGroup.h"
 #include "sensor/DpiColorDialog.h"
 #include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
@@ -10,9 +11,7 @@
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
 #include "core/ImageLock.h"
-#include "core/Pictures.h"
 #include "core/PostMsg.h"
-#include "core/ThemeColors.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>
@@ -77,11 +76,7 @@ void SensorDPIB::SetStyles()
                               + QStringLiteral("{border:0px;border-radius:3px;background-position:center;"
                                                "background-repeat:no-repeat;background-color:rgb(255,0,0);}"));
 
-    const QString boxStyle = QStringLiteral("QCheckBox{color:") + ThemeColors::Style(QStringLiteral("LabelColor"))
-                             + QStringLiteral(";}QCheckBox::indicator:checked{image:")
-                             + Pictures::Url("Sensor", "LODCheck.png")
-                             + QStringLiteral(";}QCheckBox::indicator:unchecked{image:")
-                             + Pictures::Url("Sensor", "LOD.png") + QStringLiteral(";}");
+    const QString boxStyle = ChoiceBoxGroup::BoxStyle();
     for (QCheckBox *box : levelBoxes)
         box->setStyleSheet(boxStyle);
 }
@@ -190,14 +185,14 @@ void SensorDPIB::SelectLevelButton(int level)
 
 void SensorDPIB::SelectLevel(int level)
 {
-    if (!IsLevel(level))
-        return;
     if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
         ReportDeviceOffline();
         return;
     }
     valueChangeArmed = false;
-    levelBoxes[level]->setChecked(true);
+    // A level without a row checks no box; the check and the disarming stand.
+    if (IsLevel(level))
+        levelBoxes[level]->setChecked(true);
 }
 
 void SensorDPIB::ShowLevelCount(int index)

@@ -4,6 +4,7 @@
 
 #include "core/Autostart.h"
 #include "core/DeviceGlobals.h"
+#include "core/FirmwareImageHeader.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
 #include "core/MacroIniStore.h"
@@ -248,10 +249,12 @@ void FormSetting::SlotLabelText(int which, const QString &version)
 {
     PostMsg *hub = PostMsg::GetInstance();
     if (which == 0) {
+        upgradePlan.SetVersion(FirmwareImageHeader::receiverImageType, version);
         ui->label_5->setText(version);
         hub->EmitSigAddVer(1, version);
         UpdateSelectedDevice([&version](DeviceAllInfo &device) { device.usbVersion = version; });
     } else if (which == 1) {
+        upgradePlan.SetVersion(FirmwareImageHeader::mouseImageType, version);
         ui->label_7->setText(version);
         hub->EmitSigAddVer(0, version);
         UpdateSelectedDevice([&version](DeviceAllInfo &device) { device.firmwareVersion = version; });
@@ -260,6 +263,7 @@ void FormSetting::SlotLabelText(int which, const QString &version)
 
 void FormSetting::SlotLabelTextB(const QString &version, const QString &update)
 {
+    upgradePlan.SetVersion(FirmwareImageHeader::receiverImageType, version);
     ui->label_5->setText(version);
     PostMsg *hub = PostMsg::GetInstance();
     hub->EmitSigAddVer(1, version);

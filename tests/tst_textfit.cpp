@@ -5,6 +5,7 @@
 
 #include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
+#include "SecondSensorLayouts.h"
 #include "TextFit.h"
 
 #include "buttons/FireKey.h"
@@ -46,11 +47,13 @@
 #include "widgets/KeyNumberLimit.h"
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"
+#include "sensor/SensorLODB.h"
 #include "lighting/ThreeLed.h"
 #include "settings/UpDateWarning.h"
 #include "widgets/WidgetFonts.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -170,6 +173,51 @@ WindowMaker UserFolderUnwritable()
     };
 }
 
+// A second layout of a sensor frame on its own, at its form's size, with the
+// texts the page gives its first layout and every box shown.
+WindowMaker SecondSensorLayout(size_t index)
+{
+    return [index] {
+        const SecondSensorLayouts::Layout &layout = SecondSensorLayouts::All().at(index);
+        std::unique_ptr<QFrame> frame = layout.make();
+        ScaleWidgetFonts(frame.get(), FontFactorForDpi(Display::LogicalDpi()));
+        if (auto *lod = qobject_cast<SensorLODB *>(frame.get()))
+            lod->ShowLod07();
+        SecondSensorLayouts::ShowTexts(frame.get(), layout, languageIndex);
+        return std::unique_ptr<QWidget>(frame.release());
+    };
+}
+
+// The update dialog as the settings page leaves it: view is what the page
+// asks for; the not-ready view says the longest of its reasons.
+WindowMaker UpdateDialog(const QString &view)
+{
+    return [view] {
+        auto *dialog = new UpDateRepair(nullptr);
+        dialog->ResetView();
+        if (view == QLatin1String("ready")) {
+            dialog->ShowReadyView();
+        } else if (view == QLatin1String("not ready")) {
+            QString longest = LanguageText(keyboardUpdateTexts, languageIndex, QStringLiteral("newTips"));
+            for (const char *key : {"NoUSB", "NoRecieve", "MultiDongle", "MultiMouse", "NoDevice", "NotDevice",
+                                    "SameDevice", "WiredMode", "ErrorFile", "Error"}) {
+                const QString text = LanguageText(homeTexts, languageIndex, QLatin1String(key));
+                if (text.size() > longest.size())
+                    longest = text;
+            }
+            dialog->SetStatusText(longest);
+            dialog->ShowNotReadyView();
+        } else if (view == QLatin1String("upgrading")) {
+            dialog->ShowUpgradingView();
+            PostMsg::GetInstance()->EmitSigProgress(40, 0);
+        } else {
+            dialog->ShowUpgradingView();
+            PostMsg::GetInstance()->EmitSigProgress(0, 1);
+        }
+        return std::unique_ptr<QWidget>(dialog);
+    };
+}
+
 struct Window
 {
     const char *name;
@@ -209,6 +257,10 @@ const std::vector<Window> &windows()
         {"repair", Plain<RePair>()},
         {"please wait", Plain<UpDataParam>()},
         {"update and repair", Plain<UpDateRepair>()},
+        {"update, ready", UpdateDialog(QStringLiteral("ready"))},
+        {"update, not ready", UpdateDialog(QStringLiteral("not ready"))},
+        {"update, upgrading", UpdateDialog(QStringLiteral("upgrading"))},
+        {"update, failed", UpdateDialog(QStringLiteral("failed"))},
         {"update warning", Plain<UpDateWarning>()},
         {"left button only", Plain<LeftButtonOnly>()},
         {"debounce tip", Plain<LessThree>()},
@@ -234,6 +286,11 @@ const std::vector<Window> &windows()
         {"receiver light bar", ReceiverLightPanel()},
         {"receiver indication", Page<OneLed>()},
         {"receiver indicator LEDs", Page<ThreeLed>()},
+        {"ripple control, second layout", SecondSensorLayout(0)},
+        {"angle snapping, second layout", SecondSensorLayout(1)},
+        {"motion sync, second layout", SecondSensorLayout(2)},
+        {"lift-off distance, second layout", SecondSensorLayout(3)},
+        {"report rate, second layout", SecondSensorLayout(4)},
     };
     return all;
 }
