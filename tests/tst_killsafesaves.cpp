@@ -48,11 +48,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -72,6 +74,11 @@ const char *const startVariable = "KILLSAFE_START";
 // The folder of the configuration export, which the page's own world would
 // otherwise move to a home of its own.
 const char *const exportFolderVariable = "KILLSAFE_EXPORT_FOLDER";
+// Set for a writer that writes both versions in turn until it is killed.
+const char *const loopVariable = "KILLSAFE_LOOP";
+// The number of kills at random moments per writer (randomKills); unset,
+// that measure is skipped.
+const char *const randomKillsVariable = "KILLSAFE_RANDOM_KILLS";
 // Steps past this many mean the write never finishes.
 constexpr int stepLimit = 1000;
 
@@ -373,6 +380,15 @@ int RunWriter(const QString &name)
         return 2;
     ProgramFolder::UseBuiltWithLanguages();
     file.prepare();
+    if (qEnvironmentVariableIsSet(loopVariable)) {
+        // Both versions in turn until the parent kills the process.
+        std::printf("writing\n");
+        std::fflush(stdout);
+        for (int version = 1;; version ^= 1) {
+            if (!file.write(version))
+                return 1;
+        }
+    }
     killAtStep = qEnvironmentVariableIntValue(stepVariable);
     const bool written = file.write(1);
     DropPages();
@@ -582,6 +598,59 @@ private slots:
         QVERIFY2(step > 1, "the write took no step to kill at");
         qInfo("%s: killed at %d steps; started over %s", qPrintable(name), step - 1,
               qPrintable(QStringList(startedOver.values()).join(QStringLiteral(" | "))));
+    }
+
+    // A measure rather than a check of each step: the writer writes both
+    // versions in turn and is killed (SIGKILL) at random moments; each
+    // kill's file is counted whole (old or new), torn or lost.
+    void randomKills_data() { killedWriterLeavesAWholeFile_data(); }
+
+    void randomKills()
+    {
+        const int kills = qEnvironmentVariableIntValue(randomKillsVariable);
+        if (kills <= 0)
+            QSKIP("set KILLSAFE_RANDOM_KILLS to the number of kills per writer");
+        QFETCH(QString, name);
+        SandboxHome home;
+        SavedVariable configHome("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", (home.Home() + QStringLiteral("/config")).toLocal8Bit());
+        struct PageDrop {
+            ~PageDrop() { DropPages(); }
+        } pageDrop;
+        qputenv(exportFolderVariable, home.Home().toLocal8Bit());
+        UserFolderTree::Create();
+        const SavedFile file = SavedFiles().value(name);
+        file.prepare();
+        QVERIFY(file.write(1));
+        const QByteArray newer = FileBytes(file.path());
+        QVERIFY(file.write(0));
+        const QByteArray older = FileBytes(file.path());
+
+        int whole = 0;
+        int torn = 0;
+        int lost = 0;
+        QRandomGenerator random(quint32(qHash(name)));
+        for (int kill = 0; kill < kills; ++kill) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(writerVariable), name);
+            environment.insert(QString::fromLatin1(loopVariable), QStringLiteral("1"));
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(), QStringList());
+            QVERIFY(child.waitForReadyRead(eventWaitLimitMs));
+            QThread::usleep(random.bounded(1000, 200000));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(eventWaitLimitMs));
+            const QByteArray left = FileBytes(file.path());
+            if (left == older || left == newer)
+                ++whole;
+            else if (left == "<missing>" || left.isEmpty())
+                ++lost;
+            else
+                ++torn;
+        }
+        qInfo("%s: %d kills, %d whole, %d torn, %d lost", qPrintable(name), kills, whole, torn, lost);
+        QCOMPARE(whole, kills);
     }
 };
 
