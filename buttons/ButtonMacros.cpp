@@ -150,6 +150,8 @@ void Buttoninterface::slotButtonClicked(bool checked)
         return;
     const auto *macroButton = qobject_cast<const QAbstractButton *>(sender());
     const int button = SelectedButton();
+    if (RefusedAsLastLeftClick(button))
+        return;
     if (macroButton && button >= 0) {
         const QString name = macroButton->text();
         bool found = false;

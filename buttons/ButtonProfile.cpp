@@ -6,17 +6,16 @@
 
 #include "ui_Buttoninterface.h"
 
-#include <QDataStream>
 #include <QDialog>
 #include <QSignalBlocker>
 
-#include <cstring>
 #include <memory>
 
+#include "core/ConfigExportFile.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceSession.h"
 #include "core/DeviceWriters.h"
-#include "core/FileSave.h"
+#include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
 #include "core/PageFlags.h"
 #include "core/PostMsg.h"
@@ -28,23 +27,12 @@ namespace {
 
 const QString fileFolder = QStringLiteral("G:");
 const QString fileFilter = QStringLiteral("File(*.bin)");
-// The tag and the sensor name each fill a block of this many bytes.
-constexpr int nameBlockSize = 12;
-const char exportTag[] = "Revoz";
 constexpr quint8 receiverIndicationMode = 1;
 
 Buttoninterface::ImportNoticeMaker &ImportMaker()
 {
     static Buttoninterface::ImportNoticeMaker maker;
     return maker;
-}
-
-// text's bytes, zero-padded (or cut) to one name block.
-QByteArray NameBlock(const QByteArray &text)
-{
-    QByteArray block(nameBlockSize, '\0');
-    std::memcpy(block.data(), text.constData(), size_t(qMin(text.size(), nameBlockSize)));
-    return block;
 }
 
 } // namespace
@@ -83,7 +71,7 @@ void Buttoninterface::on_WheelDebunce_currentIndexChanged(int index)
 {
     if (!deviceWritesEnabled || index < 0)
         return;
-    if (SetWheelDebounce(wheelDebounceStep * (index + 1))) {
+    if (SetWheelDebounce(wheelDebounceStepMs * (index + 1))) {
         wheelDebounceIndex = index;
         return;
     }
@@ -106,18 +94,7 @@ void Buttoninterface::on_OutputData_clicked()
 
 bool Buttoninterface::ExportConfigFile(const QString &fileName, const FlashDataMap &image) const
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    const QByteArray tag = NameBlock(exportTag);
-    const QByteArray sensor = NameBlock(ModelValue(QStringLiteral("Sensor")).toUtf8());
-    stream.writeBytes(tag.constData(), uint(tag.size()));
-    stream.writeBytes(sensor.constData(), uint(sensor.size()));
-    stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
-    QString reason;
-    if (stream.status() == QDataStream::Ok && FileSave::Save(fileName, bytes, FileSave::Mode::Binary, &reason))
-        return true;
-    qWarning("Configuration export %s not written: %s", qPrintable(fileName), qPrintable(reason));
-    return false;
+    return ConfigExportFile::Write(fileName, ModelValue(QStringLiteral("Sensor")), image);
 }
 
 void Buttoninterface::on_ImportData_clicked()

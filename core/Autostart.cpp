@@ -73,20 +73,22 @@ bool Set(bool enabled)
     if (!store->WriteValue(group, key, choiceText(enabled)))
         return false;
     const QString executable = QCoreApplication::applicationFilePath();
-    if (!(enabled ? WriteEntry(executable) : RemoveEntry())) {
-        qWarning() << "Autostart: the desktop entry" << EntryPath() << "did not take the change";
-        // The choice stays what the desktop does.
-        if (!store->WriteValue(group, key, choiceText(was)))
-            qWarning() << "Autostart: Macro.ini keeps a choice the desktop entry does not follow";
-        return false;
-    }
+    const auto setEntry = [&executable](bool on) { return on ? WriteEntry(executable) : RemoveEntry(); };
     Registry &registry = UserRegistry::Instance();
     const QString runKey = QLatin1String(Registry::runKey);
-    if (enabled)
-        registry.WriteValue(runKey, ValueName(), QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')));
-    else
-        registry.RemoveValue(runKey, ValueName());
-    return true;
+    const bool entryTaken = setEntry(enabled);
+    const bool runValueTaken =
+        entryTaken
+        && (enabled ? registry.WriteValue(runKey, ValueName(),
+                                          QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')))
+                    : registry.RemoveValue(runKey, ValueName()));
+    if (runValueTaken)
+        return true;
+    qWarning() << "Autostart:" << (entryTaken ? "the Run value" : "the desktop entry") << "did not take the change";
+    // The choice goes back to what the desktop does.
+    if ((entryTaken && !setEntry(was)) || !store->WriteValue(group, key, choiceText(was)))
+        qWarning() << "Autostart: Macro.ini and the desktop entry may not agree";
+    return false;
 }
 
 QString ValueName()

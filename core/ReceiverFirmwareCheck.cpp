@@ -4,10 +4,7 @@
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
 #include "core/ProductModels.h"
-#include "core/UserRegistry.h"
-
-namespace {
-} // namespace
+#include "core/UpgradeRecords.h"
 
 ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
 {
@@ -16,10 +13,7 @@ ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
     const ConfigIniStore *config = ConfigIniStore::GetInstance();
     const QString cid = ProductModels::CidText();
     const QString mid = config->ReadValue(group, QStringLiteral("MID"));
-    const QString storedVersion =
-        UserRegistry::Instance()
-            .ReadValue(QLatin1String(Registry::driveTestKey), QLatin1String(Registry::mouseVersionPrefix) + cid + mid)
-            .toString();
+    const QString storedVersion = UpgradeRecords::MouseVersion(cid, mid);
     if (storedVersion.isEmpty())
         return state;
     state.versionUnknown = false;

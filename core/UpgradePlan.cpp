@@ -155,8 +155,9 @@ void ReportSucceededPart(bool receiver)
         return;
     }
     mouseUpgradeState = PartSucceeded;
-    UpgradeRecords::WriteMouseVersion(ProductModels::CidText(), PlanModelValue(SelectedModelGroup(), "MID"),
-                                      version);
+    // Not kept, the version is written again at the mouse's next version report.
+    (void)UpgradeRecords::WriteMouseVersion(ProductModels::CidText(), PlanModelValue(SelectedModelGroup(), "MID"),
+                                            version);
     PlanHub()->EmitSigProgress(0, ProgressSucceeded);
     upgradeEndShown = true;
     PlanHub()->EmitSigLabelText(1, version);
@@ -180,7 +181,8 @@ void HandleSettingsPacket(UpgradePacket packet)
             ReportSucceededPart(true);
         if (mouseUpgradeState == PartFlashing)
             ReportSucceededPart(false);
-        UpgradeRecords::RemoveUpdateFailInfo();
+        // Left behind, the record only offers a repair again; the registry has warned.
+        (void)UpgradeRecords::RemoveUpdateFailInfo();
         return;
     case UpgradeRules::PacketMeaning::Failed:
         break;
@@ -196,7 +198,8 @@ void HandleSettingsPacket(UpgradePacket packet)
         mouseUpgradeState = PartFailed;
     PlanHub()->EmitSigProgress(0, ProgressFailedWithOk);
     upgradeEndShown = true;
-    UpgradeRecords::WriteUpdateFailInfo(flashingType, rateClass, modelCid, modelMid);
+    // The failure is on screen; not kept, no repair is offered at the next start.
+    (void)UpgradeRecords::WriteUpdateFailInfo(flashingType, rateClass, modelCid, modelMid);
 }
 
 } // namespace
@@ -561,7 +564,8 @@ int UpgradePlan::FinishPart(int imageType)
     const int state = PartState(imageType);
     if (state == PartSkipped || state == PartSucceeded) {
         if (state == PartSucceeded) {
-            UpgradeRecords::RemoveUpdateFailInfo();
+            // Left behind, the record only offers a repair again; the registry has warned.
+            (void)UpgradeRecords::RemoveUpdateFailInfo();
             if (imageType == planMouseType)
                 UiState::Instance().SetMouseUpdateAvailable(false);
             else

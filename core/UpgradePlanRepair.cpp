@@ -310,8 +310,9 @@ void RepairPlan::FinishRepair(bool succeeded)
         RepairHub()->EmitSigAutoRepair(1);
         RepairHub()->EmitSigUpDateButton(false);
         RepairHub()->EmitSigProgress(0, ProgressFailed);
-        UpgradeRecords::WriteUpdateFailInfo(repairStage == 0 ? repairReceiverType : repairMouseType,
-                                            repairRateClass, repairCid, repairMid);
+        // The failure is on screen; not kept, no repair is offered at the next start.
+        (void)UpgradeRecords::WriteUpdateFailInfo(repairStage == 0 ? repairReceiverType : repairMouseType,
+                                                  repairRateClass, repairCid, repairMid);
     }
     SetRepairRunning(false);
 }
@@ -336,8 +337,9 @@ void RepairPlan::HandleUpgradePacket(UpgradePacket packet)
     bool refused = false;
     if (meaning == UpgradeRules::PacketMeaning::Succeeded) {
         // The record goes first, so that the end tells whether one remains.
+        // A record that stays is read back when the repair ends: the dialog offers it again.
         if (repairStage == repairFailedPart)
-            UpgradeRecords::RemoveUpdateFailInfo();
+            (void)UpgradeRecords::RemoveUpdateFailInfo();
         if (repairStage == 1) {
             FinishRepair(true);
         } else {

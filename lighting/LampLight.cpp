@@ -11,6 +11,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
+#include "core/ImageFieldCodes.h"
 #include "core/LanguageText.h"
 #include "core/ProductModels.h"
 #include "core/ReceiverLights.h"
@@ -35,9 +36,6 @@ constexpr int defaultBrightnessLevel = 10;
 constexpr int defaultSpeedLevel = 8;
 constexpr int defaultDpiSpeed = 3;
 constexpr int defaultDpiBrightnessLevel = 5;
-
-// The light-off times of index 0..10, as the image stores them.
-constexpr std::array<int, 11> lightOffCodes = {1, 3, 6, 30, 60, 90, 120, 150, 180, 210, 240};
 
 // Receiver kinds 0, 1, 4 and 5 have kind & 0xFA equal to 0.
 constexpr quint8 receiverKindMask = 0xFA;

@@ -1,5 +1,6 @@
 #include "macro/MacroExportFile.h"
 
+#include "core/ConfigExportFile.h"
 #include "core/FileSave.h"
 #include "core/MacroEncoding.h"
 
@@ -13,7 +14,8 @@
 
 namespace MacroExportFile {
 
-const char *const fileTag = "Revoz";
+// The configuration export's tag: both files are the program's exports.
+const char *const fileTag = ConfigExportFile::fileTag;
 
 namespace {
 

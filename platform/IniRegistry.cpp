@@ -39,16 +39,14 @@ bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
     return file.contains(ValuePath(keyPath, name));
 }
 
-void IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
+bool IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    static_cast<void>(ChangeIniFile(path, [&](IniValues &values) { values.insert(ValuePath(keyPath, name), value); },
-                                    save)); // warned; the registry's writes report nothing
+    return ChangeIniFile(path, [&](IniValues &values) { values.insert(ValuePath(keyPath, name), value); }, save);
 }
 
-void IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
+bool IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    static_cast<void>(ChangeIniFile(path, [&](IniValues &values) { RemoveIniKey(values, ValuePath(keyPath, name)); },
-                                    save)); // warned; the registry's writes report nothing
+    return ChangeIniFile(path, [&](IniValues &values) { RemoveIniKey(values, ValuePath(keyPath, name)); }, save);
 }

@@ -20,8 +20,8 @@ public:
 
     QVariant ReadValue(const QString &keyPath, const QString &name) const override;
     bool Contains(const QString &keyPath, const QString &name) const override;
-    void WriteValue(const QString &keyPath, const QString &name, const QVariant &value) override;
-    void RemoveValue(const QString &keyPath, const QString &name) override;
+    [[nodiscard]] bool WriteValue(const QString &keyPath, const QString &name, const QVariant &value) override;
+    [[nodiscard]] bool RemoveValue(const QString &keyPath, const QString &name) override;
 
 private:
     mutable std::mutex mutex;

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include "core/ImageFieldCodes.h"
+
 class QAbstractButton;
 
 // The report rates of the mouse by rate index, 0 (125 Hz) to 6 (8000 Hz),
@@ -9,13 +11,8 @@ class QAbstractButton;
 // ranges a receiver offers.
 namespace ReportRates {
 
-struct Rate
-{
-    int code;
-    int hertz;
-};
-
-constexpr Rate rates[] = {{8, 125}, {4, 250}, {2, 500}, {1, 1000}, {16, 2000}, {32, 4000}, {64, 8000}};
+using Rate = ReportRateCode;
+inline constexpr const auto &rates = reportRateCodes; // defined with the image's other codes
 constexpr int rateCount = int(sizeof rates / sizeof rates[0]);
 constexpr int firstFastRate = 4; // 2000 Hz
 

@@ -17,6 +17,7 @@
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
 #include "core/HubConnect.h"
+#include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/Pictures.h"
@@ -31,13 +32,10 @@ constexpr int sensorModeRows = 3;
 constexpr int wiredRateIndex = 3;          // 1000 Hz
 constexpr int defaultPerformanceTimeIndex = 2;
 
-// Performance time codes (tens of seconds) by PerformanceOpen index.
-constexpr int performanceTimeCodes[] = {1, 3, 6, 12, 18, 30, 60, 90};
-
 constexpr int tipsY = 361;
 
 template <size_t N>
-int IndexOf(const int (&codes)[N], int code)
+int IndexOf(const std::array<int, N> &codes, int code)
 {
     for (size_t i = 0; i < N; ++i) {
         if (codes[i] == code)

@@ -255,7 +255,7 @@ void SensorDPIB::LevelBoxToggled(int level, bool checked)
         return;
     currentLevel = level;
     // A refused level stays checked here: the writer has raised the notice.
-    SetCurrentDpiLevel(level);
+    (void)SetCurrentDpiLevel(level);
 }
 
 void SensorDPIB::EditColor(int level)
@@ -272,7 +272,7 @@ void SensorDPIB::SetColor(const QColor &color)
     levelColors[level] = QString::asprintf("#%02x%02x%02x", color.red(), color.green(), color.blue());
     // A refused colour stays shown: the writer has raised the notice.
     if (deviceWritesEnabled && !sensorPageUpdating)
-        SetDpiLevelColor(level, color.red(), color.green(), color.blue());
+        (void)SetDpiLevelColor(level, color.red(), color.green(), color.blue());
     UpdateColorButton(level);
 }
 
@@ -317,7 +317,7 @@ void SensorDPIB::TradeRows(int current, int last)
         const FlashDataMap image = DeviceImageCopy();
         // Refused, the rows stay traded on screen as they do offline; the
         // writer has raised the notice.
-        SwapDpiLevels(image.dpiLevels[last], image.dpiLevels[current], last, current, last);
+        (void)SwapDpiLevels(image.dpiLevels[last], image.dpiLevels[current], last, current, last);
     }
 }
 
@@ -342,5 +342,5 @@ void SensorDPIB::on_ChooseEvent_currentIndexChanged(int index)
     }
     // A refused count is taken back out of the image; the rows stay as
     // chosen, as they do offline.
-    ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); });
+    (void)ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); });
 }

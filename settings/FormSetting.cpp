@@ -30,7 +30,6 @@ const QString pictureFolder = QStringLiteral("FormSetting");
 constexpr int checkInterval = 1000;
 constexpr int upgradeButtonPointSize = 10;
 constexpr int scrollLabelDrop = 10;
-const char mouseSettingsCommand[] = "control.exe /name Microsoft.Mouse";
 const char programVersion[] = "1.0.2.0";
 
 // Where the two version labels stand, per language (English, Chinese,
@@ -345,7 +344,7 @@ void FormSetting::on_pushButton_clicked()
 {
     // What the system's settings do is outside the program; a failure to
     // start them is traced by the launcher.
-    Launcher::Instance().RunCommandLine(QLatin1String(mouseSettingsCommand));
+    Launcher::Instance().RunCommandLine(QLatin1String(windowsMouseSettings));
 }
 
 void FormSetting::on_pushButton_3_clicked()

@@ -19,6 +19,7 @@
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "core/TimeSource.h"
+#include "core/TraceCategories.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
 #include "sensor/Sensor.h"
@@ -97,7 +98,7 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
         ui->stackedWidgetDialog->addWidget(page);
 
     waitNotice = new UpDataParam(nullptr);
-    qDebug("Start");
+    qCDebug(lcFrame, "Start");
 
     SetStyles();
     ui->label->hide();
@@ -299,12 +300,12 @@ void Dialog::SlotIsUsb(bool usb, bool)
 void Dialog::SlotUpDataParam(int mode)
 {
     waitNotice->StartWaitTimer();
-    qDebug("q");
+    qCDebug(lcFrame, "q");
     if (mode == 1)
         waitNotice->resetWait = true;
-    qDebug("w");
+    qCDebug(lcFrame, "w");
     CentreOn(waitNotice, this, QPoint(0, -waitNoticeRaise));
-    qDebug("t1");
+    qCDebug(lcFrame, "t1");
     // A handshake while the notice is up only restarts its timer.
     if (!waitNotice->isVisible())
         ModalRunner::Run(waitNotice);

@@ -3,11 +3,13 @@
 // rewrites, and the two key assignments against the simulated mouse.
 
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
 #include "core/DeviceGlobals.h"
+#include "core/ImageLock.h"
 #include "core/KeySequences.h"
 #include "core/MacroNames.h"
 #include "core/PostMsg.h"
@@ -52,6 +54,15 @@ private:
 
     QAbstractButton *Find(const char *name) const { return page.Find<QAbstractButton>(name); }
     QString Label(int index) const { return Find(selectorNames[index])->text(); }
+
+    // The page model filled as the device link fills it: the opened mouse's
+    // model (six buttons) from the mouse's own image.
+    void RefreshFromTheMouse()
+    {
+        SetSelectedDevice(DeviceLinkState::Record());
+        page->SlotUpDataButtonUIButton(DeviceImageCopy());
+        QCOMPARE(page->ButtonKinds().size(), 6);
+    }
 
 private slots:
     void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
@@ -211,6 +222,8 @@ private slots:
     // and the label builder reads the same labels back from the flash.
     void assignmentsReachTheMouse()
     {
+        RefreshFromTheMouse();
+        QCOMPARE(page->ButtonKinds().mid(2, 2), (QVector<int>{1, 1})); // middle and back click
         Find("StartPause_2")->setText("Play now");
         deviceWritesEnabled = true;
         page->AssignKeyCombination(2, "Shift+Ctrl+A");
@@ -223,8 +236,8 @@ private slots:
         QCOMPARE(OpenedMouseScope::FlashBytes(bindingsOffset + 3 * 2, 6).toHex(), QByteArray("050000050000"));
         QCOMPARE(Label(2), QString("Shift+Ctrl+A"));
         QCOMPARE(Label(3), QString("Play now"));
-        QCOMPARE(page->ButtonKinds().value(2, 5), 5);
-        QCOMPARE(page->ButtonKinds().value(3, 5), 5);
+        QCOMPARE(page->ButtonKinds().mid(2, 2), (QVector<int>{5, 5}));
+        QCOMPARE(page->ButtonValues().mid(2, 2), (QVector<int>{0, 0}));
 
         FlashDataMap readBack;
         const QByteArray flash = OpenedMouseScope::FlashBytes(0, int(sizeof readBack));
@@ -262,6 +275,7 @@ private slots:
     // Offline nothing changes but the combination's page switches.
     void offline()
     {
+        RefreshFromTheMouse();
         QVERIFY(page.Mouse().SetMousePower(false));
         const QByteArray before = OpenedMouseScope::FlashBytes(0, int(sizeof(FlashDataMap)));
         const QVector<int> kinds = page->ButtonKinds();
@@ -277,6 +291,7 @@ private slots:
 
         QCOMPARE(OpenedMouseScope::FlashBytes(0, int(sizeof(FlashDataMap))), before);
         QCOMPARE(page->ButtonKinds(), kinds);
+        QCOMPARE(kinds.size(), 6);
         QCOMPARE(Label(2), QString("before"));
         QCOMPARE(Label(3), QString("before"));
         QCOMPARE(functions->currentWidget()->objectName(), QString("page_2"));

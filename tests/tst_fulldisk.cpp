@@ -345,8 +345,13 @@ Outcome UpgradeRecord()
 {
     const SandboxHome home;
     UserFolderTree::Create();
-    UpgradeRecords::WriteUpdateFailInfo(210, 1, 7, 25);
-    return ActOnFullDisk(UserRegistry::FilePath(), [] { UpgradeRecords::WriteUpdateFailInfo(211, 4, 7, 25); });
+    if (!UpgradeRecords::WriteUpdateFailInfo(210, 1, 7, 25))
+        qWarning("the earlier record was not written");
+    bool written = false;
+    Outcome outcome = ActOnFullDisk(UserRegistry::FilePath(),
+                                    [&] { written = UpgradeRecords::WriteUpdateFailInfo(211, 4, 7, 25); });
+    outcome.reportedSaves = written ? 1 : 0;
+    return outcome;
 }
 
 // The simulated mouse's flash, changed as the program changes a setting.

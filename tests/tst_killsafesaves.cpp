@@ -177,8 +177,15 @@ FlashDataMap VersionImage(int version)
 {
     FlashDataMap image;
     image.reportRate = quint8(version + 1);
-    // A level count the import takes, so that the start can read the export back.
+    // Values the import takes, so that the start can read the export back.
     image.dpiLevelCount = 4;
+    image.liftOffDistance = 1;
+    image.lightOffTime = 6;
+    image.performanceTime = 6;
+    image.wheelDebounce = 10;
+    image.dpiLedMode = 1;
+    image.dpiLedBrightness = 128;
+    image.dpiLedSpeed = 5;
     std::memset(static_cast<void *>(&image.keySequences), version ? 0x5a : 0x33, sizeof image.keySequences);
     return image;
 }
@@ -244,9 +251,8 @@ QMap<QString, SavedFile> SavedFiles()
                   }});
     files.insert(QStringLiteral("registry store"),
                  {[](int version) {
-                      UserRegistry::Instance().WriteValue(QString::fromLatin1(Registry::programKey),
-                                                          QStringLiteral("Filler"), Filler(version));
-                      return true;
+                      return UserRegistry::Instance().WriteValue(QString::fromLatin1(Registry::programKey),
+                                                                 QStringLiteral("Filler"), Filler(version));
                   },
                   [] { return UserRegistry::FilePath(); },
                   [] {
@@ -529,6 +535,7 @@ private slots:
     {
         QFETCH(QString, name);
         SandboxHome home;
+        const QTemporaryDir childTemporaries;
         SavedVariable configHome("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", (home.Home() + QStringLiteral("/config")).toLocal8Bit());
         struct PageDrop {
@@ -555,6 +562,8 @@ private slots:
             QProcess child;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QString::fromLatin1(writerVariable), name);
+            // What a killed writer's own world leaves goes with this test.
+            environment.insert(QStringLiteral("TMPDIR"), childTemporaries.path());
             environment.insert(QString::fromLatin1(stepVariable), QString::number(step));
             child.setProcessEnvironment(environment);
             const QMap<QString, qint64> neighboursBefore = Neighbours(file.path());
@@ -612,6 +621,7 @@ private slots:
             QSKIP("set KILLSAFE_RANDOM_KILLS to the number of kills per writer");
         QFETCH(QString, name);
         SandboxHome home;
+        const QTemporaryDir childTemporaries;
         SavedVariable configHome("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", (home.Home() + QStringLiteral("/config")).toLocal8Bit());
         struct PageDrop {
@@ -634,6 +644,8 @@ private slots:
             QProcess child;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QString::fromLatin1(writerVariable), name);
+            // What a killed writer's own world leaves goes with this test.
+            environment.insert(QStringLiteral("TMPDIR"), childTemporaries.path());
             environment.insert(QString::fromLatin1(loopVariable), QStringLiteral("1"));
             child.setProcessEnvironment(environment);
             child.start(QCoreApplication::applicationFilePath(), QStringList());

@@ -311,7 +311,8 @@ private slots:
         Pages();
         ModalAnswerer answerer;
         int refused = 0;
-        for (int button = 0; button < ButtonSlots; ++button) {
+        // Button 0 holds the mouse's only left click, which takes no macro.
+        for (int button = 1; button < ButtonSlots; ++button) {
             const QByteArray before = FlashRecord(button);
             const int shown = answerer.Dialogs().size();
             Assign(button, "Long");

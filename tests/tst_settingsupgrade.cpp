@@ -137,10 +137,11 @@ struct Scene
         devicePageActive = 0;
         SetSelectedDevice(DeviceAllInfo());
         ClearFoundDevices();
-        UpgradeRecords::RemoveUpdateFailInfo();
+        const bool recordRemoved = UpgradeRecords::RemoveUpdateFailInfo();
         HidSim_SetUpgradeFinishAtOnce(false);
         HidSim_Reset();
         QCoreApplication::processEvents();
+        QVERIFY(recordRemoved);
     }
 
     void Settle()
@@ -320,8 +321,10 @@ private slots:
         QFETCH(QString, status);
         Scene s(world, found, found.isEmpty() ? Cable("v1.07") : found.first());
         if (!record.isEmpty())
-            UpgradeRecords::WriteUpdateFailInfo(record.section(',', 0, 0).toInt(), record.section(',', 1, 1).toInt(),
-                                                record.section(',', 2, 2).toInt(), record.section(',', 3, 3).toInt());
+            QVERIFY(UpgradeRecords::WriteUpdateFailInfo(record.section(',', 0, 0).toInt(),
+                                                        record.section(',', 1, 1).toInt(),
+                                                        record.section(',', 2, 2).toInt(),
+                                                        record.section(',', 3, 3).toInt()));
         for (const QString &id : boot)
             QVERIFY(HidSim_SetBootMode(qPrintable(id), true));
         // The labels show what the device page read of the devices present.

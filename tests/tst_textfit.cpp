@@ -1,9 +1,10 @@
 // Every page and dialog in every language: no label's or button's text is
 // wider than its widget, cut off by a parent or covered by another widget
-// (a tips icon over its title). A new page or dialog joins by one row of
-// windows().
+// (a tips icon over its title), and no item of a drop-down list it opens is
+// wider than the list. A new page or dialog joins by one row of windows().
 
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
 #include "SecondSensorLayouts.h"
 #include "TextFit.h"
@@ -50,8 +51,10 @@
 #include "sensor/SensorLODB.h"
 #include "lighting/ThreeLed.h"
 #include "settings/UpDateWarning.h"
+#include "widgets/ComboBoxStyle.h"
 #include "widgets/WidgetFonts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -102,6 +105,17 @@ WindowMaker FramePageInLanguage(int index)
         ScaleWidgetFonts(frame, FontFactorForDpi(Display::LogicalDpi()));
         frame->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetDialog"))->setCurrentIndex(index);
         return std::unique_ptr<QWidget>(frame);
+    };
+}
+
+// The device frame on one page with every drop-down box filled: the
+// defaults of a mouse without data and the opened mouse's four profiles.
+WindowMaker FramePageFilled(int index)
+{
+    return [index] {
+        std::unique_ptr<QWidget> frame = FramePageInLanguage(index)();
+        DeviceLinkState::FillPagesWithDefaults();
+        return frame;
     };
 }
 
@@ -232,7 +246,9 @@ const std::vector<Window> &windows()
         {"summary, with a profile", SummaryWithProfile()},
         {"buttons", FramePage(1)},
         {"buttons, in the language", FramePageInLanguage(1)},
+        {"buttons, filled", FramePageFilled(1)},
         {"sensor", FramePage(2)},
+        {"sensor, filled", FramePageFilled(2)},
         {"macro", FramePage(3)},
         {"lighting", FramePage(4)},
         {"advanced", FramePage(5)},
@@ -306,6 +322,18 @@ class TestTextFit : public QObject
 private:
     DeviceFrameWorld world;
 
+    // The window of the test row, shown in the row's language.
+    std::unique_ptr<QWidget> ShowFetchedWindow()
+    {
+        QFETCH(int, window);
+        QFETCH(int, language);
+        languageIndex = language;
+        std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
+        shown->show();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -334,13 +362,29 @@ private slots:
 
     void everyTextFits()
     {
-        QFETCH(int, window);
-        QFETCH(int, language);
-        languageIndex = language;
-        const std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
-        shown->show();
-        QCoreApplication::processEvents();
+        const std::unique_ptr<QWidget> shown = ShowFetchedWindow();
         const QStringList problems = TextFit::Problems(shown.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyOpenedListFits_data()
+    {
+        everyTextFits_data();
+    }
+
+    // Each drop-down box the window shows, opened in turn.
+    void everyOpenedListFits()
+    {
+        const std::unique_ptr<QWidget> shown = ShowFetchedWindow();
+        QStringList problems;
+        for (QComboBox *box : shown->findChildren<QComboBox *>()) {
+            if (!box->isVisible() || box->count() == 0)
+                continue;
+            box->showPopup();
+            QCoreApplication::processEvents();
+            problems << TextFit::OpenListProblems(box);
+            box->hidePopup();
+        }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
@@ -373,6 +417,27 @@ private slots:
         tips->move(title->fontMetrics().horizontalAdvance(title->text()) + 6, 32);
         wrapped->resize(80, 80);
         const QStringList none = TextFit::Problems(&window);
+        QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
+    }
+
+    // And on one list: an item wider than its open list is found.
+    void listCheckerFindsACutItem()
+    {
+        QComboBox box;
+        box.setObjectName(QStringLiteral("box"));
+        ApplyComboBoxStyle(&box, QStringLiteral("Sensor"));
+        box.addItems({QStringLiteral("1"), QStringLiteral("Максимальная производительность")});
+        box.resize(60, 30);
+        box.show();
+        box.showPopup();
+        const QString found = TextFit::OpenListProblems(&box).join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(QStringLiteral("box list: \"Максимальная производительность\"")), qPrintable(found));
+        QVERIFY(!found.contains(QStringLiteral("\"1\"")));
+        box.hidePopup();
+
+        box.view()->setMinimumWidth(box.view()->sizeHintForColumn(0) + 2 * box.view()->frameWidth());
+        box.showPopup();
+        const QStringList none = TextFit::OpenListProblems(&box);
         QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
     }
 };

@@ -80,8 +80,8 @@ QString Common(const char *key)
 // As the program writes it, or any text.
 void WriteRecordText(const QString &record)
 {
-    UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey),
-                                        QLatin1String(Registry::updateFailInfoValue), record);
+    QVERIFY(UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey),
+                                                QLatin1String(Registry::updateFailInfoValue), record));
 }
 
 QString Record()
@@ -156,7 +156,7 @@ struct Scene
     // A receiver record with the receiver in its boot loader beside the mouse.
     void FailedReceiver()
     {
-        UpgradeRecords::WriteUpdateFailInfo(211, 4, 7, 25);
+        QVERIFY(UpgradeRecords::WriteUpdateFailInfo(211, 4, 7, 25));
         HidSim_SetBootMode("rx25", true);
         Scan();
     }
@@ -387,7 +387,7 @@ private slots:
         QFETCH(bool, mouseRecord);
         Scene scene;
         if (mouseRecord) {
-            UpgradeRecords::WriteUpdateFailInfo(210, 4, 7, 25);
+            QVERIFY(UpgradeRecords::WriteUpdateFailInfo(210, 4, 7, 25));
             HidSim_SetBootMode("mouse25", true);
             scene.Scan();
         } else {

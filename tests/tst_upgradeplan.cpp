@@ -86,9 +86,10 @@ struct PlanScene
     {
         SetSelectedDevice(DeviceAllInfo());
         ClearFoundDevices();
-        UpgradeRecords::RemoveUpdateFailInfo();
+        const bool recordRemoved = UpgradeRecords::RemoveUpdateFailInfo();
         HidSim_Reset();
         QCoreApplication::processEvents();
+        QVERIFY(recordRemoved);
     }
 
     void Settle()
@@ -271,8 +272,10 @@ private slots:
             scratch = std::make_unique<ScratchProgramFolder>();
         PlanScene s(world, found, found.isEmpty() ? Cable("v1.07") : found.first());
         if (!record.isEmpty())
-            UpgradeRecords::WriteUpdateFailInfo(record.section(',', 0, 0).toInt(), record.section(',', 1, 1).toInt(),
-                                                record.section(',', 2, 2).toInt(), record.section(',', 3, 3).toInt());
+            QVERIFY(UpgradeRecords::WriteUpdateFailInfo(record.section(',', 0, 0).toInt(),
+                                                        record.section(',', 1, 1).toInt(),
+                                                        record.section(',', 2, 2).toInt(),
+                                                        record.section(',', 3, 3).toInt()));
         for (const QString &id : boot)
             QVERIFY(HidSim_SetBootMode(qPrintable(id), true));
         // The versions the device page read of the devices present.
@@ -423,8 +426,8 @@ private slots:
             QVERIFY(folder.WriteBinFile("V25_RX4K.bin", FirmwareImageBytes::Make(0x0312, 211, 7, 25, "V25_RX4K")));
             QVERIFY(folder.WriteBinFile("V25_MOUSE.bin", FirmwareImageBytes::Make(0x0407, 210, 7, 25, "V25_MOUSE")));
         }
-        UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey),
-                                            QLatin1String(Registry::updateFailInfoValue), record);
+        QVERIFY(UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey),
+                                                    QLatin1String(Registry::updateFailInfoValue), record));
         for (const QString &id : bootMode)
             QVERIFY(HidSim_SetBootMode(qPrintable(id), true));
         for (const QString &id : unplugged)
@@ -447,7 +450,7 @@ private slots:
             QCOMPARE(repairFailedPart, record.startsWith("210") ? 1 : 0);
         }
         UiState::Instance().SetRepairRunning(false);
-        UpgradeRecords::RemoveUpdateFailInfo();
+        QVERIFY(UpgradeRecords::RemoveUpdateFailInfo());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include <functional>
 #include <memory>
 
 class QAbstractItemView;
@@ -19,8 +20,9 @@ public:
     int pressIndex = 0;
 
     // The box takes this view just before its first popup (every road to
-    // the popup passes showPopup).
-    void SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView> view);
+    // the popup passes showPopup), then styleListFrame is given the window
+    // that holds the list.
+    void SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView> view, std::function<void(QWidget *)> styleListFrame);
 
     void showPopup() override;
 
@@ -30,4 +32,5 @@ protected:
 
 private:
     std::unique_ptr<QAbstractItemView> viewAtFirstPopup;
+    std::function<void(QWidget *)> styleListFrameAtFirstPopup;
 };
