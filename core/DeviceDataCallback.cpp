@@ -63,7 +63,7 @@ void ReadReceiverModes(const DeviceAllInfo &selected)
 {
     const QByteArray path = selected.path.toLatin1();
     PostMsg *hub = PostMsg::GetInstance();
-    if (!selected.wired && selected.deviceKind == Receiver4KKind) {
+    if (HasIndicationLight(selected)) {
         DongleRGB record = DongleRgb();
         UsbFinderC_Get4KDongleRGBValue(path.constData(), &record);
         SetDongleRgb(record);
@@ -200,7 +200,7 @@ void SettingsClearedReport()
     PostMsg *hub = PostMsg::GetInstance();
 
     const int indicationMode = indicationDefault.toInt();
-    if (indicationMode > 0 && !selected.wired && selected.deviceKind == Receiver4KKind) {
+    if (indicationMode > 0 && HasIndicationLight(selected)) {
         DongleRGB record = SetDongleLedMode(quint8(indicationMode));
         UsbFinderC_Set4KDongleRGB(path.constData(), &record);
         if (record.ledMode != 0)

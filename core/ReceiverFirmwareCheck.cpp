@@ -23,9 +23,10 @@ ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
     state.mouseUpdate = ScanFirmwareImages(FirmwareScanForm::Settings, FirmwareImageHeader::mouseImageType, storedVersion,
                                            config->ReadValue(group, QStringLiteral("MM")), cidNumber, midNumber);
 
-    const QString receiverKey = ReceiverImageKey(RateClassOfKind(entry.deviceKind));
+    const int receiverRateClass = RateClassOfKind(entry.deviceKind);
+    const QString receiverKey = ReceiverImageKey(receiverRateClass);
     const QString receiverName = receiverKey.isEmpty() ? QString() : config->ReadValue(group, receiverKey);
-    if (receiverKey == QLatin1String("DM") || !receiverName.isEmpty())
+    if (ReceiverImageWanted(receiverRateClass, receiverName))
         state.receiverUpdate = ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::receiverImageType, entry.usbVersion,
                                                   receiverName, cidNumber, midNumber);
     return state;

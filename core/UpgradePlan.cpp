@@ -8,6 +8,7 @@
 #include "core/AppPaths.h"
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceKinds.h"
 #include "core/FileSave.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
@@ -317,11 +318,9 @@ UpgradeReason UpgradePlan::CheckRepairRoad(const DeviceAllInfo &entry, const QSt
     } else {
         return UpgradeReason::Error;
     }
-    for (int receiverClass : {1, 2, 4, 8}) {
-        if (record.at(1) == QString::number(receiverClass)) {
-            rateClass = receiverClass;
-            receiverImageName = PlanModelValue(modelGroup, ReceiverImageKey(receiverClass));
-        }
+    if (const int recordClass = RateClassOfText(record.at(1))) {
+        rateClass = recordClass;
+        receiverImageName = PlanModelValue(modelGroup, ReceiverImageKey(recordClass));
     }
     if (entry.cid != failedCid)
         return UpgradeReason::Error;
@@ -439,7 +438,7 @@ bool UpgradePlan::LookForImage(bool mouse, const QString &versionText)
         if (entry.receiverClass != rateClass)
             continue;
         const QString name = PlanModelValue(group, ReceiverImageKey(entry.receiverClass));
-        if (entry.receiverClass != 1 && name.isEmpty())
+        if (!ReceiverImageWanted(entry.receiverClass, name))
             continue;
         found = ScanForSettings(planReceiverType, QString(), name, modelCid, modelMid);
         if (found)
@@ -467,14 +466,16 @@ bool UpgradePlan::PickImage(bool mouse, const QString &versionText)
         return ScanForSettings(planMouseType, versionText, PlanModelValue(group, "MM"), modelCid, modelMid);
     const struct {
         int count;
-        const char *key;
-    } boot[] = {{bootCount1K, "DM"}, {bootCount2K, "D2M"}, {bootCount4K, "D4M"}, {bootCount8K, "D8M"}};
+        int receiverClass;
+    } boot[] = {{bootCount1K, 1}, {bootCount2K, 2}, {bootCount4K, 4}, {bootCount8K, 8}};
     for (const auto &entry : boot) {
         if (entry.count == 1)
-            return ScanForSettings(planReceiverType, QString(), PlanModelValue(group, entry.key), modelCid, modelMid);
+            return ScanForSettings(planReceiverType, QString(),
+                                   PlanModelValue(group, ReceiverImageKey(entry.receiverClass)), modelCid, modelMid);
     }
     QString current = versionText;
-    if (rateClass == 4 || rateClass == 8 || rateClass == 2) {
+    // The faster receivers are asked for their version; the 1K receiver's is the one shown.
+    if (IsFastRateClass(rateClass)) {
         int version = 0;
         const QByteArray path = receiverPaths.isEmpty() ? QByteArray() : receiverPaths.first().toUtf8();
         current = UsbFinderC_GetSlaveVersion(path.constData(), &version) ? VersionText(version) : QString();

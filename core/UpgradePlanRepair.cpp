@@ -6,6 +6,7 @@
 
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceKinds.h"
 #include "core/DeviceListGlobals.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
@@ -15,6 +16,8 @@
 #include "core/UiState.h"
 #include "core/UpgradeHandOver.h"
 #include "core/UpgradeRecords.h"
+
+#include <algorithm>
 
 QStringList updateFailFields;
 bool repairProgressSeen = false;
@@ -68,33 +71,6 @@ QString GroupOfMid(int mid)
 bool ListsPid(const QStringList &pids, const QString &pid)
 {
     return pids.contains(pid, Qt::CaseInsensitive);
-}
-
-const QStringList &ReceiverPidsOfClass(int receiverRateClass)
-{
-    static const QStringList none;
-    switch (receiverRateClass) {
-    case 1:
-        return wirelessPidList;
-    case 2:
-        return wireless2PidList;
-    case 4:
-        return wireless4PidList;
-    case 8:
-        return wireless8PidList;
-    default:
-        return none;
-    }
-}
-
-// The rate class a record's second field names; 0 for any other text.
-int RecordRateClass(const QString &field)
-{
-    for (int receiverRateClass : {1, 2, 4, 8}) {
-        if (field == QString::number(receiverRateClass))
-            return receiverRateClass;
-    }
-    return 0;
 }
 
 bool WiredCardOfMid(int mid)
@@ -162,14 +138,18 @@ int RepairPlan::ReceiversPresent(const QStringList &fields) const
     if (failedType != repairReceiverType)
         return 0;
     int present = 0;
+    const auto listedAsReceiver = [](const QString &pid) {
+        return std::any_of(receiverRateClasses.begin(), receiverRateClasses.end(),
+                           [&pid](int rateClass) { return ListsPid(*ReceiverPidList(rateClass), pid); });
+    };
     for (const DeviceAllInfo &device : scannedDevices) {
-        if (ListsPid(wirelessPidList, device.pid) || ListsPid(wireless2PidList, device.pid)
-            || ListsPid(wireless4PidList, device.pid) || ListsPid(wireless8PidList, device.pid))
+        if (listedAsReceiver(device.pid))
             ++present;
     }
     if (present != 1)
         return present;
-    const QStringList &pids = ReceiverPidsOfClass(RecordRateClass(fields.at(1)));
+    const QStringList *classPids = ReceiverPidList(RateClassOfText(fields.at(1)));
+    const QStringList pids = classPids ? *classPids : QStringList();
     present = 0;
     for (const DeviceAllInfo &device : scannedDevices) {
         if (ListsPid(pids, device.pid))
@@ -212,7 +192,7 @@ UpgradeReason RepairPlan::Check()
         if (!group.isEmpty())
             repairGroup = group;
         repairMouseImageName = RepairModelValue(repairGroup, QStringLiteral("MM"));
-        if (const int recordClass = RecordRateClass(fields.at(1))) {
+        if (const int recordClass = RateClassOfText(fields.at(1))) {
             repairRateClass = recordClass;
             repairReceiverImageName = RepairModelValue(repairGroup, ReceiverImageKey(recordClass));
         }

@@ -112,8 +112,8 @@ void Worker::SlotCheckOnline()
 {
     if (waitingForMouse) {
         if (devicePageActive == 0) {
-            // Kind 0 keeps waiting while the device list is shown.
-            if (SelectedDevice().deviceKind != 0)
+            // The 1K receiver keeps waiting while the device list is shown.
+            if (SelectedDevice().deviceKind != Receiver1KKind)
                 waitingForMouse = false;
         } else if (onlineCheckEnabled) {
             const bool online = UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData());

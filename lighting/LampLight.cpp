@@ -37,17 +37,9 @@ constexpr int defaultSpeedLevel = 8;
 constexpr int defaultDpiSpeed = 3;
 constexpr int defaultDpiBrightnessLevel = 5;
 
-// Receiver kinds 0, 1, 4 and 5 have kind & 0xFA equal to 0.
-constexpr quint8 receiverKindMask = 0xFA;
-
 bool AnyReceiverButThe4K(quint8 kind)
 {
-    return (kind & receiverKindMask) == 0 && kind != Receiver4KKind;
-}
-
-bool AnyReceiver(quint8 kind)
-{
-    return (kind & receiverKindMask) == 0;
+    return IsReceiverKind(kind) && !HasIndicationLightKind(kind);
 }
 
 } // namespace
@@ -256,13 +248,13 @@ void LampLight::SlotForm()
 
 void LampLight::SlotFormB()
 {
-    HideOneLedUnless4K(&AnyReceiver);
+    HideOneLedUnless4K(&IsReceiverKind);
 }
 
 void LampLight::SlotRGBValue(DongleRGB *rgb)
 {
     const DeviceAllInfo device = SelectedDevice();
-    if (IndicationModeEntry() == noIndicationMode || device.wired || device.deviceKind != Receiver4KKind)
+    if (IndicationModeEntry() == noIndicationMode || !HasIndicationLight(device))
         return;
     ui->FrameOneLed->show();
     // Modes 1..3 are the choices 0..2; any other selects nothing.

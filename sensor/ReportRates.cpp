@@ -13,6 +13,22 @@ int IndexOfCode(int code)
     return -1;
 }
 
+bool IsFastCode(int code)
+{
+    return IndexOfCode(code) >= firstFastRate;
+}
+
+int RangeUpTo(int fastestHz)
+{
+    switch (fastestHz) {
+    case 1000: return 0;
+    case 4000: return 1;
+    case 2000: return 2;
+    case 8000: return 3;
+    default: return -1;
+    }
+}
+
 void ShowRange(const QList<QAbstractButton *> &buttons, int range)
 {
     // Whether 2000, 4000 and 8000 Hz are offered, by range.

@@ -24,6 +24,12 @@ constexpr int FastFlag(int index)
 
 // The rate index of an image code; -1 for a code of no rate.
 int IndexOfCode(int code);
+// Whether an image code is a rate of 2000 Hz or more.
+bool IsFastCode(int code);
+
+// The range that offers every rate up to fastestHz (a device kind's fastest
+// rate, core/DeviceKinds.h); -1 for a rate no range ends at.
+int RangeUpTo(int fastestHz);
 
 // Shows the rates of a range, given the rate buttons in rate order:
 // 0 up to 1000 Hz, 1 up to 4000 Hz, 2 up to 2000 Hz, 3 up to 8000 Hz.

@@ -44,35 +44,6 @@ int IndexOf(const std::array<int, N> &codes, int code)
     return -1;
 }
 
-bool IsFastRate(int code)
-{
-    return code == 16 || code == 32 || code == 64;
-}
-
-bool IsFastReceiver(int kind)
-{
-    return kind == 1 || kind == 4 || kind == 5;
-}
-
-// The rate range SensorRate offers for a receiver kind; -1 for none.
-int RateRangeOf(int kind)
-{
-    switch (kind) {
-    case 0:
-    case 2:
-        return 0;
-    case 1:
-        return 1;
-    case 4:
-        return 2;
-    case 3:
-    case 5:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
 QString ModelGroup()
 {
     return ProductModels::GroupName(SelectedDevice().driveIndex);
@@ -259,7 +230,9 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     const int rateIndex = ReportRates::IndexOfCode(image.reportRate);
     if (rateIndex >= 0)
         ui->frameRate->SetRate(rateIndex);
-    if (wired && (image.reportRate == 16 || image.reportRate == 32))
+    // On its cable, the mouse's 2000 and 4000 Hz show as 1000 Hz.
+    const int hertz = rateIndex >= 0 ? ReportRates::rates[rateIndex].hertz : 0;
+    if (wired && (hertz == 2000 || hertz == 4000))
         ui->frameRate->SetRate(wiredRateIndex);
 
     SetSensorModel(ModelValue(QStringLiteral("Sensor")));
@@ -270,7 +243,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     if (!HasFeature(supportSensorModeSel))
         ui->ModelChoose->setEnabled(false);
-    else if (wired || (IsFastReceiver(device.deviceKind) && IsFastRate(image.reportRate)))
+    else if (wired || (IsFastReceiverKind(device.deviceKind) && ReportRates::IsFastCode(image.reportRate)))
         ShowCordedMode();
     else
         ShowImageSensorMode(image.sensorMode);
@@ -340,7 +313,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
         dpi->SelectLevelButton(current);
     }
 
-    const int rateRange = RateRangeOf(device.deviceKind);
+    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(device.deviceKind));
     if (rateRange >= 0)
         ui->frameRate->ShowRateRange(rateRange);
 
@@ -387,7 +360,7 @@ void Sensor::SlotFormReset()
     PostMsg::GetInstance()->EmitSigAddSensor(shownDpi);
 
     const DeviceAllInfo device = SelectedDevice();
-    const int rateRange = RateRangeOf(device.deviceKind);
+    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(device.deviceKind));
     if (rateRange >= 0) {
         ui->frameRate->ShowRateRange(rateRange);
         ui->frameRate->SetRate(wiredRateIndex);
@@ -441,7 +414,7 @@ void Sensor::SlotUpDataReportRate(int code)
     if (!HasFeature(supportSensorModeSel) || IsWiredKind(SelectedDevice().deviceKind))
         return;
     // Not shielded: a changed index sends the mode to the mouse again.
-    if (IsFastRate(code))
+    if (ReportRates::IsFastCode(code))
         ShowCordedMode();
     else
         ShowImageSensorMode(DeviceImageCopy().sensorMode);
@@ -454,7 +427,7 @@ void Sensor::SlotHideModel(int flag)
         return;
     if (flag == 0 && !IsWiredKind(device.deviceKind))
         ShowImageSensorMode(DeviceImageCopy().sensorMode);
-    else if (flag == 1 && IsFastReceiver(device.deviceKind))
+    else if (flag == 1 && IsFastReceiverKind(device.deviceKind))
         ShowCordedMode();
 }
 
