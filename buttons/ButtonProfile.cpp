@@ -21,6 +21,7 @@
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "widgets/FileNameRunner.h"
+#include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
 
 namespace {
@@ -40,11 +41,6 @@ Buttoninterface::ImportNoticeMaker &ImportMaker()
 void Buttoninterface::SetImportNoticeMaker(ImportNoticeMaker maker)
 {
     ImportMaker() = std::move(maker);
-}
-
-void Buttoninterface::SetExportBeforeCommitHook(std::function<void(QSaveFile &)> hook)
-{
-    ConfigExportFile::SetBeforeCommitHook(std::move(hook));
 }
 
 void Buttoninterface::on_ProjectChoose_activated(int index)
@@ -89,9 +85,12 @@ void Buttoninterface::on_OutputData_clicked()
     const QString fileName = FileNameRunner::SaveFileName(this, QStringLiteral("FileSave"), fileFolder, fileFilter);
     if (fileName.isEmpty())
         return;
-    // A file that could not be written is left as it was; the user is told
-    // nothing, as the export never says.
-    (void)ExportConfigFile(fileName, DeviceImageCopy());
+    // A file that could not be written is left as it was, and the user told.
+    if (ExportConfigFile(fileName, DeviceImageCopy()))
+        return;
+    FileNotice notice(FileNotice::Failure::ConfigNotExported);
+    PlaceNotice(&notice);
+    ModalRunner::Run(&notice);
 }
 
 bool Buttoninterface::ExportConfigFile(const QString &fileName, const FlashDataMap &image) const

@@ -544,7 +544,8 @@ void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &i
         qWarning() << "Macro name from the mouse is no file name:" << name;
         return;
     }
-    if (!WriteMacroFileLine(name, QString::number(extra)))
-        qWarning() << "Cannot write the macro file of" << name;
+    // The macro page writes the macro's file once, whole: the cycle value
+    // (extra, which the binding in image carries) and the record's events.
+    Q_UNUSED(extra)
     PostMsg::GetInstance()->EmitSigButtonToMacro(image, index);
 }

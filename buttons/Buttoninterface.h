@@ -16,7 +16,6 @@ class QAbstractButton;
 class QButtonGroup;
 class QDialog;
 class QMouseEvent;
-class QSaveFile;
 class QToolButton;
 class QVBoxLayout;
 
@@ -51,9 +50,6 @@ public:
     // the opened model's sensor name. Replaces an earlier file only when the
     // whole file was written; whether it was.
     [[nodiscard]] bool ExportConfigFile(const QString &fileName, const FlashDataMap &image) const;
-    // Tests only: runs after the file is written and before it replaces the
-    // old one, so a test can make the write fail there. Empty removes it.
-    static void SetExportBeforeCommitHook(std::function<void(QSaveFile &)> hook);
 
     // The offset of the page's notices from its centre.
     static constexpr int noticeOffsetX = -75;
@@ -88,9 +84,9 @@ public:
     int DpiCodeToValue(int code) const;
     // Sets the selector text of button index from its stored function and
     // the image's records, reading the choices' captions now. A button that
-    // holds a macro also gets its macro file rewritten from the mouse: its
-    // cycle line here, its events by the macro page (SigButtonToMacro);
-    // unless its name is no safe file name, which only labels it.
+    // holds a macro also has the macro page rewrite its macro file from the
+    // mouse (SigButtonToMacro), unless its name is no safe file name, which
+    // only labels it.
     void ShowButtonLabel(int index, int kind, int value, int extra, const FlashDataMap &image);
     // Replaces the macro's file by the one line text.
     [[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text) const;

@@ -2,7 +2,6 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "core/ButtonFunctionKinds.h"
 #include "core/ConsumerUsages.h"
 #include "core/DpiConversion.h"
+#include "core/FileSave.h"
 #include "core/ImageFieldCodes.h"
 #include "core/MacroNames.h"
 #include "core/ProductModels.h"
@@ -18,12 +18,6 @@
 namespace ConfigExportFile {
 
 namespace {
-
-std::function<void(QSaveFile &)> &BeforeCommitHook()
-{
-    static std::function<void(QSaveFile &)> hook;
-    return hook;
-}
 
 // text's bytes, zero-padded (or cut) to one name block.
 QByteArray NameBlock(const QByteArray &text)
@@ -304,23 +298,18 @@ Model ModelOfDrive(int driveIndex)
 
 bool Write(const QString &path, const QString &sensor, const FlashDataMap &image)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream stream(&file);
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
     const QByteArray tag = NameBlock(fileTag);
     const QByteArray sensorBlock = NameBlock(sensor.toUtf8());
     stream.writeBytes(tag.constData(), uint(tag.size()));
     stream.writeBytes(sensorBlock.constData(), uint(sensorBlock.size()));
     stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
-    if (const auto &hook = BeforeCommitHook())
-        hook(file);
-    return stream.status() == QDataStream::Ok && file.commit();
-}
-
-void SetBeforeCommitHook(std::function<void(QSaveFile &)> hook)
-{
-    BeforeCommitHook() = std::move(hook);
+    QString reason;
+    if (stream.status() == QDataStream::Ok && FileSave::Save(path, bytes, FileSave::Mode::Binary, &reason))
+        return true;
+    qWarning("Configuration export %s not written: %s", qPrintable(path), qPrintable(reason));
+    return false;
 }
 
 ReadResult Read(const QString &path, const Model &model, FlashDataMap *out)

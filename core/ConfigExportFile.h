@@ -2,11 +2,7 @@
 
 #include <QString>
 
-#include <functional>
-
 #include "core/FlashDataMap.h"
-
-class QSaveFile;
 
 // The file the mouse's whole configuration is exported to and imported
 // from: three blocks as QDataStream::writeBytes writes them (a 32-bit
@@ -31,14 +27,9 @@ struct Model
 // The model of Config.ini's group Drive<driveIndex + 1>.
 Model ModelOfDrive(int driveIndex);
 
-// Writes the file whole or not at all: a failed write keeps an earlier file
-// at the path unchanged. sensor is cut to the 12 bytes of its block.
+// Writes the file whole or not at all (FileSave): a failed write keeps an
+// earlier file at the path unchanged, with a warning. sensor is cut to the 12 bytes of its block.
 [[nodiscard]] bool Write(const QString &path, const QString &sensor, const FlashDataMap &image);
-
-// Tests only: runs after the blocks are written and before the commit, so
-// a test can make the write fail there (QSaveFile::cancelWriting). An empty
-// function removes it.
-void SetBeforeCommitHook(std::function<void(QSaveFile &)> hook);
 
 // The import's answer, as the program-wide importResult keeps it.
 enum class ReadResult {

@@ -8,6 +8,7 @@
 #include "core/AppPaths.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceKinds.h"
+#include "core/FileSave.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
 #include "core/PostMsg.h"
@@ -19,7 +20,6 @@
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QDir>
-#include <QFile>
 
 int dongleUpgradeState = PartIdle;
 int mouseUpgradeState = PartIdle;
@@ -178,9 +178,9 @@ void HandleSettingsPacket(UpgradePacket packet)
     case UpgradeRules::PacketMeaning::Failed:
         break;
     }
-    QFile log(UpgradeLogPath());
-    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        log.close();
+    // Emptied for the next attempt; a log that stays is no harm to it.
+    if (!FileSave::Save(UpgradeLogPath(), QByteArray()))
+        qWarning("Upgrade log %s not emptied", qPrintable(UpgradeLogPath()));
     UiState::Instance().SetMouseUpdateAvailable(false);
     UiState::Instance().SetReceiverUpdateAvailable(false);
     if (dongleUpgradeState == PartFlashing)

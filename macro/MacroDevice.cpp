@@ -20,6 +20,8 @@
 #include "widgets/FileNameRunner.h"
 #include "widgets/KeyNumberLimit.h"
 
+#include <QTimer>
+
 namespace {
 
 // The import places its name-clash notice as if the notice were 110 pixels
@@ -82,12 +84,14 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
     ui->listWidgetKey->clear();
     const QList<QListWidgetItem *> entries =
         ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QListWidgetItem *addedEntry = nullptr;
     if (!entries.isEmpty()) {
         ui->listWidgetHong->setCurrentItem(entries.first());
     } else {
         const int current = ui->listWidgetHong->currentRow();
         const int row = current < 0 ? ui->listWidgetHong->count() : current + 1;
-        ui->listWidgetHong->insertItem(row, name);
+        addedEntry = new QListWidgetItem(name);
+        ui->listWidgetHong->insertItem(row, addedEntry);
         ui->listWidgetHong->setCurrentRow(row);
     }
     const int count = qMin(int(record.eventCount), MacroRecord::maxEvents);
@@ -99,10 +103,31 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
         if (i + 1 < count)
             AppendDelayItem(event.delay);
     }
-    AppendEventsToMacroFile(name);
+    // The file is written once and whole, the cycle value the button's
+    // binding carries first: a kill leaves it as it was or complete.
+    const QString cycleLine = QString::number(image.buttonBindings[button].extra);
+    const bool saved = SaveMacroFile(name, QStringList{cycleLine} + EventLines());
+    if (!saved)
+        delete addedEntry; // no entry without its file
     ui->listWidgetHong->setCurrentRow(-1);
-    PostMsg::GetInstance()->EmitSigAddMacroButton();
+    if (saved)
+        PostMsg::GetInstance()->EmitSigAddMacroButton();
+    else
+        ReportMouseMacroNotSaved();
     ui->listWidgetKey->clear();
+}
+
+void Macro::ReportMouseMacroNotSaved()
+{
+    // The button page asks while it shows a new image, possibly for several
+    // buttons: one notice afterwards tells of them all.
+    if (mouseMacroNoticePending)
+        return;
+    mouseMacroNoticePending = true;
+    QTimer::singleShot(0, this, [this] {
+        mouseMacroNoticePending = false;
+        ShowFileFailure(FileNotice::Failure::MacroFromMouseNotSaved);
+    });
 }
 
 void Macro::ExPortMacro()
@@ -115,10 +140,9 @@ void Macro::ExPortMacro()
         const QListWidgetItem *item = ui->listWidgetKey->item(row);
         rows.append(MacroExportFile::Row{item->text(), item->icon(), item->type()});
     }
-    // A failed write keeps an earlier file and, like every file operation
-    // of the page, tells nothing.
-    static_cast<void>(
-        MacroExportFile::Write(path, CurrentMacroName(), QString::number(CycleModeValue()), rows));
+    // A failed write keeps an earlier file at the path.
+    if (!MacroExportFile::Write(path, CurrentMacroName(), QString::number(CycleModeValue()), rows))
+        ShowFileFailure(FileNotice::Failure::MacroNotExported);
 }
 
 void Macro::InPortMacro()
@@ -128,33 +152,51 @@ void Macro::InPortMacro()
         return;
     MacroExportFile::Macro macro;
     const MacroExportFile::ReadResult result = MacroExportFile::Read(path, macro);
-    if (result == MacroExportFile::ReadResult::Unreadable || result == MacroExportFile::ReadResult::DamagedHeader)
+    if (result == MacroExportFile::ReadResult::Unreadable || result == MacroExportFile::ReadResult::DamagedHeader) {
+        ShowFileFailure(FileNotice::Failure::MacroFileDamaged);
         return;
-    if (HasEntry(macro.name)) {
+    }
+    if (HasEntry(macro.name) || (MacroNames::IsValid(macro.name) && MacroNames::Taken(macro.name))) {
         SameMacro notice;
         RunPlaced(&notice, importClashOffset);
         return;
     }
-    // A wrong tag, a damaged row or a name that is no file of the macro
-    // folder adds nothing, silently.
-    if (macro.tag != QLatin1String(MacroExportFile::fileTag) || result != MacroExportFile::ReadResult::Whole
-        || !MacroNames::IsValid(macro.name))
+    // A file of another kind adds nothing, silently.
+    if (macro.tag != QLatin1String(MacroExportFile::fileTag))
         return;
-
+    // Only what the page itself could have made is taken: a damaged row, a
+    // row that is neither a known key nor a delay, a cycle text that is no
+    // cycle value or a name that is no file of the macro folder adds nothing.
+    const int cycle = MacroEncoding::CycleValueOfText(macro.modeText);
+    bool whole = result == MacroExportFile::ReadResult::Whole && cycle >= 0 && MacroNames::IsValid(macro.name);
+    MacroStepList steps;
+    for (int i = 0; whole && i < macro.rows.size(); ++i) {
+        const MacroExportFile::Row &row = macro.rows.at(i);
+        MacroStep step;
+        whole = MacroEncoding::StepOfOutsideRow(MacroRow{row.text, row.type}, &step);
+        steps.append(step);
+    }
+    if (!whole) {
+        ShowFileFailure(FileNotice::Failure::MacroFileDamaged);
+        return;
+    }
+    // The file is written whole, from the checked steps, before the macro
+    // joins the list and anything else of the page can run.
+    const QStringList lines = QStringList{QString::number(cycle)} + MacroEncoding::FileLines(steps);
+    if (!SaveMacroFile(macro.name, lines)) {
+        ShowFileFailure(FileNotice::Failure::MacroNotImported);
+        return;
+    }
     auto *entry = new QListWidgetItem(macro.name);
     ui->listWidgetHong->addItem(entry);
     ui->listWidgetHong->setCurrentItem(entry);
     ui->listWidgetKey->clear();
-    for (const MacroExportFile::Row &row : macro.rows) {
-        auto *item = new QListWidgetItem(row.text, nullptr, row.type == releaseItemType ? releaseItemType : pressItemType);
-        item->setIcon(row.icon);
+    for (int i = 0; i < steps.size(); ++i) {
+        const MacroStep &step = steps.at(i);
+        QListWidgetItem *item = step.kind == MacroStep::Delay ? NewDelayItem(step.delay)
+                                                              : NewKeyItem(step.text, step.action == EventPress);
+        item->setIcon(macro.rows.at(i).icon);
         ui->listWidgetKey->addItem(item);
-    }
-    // The file is written whole before anything else of the page can run.
-    if (!SaveMacroFile(macro.name, QStringList{macro.modeText} + EventLines())) {
-        delete entry;
-        ui->listWidgetKey->clear();
-        return;
     }
     TimeSource::WaitProcessingEvents(importSettleMs);
 }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+#include "core/MacroEncoding.h"
 #include "core/MacroKeyNames.h"
 #include "core/MacroNames.h"
 #include "core/PageFlags.h"
@@ -95,7 +96,9 @@ void Macro::LoadMacroFile()
                 continue;
             ui->listWidgetKey->addItem(NewKeyItem(MacroKeyNames::KeyCodeToName(fields.at(0), fields.at(1).toInt()),
                                                   action.startsWith(pressAction)));
-        } else if (fields.size() == 1) {
+        } else if (fields.size() == 1 && MacroEncoding::IsDelayText(fields.at(0))) {
+            // Without "ms" the line would be a key row here and a delay in
+            // the mouse's record: it is neither.
             auto *delay = NewDelayItem(0);
             delay->setText(QString(fields.at(0)).remove(QLatin1Char('\n')));
             ui->listWidgetKey->addItem(delay);
@@ -116,18 +119,12 @@ int Macro::CycleModeValue() const
 
 QStringList Macro::EventLines() const
 {
-    QStringList lines;
+    MacroRowList rows;
     for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
         const QListWidgetItem *item = ui->listWidgetKey->item(row);
-        if (IsDelayItem(item)) {
-            lines << item->text();
-            continue;
-        }
-        const QString action = item->type() == releaseItemType ? releaseAction : pressAction;
-        const QStringList code = MacroKeyNames::KeyNameToCode(item->text());
-        lines << (code.isEmpty() ? action : code.join(QLatin1Char(' ')) + QLatin1Char(' ') + action);
+        rows.append(MacroRow{item->text(), item->type()});
     }
-    return lines;
+    return MacroEncoding::FileLines(MacroEncoding::StepsOfRows(rows));
 }
 
 bool Macro::SaveMacroFile(const QString &name, const QStringList &lines)
@@ -136,26 +133,16 @@ bool Macro::SaveMacroFile(const QString &name, const QStringList &lines)
     return WriteMacroFile(name, lines);
 }
 
-void Macro::AppendEventsToMacroFile(const QString &name)
-{
-    currentMacroFile = macroFolder + QLatin1Char('/') + name + QStringLiteral(".ini");
-    const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty() || !QFile::exists(path))
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    for (const QString &line : EventLines())
-        file.write((line + QLatin1Char('\n')).toUtf8());
-}
-
 bool Macro::CreateEmptyMacroFile(const QString &name)
 {
-    const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty())
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Text);
+    // Only a new file: whatever stands at the name already (a file the list
+    // does not show, a link) is left alone.
+    return !MacroNames::Taken(name) && WriteMacroFile(name, {});
+}
+
+void Macro::ShowFileFailure(FileNotice::Failure failure)
+{
+    FileNotice::ShowOver(this, failure, listDialogOffset);
 }
 
 void Macro::on_Save_clicked()
@@ -172,7 +159,9 @@ void Macro::on_Save_clicked()
     // macro while the page waits below must not change it.
     const QStringList lines = QStringList{QString::number(CycleModeValue())} + EventLines();
     if (!SaveMacroFile(name, lines)) {
+        // The file keeps the last saved version; the changes stay to be saved.
         SetSaveActive(true);
+        ShowFileFailure(FileNotice::Failure::MacroNotSaved);
         return;
     }
     TimeSource::WaitProcessingEvents(saveSettleMs);
@@ -205,13 +194,15 @@ void Macro::on_NewHong_clicked()
     // the name becomes a path.
     if (!MacroNames::IsValid(name))
         return;
-    if (HasEntry(name)) {
+    if (HasEntry(name) || MacroNames::Taken(name)) {
         SameMacro notice;
         RunPlaced(&notice, listDialogOffset);
         return;
     }
-    if (!CreateEmptyMacroFile(name))
+    if (!CreateEmptyMacroFile(name)) {
+        ShowFileFailure(FileNotice::Failure::MacroNotCreated);
         return;
+    }
     ui->listWidgetHong->addItem(name);
     ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
     ui->listWidgetKey->clear();

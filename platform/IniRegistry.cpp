@@ -1,5 +1,4 @@
 #include "platform/IniRegistry.h"
-#include "platform/IniFileLeftovers.h"
 
 #include <QSettings>
 
@@ -8,18 +7,9 @@ QString ValuePath(const QString &keyPath, const QString &name)
 {
     return keyPath + QLatin1Char('/') + name;
 }
-
-bool RegistryFileWritten(QSettings &file)
-{
-    file.sync();
-    if (file.status() == QSettings::NoError)
-        return true;
-    qWarning("Registry file %s could not be written", qUtf8Printable(file.fileName()));
-    return false;
-}
 } // namespace
 
-IniRegistry::IniRegistry(const QString &filePath) : path(filePath) {}
+IniRegistry::IniRegistry(const QString &filePath, SaveWhole save) : path(filePath), save(std::move(save)) {}
 
 QString IniRegistry::FilePath() const
 {
@@ -52,19 +42,11 @@ bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
 bool IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    ClearIniFileLeftovers(path);
-    QSettings file(path, QSettings::IniFormat);
-    file.setIniCodec("UTF-8");
-    file.setValue(ValuePath(keyPath, name), value);
-    return RegistryFileWritten(file);
+    return ChangeIniFile(path, [&](IniValues &values) { values.insert(ValuePath(keyPath, name), value); }, save);
 }
 
 bool IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    ClearIniFileLeftovers(path);
-    QSettings file(path, QSettings::IniFormat);
-    file.setIniCodec("UTF-8");
-    file.remove(ValuePath(keyPath, name));
-    return RegistryFileWritten(file);
+    return ChangeIniFile(path, [&](IniValues &values) { RemoveIniKey(values, ValuePath(keyPath, name)); }, save);
 }

@@ -16,6 +16,7 @@
 #include "settings/UpDateWarning.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/FactoryReset.h"
+#include "widgets/FileNotice.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -300,8 +301,15 @@ void FormSetting::mousePressEvent(QMouseEvent *event)
 void FormSetting::on_comboBox_activated(int index)
 {
     if (!MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                                  QString::number(index)))
-        qWarning() << "Settings page: Macro.ini did not take the language";
+                                                  QString::number(index))) {
+        // The program keeps the language Macro.ini still holds.
+        {
+            const QSignalBlocker blocker(ui->comboBox);
+            ui->comboBox->setCurrentIndex(languageIndex);
+        }
+        FileNotice::ShowOver(this, FileNotice::Failure::LanguageNotSaved, QPoint(dialogOffsetX, dialogOffsetY));
+        return;
+    }
     languageIndex = index;
     PostMsg *hub = PostMsg::GetInstance();
     hub->EmitSigAllLanguage(index);
@@ -310,11 +318,16 @@ void FormSetting::on_comboBox_activated(int index)
 
 void FormSetting::on_checkBox_clicked(bool checked)
 {
-    // The box keeps what the user clicked, as Macro.ini said at start-up;
-    // a write that did not take is only traced.
-    if (!Autostart::Set(checked))
-        qWarning() << "Settings page: autostart not fully written";
+    if (Autostart::Set(checked))
+        return;
+    // The box shows again what Macro.ini holds.
+    {
+        const QSignalBlocker blocker(ui->checkBox);
+        ui->checkBox->setChecked(Autostart::Enabled());
+    }
+    FileNotice::ShowOver(this, FileNotice::Failure::SettingNotSaved, QPoint(dialogOffsetX, dialogOffsetY));
 }
+
 
 void FormSetting::on_Reset_clicked()
 {

@@ -3,6 +3,7 @@
 
 #include "widgets/DialogPlacement.h"
 #include "widgets/FactoryReset.h"
+#include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
 #include "shell/Match.h"
 #include "shell/PreVier.h"
@@ -266,16 +267,19 @@ void Dialog::on_stackedWidgetDialog_currentChanged(int index)
 
 void Dialog::on_UpArrow_clicked()
 {
-    LeaveDevice([this] {
+    const CacheSave cache = LeaveDevice([this] {
         ui->PreButton->setChecked(true);
         TimeSource::WaitProcessingEvents(leaveDeviceWait);
     });
+    if (cache == CacheSave::NotWritten)
+        FileNotice::ShowOver(window(), FileNotice::Failure::DeviceCacheNotSaved);
 }
 
 void Dialog::on_CloseButton_clicked()
 {
-    // The program closes either way; a cache not written has been logged.
-    (void)SaveOpenedDeviceCache();
+    // The program closes either way, once the user knows the cache was not kept.
+    if (SaveOpenedDeviceCache() == CacheSave::NotWritten)
+        FileNotice::ShowOver(this, FileNotice::Failure::DeviceCacheNotSaved);
     PostMsg::GetInstance()->EmitSigChangeSize(1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "shell/InportFail.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
 
 #include "core/AppPaths.h"
@@ -180,10 +181,11 @@ void UpDataParam::RunNormalWait()
         PostMsg::GetInstance()->EmitSigMouseOffLineo(1);
     qCDebug(lcFrame, "vv");
     FlashDataMap cached;
-    // Only a first cache for an offline start later; a refused write has been
-    // logged and the next leave tries again.
-    if (deviceOnline.load() && !ReadDeviceCache(SelectedCacheName(), &cached))
-        (void)SaveOpenedDeviceCache();
+    // Only a first cache for an offline start later; the next leave tries
+    // again after a refused write.
+    if (deviceOnline.load() && !ReadDeviceCache(SelectedCacheName(), &cached)
+        && SaveOpenedDeviceCache() == CacheSave::NotWritten)
+        FileNotice::ShowOver(this, FileNotice::Failure::DeviceCacheNotSaved);
 }
 
 int UpDataParam::ImportConfigFile(const QString &path, FlashDataMap *out)

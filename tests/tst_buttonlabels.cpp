@@ -174,8 +174,9 @@ private slots:
         QCOMPARE(Label(2), QString::fromUtf8("DPI锁定-800"));
     }
 
-    // The label names the macro, its file is rewritten to the cycle line and
-    // the macro page is asked once to add the events; again the same.
+    // The label names the macro and the macro page is asked once to write
+    // the macro's file; again the same. The button page writes no file of
+    // its own: a cycle line alone would be a torn macro.
     void macroLabel()
     {
         QSignalSpy spy(PostMsg::GetInstance(), &PostMsg::SigButtonToMacro);
@@ -183,14 +184,14 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             page->ShowButtonLabel(3, 6, 3, 255, image);
             QCOMPARE(Label(3), QString("Fire"));
-            QCOMPARE(FileContent(MacroNames::Folder() + "/Fire.ini"), QByteArray("255\n"));
             QCOMPARE(spy.size(), round + 1);
             QCOMPARE(spy.last().at(1).toInt(), 3);
         }
         // A name that fills all 30 bytes is used whole.
         page->ShowButtonLabel(0, 6, 0, 2, MacroImage(0, QByteArray(30, 'x')));
         QCOMPARE(Label(0), QString(30, 'x'));
-        QCOMPARE(FileContent(MacroNames::Folder() + "/" + QString(30, 'x') + ".ini"), QByteArray("2\n"));
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A name from the mouse that is no safe file name labels the button but

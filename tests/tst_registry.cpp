@@ -2,6 +2,7 @@
 
 #include "SandboxHome.h"
 #include "core/Autostart.h"
+#include "core/LockedIniFile.h"
 #include "core/MacroIniStore.h"
 #include "core/UserFolderTree.h"
 #include "core/UserRegistry.h"
@@ -45,7 +46,7 @@ private slots:
         QVERIFY(registry.WriteValue(key, name, value));
         QVERIFY(QFileInfo(home.UserDir() + "/Registry.ini").isFile());
         // Another instance over the same file, as another copy of the program.
-        const IniRegistry other(home.UserDir() + "/Registry.ini");
+        const IniRegistry other(home.UserDir() + "/Registry.ini", &SaveIniFile);
         QVERIFY(other.Contains(key, name));
         QCOMPARE(other.ReadValue(key, name).toString(), value.toString());
 
@@ -78,15 +79,16 @@ private slots:
         QTemporaryDir folder;
         // A folder where the file should be: nothing can be written there.
         QVERIFY(QDir(folder.path()).mkdir("Registry.ini"));
-        IniRegistry registry(folder.filePath("Registry.ini"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+        IniRegistry registry(folder.filePath("Registry.ini"), &SaveIniFile);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
         QVERIFY(!registry.WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue, "211,4,7,25"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
         QVERIFY(!registry.RemoveValue(Registry::driveTestKey, Registry::updateFailInfoValue));
     }
 
     // The autostart choice is not reported as taken when its Run value was
-    // not, though Macro.ini and the desktop entry were written.
+    // not; Macro.ini and the desktop entry then go back to the earlier
+    // choice, which the settings page shows again.
     void autostartCountsTheRunValue_data()
     {
         QTest::addColumn<bool>("enabled");
@@ -101,11 +103,13 @@ private slots:
         SavedVariable configHome("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", (home.Home() + "/config").toLocal8Bit());
         UserFolderTree::Create();
+        QVERIFY(Autostart::Set(!enabled));
+        QVERIFY(QFile::remove(UserRegistry::FilePath()) || !QFile::exists(UserRegistry::FilePath()));
         QVERIFY(QDir(home.UserDir()).mkdir("Registry.ini"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
         QVERIFY(!Autostart::Set(enabled));
-        QCOMPARE(MacroIniStore::GetInstance()->ReadValue("AutoStart", "Enable"), QString(enabled ? "1" : "0"));
-        QCOMPARE(QFile::exists(Autostart::EntryPath()), enabled);
+        QCOMPARE(Autostart::Enabled(), !enabled);
+        QCOMPARE(QFile::exists(Autostart::EntryPath()), !enabled);
     }
 
     // The data callback writes versions from the library's thread while the
@@ -130,7 +134,7 @@ private slots:
         for (std::thread &thread : threads)
             thread.join();
         QCOMPARE(refused.load(), 0);
-        const IniRegistry file(home.UserDir() + "/Registry.ini");
+        const IniRegistry file(home.UserDir() + "/Registry.ini", &SaveIniFile);
         for (int t = 0; t < threadCount; ++t) {
             for (int i = 0; i < valuesPerThread; ++i)
                 QCOMPARE(file.ReadValue(Registry::driveTestKey, QString("MouseVer%1_%2").arg(t).arg(i)).toString(),

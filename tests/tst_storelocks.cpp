@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "core/LockedIniFile.h"
 #include "core/MacroIniStore.h"
 #include "platform/IniRegistry.h"
 
@@ -37,10 +38,13 @@ Store RegistryStore()
     return {"Registry.ini",
             [](const QString &path, const QString &value) {
                 // Read back and compared by the tests.
-                (void)IniRegistry(path).WriteValue(Registry::programKey, Registry::languageIndexValue, value);
+                (void)IniRegistry(path, &SaveIniFile)
+                    .WriteValue(Registry::programKey, Registry::languageIndexValue, value);
             },
             [](const QString &path) {
-                return IniRegistry(path).ReadValue(Registry::programKey, Registry::languageIndexValue).toString();
+                return IniRegistry(path, &SaveIniFile)
+                    .ReadValue(Registry::programKey, Registry::languageIndexValue)
+                    .toString();
             }};
 }
 

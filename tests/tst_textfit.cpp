@@ -44,6 +44,7 @@
 #include "lighting/SensorEffectB.h"
 #include "macro/AddDelayTime.h"
 #include "macro/DeleteConfirm.h"
+#include "widgets/FileNotice.h"
 #include "widgets/KeyNumberLimit.h"
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"
@@ -170,6 +171,22 @@ WindowMaker LightModeEditor()
     };
 }
 
+// The notice of a file that did not come about, telling failure.
+WindowMaker FileFailure(FileNotice::Failure failure)
+{
+    return [failure] { return std::unique_ptr<QWidget>(new FileNotice(failure)); };
+}
+
+// The start's notice of a user folder it cannot write.
+WindowMaker UserFolderUnwritable()
+{
+    return [] {
+        auto *notice = new ExeIsRun(nullptr);
+        notice->ShowUserFolderUnwritable();
+        return std::unique_ptr<QWidget>(notice);
+    };
+}
+
 // A second layout of a sensor frame on its own, at its form's size, with the
 // texts the page gives its first layout and every box shown.
 WindowMaker SecondSensorLayout(size_t index)
@@ -238,6 +255,17 @@ const std::vector<Window> &windows()
         {"settings", FramePage(6)},
         {"pairing", Plain<Match>()},
         {"already running", Plain<ExeIsRun>()},
+        {"user folder unwritable", UserFolderUnwritable()},
+        {"macro not saved", FileFailure(FileNotice::Failure::MacroNotSaved)},
+        {"macro not created", FileFailure(FileNotice::Failure::MacroNotCreated)},
+        {"macro not imported", FileFailure(FileNotice::Failure::MacroNotImported)},
+        {"macro file damaged", FileFailure(FileNotice::Failure::MacroFileDamaged)},
+        {"macro not exported", FileFailure(FileNotice::Failure::MacroNotExported)},
+        {"macro from the mouse not saved", FileFailure(FileNotice::Failure::MacroFromMouseNotSaved)},
+        {"configuration not exported", FileFailure(FileNotice::Failure::ConfigNotExported)},
+        {"language not saved", FileFailure(FileNotice::Failure::LanguageNotSaved)},
+        {"setting not saved", FileFailure(FileNotice::Failure::SettingNotSaved)},
+        {"device cache not saved", FileFailure(FileNotice::Failure::DeviceCacheNotSaved)},
         {"identical devices", Plain<QuestiondialogB>()},
         {"mouse offline", Plain<MouseOffLine>()},
         {"reset", Plain<ContainReset>()},

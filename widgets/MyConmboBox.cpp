@@ -24,8 +24,8 @@ void MyConmboBox::showPopup()
         if (styleListFrameAtFirstPopup)
             styleListFrameAtFirstPopup(view()->parentWidget());
     }
-    // A list that drops below its box is as wide as the box: wide enough
-    // for its longest item, it is wider (the texts change with the language).
+    // A list that drops below its box takes the box's width; a longer item
+    // widens it (the texts change with the language).
     QAbstractItemView *list = view();
     int width = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth();
     if (count() > maxVisibleItems())

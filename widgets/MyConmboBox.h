@@ -7,9 +7,10 @@
 
 class QAbstractItemView;
 
-// A combo box that draws its current item like a push-button label (centred)
-// and remembers which item it showed when it was last pressed, so that an
-// owner can put the box back when the choice the user then makes is refused.
+// A combo box that draws its current item like a push-button label (centred),
+// opens its list at least as wide as the list's longest item, and remembers
+// which item it showed when it was last pressed, so that an owner can put the
+// box back when the choice the user then makes is refused.
 class MyConmboBox : public QComboBox
 {
 public:

@@ -276,7 +276,7 @@ bool UsbFinderC_SetLongRangeMode(const char *path, int on)
     if (!receiver || !receiver->hasLongRange || library.faults.TakeFailure("UsbFinderC_SetLongRangeMode"))
         return false;
     receiver->longRange = on != 0;
-    FlashStore::Save(*receiver);
+    static_cast<void>(FlashStore::Save(*receiver)); // warned when the file did not take it
     return true;
 }
 

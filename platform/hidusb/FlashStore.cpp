@@ -4,10 +4,10 @@
 #include "FactoryDefaults.h"
 #include "FlashLayout.h"
 #include "HidUsbLog.h"
+#include "WholeFileSave.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -162,7 +162,7 @@ void FlashStore::Load(SimMouse *mouse, FileUse use)
         WarnRefused(path, problem, "mouse");
     mouse->flash = FactoryFlash(mouse->mid);
     if (use == WriteFactoryValues)
-        Save(*mouse);
+        static_cast<void>(Save(*mouse)); // warned when the file did not take it
 }
 
 bool FlashStore::Save(const SimMouse &mouse)
@@ -223,7 +223,7 @@ void FlashStore::Load(SimReceiver *receiver, FileUse use)
     if (!problem.isEmpty())
         WarnRefused(path, problem, "receiver");
     if (use == WriteFactoryValues)
-        Save(*receiver);
+        static_cast<void>(Save(*receiver)); // warned when the file did not take it
 }
 
 bool FlashStore::Save(const SimReceiver &receiver)
@@ -245,10 +245,11 @@ bool FlashStore::Save(const SimReceiver &receiver)
 bool FlashStore::WriteFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(Folder());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString reason;
+    if (SaveWholeFile(path, bytes, &reason))
         return true;
+    // The file keeps the flash as it was; the change lives in memory only.
     qCWarning(lcHidUsb, "Flash file %s cannot be written: %s", qUtf8Printable(QDir::toNativeSeparators(path)),
-              qUtf8Printable(file.errorString()));
+              qUtf8Printable(reason));
     return false;
 }

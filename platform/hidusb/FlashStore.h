@@ -22,12 +22,16 @@ public:
     // firmware, written at once unless the file is to be left as it is (it
     // is then written at the next change).
     static void Load(SimMouse *mouse, FileUse use = WriteFactoryValues);
-    static bool Save(const SimMouse &mouse);
+    // Whether the file took the mouse's flash; when not (a full disk, a
+    // path that is a link), it holds the earlier flash and a warning says
+    // so. The mouse in memory keeps the change either way: a real mouse's
+    // flash does not fail like a disk, so its callers go on.
+    [[nodiscard]] static bool Save(const SimMouse &mouse);
     static std::vector<uint8_t> FactoryFlash(uint8_t mid);
 
     // The same for a receiver's firmware and long-range mode.
     static void Load(SimReceiver *receiver, FileUse use = WriteFactoryValues);
-    static bool Save(const SimReceiver &receiver);
+    [[nodiscard]] static bool Save(const SimReceiver &receiver);
 
 private:
     static bool Read(const QString &path, SimMouse *mouse, QString *problem);

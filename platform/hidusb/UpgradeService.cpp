@@ -192,12 +192,12 @@ void UpgradeService::Run(Job job)
                     if (SimReceiver *receiver = world.Receiver(job.targetId)) {
                         receiver->firmware = job.version;
                         receiver->bootMode = false;
-                        FlashStore::Save(*receiver);
+                        static_cast<void>(FlashStore::Save(*receiver)); // warned when the file did not take it
                     }
                 } else if (SimMouse *mouse = world.Mouse(job.targetId)) {
                     mouse->firmware = job.version;
                     mouse->bootMode = false;
-                    FlashStore::Save(*mouse);
+                    static_cast<void>(FlashStore::Save(*mouse)); // warned when the file did not take it
                 }
             });
         }
