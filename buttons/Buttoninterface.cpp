@@ -24,6 +24,7 @@
 #include "core/ImageLock.h"
 #include "core/KeySequences.h"
 #include "core/KeyTable.h"
+#include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
@@ -539,6 +540,10 @@ void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &i
         qWarning() << "Macro name from the mouse is no file name:" << name;
         return;
     }
+    // A file longer than any record was never sent whole (its user was told
+    // then): the mouse's shorter record must not replace it.
+    if (!MacroFileFitsRecord(name))
+        return;
     if (!WriteMacroFileLine(name, QString::number(extra)))
         qWarning() << "Cannot write the macro file of" << name;
     PostMsg::GetInstance()->EmitSigButtonToMacro(image, index);

@@ -62,6 +62,22 @@ MacroRecord Encode(const QString &name, const MacroStepList &steps);
 // skipped.
 MacroStepList StepsOfFileLines(const QStringList &lines);
 
+// The key events among the steps: a record holds at most
+// MacroRecord::maxEvents of them, and a macro with more does not fit.
+int KeyEventCount(const MacroStepList &steps);
+
+// The event-list rows of a record, as the macro page shows a macro: a key
+// row per event (released for a release), and between two events a delay
+// row with the wait after the earlier one. The last event's wait gets no
+// row. At most MacroRecord::maxEvents events are read.
+MacroRowList RowsOfRecord(const MacroRecord &record);
+
+// The event lines of a macro text file for the rows, without line ends: a
+// delay row as its text; a key row as the code text and kind of its name
+// and the action ("0" press, "1" release), blank-separated, or the action
+// alone for a name that has no code.
+QStringList FileLinesOfRows(const MacroRowList &rows);
+
 } // namespace MacroEncoding
 
 // The record of the macro file <macro folder>/<name>.ini, for one button.
@@ -69,6 +85,10 @@ MacroStepList StepsOfFileLines(const QStringList &lines);
 // enabled, for a name MacroNames refuses, and for a file that is missing or
 // cannot be read. A file without key events gives one all-zero event.
 MacroRecord ReadMacroFile(const QString &name, bool *found);
+
+// Whether the key events of the macro file fit one record; true for a file
+// that cannot be read (there is nothing to cut short).
+bool MacroFileFitsRecord(const QString &name);
 
 // The first blank-separated part of the macro file's cycle line ("" when
 // the line has none); "0" when the file is missing, unreadable or empty.

@@ -8,6 +8,10 @@
 
 #include "ui_Macro.h"
 
+#include <QSignalBlocker>
+
+#include <memory>
+
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
@@ -46,20 +50,25 @@ void Macro::SlotMacroDownLoadData(const QString &name, int button)
     if (!deviceWritesEnabled || !ValidButton(button))
         return;
     MacroRecord record;
-    if (CurrentMacroName() == plainName && ui->listWidgetHong->currentItem()) {
-        MacroRowList rows;
-        for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
-            const QListWidgetItem *item = ui->listWidgetKey->item(row);
-            rows.append(MacroRow{item->text(), item->type()});
-        }
-        record = MacroEncoding::Encode(plainName, MacroEncoding::StepsOfRows(rows));
+    bool fits = true;
+    if (shownMacro == plainName) {
+        const MacroStepList steps = MacroEncoding::StepsOfRows(EventRows());
+        fits = MacroEncoding::KeyEventCount(steps) <= MacroRecord::maxEvents;
+        record = MacroEncoding::Encode(plainName, steps);
     } else {
-        // Another macro became current while the buttons waited: the saved
-        // file is the macro that was saved.
+        // Another macro is on display by now: the saved file is the macro
+        // that was saved.
         bool found = false;
         record = ReadMacroFile(plainName, &found);
         if (!found)
             return;
+        fits = MacroFileFitsRecord(plainName);
+    }
+    if (!fits) {
+        // Cut short it would play another macro: the button keeps its own.
+        KeyNumberLimit notice;
+        RunPlaced(&notice, listDialogOffset);
+        return;
     }
     const ButtonBinding binding = DeviceImageCopy().buttonBindings[button];
     if (SetButtonMacro(button, binding, record) || !OpenedDeviceOnline())
@@ -79,46 +88,41 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
     // A name that is no file of the macro folder gets no entry and no file.
     if (!MacroNames::IsValid(name))
         return;
-    ui->listWidgetKey->clear();
-    const QList<QListWidgetItem *> entries =
-        ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!entries.isEmpty()) {
-        ui->listWidgetHong->setCurrentItem(entries.first());
-    } else {
-        const int current = ui->listWidgetHong->currentRow();
-        const int row = current < 0 ? ui->listWidgetHong->count() : current + 1;
+    // The record reaches the macro's file and the macro list only: the macro
+    // on display, its unsaved changes and a running recording stay.
+    if (!HasEntry(name)) {
+        const QList<QListWidgetItem *> shown =
+            ui->listWidgetHong->findItems(shownMacro, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int row = MacroShown() && !shown.isEmpty() ? ui->listWidgetHong->row(shown.first()) + 1
+                                                         : ui->listWidgetHong->count();
         ui->listWidgetHong->insertItem(row, name);
-        ui->listWidgetHong->setCurrentRow(row);
     }
-    const int count = qMin(int(record.eventCount), MacroRecord::maxEvents);
-    for (int i = 0; i < count; ++i) {
-        const MacroEvent &event = record.events[i];
-        AppendKeyItem(event.kind == EventMouseButtonBit ? MacroKeyNames::MouseButtonName(event.code)
-                                                        : MacroKeyNames::UsageToKeyName(event.code, event.kind),
-                      event.action == EventPress);
-        if (i + 1 < count)
-            AppendDelayItem(event.delay);
-    }
-    AppendEventsToMacroFile(name);
-    ui->listWidgetHong->setCurrentRow(-1);
+    AppendEventsToMacroFile(name, MacroEncoding::FileLinesOfRows(MacroEncoding::RowsOfRecord(record)));
     PostMsg::GetInstance()->EmitSigAddMacroButton();
-    ui->listWidgetKey->clear();
 }
 
 void Macro::ExPortMacro()
 {
+    // The entry the menu was opened on, as its file holds it: what the page
+    // shows may be another macro, or unsaved.
+    const QString name = MenuMacro();
+    std::optional<int> mode;
+    MacroRowList fileRows;
+    if (!HasEntry(name) || !ReadMacroFileRows(name, mode, fileRows))
+        return;
     const QString path = FileNameRunner::SaveFileName(this, exportCaption, fileFolder, fileFilter);
     if (path.isEmpty())
         return;
     QVector<MacroExportFile::Row> rows;
-    for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
-        const QListWidgetItem *item = ui->listWidgetKey->item(row);
+    for (const MacroRow &row : qAsConst(fileRows)) {
+        const std::unique_ptr<QListWidgetItem> item(NewRowItem(row));
         rows.append(MacroExportFile::Row{item->text(), item->icon(), item->type()});
     }
+    // A macro never saved has the mode a new macro starts with.
+    const int modeValue = mode.value_or(newMacroCount);
     // A failed write keeps an earlier file and, like every file operation
     // of the page, tells nothing.
-    static_cast<void>(
-        MacroExportFile::Write(path, CurrentMacroName(), QString::number(CycleModeValue()), rows));
+    static_cast<void>(MacroExportFile::Write(path, name, QString::number(modeValue), rows));
 }
 
 void Macro::InPortMacro()
@@ -142,6 +146,8 @@ void Macro::InPortMacro()
         return;
 
     auto *entry = new QListWidgetItem(macro.name);
+    const QString shownBefore = shownMacro;
+    shownMacro = macro.name;
     ui->listWidgetHong->addItem(entry);
     ui->listWidgetHong->setCurrentItem(entry);
     ui->listWidgetKey->clear();
@@ -152,9 +158,18 @@ void Macro::InPortMacro()
     }
     // The file is written whole before anything else of the page can run.
     if (!SaveMacroFile(macro.name, QStringList{macro.modeText} + EventLines())) {
+        shownMacro = shownBefore == macro.name ? QString() : shownBefore;
         delete entry;
         ui->listWidgetKey->clear();
         return;
     }
+    // The boxes show the imported mode, so that the next Save keeps it; as
+    // loading does, without marking it changed.
+    {
+        const QSignalBlocker blockModes(cycleModeGroup);
+        const QSignalBlocker blockCount(ui->NumberEdit);
+        ApplyCycleMode(CycleModeOfLine(macro.modeText));
+    }
+    SetSaveActive(false);
     TimeSource::WaitProcessingEvents(importSettleMs);
 }

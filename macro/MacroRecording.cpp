@@ -21,7 +21,9 @@ constexpr int keyReleased = 0;
 
 void Macro::on_StartRecord_clicked()
 {
-    if (!ui->listWidgetHong->currentItem()) {
+    // Only into the macro on display: an entry the list's cursor merely
+    // stands on is no choice.
+    if (!MacroShown() || !HasEntry(shownMacro)) {
         ShowSelectMacroFirst();
         return;
     }
