@@ -647,6 +647,11 @@ private slots:
         QCOMPARE(Selector(1)->text(), prefix + "Long");
         QCOMPARE(FileContent(MacroNames::FilePath("Long")), saved);
         QCOMPARE(answerer.Dialogs(), QStringList{"KeyNumberLimit"});
+
+        // The record road refuses such a list itself.
+        macros->SlotMacroDownLoadData("Long", 1);
+        QCOMPARE(answerer.Dialogs(), (QStringList{"KeyNumberLimit", "KeyNumberLimit"}));
+        QCOMPARE(FlashRecord(1) + FlashRecord(12), held);
     }
 
     // A button holds a macro exactly when its label is the prefix and the
