@@ -126,6 +126,19 @@ private slots:
         QCOMPARE(fixture->Events(), (QStringList{"A+", "1000ms", "A-"}));
     }
 
+    // A release the hook reports a while after it happened counts from when
+    // it happened.
+    void releaseReportedLate()
+    {
+        Start();
+        Down(keyA);
+        time->Advance(100);
+        KeyboardHook::Inject(keyA, KeyboardHook::KeyUpMessage, 30);
+        time->Advance(50);
+        Down(keyB);
+        QCOMPARE(fixture->Events(), (QStringList{"A+", "70ms", "A-", "80ms", "B+"}));
+    }
+
     // A key without a name adds only the delay before it, and the next key
     // none of its own; code 12 is a key whose name is empty.
     void keysWithoutAName()
