@@ -141,7 +141,7 @@ private:
     [[nodiscard]] bool SaveMacroFile(const QString &name, const QStringList &lines);
     [[nodiscard]] bool CreateEmptyMacroFile(const QString &name);
     // The answer of the name question: empty when cancelled.
-    QString AskMacroName(bool rename);
+    QString AskMacroName();
     bool HasEntry(const QString &name) const;
 
     // The event list (MacroEditing.cpp).

@@ -242,10 +242,9 @@ void Macro::on_Save_clicked()
     }
 }
 
-QString Macro::AskMacroName(bool rename)
+QString Macro::AskMacroName()
 {
     QuestionDialog question;
-    question.SetMode(rename);
     RunPlaced(&question, listDialogOffset);
     return question.enteredName;
 }
@@ -256,7 +255,7 @@ void Macro::on_NewHong_clicked()
         ShowStopRecordFirst();
         return;
     }
-    const QString name = AskMacroName(false);
+    const QString name = AskMacroName();
     // The dialog checks what is typed; the page checks the answer again, as
     // the name becomes a path.
     if (!MacroNames::IsValid(name))
@@ -289,7 +288,7 @@ void Macro::RenameMacro()
     if (found.isEmpty())
         return;
     QListWidgetItem *entry = found.first();
-    const QString newName = AskMacroName(true);
+    const QString newName = AskMacroName();
     const QString oldName = entry->text();
     if (!MacroNames::IsValid(newName))
         return;

@@ -52,6 +52,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -153,6 +154,17 @@ WindowMaker LightModeEditor()
     };
 }
 
+// The macro name dialog saying why it refused a name.
+WindowMaker RefusedMacroName()
+{
+    return [] {
+        auto *dialog = new QuestionDialog(nullptr);
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("myxml"));
+        dialog->on_NewHong_clicked();
+        return std::unique_ptr<QWidget>(dialog);
+    };
+}
+
 struct Window
 {
     const char *name;
@@ -186,6 +198,7 @@ const std::vector<Window> &windows()
         {"debounce tip", Plain<LessThree>()},
         {"create a macro first", Plain<MakeMacro>()},
         {"macro name", Plain<QuestionDialog>()},
+        {"macro name refused", RefusedMacroName()},
         {"macro delay", Plain<AddDelayTime>()},
         {"same macro name", Plain<SameMacro>()},
         {"macro event limit", Plain<KeyNumberLimit>()},
