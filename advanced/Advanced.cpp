@@ -77,6 +77,7 @@ Advanced::Advanced(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::A
     ConnectHub(&PostMsg::SigForm, this, &Advanced::SlotForm);
     ConnectHub(&PostMsg::SigFormB, this, &Advanced::SlotFormB);
     ConnectHub(&PostMsg::SigLongRangeMode, this, &Advanced::SlotLongRangeMode);
+    ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Advanced::SlotSelectMouseInfo);
     ConnectHub(&PostMsg::Sig20KOpen, this, &Advanced::Slot20KOpen);
     ConnectHub(&PostMsg::SigtVis, this, &Advanced::SetPos);
 
@@ -186,6 +187,13 @@ void Advanced::SlotLongRangeMode(bool on)
         longRangeFrameShown = true;
     }
     PostMsg::GetInstance()->EmitSigtVis(0);
+}
+
+void Advanced::SlotSelectMouseInfo(const DeviceAllInfo &)
+{
+    // The read finds long range off without a report: a box left checked
+    // by the receiver before would stay so.
+    ui->FrameLongMode->ShowOff();
 }
 
 void Advanced::Slot20KOpen(bool on)

@@ -6,6 +6,8 @@
 
 #include "core/FlashDataMap.h"
 
+struct DeviceAllInfo;
+
 namespace Ui {
 class Advanced;
 }
@@ -33,6 +35,9 @@ public slots:
     void SlotForm();
     void SlotFormB();
     void SlotLongRangeMode(bool on);
+    // Another device opened: its receiver's long-range mode is unknown until
+    // its full read, which reports it when on; the box shows it off till then.
+    void SlotSelectMouseInfo(const DeviceAllInfo &device);
     void Slot20KOpen(bool on);
     // Arranges the page's feature frames; the frame sends 0 on each opening.
     void SetPos(int position);

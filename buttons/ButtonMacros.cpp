@@ -7,6 +7,7 @@
 #include "ui_Buttoninterface.h"
 
 #include <QButtonGroup>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -179,7 +180,15 @@ void Buttoninterface::slotButtonClicked(bool checked)
         return;
     const auto *macroButton = qobject_cast<const QAbstractButton *>(sender());
     const int button = SelectedButton();
+    // A rebuild of the macro buttons meanwhile (a read of the mouse while a
+    // notice is open) keeps this click's sender until the click is over.
     ++macroClicksRunning;
+    const auto clickOver = qScopeGuard([this] {
+        if (--macroClicksRunning == 0)
+            DeleteRetiredMacroButtons();
+    });
+    if (RefusedAsLastLeftClick(button))
+        return;
     if (macroButton && button >= 0) {
         const QString name = macroButton->text();
         bool found = false;
@@ -199,8 +208,6 @@ void Buttoninterface::slotButtonClicked(bool checked)
         }
     }
     ClosePanel();
-    if (--macroClicksRunning == 0)
-        DeleteRetiredMacroButtons();
 }
 
 void Buttoninterface::SlotUpDataMacro(const QString &name, int what)

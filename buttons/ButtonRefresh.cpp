@@ -15,6 +15,7 @@
 #include "core/ConsumerUsages.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
+#include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
@@ -32,8 +33,7 @@ constexpr int defaultDebounceTime = 8;
 constexpr int defaultReleaseDebounceIndex = 2;
 constexpr int defaultWheelDebounceIndex = 2;
 // The button and release debounce: 0 to 30 ms.
-constexpr int debounceItems = 31;
-constexpr int wheelDebounceItems = 10;
+constexpr int debounceItems = maxDebounceMs + 1;
 constexpr int functionFontPoints = 9;
 
 // What the mouse's buttons do after a reset to defaults, by button index.
@@ -96,7 +96,7 @@ void Buttoninterface::ApplyImage(const FlashDataMap &image)
 
     // Out-of-range bytes leave a combo without a selection.
     releaseDebounceIndex = image.releaseDebounce;
-    wheelDebounceIndex = image.wheelDebounce / wheelDebounceStep - 1;
+    wheelDebounceIndex = image.wheelDebounce / wheelDebounceStepMs - 1;
     {
         const QSignalBlocker blocker(ui->DebunceRelease);
         ui->DebunceRelease->setCurrentIndex(releaseDebounceIndex);
@@ -280,8 +280,8 @@ void Buttoninterface::ApplyLanguageTexts(int index)
         ui->DebunceButton->SetItemText(i, QStringLiteral("ms"));
         ui->DebunceRelease->setItemText(i, WithMs(i));
     }
-    for (int k = 0; k < wheelDebounceItems; ++k)
-        ui->WheelDebunce->setItemText(k, WithMs(wheelDebounceStep * (k + 1)));
+    for (int k = 0; k < wheelDebounceChoices; ++k)
+        ui->WheelDebunce->setItemText(k, WithMs(wheelDebounceStepMs * (k + 1)));
 }
 
 void Buttoninterface::RenumberProfiles()

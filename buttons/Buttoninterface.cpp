@@ -148,12 +148,17 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui::
     functionGroup = new QButtonGroup(this);
     subFunctionGroup = new QButtonGroup(this);
     FillButtonGroups();
+    ui->DPI_6->installEventFilter(this);
+    ui->DPI_8->installEventFilter(this);
 
     buttonColorText = ThemeColors::Style(QStringLiteral("ButtonColor"));
     BuildMacroButtons();
     ui->DPI_3->hide();
     ui->DPI_9->hide();
     ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
+    // The selector rows fill the list exactly: a bar would be an empty track,
+    // shown through the function list that lies over the list's right part.
+    ui->scrollArea_11->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ApplyComboBoxStyle(ui->ProjectChoose, QStringLiteral("Buttoninterface"));
 
     const PageSensorDefines defines = PageSensorDefines::Read(SensorHeaderPath());
@@ -544,7 +549,8 @@ void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &i
     // then): the mouse's shorter record must not replace it.
     if (!MacroFileFitsRecord(name))
         return;
-    if (!WriteMacroFileLine(name, QString::number(extra)))
-        qWarning() << "Cannot write the macro file of" << name;
+    // The macro page writes the macro's file once, whole: the cycle value
+    // (extra, which the binding in image carries) and the record's events.
+    Q_UNUSED(extra)
     PostMsg::GetInstance()->EmitSigButtonToMacro(image, index);
 }

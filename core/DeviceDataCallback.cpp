@@ -7,7 +7,7 @@
 #include "core/ImageLock.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
-#include "core/UserRegistry.h"
+#include "core/UpgradeRecords.h"
 #include "platform/hidusb/HIDUsb.h"
 
 namespace {
@@ -63,7 +63,7 @@ void ReadReceiverModes(const DeviceAllInfo &selected)
 {
     const QByteArray path = selected.path.toLatin1();
     PostMsg *hub = PostMsg::GetInstance();
-    if (!selected.wired && selected.deviceKind == Receiver4KKind) {
+    if (HasIndicationLight(selected)) {
         DongleRGB record = DongleRgb();
         UsbFinderC_Get4KDongleRGBValue(path.constData(), &record);
         SetDongleRgb(record);
@@ -128,7 +128,7 @@ void FullDump(const unsigned char *data)
         // A refused update of the cleared records is taken back: the pages
         // then show the key sequences and macros the mouse still holds.
         if (clearKeys)
-            ChangeDeviceImage(ClearKeysAfterReset);
+            (void)ChangeDeviceImage(ClearKeysAfterReset);
         else
             ProtocolDataUpdate(&lock.Image());
         copy = lock.Image();
@@ -165,11 +165,13 @@ void DataReadReport(int address, const unsigned char *data, int length)
     } else if (address == HidAddressReportRate && length == 1) {
         ImageLock().Image().reportRate = data[0];
         hub->EmitSigUpDataReportRate(data[0]);
-        SendDeviceImageUnchecked();
+        // The value came from the mouse: a refused echo leaves nothing to undo.
+        (void)SendDeviceImageUnchecked();
     } else if (address == HidAddressCurrentDpi && length == 1) {
         ImageLock().Image().currentDpiLevel = data[0];
         hub->EmitSigUpDataDPI(data[0]);
-        SendDeviceImageUnchecked();
+        // The value came from the mouse: a refused echo leaves nothing to undo.
+        (void)SendDeviceImageUnchecked();
     } else if (address == HidAddressDpiLed && length == dpiLedBlockLength) {
         hub->EmitSigUpDataDPILed(DecodeIntoImage(BufferToDPILed, data, dpiLedImageOffset));
     } else if (address == HidAddressMouseLight && length == mouseLightBlockLength) {
@@ -198,7 +200,7 @@ void SettingsClearedReport()
     PostMsg *hub = PostMsg::GetInstance();
 
     const int indicationMode = indicationDefault.toInt();
-    if (indicationMode > 0 && !selected.wired && selected.deviceKind == Receiver4KKind) {
+    if (indicationMode > 0 && HasIndicationLight(selected)) {
         DongleRGB record = SetDongleLedMode(quint8(indicationMode));
         UsbFinderC_Set4KDongleRGB(path.constData(), &record);
         if (record.ledMode != 0)
@@ -249,10 +251,10 @@ void VersionReport()
     const QString text = VersionText(version);
     SetSelectedDeviceFirmwareVersion(text);
     PostMsg::GetInstance()->EmitSigSetver(0);
-    const QString name = QLatin1String(Registry::mouseVersionPrefix)
-                         + ProductModels::CidText()
-                         + Config()->ReadValue(DriveGroup(selected), QStringLiteral("MID"));
-    UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey), name, text);
+    // Not kept, the card opening compares with the version stored before; the
+    // registry has warned, and the next version report writes it again.
+    (void)UpgradeRecords::WriteMouseVersion(ProductModels::CidText(),
+                                            Config()->ReadValue(DriveGroup(selected), QStringLiteral("MID")), text);
 }
 
 } // namespace

@@ -99,26 +99,9 @@ bool CheckFirmwareUpdate(int imageType, const QString &currentVersion, int recei
                             quint8(modelCid.load()), quint8(mid));
 }
 
-int RateClassOfKind(quint8 deviceKind)
+bool ReceiverImageWanted(int receiverRateClass, const QString &imageName)
 {
-    switch (deviceKind) {
-    case Receiver1KKind: return 1;
-    case Receiver2KKind: return 2;
-    case Receiver4KKind: return 4;
-    case Receiver8KKind: return 8;
-    default: return 0;
-    }
-}
-
-QString ReceiverImageKey(int receiverRateClass)
-{
-    switch (receiverRateClass) {
-    case 1: return QStringLiteral("DM");
-    case 2: return QStringLiteral("D2M");
-    case 4: return QStringLiteral("D4M");
-    case 8: return QStringLiteral("D8M");
-    default: return QString();
-    }
+    return receiverRateClass == receiverRateClasses.front() || !imageName.isEmpty();
 }
 
 QString FirmwareFolder()

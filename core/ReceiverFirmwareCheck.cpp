@@ -4,10 +4,7 @@
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
 #include "core/ProductModels.h"
-#include "core/UserRegistry.h"
-
-namespace {
-} // namespace
+#include "core/UpgradeRecords.h"
 
 ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
 {
@@ -16,10 +13,7 @@ ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
     const ConfigIniStore *config = ConfigIniStore::GetInstance();
     const QString cid = ProductModels::CidText();
     const QString mid = config->ReadValue(group, QStringLiteral("MID"));
-    const QString storedVersion =
-        UserRegistry::Instance()
-            .ReadValue(QLatin1String(Registry::driveTestKey), QLatin1String(Registry::mouseVersionPrefix) + cid + mid)
-            .toString();
+    const QString storedVersion = UpgradeRecords::MouseVersion(cid, mid);
     if (storedVersion.isEmpty())
         return state;
     state.versionUnknown = false;
@@ -29,9 +23,10 @@ ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
     state.mouseUpdate = ScanFirmwareImages(FirmwareScanForm::Settings, FirmwareImageHeader::mouseImageType, storedVersion,
                                            config->ReadValue(group, QStringLiteral("MM")), cidNumber, midNumber);
 
-    const QString receiverKey = ReceiverImageKey(RateClassOfKind(entry.deviceKind));
+    const int receiverRateClass = RateClassOfKind(entry.deviceKind);
+    const QString receiverKey = ReceiverImageKey(receiverRateClass);
     const QString receiverName = receiverKey.isEmpty() ? QString() : config->ReadValue(group, receiverKey);
-    if (receiverKey == QLatin1String("DM") || !receiverName.isEmpty())
+    if (ReceiverImageWanted(receiverRateClass, receiverName))
         state.receiverUpdate = ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::receiverImageType, entry.usbVersion,
                                                   receiverName, cidNumber, midNumber);
     return state;

@@ -11,6 +11,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
+#include "core/ImageFieldCodes.h"
 #include "core/LanguageText.h"
 #include "core/ProductModels.h"
 #include "core/ReceiverLights.h"
@@ -36,20 +37,9 @@ constexpr int defaultSpeedLevel = 8;
 constexpr int defaultDpiSpeed = 3;
 constexpr int defaultDpiBrightnessLevel = 5;
 
-// The light-off times of index 0..10, as the image stores them.
-constexpr std::array<int, 11> lightOffCodes = {1, 3, 6, 30, 60, 90, 120, 150, 180, 210, 240};
-
-// Receiver kinds 0, 1, 4 and 5 have kind & 0xFA equal to 0.
-constexpr quint8 receiverKindMask = 0xFA;
-
 bool AnyReceiverButThe4K(quint8 kind)
 {
-    return (kind & receiverKindMask) == 0 && kind != Receiver4KKind;
-}
-
-bool AnyReceiver(quint8 kind)
-{
-    return (kind & receiverKindMask) == 0;
+    return IsReceiverKind(kind) && !HasIndicationLightKind(kind);
 }
 
 } // namespace
@@ -258,13 +248,13 @@ void LampLight::SlotForm()
 
 void LampLight::SlotFormB()
 {
-    HideOneLedUnless4K(&AnyReceiver);
+    HideOneLedUnless4K(&IsReceiverKind);
 }
 
 void LampLight::SlotRGBValue(DongleRGB *rgb)
 {
     const DeviceAllInfo device = SelectedDevice();
-    if (IndicationModeEntry() == noIndicationMode || device.wired || device.deviceKind != Receiver4KKind)
+    if (IndicationModeEntry() == noIndicationMode || !HasIndicationLight(device))
         return;
     ui->FrameOneLed->show();
     // Modes 1..3 are the choices 0..2; any other selects nothing.

@@ -194,7 +194,9 @@ void Macro::SetEnabled(const QList<QWidget *> &widgets, bool enabled)
 
 void Macro::LoadMacroList()
 {
-    // The button page's macro buttons come from the same listing.
+    // What saves killed half-way left goes first. The button page's macro
+    // buttons come from the same listing.
+    MacroNames::RemoveSaveLeftovers();
     ui->listWidgetHong->addItems(MacroNames::List());
 }
 

@@ -14,6 +14,7 @@
 #include "core/MacroEncoding.h"
 #include "core/ProgramElapsedTimer.h"
 #include "platform/KeyboardHook.h"
+#include "widgets/FileNotice.h"
 
 namespace Ui {
 class Macro;
@@ -78,11 +79,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-public:
-    // Appends event lines to the macro's file, when it exists; no
-    // cycle-mode line.
-    void AppendEventsToMacroFile(const QString &name, const QStringList &lines);
-
 private:
     // Item types of key rows; a delay row is known by its text.
     static constexpr int pressItemType = 0;
@@ -139,7 +135,13 @@ private:
     void DeleteNamedMacro(const QString &name);
     // Replaces the macro's file whole.
     [[nodiscard]] bool SaveMacroFile(const QString &name, const QStringList &lines);
+    // Creates the macro's file empty; false when anything stands at its
+    // name already or the folder did not take it.
     [[nodiscard]] bool CreateEmptyMacroFile(const QString &name);
+    // The notice of a file that did not come about, placed over the list.
+    void ShowFileFailure(FileNotice::Failure failure);
+    // A macro of the mouse got no file: told once the current work is done.
+    void ReportMouseMacroNotSaved();
     // The answer of the name question: empty when cancelled.
     QString AskMacroName();
     bool HasEntry(const QString &name) const;
@@ -182,6 +184,7 @@ private:
     int recordedEventCount = 0;
     bool eventsChanged = false;
     bool cycleModeChanged = false;
+    bool mouseMacroNoticePending = false;
     QString exportMenuText;
     QString renameMenuText;
     QString deleteMenuText;

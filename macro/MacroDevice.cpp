@@ -24,6 +24,8 @@
 #include "widgets/FileNameRunner.h"
 #include "widgets/KeyNumberLimit.h"
 
+#include <QTimer>
+
 namespace {
 
 // The import places its name-clash notice as if the notice were 110 pixels
@@ -90,15 +92,38 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
         return;
     // The record reaches the macro's file and the macro list only: the macro
     // on display, its unsaved changes and a running recording stay.
+    QListWidgetItem *addedEntry = nullptr;
     if (!HasEntry(name)) {
         const QList<QListWidgetItem *> shown =
             ui->listWidgetHong->findItems(shownMacro, Qt::MatchExactly | Qt::MatchCaseSensitive);
         const int row = MacroShown() && !shown.isEmpty() ? ui->listWidgetHong->row(shown.first()) + 1
                                                          : ui->listWidgetHong->count();
-        ui->listWidgetHong->insertItem(row, name);
+        addedEntry = new QListWidgetItem(name);
+        ui->listWidgetHong->insertItem(row, addedEntry);
     }
-    AppendEventsToMacroFile(name, MacroEncoding::FileLinesOfRows(MacroEncoding::RowsOfRecord(record)));
+    // The file is written once and whole, the cycle value the button's
+    // binding carries first: a kill leaves it as it was or complete.
+    const QString cycleLine = QString::number(image.buttonBindings[button].extra);
+    const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfRecord(record));
+    if (!SaveMacroFile(name, QStringList{cycleLine} + MacroEncoding::FileLines(steps))) {
+        delete addedEntry; // no entry without its file
+        ReportMouseMacroNotSaved();
+        return;
+    }
     PostMsg::GetInstance()->EmitSigAddMacroButton();
+}
+
+void Macro::ReportMouseMacroNotSaved()
+{
+    // The button page asks while it shows a new image, possibly for several
+    // buttons: one notice afterwards tells of them all.
+    if (mouseMacroNoticePending)
+        return;
+    mouseMacroNoticePending = true;
+    QTimer::singleShot(0, this, [this] {
+        mouseMacroNoticePending = false;
+        ShowFileFailure(FileNotice::Failure::MacroFromMouseNotSaved);
+    });
 }
 
 void Macro::ExPortMacro()
@@ -108,8 +133,12 @@ void Macro::ExPortMacro()
     const QString name = MenuMacro();
     std::optional<int> mode;
     MacroRowList fileRows;
-    if (!HasEntry(name) || !ReadMacroFileRows(name, mode, fileRows))
+    if (!HasEntry(name))
         return;
+    if (!ReadMacroFileRows(name, mode, fileRows)) {
+        ShowFileFailure(FileNotice::Failure::MacroNotExported);
+        return;
+    }
     const QString path = FileNameRunner::SaveFileName(this, exportCaption, fileFolder, fileFilter);
     if (path.isEmpty())
         return;
@@ -120,9 +149,9 @@ void Macro::ExPortMacro()
     }
     // A macro never saved has the mode a new macro starts with.
     const int modeValue = mode.value_or(newMacroCount);
-    // A failed write keeps an earlier file and, like every file operation
-    // of the page, tells nothing.
-    static_cast<void>(MacroExportFile::Write(path, name, QString::number(modeValue), rows));
+    // A failed write keeps an earlier file at the path.
+    if (!MacroExportFile::Write(path, name, QString::number(modeValue), rows))
+        ShowFileFailure(FileNotice::Failure::MacroNotExported);
 }
 
 void Macro::InPortMacro()
@@ -132,43 +161,59 @@ void Macro::InPortMacro()
         return;
     MacroExportFile::Macro macro;
     const MacroExportFile::ReadResult result = MacroExportFile::Read(path, macro);
-    if (result == MacroExportFile::ReadResult::Unreadable || result == MacroExportFile::ReadResult::DamagedHeader)
+    if (result == MacroExportFile::ReadResult::Unreadable || result == MacroExportFile::ReadResult::DamagedHeader) {
+        ShowFileFailure(FileNotice::Failure::MacroFileDamaged);
         return;
-    if (HasEntry(macro.name)) {
+    }
+    if (HasEntry(macro.name) || (MacroNames::IsValid(macro.name) && MacroNames::Taken(macro.name))) {
         SameMacro notice;
         RunPlaced(&notice, importClashOffset);
         return;
     }
-    // A wrong tag, a damaged row or a name that is no file of the macro
-    // folder adds nothing, silently.
-    if (macro.tag != QLatin1String(MacroExportFile::fileTag) || result != MacroExportFile::ReadResult::Whole
-        || !MacroNames::IsValid(macro.name))
+    // A file of another kind adds nothing, silently.
+    if (macro.tag != QLatin1String(MacroExportFile::fileTag))
         return;
-
+    // Only what the page itself could have made is taken: a damaged row, a
+    // row that is neither a known key nor a delay, a cycle text that is no
+    // cycle value or a name that is no file of the macro folder adds nothing.
+    const int cycle = MacroEncoding::CycleValueOfText(macro.modeText);
+    bool whole = result == MacroExportFile::ReadResult::Whole && cycle >= 0 && MacroNames::IsValid(macro.name);
+    MacroStepList steps;
+    for (int i = 0; whole && i < macro.rows.size(); ++i) {
+        const MacroExportFile::Row &row = macro.rows.at(i);
+        MacroStep step;
+        whole = MacroEncoding::StepOfOutsideRow(MacroRow{row.text, row.type}, &step);
+        steps.append(step);
+    }
+    if (!whole) {
+        ShowFileFailure(FileNotice::Failure::MacroFileDamaged);
+        return;
+    }
+    // The file is written whole, from the checked steps, before the macro
+    // joins the list and anything else of the page can run.
+    const QStringList lines = QStringList{QString::number(cycle)} + MacroEncoding::FileLines(steps);
+    if (!SaveMacroFile(macro.name, lines)) {
+        ShowFileFailure(FileNotice::Failure::MacroNotImported);
+        return;
+    }
     auto *entry = new QListWidgetItem(macro.name);
-    const QString shownBefore = shownMacro;
     shownMacro = macro.name;
     ui->listWidgetHong->addItem(entry);
     ui->listWidgetHong->setCurrentItem(entry);
     ui->listWidgetKey->clear();
-    for (const MacroExportFile::Row &row : macro.rows) {
-        auto *item = new QListWidgetItem(row.text, nullptr, row.type == releaseItemType ? releaseItemType : pressItemType);
-        item->setIcon(row.icon);
+    for (int i = 0; i < steps.size(); ++i) {
+        const MacroStep &step = steps.at(i);
+        QListWidgetItem *item = step.kind == MacroStep::Delay ? NewDelayItem(step.delay)
+                                                              : NewKeyItem(step.text, step.action == EventPress);
+        item->setIcon(macro.rows.at(i).icon);
         ui->listWidgetKey->addItem(item);
-    }
-    // The file is written whole before anything else of the page can run.
-    if (!SaveMacroFile(macro.name, QStringList{macro.modeText} + EventLines())) {
-        shownMacro = shownBefore == macro.name ? QString() : shownBefore;
-        delete entry;
-        ui->listWidgetKey->clear();
-        return;
     }
     // The boxes show the imported mode, so that the next Save keeps it; as
     // loading does, without marking it changed.
     {
         const QSignalBlocker blockModes(cycleModeGroup);
         const QSignalBlocker blockCount(ui->NumberEdit);
-        ApplyCycleMode(CycleModeOfLine(macro.modeText));
+        ApplyCycleMode(cycle);
     }
     SetSaveActive(false);
     TimeSource::WaitProcessingEvents(importSettleMs);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "core/MacroEncoding.h"
 #include "core/MacroKeyNames.h"
 #include "core/MacroNames.h"
 #include "core/PageFlags.h"
@@ -129,7 +130,9 @@ bool Macro::ReadMacroFileRows(const QString &name, std::optional<int> &mode, Mac
                 continue;
             rows.append(MacroRow{MacroKeyNames::KeyCodeToName(fields.at(0), fields.at(1).toInt()),
                                  action.startsWith(pressAction) ? pressItemType : releaseItemType});
-        } else if (fields.size() == 1) {
+        } else if (fields.size() == 1 && MacroEncoding::IsDelayText(fields.at(0))) {
+            // Without "ms" the line would be a key row here and a delay in
+            // the mouse's record: it is neither.
             rows.append(MacroRow{QString(fields.at(0)).remove(QLatin1Char('\n')), pressItemType});
         }
     }
@@ -182,7 +185,7 @@ MacroRowList Macro::EventRows() const
 
 QStringList Macro::EventLines() const
 {
-    return MacroEncoding::FileLinesOfRows(EventRows());
+    return MacroEncoding::FileLines(MacroEncoding::StepsOfRows(EventRows()));
 }
 
 bool Macro::SaveMacroFile(const QString &name, const QStringList &lines)
@@ -191,26 +194,16 @@ bool Macro::SaveMacroFile(const QString &name, const QStringList &lines)
     return WriteMacroFile(name, lines);
 }
 
-void Macro::AppendEventsToMacroFile(const QString &name, const QStringList &lines)
-{
-    currentMacroFile = macroFolder + QLatin1Char('/') + name + QStringLiteral(".ini");
-    const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty() || !QFile::exists(path))
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    for (const QString &line : lines)
-        file.write((line + QLatin1Char('\n')).toUtf8());
-}
-
 bool Macro::CreateEmptyMacroFile(const QString &name)
 {
-    const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty())
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Text);
+    // Only a new file: whatever stands at the name already (a file the list
+    // does not show, a link) is left alone.
+    return !MacroNames::Taken(name) && WriteMacroFile(name, {});
+}
+
+void Macro::ShowFileFailure(FileNotice::Failure failure)
+{
+    FileNotice::ShowOver(this, failure, listDialogOffset);
 }
 
 void Macro::on_Save_clicked()
@@ -228,7 +221,9 @@ void Macro::on_Save_clicked()
     // macro while the page waits below must not change it.
     const QStringList lines = QStringList{QString::number(CycleModeValue())} + EventLines();
     if (!SaveMacroFile(name, lines)) {
+        // The file keeps the last saved version; the changes stay to be saved.
         SetSaveActive(true);
+        ShowFileFailure(FileNotice::Failure::MacroNotSaved);
         return;
     }
     TimeSource::WaitProcessingEvents(saveSettleMs);
@@ -260,13 +255,15 @@ void Macro::on_NewHong_clicked()
     // the name becomes a path.
     if (!MacroNames::IsValid(name))
         return;
-    if (HasEntry(name)) {
+    if (HasEntry(name) || MacroNames::Taken(name)) {
         SameMacro notice;
         RunPlaced(&notice, listDialogOffset);
         return;
     }
-    if (!CreateEmptyMacroFile(name))
+    if (!CreateEmptyMacroFile(name)) {
+        ShowFileFailure(FileNotice::Failure::MacroNotCreated);
         return;
+    }
     shownMacro = name;
     currentMacroFile = macroFolder + QLatin1Char('/') + name + QStringLiteral(".ini");
     ui->listWidgetHong->addItem(name);

@@ -7,7 +7,10 @@
   together; platform/hidusb included);
 - HIDUsbControl.h is included only by tests and by the library itself;
 - the GUI folders call the device library only where a dialog must
-  (the pairing and upgrade calls listed below).
+  (the pairing calls listed below);
+- the program traces only through its logging categories (qCDebug with
+  core/TraceCategories.h), which are silent unless the logging rules turn
+  them on: no uncategorised qDebug or qInfo outside the device library.
 Exits 1 and says why when a rule is broken.
 """
 import os
@@ -19,14 +22,13 @@ PROGRAM = ['app', 'shell', 'widgets', 'sensor', 'buttons', 'macro', 'lighting', 
            'core', 'platform']
 PAGES = ['sensor', 'buttons', 'macro', 'lighting', 'settings', 'advanced']
 GUI = ['shell', 'widgets'] + PAGES
-# The library calls the dialogs make themselves: pairing and upgrade.
+# The library calls the dialogs make themselves: pairing.
 ALLOWED_CALLS = {
     'shell/Match.cpp': {'UsbServerC_Start', 'UsbServer_EnterDonglePairOnlyCid', 'UsbServer_ReadDonglePairStatus',
                         'UsbFinderC_FindHidDevicesByDefaultDeviceId'},
-    'settings/UpDateRepair.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start'},
-    'settings/FormSettingUpgrade.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start', 'UsbFinderC_GetSlaveVersion'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+UNCATEGORISED_TRACE = re.compile(r'\bq(?:Debug|Info)\s*\(')
 LIBRARY_CALL = re.compile(r'\b((?:UsbServerC?|UsbFinderC?|UsbUpgradeC?)_\w+|StartUsbChanged|StopUsbChanged|'
                           r'ProtocolData\w+)\s*\(')
 
@@ -133,6 +135,8 @@ def main():
                     folders.setdefault(mine, set()).add(theirs)
                     if mine in PAGES and theirs == 'shell':
                         problems.append('page file %s includes frame file %s' % (path, target))
+            if not path.startswith('platform/hidusb/') and UNCATEGORISED_TRACE.search(text):
+                problems.append('%s traces with an uncategorised qDebug or qInfo' % path)
             if mine in GUI and path.endswith('.cpp'):
                 allowed = ALLOWED_CALLS.get(path, set())
                 for call in sorted(set(LIBRARY_CALL.findall(text)) - allowed):
@@ -147,7 +151,8 @@ def main():
         print('%-9s -> %s' % (folder, ' '.join(sorted(folders[folder]))))
     for problem in problems:
         print('BROKEN: ' + problem)
-    print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; library calls as listed'))
+    print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; library calls as listed; '
+                                                  'traces categorised'))
     return 1 if problems else 0
 
 

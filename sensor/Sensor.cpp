@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QSignalBlocker>
 
+#include "sensor/ReportRates.h"
 #include "sensor/TipsIcon.h"
 #include "widgets/ComboBoxStyle.h"
 #include "core/AppPaths.h"
@@ -16,6 +17,7 @@
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
 #include "core/HubConnect.h"
+#include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/Pictures.h"
@@ -30,50 +32,16 @@ constexpr int sensorModeRows = 3;
 constexpr int wiredRateIndex = 3;          // 1000 Hz
 constexpr int defaultPerformanceTimeIndex = 2;
 
-// Report rate codes by rate index.
-constexpr int rateCodes[] = {8, 4, 2, 1, 16, 32, 64};
-// Performance time codes (tens of seconds) by PerformanceOpen index.
-constexpr int performanceTimeCodes[] = {1, 3, 6, 12, 18, 30, 60, 90};
-
 constexpr int tipsY = 361;
 
 template <size_t N>
-int IndexOf(const int (&codes)[N], int code)
+int IndexOf(const std::array<int, N> &codes, int code)
 {
     for (size_t i = 0; i < N; ++i) {
         if (codes[i] == code)
             return int(i);
     }
     return -1;
-}
-
-bool IsFastRate(int code)
-{
-    return code == 16 || code == 32 || code == 64;
-}
-
-bool IsFastReceiver(int kind)
-{
-    return kind == 1 || kind == 4 || kind == 5;
-}
-
-// The rate range SensorRate offers for a receiver kind; -1 for none.
-int RateRangeOf(int kind)
-{
-    switch (kind) {
-    case 0:
-    case 2:
-        return 0;
-    case 1:
-        return 1;
-    case 4:
-        return 2;
-    case 3:
-    case 5:
-        return 3;
-    default:
-        return -1;
-    }
 }
 
 QString ModelGroup()
@@ -259,10 +227,12 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     const DeviceAllInfo device = SelectedDevice();
     const bool wired = IsWiredKind(device.deviceKind);
-    const int rateIndex = IndexOf(rateCodes, image.reportRate);
+    const int rateIndex = ReportRates::IndexOfCode(image.reportRate);
     if (rateIndex >= 0)
         ui->frameRate->SetRate(rateIndex);
-    if (wired && (image.reportRate == 16 || image.reportRate == 32))
+    // On its cable, the mouse's 2000 and 4000 Hz show as 1000 Hz.
+    const int hertz = rateIndex >= 0 ? ReportRates::rates[rateIndex].hertz : 0;
+    if (wired && (hertz == 2000 || hertz == 4000))
         ui->frameRate->SetRate(wiredRateIndex);
 
     SetSensorModel(ModelValue(QStringLiteral("Sensor")));
@@ -273,7 +243,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     if (!HasFeature(supportSensorModeSel))
         ui->ModelChoose->setEnabled(false);
-    else if (wired || (IsFastReceiver(device.deviceKind) && IsFastRate(image.reportRate)))
+    else if (wired || (IsFastReceiverKind(device.deviceKind) && ReportRates::IsFastCode(image.reportRate)))
         ShowCordedMode();
     else
         ShowImageSensorMode(image.sensorMode);
@@ -343,7 +313,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
         dpi->SelectLevelButton(current);
     }
 
-    const int rateRange = RateRangeOf(device.deviceKind);
+    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(device.deviceKind));
     if (rateRange >= 0)
         ui->frameRate->ShowRateRange(rateRange);
 
@@ -390,7 +360,7 @@ void Sensor::SlotFormReset()
     PostMsg::GetInstance()->EmitSigAddSensor(shownDpi);
 
     const DeviceAllInfo device = SelectedDevice();
-    const int rateRange = RateRangeOf(device.deviceKind);
+    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(device.deviceKind));
     if (rateRange >= 0) {
         ui->frameRate->ShowRateRange(rateRange);
         ui->frameRate->SetRate(wiredRateIndex);
@@ -437,14 +407,14 @@ void Sensor::SlotUpDataDPI(int level)
 
 void Sensor::SlotUpDataReportRate(int code)
 {
-    const int rateIndex = IndexOf(rateCodes, code);
+    const int rateIndex = ReportRates::IndexOfCode(code);
     if (rateIndex < 0)
         return;
     ui->frameRate->SetRate(rateIndex);
     if (!HasFeature(supportSensorModeSel) || IsWiredKind(SelectedDevice().deviceKind))
         return;
     // Not shielded: a changed index sends the mode to the mouse again.
-    if (IsFastRate(code))
+    if (ReportRates::IsFastCode(code))
         ShowCordedMode();
     else
         ShowImageSensorMode(DeviceImageCopy().sensorMode);
@@ -457,7 +427,7 @@ void Sensor::SlotHideModel(int flag)
         return;
     if (flag == 0 && !IsWiredKind(device.deviceKind))
         ShowImageSensorMode(DeviceImageCopy().sensorMode);
-    else if (flag == 1 && IsFastReceiver(device.deviceKind))
+    else if (flag == 1 && IsFastReceiverKind(device.deviceKind))
         ShowCordedMode();
 }
 

@@ -637,7 +637,9 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
     // Everything as before the change, on the mouse and on screen.
     const auto putBack = [&] {
         if (mouseChanged) {
-            ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
+            // Refused, the image stays as the mouse holds it; the next refresh
+            // from the mouse shows that.
+            (void)ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
                 std::copy(std::begin(imageBefore.dpiLevels), std::end(imageBefore.dpiLevels),
                           std::begin(image.dpiLevels));
                 image.dpiLevelCount = imageBefore.dpiLevelCount;
@@ -734,8 +736,9 @@ void SensorDPI::DropMarker(const QPoint &position)
     const int countIndex = ui->ChooseEvent->currentIndex();
     if (countIndex >= 0 && countIndex < levelTotal - 1 && position.x() > trackLimits[countIndex]) {
         marker->move(home);
+        // The level is the one the image holds already: refused, nothing moved.
         if (deviceWritesEnabled && IsLevel(level))
-            SetCurrentDpiLevel(level);
+            (void)SetCurrentDpiLevel(level);
         return;
     }
 

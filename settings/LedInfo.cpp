@@ -32,7 +32,7 @@ bool SelectedDeviceShowsLedMode()
         ProductModels::GroupName(selected.driveIndex), QStringLiteral("Adveanced"), adveancedIndicationEntry);
     if (mode.isEmpty() || mode == QLatin1String("-1"))
         return false;
-    return !selected.wired && selected.deviceKind == Receiver4KKind;
+    return HasIndicationLight(selected);
 }
 
 } // namespace

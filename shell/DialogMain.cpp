@@ -31,6 +31,7 @@
 #include "core/ReceiverFirmwareCheck.h"
 #include "core/TimeSource.h"
 #include "core/UserRegistry.h"
+#include "core/TraceCategories.h"
 #include "settings/WiredModeText.h"
 
 #include <QAction>
@@ -144,7 +145,8 @@ void DialogMain::MigrateRegistryLanguage()
         && !MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
                                                      QString::number(index)))
         return;
-    registry.RemoveValue(key, value);
+    // Left behind, the same index is taken over again at the next start.
+    (void)registry.RemoveValue(key, value);
 }
 
 void DialogMain::SlotAllLanguage(int index)
@@ -181,7 +183,7 @@ void DialogMain::SlotChangeSize(int value)
         else
             MinimiseWithoutTray();
     } else if (value == 1 || value == 3) {
-        qDebug("close");
+        qCDebug(lcFrame, "close");
         StopHotPlugWatch();
         TimeSource::WaitProcessingEvents(shutdownWait);
         CloseDeviceLink();

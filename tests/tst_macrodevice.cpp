@@ -10,6 +10,7 @@
 #include "NamedWidget.h"
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
+#include "ReadOnlyFolder.h"
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
@@ -25,6 +26,7 @@
 #include "core/UserFolderTree.h"
 #include "macro/Macro.h"
 #include "macro/MacroExportFile.h"
+#include "macro/QuestionDialog.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -33,6 +35,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -313,7 +316,8 @@ private slots:
         Pages();
         ModalAnswerer answerer;
         int refused = 0;
-        for (int button = 0; button < ButtonSlots; ++button) {
+        // Button 0 holds the mouse's only left click, which takes no macro.
+        for (int button = 1; button < ButtonSlots; ++button) {
             const QByteArray before = FlashRecord(button);
             const int shown = answerer.Dialogs().size();
             Assign(button, "Long");
@@ -392,8 +396,9 @@ private slots:
         QCOMPARE(FlashRecord(7), before);
     }
 
-    // A record of the mouse becomes an entry and its file's event lines; the
-    // list is empty and without a current entry afterwards.
+    // A record of the mouse becomes an entry and its file, written whole:
+    // the binding's cycle value and the events. The list is empty and
+    // without a current entry afterwards.
     void recordBackToAMacro()
     {
         WriteMacro("Alpha", "3\n");
@@ -408,7 +413,7 @@ private slots:
         record.events[2] = MacroEvent{1, 1, 0x04, 99};
         FlashDataMap image;
         image.macroRecords[2] = record;
-        QVERIFY(WriteMacroFileLine("Fire", "255"));
+        image.buttonBindings[2] = ButtonBinding{6, 2, 255};
         MacroList()->setCurrentRow(-1);
         QSignalSpy rebuild(PostMsg::GetInstance(), &PostMsg::SigAddMacroButton);
         macros->SlotButtonToMacro(image, 2);
@@ -809,30 +814,58 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("tag");
-        QTest::addColumn<int>("claimed"); // rows the file claims; it holds one
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("row"); // the one row the file holds
+        QTest::addColumn<int>("claimed"); // rows the file claims
         QTest::addColumn<QByteArray>("more"); // bytes after that row
-        QTest::newRow("parent folders") << "../../x" << "Revoz" << 1 << QByteArray();
-        QTest::newRow("subfolder") << "a/b" << "Revoz" << 1 << QByteArray();
-        QTest::newRow("empty") << "" << "Revoz" << 1 << QByteArray();
-        QTest::newRow("hidden") << ".h" << "Revoz" << 1 << QByteArray();
-        QTest::newRow("wrong tag") << "Fire" << "Other" << 1 << QByteArray();
-        QTest::newRow("a million rows claimed") << "Fire" << "Revoz" << 1000000 << QByteArray();
-        QTest::newRow("a row text of 2 GB claimed") << "Fire" << "Revoz" << 2 << Bytes({0x7F, 0xFF, 0xFF, 0xFE}) + "A";
+        QTest::addColumn<QStringList>("notices");
+        const QStringList damaged{"FileNotice"};
+        QTest::newRow("parent folders") << "../../x" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("subfolder") << "a/b" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("empty") << "" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("hidden") << ".h" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("wrong tag") << "Fire" << "Other" << "3" << "A" << 1 << QByteArray() << QStringList();
+        QTest::newRow("a million rows claimed")
+            << "Fire" << "Revoz" << "3" << "A" << 1000000 << QByteArray() << damaged;
+        QTest::newRow("a row text of 2 GB claimed")
+            << "Fire" << "Revoz" << "3" << "A" << 2 << Bytes({0x7F, 0xFF, 0xFF, 0xFE}) + "A" << damaged;
+        // Rows and cycle texts the page could not have made: each would
+        // reach the macro file as lines the user never saw.
+        QTest::newRow("line break in a delay") << "Fire" << "Revoz" << "3" << "10ms\n0x04 1 0" << 1 << QByteArray()
+                                               << damaged;
+        QTest::newRow("line end after a delay") << "Fire" << "Revoz" << "3" << "10ms\n" << 1 << QByteArray()
+                                                << damaged;
+        QTest::newRow("line end after the cycle text") << "Fire" << "Revoz" << "3\n" << "A" << 1 << QByteArray()
+                                                       << damaged;
+        QTest::newRow("carriage return in a delay") << "Fire" << "Revoz" << "3" << "10ms\r" << 1 << QByteArray()
+                                                    << damaged;
+        QTest::newRow("line break in the cycle text") << "Fire" << "Revoz" << "3\n0x04 1 0" << "A" << 1
+                                                      << QByteArray() << damaged;
+        QTest::newRow("line break in a key") << "Fire" << "Revoz" << "3" << "A\n" << 1 << QByteArray() << damaged;
+        QTest::newRow("unknown key") << "Fire" << "Revoz" << "3" << "NoSuchKey" << 1 << QByteArray() << damaged;
+        QTest::newRow("delay without a number") << "Fire" << "Revoz" << "3" << "fastms" << 1 << QByteArray()
+                                                << damaged;
+        QTest::newRow("cycle text no number") << "Fire" << "Revoz" << "abc" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("cycle value 0") << "Fire" << "Revoz" << "0" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("cycle value 251") << "Fire" << "Revoz" << "251" << "A" << 1 << QByteArray() << damaged;
     }
 
     void importRefused()
     {
         QFETCH(QString, name);
         QFETCH(QString, tag);
+        QFETCH(QString, mode);
+        QFETCH(QString, row);
         QFETCH(int, claimed);
         QFETCH(QByteArray, more);
+        QFETCH(QStringList, notices);
         const QByteArray earlier("3\n0x04 1 0\n10ms\n");
         WriteMacro("Keep", earlier);
         Pages();
         Select("Keep");
         QTemporaryDir dir;
         const QString path = dir.filePath("in.ini");
-        QVERIFY(MacroExportFile::Write(path, name, "3", {MacroExportFile::Row{"A", QIcon(), 0}}));
+        QVERIFY(MacroExportFile::Write(path, name, mode, {MacroExportFile::Row{row, QIcon(), 0}}));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QByteArray bytes = file.readAll();
@@ -845,14 +878,118 @@ private slots:
 
         const ManualTime time;
         FileNameAnswerer answerer(path);
-        ModalAnswerer notices;
+        ModalAnswerer shown;
         QMetaObject::invokeMethod(macros.get(), "InPortMacro");
-        QCOMPARE(notices.Dialogs(), QStringList());
+        QCOMPARE(shown.Dialogs(), notices);
         QCOMPARE(Texts(MacroList()), QStringList{"Keep"});
         QCOMPARE(Texts(EventList()), (QStringList{"A", "10ms"}));
         QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Keep.ini"});
         QCOMPARE(FileContent(MacroNames::FilePath("Keep")), earlier);
         QVERIFY(!QFile::exists(MacroNames::Folder() + "/../../x.ini"));
+    }
+
+    // In a macro folder the user cannot write, every road that would add or
+    // change a macro file tells the user and adds no entry without its file;
+    // the files there stay as they were.
+    void readOnlyMacroFolder_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QStringList>("entries"); // afterwards; "Keep" was there before
+        QTest::newRow("save") << "save" << QStringList{"Keep"};
+        QTest::newRow("new") << "new" << QStringList{"Keep"};
+        QTest::newRow("import") << "import" << QStringList{"Keep"};
+        QTest::newRow("macro from the mouse") << "mouse" << QStringList{"Keep"};
+    }
+
+    void readOnlyMacroFolder()
+    {
+        QFETCH(QString, road);
+        QFETCH(QStringList, entries);
+        const QByteArray earlier("3\n0x04 1 0\n10ms\n");
+        WriteMacro("Keep", earlier);
+        Pages();
+        Select("Keep");
+        QTemporaryDir dir;
+        const QString importPath = dir.filePath("in.ini");
+        QVERIFY(MacroExportFile::Write(importPath, "Fire", "3", {MacroExportFile::Row{"A", QIcon(), 0}}));
+        FlashDataMap image;
+        image.macroRecords[2] = MacroEncoding::Encode("Fire", {MacroStep{MacroStep::Key, "A", EventPress, 0}});
+        image.buttonBindings[2] = ButtonBinding{6, 2, 3};
+        EventList()->item(0)->setText("B");
+
+        const ManualTime time;
+        FileNameAnswerer answerer(importPath);
+        ModalAnswerer notices([](QDialog *dialog) {
+            if (auto *question = qobject_cast<QuestionDialog *>(dialog))
+                question->enteredName = QStringLiteral("Fire");
+            return 0;
+        });
+        QSignalSpy saved(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+        QSignalSpy added(PostMsg::GetInstance(), &PostMsg::SigAddMacroButton);
+        {
+            const ReadOnlyFolder readOnly(MacroNames::Folder());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            if (road == "save")
+                QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+            else if (road == "new")
+                QMetaObject::invokeMethod(macros.get(), "on_NewHong_clicked");
+            else if (road == "import")
+                QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+            else
+                macros->SlotButtonToMacro(image, 2);
+            // The mouse's road tells once the refresh is done.
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(notices.Dialogs().endsWith("FileNotice"), qPrintable(notices.Dialogs().join(',')));
+        QCOMPARE(Texts(MacroList()), entries);
+        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Keep.ini"});
+        QCOMPARE(FileContent(MacroNames::FilePath("Keep")), earlier);
+        QVERIFY(saved.isEmpty());
+        QVERIFY(added.isEmpty());
+    }
+
+    // A link planted in the macro folder under the name of an imported macro
+    // or of one read from the mouse is never written through: the file it
+    // leads to keeps its bytes, and no entry is added.
+    void linkInTheMacroFolder_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("import") << "import" << QStringList{"SameMacro"};
+        QTest::newRow("macro from the mouse") << "mouse" << QStringList{"FileNotice"};
+    }
+
+    void linkInTheMacroFolder()
+    {
+        QFETCH(QString, road);
+        QFETCH(QStringList, notices);
+        QTemporaryDir dir;
+        const QString precious = dir.filePath("precious.txt");
+        {
+            QFile file(precious);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me\n");
+        }
+        QVERIFY(QFile::link(precious, MacroNames::Folder() + "/Fire.ini"));
+        Pages();
+        const QString importPath = dir.filePath("in.ini");
+        QVERIFY(MacroExportFile::Write(importPath, "Fire", "3", {MacroExportFile::Row{"A", QIcon(), 0}}));
+        FlashDataMap image;
+        image.macroRecords[2] = MacroEncoding::Encode("Fire", {MacroStep{MacroStep::Key, "A", EventPress, 0}});
+        image.buttonBindings[2] = ButtonBinding{6, 2, 3};
+
+        const ManualTime time;
+        FileNameAnswerer answerer(importPath);
+        ModalAnswerer shown;
+        if (road == "import") {
+            QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+        } else {
+            macros->SlotButtonToMacro(image, 2);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(shown.Dialogs(), notices);
+        QVERIFY(Texts(MacroList()).isEmpty());
+        QCOMPARE(FileContent(precious), QByteArray("keep me\n"));
     }
 
     // A click on another macro while the import waits leaves the imported

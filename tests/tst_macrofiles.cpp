@@ -21,8 +21,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,6 +56,18 @@ QStringList Texts(const QSignalSpy &spy)
         texts << parts.join(',');
     }
     return texts;
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 bool IsChecked(MacroPageFixture &fixture, const QString &box)
@@ -142,13 +156,15 @@ private slots:
         QTest::newRow("action 2") << QByteArray("1\n0x04 1 2\n") << QStringList{} << "ReNumber" << 1;
         QTest::newRow("last line without its end")
             << QByteArray("1\n0x04 1 0\n0x04 1 1") << QStringList{"A+"} << "ReNumber" << 1;
-        // A delay row is known by "ms": these rows read as presses elsewhere.
-        QTest::newRow("empty line") << QByteArray("1\n0x04 1 0\n\n0x04 1 1\n") << QStringList{"A+", "+", "A-"}
+        // A line of one field is a delay only with "ms", as the mouse's record
+        // reads the file too: a bare action or an empty line is no row.
+        QTest::newRow("empty line") << QByteArray("1\n0x04 1 0\n\n0x04 1 1\n") << QStringList{"A+", "A-"}
                                     << "ReNumber" << 1;
+        QTest::newRow("bare action") << QByteArray("1\n0\n0x04 1 1\n") << QStringList{"A-"} << "ReNumber" << 1;
         QTest::newRow("two fields") << QByteArray("1\n0x04 1\n") << QStringList{} << "ReNumber" << 1;
         QTest::newRow("four fields") << QByteArray("1\n0x04 1 0 0\n") << QStringList{} << "ReNumber" << 1;
-        QTest::newRow("tab is no blank") << QByteArray("1\n0x04\t1\t0\n") << QStringList{"0x04\t1\t0+"} << "ReNumber"
-                                         << 1;
+        QTest::newRow("tab is no blank") << QByteArray("1\n0x04\t1\t0\n0x04 1 1\n") << QStringList{"A-"}
+                                         << "ReNumber" << 1;
         QTest::newRow("mouse button, modifier") << QByteArray("1\n0x10 4 0\n0x20 0 1\n")
                                                 << QStringList{"Forward button+", "RShift-"} << "ReNumber" << 1;
         QTest::newRow("unknown code") << QByteArray("1\n0x99 1 0\n") << QStringList{"+"} << "ReNumber" << 1;
@@ -240,8 +256,8 @@ private slots:
         QCOMPARE(Texts(updates), QStringList{"A,0"});
     }
 
-    // A write that fails keeps Save active and the marks, and reports
-    // nothing.
+    // A write that fails keeps Save active and the marks, reports nothing
+    // to the buttons and tells the user.
     void failedSave()
     {
         ManualTime time;
@@ -252,7 +268,12 @@ private slots:
         QVERIFY(QFile::remove(MacroPageFixture::MacroPath("M")));
         QVERIFY(QDir().mkpath(MacroPageFixture::MacroPath("M") + "/inside"));
         QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
-        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        {
+            ModalAnswerer notices;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+            QCOMPARE(notices.Dialogs(), QStringList{"FileNotice"});
+        }
         QVERIFY(updates.isEmpty());
         QVERIFY(fixture.Page().findChild<QToolButton *>("Save")->isEnabled());
 
@@ -318,15 +339,39 @@ private slots:
         }
     }
 
-    // A name whose file cannot be made (a folder stands there) adds no
-    // entry.
-    void newMacroWithoutItsFile()
+    // Whatever already stands at the new name's file, though the list does
+    // not show it (a folder, a hidden link), is a name taken: it stays as it
+    // was and no entry is added.
+    void newMacroOverAnUnlistedName_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("link to nothing") << "dangling link";
+    }
+
+    void newMacroOverAnUnlistedName()
+    {
+        QFETCH(QString, kind);
         MacroPageFixture fixture;
-        QVERIFY(QDir().mkpath(MacroPageFixture::MacroPath("Taken")));
+        QTemporaryDir outside;
+        const QString target = outside.filePath("precious.txt");
+        const QByteArray precious("keep me\n");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(MacroPageFixture::MacroPath("Taken")));
+        } else {
+            if (kind == "link")
+                QVERIFY(WriteBytes(target, precious));
+            QVERIFY(QFile::link(target, MacroPageFixture::MacroPath("Taken")));
+        }
         ModalAnswerer answerer(AnswerName("Taken"));
         fixture.Click("NewHong");
+        QCOMPARE(answerer.Dialogs(), (QStringList{"QuestionDialog", "SameMacro"}));
         QVERIFY(fixture.Entries().isEmpty());
+        if (kind == "link")
+            QCOMPARE(ReadBytes(target), precious);
+        if (kind == "dangling link")
+            QVERIFY(!QFile::exists(target));
     }
 
     void rename_data()
@@ -542,6 +587,7 @@ private slots:
         if (!shown.isEmpty())
             QVERIFY(fixture.ClickEntry(shown));
         FlashDataMap image;
+        image.buttonBindings[2] = ButtonBinding{6, 2, 3};
         image.macroRecords[2] = MacroEncoding::Encode("alpha", MacroEncoding::StepsOfRows({{"C", 0}}));
         fixture.Page().SlotButtonToMacro(image, 2);
         QCOMPARE(fixture.ReadMacro("alpha"), QByteArray("3\n0x06 1 0\n"));

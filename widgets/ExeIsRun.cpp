@@ -39,6 +39,11 @@ void ExeIsRun::ShowStopRecordFirst()
     ui->label->setText(stopRecordFirstText);
 }
 
+void ExeIsRun::ShowUserFolderUnwritable()
+{
+    ui->label->setText(userFolderUnwritableText);
+}
+
 void ExeIsRun::SlotChangeLanguage(int index)
 {
     const QString path = LanguageLoader::LanguageFilePath(index);
@@ -55,6 +60,9 @@ void ExeIsRun::SlotChangeLanguage(int index)
     const QString stopRecordFirst = FileText(fileTexts.macroTexts, QStringLiteral("DialogStopRecordFirst"));
     if (!stopRecordFirst.isEmpty())
         stopRecordFirstText = stopRecordFirst;
+    const QString unwritable = FileText(fileTexts.homeTexts, QStringLiteral("DialogUserFolderUnwritable"));
+    if (!unwritable.isEmpty())
+        userFolderUnwritableText = unwritable;
     const QString ok = FileText(fileTexts.commonTexts, QStringLiteral("OK"));
     if (!ok.isEmpty())
         ui->NewHong->setText(ok);

@@ -2,6 +2,7 @@
 
 #include "CallLog.h"
 #include "FaultPlan.h"
+#include "FlashStore.h"
 #include "SimWorld.h"
 
 #include <algorithm>
@@ -184,16 +185,19 @@ void UpgradeService::Run(Job job)
     }
     if (job.generation == generation) {
         if (succeeded) {
-            // Back from the boot loader with the new firmware.
+            // Back from the boot loader with the new firmware, which its flash
+            // keeps from now on.
             changeWorld([&] {
                 if (job.receiver) {
                     if (SimReceiver *receiver = world.Receiver(job.targetId)) {
                         receiver->firmware = job.version;
                         receiver->bootMode = false;
+                        static_cast<void>(FlashStore::Save(*receiver)); // warned when the file did not take it
                     }
                 } else if (SimMouse *mouse = world.Mouse(job.targetId)) {
                     mouse->firmware = job.version;
                     mouse->bootMode = false;
+                    static_cast<void>(FlashStore::Save(*mouse)); // warned when the file did not take it
                 }
             });
         }
