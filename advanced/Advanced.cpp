@@ -25,7 +25,7 @@ namespace {
 constexpr int resetSleepIndex = 2;
 constexpr int frameTop = 160;
 constexpr int secondFrameTop = 263;
-constexpr int tipsY = 6;
+constexpr int frameTipsY = 6;
 
 // Per language (0 English, 1 Chinese, 2 Russian).
 constexpr QPoint sleepTipsAt[] = {{225, 53}, {165, 53}, {225, 53}};
@@ -207,7 +207,7 @@ void Advanced::SetPos(int)
     }
     ui->FrameFPS->hide();
     ui->FrameAngle->hide();
-    ui->FrameAngle->MoveTipsIcon(placedAngleTipsX[longRangeFrameShown ? 1 : 0][language], tipsY);
+    ui->FrameAngle->MoveTipsIcon(placedAngleTipsX[longRangeFrameShown ? 1 : 0][language], frameTipsY);
 }
 
 void Advanced::SlotFormReset()
@@ -227,8 +227,8 @@ void Advanced::SlotAllLanguage(int index)
 {
     const int language = BoundedLanguageIndex(index);
     ui->Error->move(sleepTipsAt[language]);
-    ui->FrameFPS->MoveTipsIcon(kfpsTipsX[language], tipsY);
-    ui->FrameAngle->MoveTipsIcon(angleTipsX[language], tipsY);
+    ui->FrameFPS->MoveTipsIcon(kfpsTipsX[language], frameTipsY);
+    ui->FrameAngle->MoveTipsIcon(angleTipsX[language], frameTipsY);
     ui->Error_4->move(sensitivityTipsAt[language]);
 
     const auto text = [index](const char *key) {

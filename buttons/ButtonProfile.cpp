@@ -26,8 +26,7 @@
 
 namespace {
 
-const QString fileFolder = QStringLiteral("G:");
-const QString fileFilter = QStringLiteral("File(*.bin)");
+const QString configFileFilter = QStringLiteral("File(*.bin)");
 constexpr quint8 receiverIndicationMode = 1;
 
 Buttoninterface::ImportNoticeMaker &ImportMaker()
@@ -82,7 +81,8 @@ void Buttoninterface::on_WheelDebunce_currentIndexChanged(int index)
 
 void Buttoninterface::on_OutputData_clicked()
 {
-    const QString fileName = FileNameRunner::SaveFileName(this, QStringLiteral("FileSave"), fileFolder, fileFilter);
+    const QString fileName = FileNameRunner::SaveFileName(this, QStringLiteral("FileSave"),
+                                                          FileNameRunner::StartFolder(), configFileFilter);
     if (fileName.isEmpty())
         return;
     // A file that could not be written is left as it was, and the user told.
@@ -106,7 +106,7 @@ void Buttoninterface::on_ImportData_clicked()
     }
     settingsBusy = true;
     const QString fileName =
-        FileNameRunner::OpenFileName(this, QStringLiteral("SelectFile"), fileFolder, fileFilter);
+        FileNameRunner::OpenFileName(this, QStringLiteral("SelectFile"), FileNameRunner::StartFolder(), configFileFilter);
     const ImportNoticeMaker &maker = ImportMaker();
     if (!fileName.isEmpty() && maker) {
         importNoticeActive = true;

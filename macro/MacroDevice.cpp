@@ -36,8 +36,7 @@ constexpr int importSettleMs = 500;
 
 const QString exportCaption = QStringLiteral("FileSave");
 const QString importCaption = QStringLiteral("SelectFile");
-const QString fileFolder = QStringLiteral("G:");
-const QString fileFilter = QStringLiteral("File(*.ini)");
+const QString macroFileFilter = QStringLiteral("File(*.ini)");
 
 bool ValidButton(int button)
 {
@@ -139,7 +138,8 @@ void Macro::ExPortMacro()
         ShowFileFailure(FileNotice::Failure::MacroNotExported);
         return;
     }
-    const QString path = FileNameRunner::SaveFileName(this, exportCaption, fileFolder, fileFilter);
+    const QString path =
+        FileNameRunner::SaveFileName(this, exportCaption, FileNameRunner::StartFolder(), macroFileFilter);
     if (path.isEmpty())
         return;
     QVector<MacroExportFile::Row> rows;
@@ -156,7 +156,8 @@ void Macro::ExPortMacro()
 
 void Macro::InPortMacro()
 {
-    const QString path = FileNameRunner::OpenFileName(this, importCaption, fileFolder, fileFilter);
+    const QString path =
+        FileNameRunner::OpenFileName(this, importCaption, FileNameRunner::StartFolder(), macroFileFilter);
     if (path.isEmpty())
         return;
     MacroExportFile::Macro macro;

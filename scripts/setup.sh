@@ -1,7 +1,7 @@
 # Shared by ./run and ./test: install what is missing, then configure and build.
 set -euo pipefail
 
-PACKAGES=(cmake g++ make qtbase5-dev qtbase5-dev-tools libxcb1-dev xvfb xauth xdotool fonts-dejavu-core)
+PACKAGES=(cmake g++ make python3 qtbase5-dev qtbase5-dev-tools libxcb1-dev xvfb xauth xdotool fonts-dejavu-core)
 # The benchmarks of bench/ (scripts/bench.sh).
 PACKAGES+=(libbenchmark-dev)
 # The linker the build uses where installed.

@@ -17,6 +17,7 @@
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/FactoryReset.h"
 #include "widgets/FileNotice.h"
+#include "widgets/ThemeStyles.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -26,7 +27,7 @@
 
 namespace {
 
-const QString pictureFolder = QStringLiteral("FormSetting");
+const QString settingsPictureFolder = QStringLiteral("FormSetting");
 constexpr int checkInterval = 1000;
 constexpr int upgradeButtonPointSize = 10;
 constexpr int scrollLabelDrop = 10;
@@ -47,11 +48,6 @@ FormSetting::PairingOpener &PairingOpenerSlot()
 {
     static FormSetting::PairingOpener opener;
     return opener;
-}
-
-QString LabelStyle()
-{
-    return QStringLiteral("QLabel{color: ") + ThemeColors::Style(QStringLiteral("LabelColor")) + QStringLiteral(";}");
 }
 
 } // namespace
@@ -141,7 +137,7 @@ void FormSetting::ApplyStyles()
     ui->toolButton->setStyleSheet(QStringLiteral("#toolButton{border-image: ")
                                   + Pictures::Url("FormSetting", "Mouse.png") + QStringLiteral(";}"));
 
-    ApplyComboBoxStyle(ui->comboBox, pictureFolder);
+    ApplyComboBoxStyle(ui->comboBox, settingsPictureFolder);
 
     ui->checkBox->setStyleSheet(QStringLiteral("#checkBox{color: rgb(255, 255, 255);}#checkBox::indicator:unchecked"
                                                "{image: ")

@@ -14,7 +14,7 @@
 namespace {
 
 // The image header as the boot loaders read it (little-endian).
-constexpr int headerSize = 728;
+constexpr int imageHeaderSize = 728;
 constexpr int versionOffset = 0x10;
 constexpr int typeOffset = 0x14;
 constexpr int cidOffset = 0x15;
@@ -36,7 +36,7 @@ struct ImageHeader {
 
 bool ReadHeader(const unsigned char *image, int length, ImageHeader *header)
 {
-    if (!image || length < headerSize)
+    if (!image || length < imageHeaderSize)
         return false;
     header->version = uint32_t(image[versionOffset]) | uint32_t(image[versionOffset + 1]) << 8
                       | uint32_t(image[versionOffset + 2]) << 16 | uint32_t(image[versionOffset + 3]) << 24;
