@@ -22,7 +22,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
-#include "core/PageFlags.h"
+#include "buttons/ImportNoticeFlag.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/UserFolderTree.h"

@@ -3,7 +3,7 @@
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "core/LanguageText.h"
-#include "core/NoticeReasons.h"
+#include "shell/NoticeReasons.h"
 #include "core/PostMsg.h"
 #include "widgets/ContainReset.h"
 #include "shell/InportFail.h"

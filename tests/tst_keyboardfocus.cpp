@@ -14,7 +14,7 @@
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "widgets/ContainReset.h"
 #include "shell/DialogMain.h"

@@ -9,7 +9,7 @@
 #include "ProgramFolder.h"
 
 #include "core/LanguageText.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
 #include "platform/KeyboardHook.h"

@@ -10,7 +10,7 @@
 
 #include "core/LanguageText.h"
 #include "core/MacroNames.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
 #include "macro/Macro.h"

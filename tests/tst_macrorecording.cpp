@@ -11,7 +11,7 @@
 
 #include "core/LanguageText.h"
 #include "core/MacroEncoding.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
 #include "platform/KeyboardHook.h"

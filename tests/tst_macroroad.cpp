@@ -16,7 +16,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/LanguageText.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
 #include "macro/Macro.h"

@@ -16,7 +16,7 @@
 #include "core/DeviceImageCache.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
-#include "core/NoticeReasons.h"
+#include "shell/NoticeReasons.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/ProgramTimer.h"
