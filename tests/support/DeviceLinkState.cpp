@@ -20,16 +20,43 @@ void Reset()
 {
     ImageLock().Image() = FlashDataMap();
     SetSelectedDevice(DeviceAllInfo());
+    ClearFoundDevices();
+    SetCurrentDevicePath(QByteArray());
     SetDongleRgb(DongleRGB{});
+    SetDongleLightBarRecord(DongleLightBar{});
+    SetDongleIndicatorLedsRecord(DongleIndicatorLeds{});
     SetSelectedCacheName(QString());
     SetDumpCacheName(QString());
     for (std::atomic<bool> *flag :
          {&workerRunRequested, &deviceOnline, &lastOnlineState, &flashDataReceived, &forcedReload,
           &workerRestartRequested, &waitingForMouse, &settingsBusy, &clearKeysAfterReset, &skipReceiverReadOnce,
-          &sensorPageRefreshed, &lightPageRefreshed, &buttonPageRefreshed})
+          &deviceWritesEnabled, &sensorPageUpdating, &lightPageUpdating, &buttonPageUpdating, &sensorPageRefreshed,
+          &lightPageRefreshed, &buttonPageRefreshed})
         *flag = false;
     onlineCheckEnabled = true;
     devicePageActive = 0;
+    showBatteryValue = 0;
+}
+
+void Select(const DeviceAllInfo &device)
+{
+    SetSelectedDevice(device);
+}
+
+void UsePath(const QByteArray &path)
+{
+    SetCurrentDevicePath(path);
+}
+
+void UseCacheNames(const QString &selected, const QString &dump)
+{
+    SetSelectedCacheName(selected);
+    SetDumpCacheName(dump);
+}
+
+void AllowWrites()
+{
+    deviceWritesEnabled = true;
 }
 
 DeviceAllInfo Record(const char *deviceId, quint8 kind, quint8 cid, quint8 mid)

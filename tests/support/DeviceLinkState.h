@@ -2,14 +2,36 @@
 
 #include "core/DeviceAllInfo.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <functional>
 
 // Helpers of the tests that run the device link (Worker, data callback)
 // against the simulated library.
 namespace DeviceLinkState {
 
-// The link's flags, records and image back to their start values.
+// The device link's program-wide values at their start: the image, the
+// records (selected and found devices, the receiver's light records, the
+// cache names), the current device path, the flags, the pages' guard and
+// refreshed flags. Called by CoreGlobalsScope (and so ProgramGlobalsScope).
 void Reset();
+
+// Named set-ups of those values; Reset puts each back.
+// The opened device's record, as the device page's selection leaves it.
+void Select(const DeviceAllInfo &device);
+// The path every per-device library call gets.
+void UsePath(const QByteArray &path);
+// The cache file names: the selected device's (read) and the last full
+// dump's (saved); one name for both unless told.
+void UseCacheNames(const QString &selected, const QString &dump);
+inline void UseCacheName(const QString &name)
+{
+    UseCacheNames(name, name);
+}
+// The pages may write, as the main window's first switch between the list
+// and the device frame allows it.
+void AllowWrites();
 
 // A device of the loaded world as the device list hands it over: the
 // default world's model-25 mouse behind its 4K receiver, unless told.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/DeviceAllInfo.h"
+
+#include <QList>
+#include <QStringList>
+
+// The program-wide values core keeps, at their start values when the scope
+// begins and again when it ends. Each owner's values have one reset below
+// (the device link's in DeviceLinkState); a test sets a value up through its
+// owner's named set-ups or a ScopedFlag, never by writing it itself.
+// ProgramGlobalsScope adds the values of the pages above core.
+class CoreGlobalsScope
+{
+public:
+    CoreGlobalsScope();
+    ~CoreGlobalsScope();
+    CoreGlobalsScope(const CoreGlobalsScope &) = delete;
+    CoreGlobalsScope &operator=(const CoreGlobalsScope &) = delete;
+
+    static void Reset();
+};
+
+// The language choice: languageIndex and the mouse-button names the macro
+// page sets for the macro codec. The loaded tables are the program
+// folder's, not state: they are not reset.
+namespace LanguageState {
+void Reset();
+// The current language, as the main window's language choice leaves it.
+void Use(int index);
+// The five mouse-button names, as the macro page's language slot sets them
+// (left, right, middle, back, forward).
+void UseButtonNames(const QStringList &names);
+} // namespace LanguageState
+
+// The device list's values core's scan and card check use: the cards, the
+// last scan, the PID lists, the duplicate flag.
+namespace DeviceListState {
+void Reset();
+// The cards the list shows, in card order.
+void ShowCards(const QList<DeviceAllInfo> &devices);
+// The devices of the last scan.
+void UseScan(const QList<DeviceAllInfo> &devices);
+// Option/USB_PID and Wireless_PID as the last scan read them.
+void UsePidLists(const QStringList &usb, const QStringList &wireless);
+} // namespace DeviceListState
+
+// The receiver pairing's state (the pairing dialog's, written by its report
+// callback too).
+namespace PairingState {
+void Reset();
+// The openers ask to pair the opened device (or the list's candidate).
+void PairWithOpenedDevice();
+} // namespace PairingState
+
+// The firmware upgrade's and the repair's values, and the settings page's
+// upgrade flags core reads (UiState).
+namespace UpgradeState {
+void Reset();
+} // namespace UpgradeState
