@@ -8,6 +8,7 @@
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 
 #include "core/LanguageText.h"
 #include "core/MacroEncoding.h"
@@ -81,7 +82,7 @@ private slots:
     {
         fixture.reset();
         time.reset();
-        macroRecordingActive = false;
+        MacroPageState::Reset();
     }
 
     void measuredDelays()

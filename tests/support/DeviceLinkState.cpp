@@ -43,6 +43,16 @@ void Select(const DeviceAllInfo &device)
     SetSelectedDevice(device);
 }
 
+ScopedSelection::ScopedSelection(const DeviceAllInfo &device) : before(SelectedDevice())
+{
+    SetSelectedDevice(device);
+}
+
+ScopedSelection::~ScopedSelection()
+{
+    SetSelectedDevice(before);
+}
+
 void UsePath(const QByteArray &path)
 {
     SetCurrentDevicePath(path);

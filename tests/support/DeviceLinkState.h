@@ -20,6 +20,18 @@ void Reset();
 // Named set-ups of those values; Reset puts each back.
 // The opened device's record, as the device page's selection leaves it.
 void Select(const DeviceAllInfo &device);
+// The same for as long as the scope lives; the record before comes back.
+class ScopedSelection
+{
+public:
+    explicit ScopedSelection(const DeviceAllInfo &device);
+    ~ScopedSelection();
+    ScopedSelection(const ScopedSelection &) = delete;
+    ScopedSelection &operator=(const ScopedSelection &) = delete;
+
+private:
+    const DeviceAllInfo before;
+};
 // The path every per-device library call gets.
 void UsePath(const QByteArray &path);
 // The cache file names: the selected device's (read) and the last full
