@@ -52,10 +52,10 @@ private:
     {
         window = std::make_unique<DialogMain>();
         if (onFrame) {
-            SetSelectedDevice(DeviceLinkState::Record());
-            SetCurrentDevicePath(SimWorldScope::Path(receiverId));
+            DeviceLinkState::Select(DeviceLinkState::Record());
+            DeviceLinkState::UsePath(SimWorldScope::Path(receiverId));
             PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
-            devicePageActive = 1;
+            DeviceLinkState::MarkDevicePageOpen();
         }
         window->show();
         window->activateWindow();

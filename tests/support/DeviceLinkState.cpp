@@ -69,6 +69,11 @@ void AllowWrites()
     deviceWritesEnabled = true;
 }
 
+void MarkDevicePageOpen(bool open)
+{
+    devicePageActive = open ? 1 : 0;
+}
+
 DeviceAllInfo Record(const char *deviceId, quint8 kind, quint8 cid, quint8 mid)
 {
     DeviceAllInfo device;
@@ -88,7 +93,7 @@ void Open(const DeviceAllInfo &device)
 {
     PostMsg::GetInstance()->EmitSigSelectMouseInfo(device);
     SetCurrentDevicePath(device.path.toLocal8Bit());
-    devicePageActive = 1;
+    MarkDevicePageOpen();
 }
 
 namespace {

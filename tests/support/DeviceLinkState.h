@@ -44,6 +44,9 @@ inline void UseCacheName(const QString &name)
 // The pages may write, as the main window's first switch between the list
 // and the device frame allows it.
 void AllowWrites();
+// devicePageActive as opening a device (open) or showing the list again
+// leaves it.
+void MarkDevicePageOpen(bool open = true);
 
 // A device of the loaded world as the device list hands it over: the
 // default world's model-25 mouse behind its 4K receiver, unless told.
