@@ -7,6 +7,7 @@
 #include "core/FirmwareImages.h"
 #include "core/LanguageText.h"
 #include "core/PairingState.h"
+#include "core/ScreenClock.h"
 #include "core/UiState.h"
 #include "core/UpgradePlan.h"
 
@@ -29,6 +30,7 @@ void CoreGlobalsScope::Reset()
     DeviceListState::Reset();
     PairingState::Reset();
     UpgradeState::Reset();
+    ScreenClockState::Reset();
 }
 
 namespace LanguageState {
@@ -125,12 +127,51 @@ void Reset()
     modelMid = 0;
     upgradeImageList.Clear();
     repairImageList.Clear();
-    UiState &state = UiState::Instance();
-    state.SetRepairDialogVisible(false);
-    state.SetRepairRunning(false);
-    state.SetMouseUpdateAvailable(false);
-    state.SetReceiverUpdateAvailable(false);
-    state.SetUpgradeBusy(false);
+    OfferUpdates(false, false);
+    MarkUpgradeBusy(false);
+    ShowRepairDialog(false);
+    MarkRepairRunning(false);
+}
+
+void OfferUpdates(bool mouse, bool receiver)
+{
+    UiState::Instance().SetMouseUpdateAvailable(mouse);
+    UiState::Instance().SetReceiverUpdateAvailable(receiver);
+}
+
+void MarkUpgradeBusy(bool busy)
+{
+    UiState::Instance().SetUpgradeBusy(busy);
+}
+
+void ShowRepairDialog(bool visible)
+{
+    UiState::Instance().SetRepairDialogVisible(visible);
+}
+
+void MarkRepairRunning(bool running)
+{
+    UiState::Instance().SetRepairRunning(running);
 }
 
 } // namespace UpgradeState
+
+namespace ScreenClockState {
+
+void Reset()
+{
+    UsePaths(QStringList());
+    UseVendorId(QString());
+}
+
+void UsePaths(const QStringList &paths)
+{
+    ScreenClock::screenDevicePaths = paths;
+}
+
+void UseVendorId(const QString &vendorId)
+{
+    ScreenClock::screenVendorId = vendorId;
+}
+
+} // namespace ScreenClockState

@@ -3,6 +3,7 @@
 #include "core/DeviceAllInfo.h"
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 // The program-wide values core keeps, at their start values when the scope
@@ -57,4 +58,19 @@ void PairWithOpenedDevice();
 // upgrade flags core reads (UiState).
 namespace UpgradeState {
 void Reset();
+// Another firmware in bin for the mouse, the receiver, as the checks find it.
+void OfferUpdates(bool mouse, bool receiver);
+// An upgrade part of the settings page is between its start and end step.
+void MarkUpgradeBusy(bool busy = true);
+// The update-and-repair dialog is on screen; its repair runs.
+void ShowRepairDialog(bool visible = true);
+void MarkRepairRunning(bool running = true);
 } // namespace UpgradeState
+
+// The picture screen's clock: the paths of its last scan and the vendor id
+// it searches under.
+namespace ScreenClockState {
+void Reset();
+void UsePaths(const QStringList &paths);
+void UseVendorId(const QString &vendorId);
+} // namespace ScreenClockState
