@@ -10,6 +10,7 @@
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "SimWorldScope.h"
 #include "WaitNoticeAnswer.h"
 
@@ -126,19 +127,14 @@ private slots:
     {
         world = std::make_unique<SimWorldScope>();
         UserFolderTree::Create();
-        languageIndex = 0;
-        macroRecordingActive = false;
+        ProgramGlobalsScope::Reset();
     }
 
     void cleanup()
     {
         Close();
-        cardDevices.clear();
-        scannedDevices.clear();
         world.reset();
-        macroRecordingActive = false;
-        languageIndex = 0;
-        SetSelectedDevice(DeviceAllInfo());
+        ProgramGlobalsScope::Reset();
     }
 
     // Macro files of the per-user folder on the opened mouse's macro page,

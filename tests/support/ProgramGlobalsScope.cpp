@@ -8,6 +8,7 @@
 #include "lighting/ReceiveLight.h"
 #include "lighting/ThreeLed.h"
 #include "macro/MacroRecordingFlag.h"
+#include "settings/WiredModeText.h"
 #include "shell/DeviceListValues.h"
 #include "shell/NoticeReasons.h"
 
@@ -29,6 +30,7 @@ void ProgramGlobalsScope::Reset()
     MacroPageState::Reset();
     ButtonPageState::Reset();
     LightingPageState::Reset();
+    SettingsPageState::Reset();
     AdvancedPageState::Reset();
 }
 
@@ -96,6 +98,20 @@ void Reset()
 }
 
 } // namespace LightingPageState
+
+namespace SettingsPageState {
+
+void Reset()
+{
+    UseWiredModeText(QString());
+}
+
+void UseWiredModeText(const QString &text)
+{
+    wiredModeText = text;
+}
+
+} // namespace SettingsPageState
 
 namespace AdvancedPageState {
 

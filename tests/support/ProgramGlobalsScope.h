@@ -2,6 +2,8 @@
 
 #include "core/DeviceAllInfo.h"
 
+#include <QString>
+
 // Every program-wide value a test leans on, at its start value when the
 // scope begins and again when it ends: core's (CoreGlobalsScope: the device
 // link, the language, the device list's cards and scan, pairing, the
@@ -50,6 +52,13 @@ void Reset();
 namespace LightingPageState {
 void Reset();
 } // namespace LightingPageState
+
+// The settings page's text of the firmware warning, which the main window
+// and the card opening show too.
+namespace SettingsPageState {
+void Reset();
+void UseWiredModeText(const QString &text);
+} // namespace SettingsPageState
 
 // The angle the advanced page last had accepted.
 namespace AdvancedPageState {
