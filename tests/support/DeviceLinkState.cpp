@@ -74,6 +74,13 @@ void MarkDevicePageOpen(bool open)
     devicePageActive = open ? 1 : 0;
 }
 
+void MarkPagesRefreshed(bool sensor, bool light, bool button)
+{
+    sensorPageRefreshed = sensor;
+    lightPageRefreshed = light;
+    buttonPageRefreshed = button;
+}
+
 DeviceAllInfo Record(const char *deviceId, quint8 kind, quint8 cid, quint8 mid)
 {
     DeviceAllInfo device;

@@ -47,6 +47,9 @@ void AllowWrites();
 // devicePageActive as opening a device (open) or showing the list again
 // leaves it.
 void MarkDevicePageOpen(bool open = true);
+// Each page's acknowledgement that it applied a full image, as the pages
+// leave them (or the data callback, which clears them before a dump).
+void MarkPagesRefreshed(bool sensor, bool light, bool button);
 
 // A device of the loaded world as the device list hands it over: the
 // default world's model-25 mouse behind its 4K receiver, unless told.
