@@ -8,8 +8,8 @@
 
 #include "core/LanguageText.h"
 #include "core/PageFlags.h"
-#include "buttons/addKey.h"
 #include "macro/AddDelayTime.h"
+#include "widgets/addKey.h"
 
 namespace {
 

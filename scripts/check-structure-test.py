@@ -75,6 +75,15 @@ NAME_CASES = [
 
 INCLUDE_CASES = [
     # (what, {path: text}, the broken rule's words, or None)
+    ('a page including another page',
+     {'macro/Macro.cpp': '#include "buttons/addKey.h"\n', 'buttons/addKey.h': '#pragma once\n'},
+     'page file macro/Macro.cpp includes page file buttons/addKey.h'),
+    ('a page whose form holds a widget of another page',
+     {'macro/Macro.cpp': '#include "macro/Macro.h"\n#include "ui_Macro.h"\n', 'macro/Macro.h': '#pragma once\n',
+      'forms/Macro.ui': '<ui>\n <customwidgets>\n  <customwidget>\n   <class>MyLineEdit</class>\n'
+                        '   <header>buttons/MyLineEdit.h</header>\n  </customwidget>\n </customwidgets>\n</ui>\n',
+      'buttons/MyLineEdit.h': '#pragma once\n'},
+     'page file macro/Macro.cpp includes page file buttons/MyLineEdit.h'),
     ('a page including a frame file',
      {'settings/Form.cpp': '#include "shell/Dialog.h"\n', 'shell/Dialog.h': '#pragma once\n'},
      'page file settings/Form.cpp includes frame file shell/Dialog.h'),
