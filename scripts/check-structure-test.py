@@ -105,6 +105,14 @@ def problems_of(files):
         return check_structure.check(root)[1]
 
 
+BATCH_SIZE_CASES = [
+    # (what, CMakeLists.txt text, whether it breaks the check)
+    ('the batch size set', 'set(CMAKE_UNITY_BUILD ON)\nset(CMAKE_UNITY_BUILD_BATCH_SIZE 8)\n', True),
+    ("a library's batch size set", 'set_target_properties(core PROPERTIES UNITY_BUILD_BATCH_SIZE 4)\n', True),
+    ('batches left at their size', 'set(CMAKE_UNITY_BUILD ON)  # CMAKE_UNITY_BUILD_BATCH_SIZE=0: one batch\n', False),
+]
+
+
 class StructureCheck(unittest.TestCase):
     def test_file_scope_names(self):
         for what, files, repeated in NAME_CASES:
@@ -117,6 +125,13 @@ class StructureCheck(unittest.TestCase):
                     self.assertIn(' %s is defined at file scope in ' % repeated, problems[0])
                     for path in files:
                         self.assertIn(path, problems[0])
+
+    def test_batch_size(self):
+        for what, text, broken in BATCH_SIZE_CASES:
+            with self.subTest(what):
+                problems = problems_of({'core/CMakeLists.txt': text})
+                self.assertEqual(problems, ['core/CMakeLists.txt sets the batch size: a build with all of a library '
+                                            'in one batch must stay possible'] if broken else [])
 
     def test_page_includes(self):
         for what, files, broken in INCLUDE_CASES:

@@ -17,7 +17,9 @@
 - batches: every library compiles its sources in batches (CMake's unity
   build, one translation unit per batch), so a name a source defines at
   file scope (anonymous namespaces included) or a macro it leaves defined
-  must be unique among the sources of its library.
+  must be unique among the sources of its library; and no CMake file sets
+  the batch size, so that -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 puts each library
+  in one batch, where a repeated name cannot hide.
 Exits 1 and says why when a rule is broken.
 """
 import os
@@ -55,6 +57,7 @@ BATCHED_LIBRARIES = {
 # Sources of those folders that are not batched: the picture generator's
 # main, and the thread checker's suppressions (kept out of the batches).
 UNBATCHED = {'tools/picgen/main.cpp', 'tests/support/TsanSuppressions.cpp'}
+BATCH_SIZE = re.compile(r'UNITY_BUILD_BATCH_SIZE')
 
 
 def read(path):
@@ -366,6 +369,20 @@ def file_scope_names(text):
     return names
 
 
+def batch_size_settings(root):
+    """The CMake files that set a batch size."""
+    found = []
+    for base, folders, names in os.walk(root):
+        folders[:] = sorted(f for f in folders if not f.startswith(('build', '.')))
+        for name in sorted(names):
+            if name == 'CMakeLists.txt' or name.endswith('.cmake'):
+                path = os.path.join(base, name)
+                text = '\n'.join(line.split('#')[0] for line in read(path).splitlines())
+                if BATCH_SIZE.search(text):
+                    found.append(os.path.relpath(path, root))
+    return found
+
+
 def repeated_names(root):
     """Each name defined at file scope by more than one source of a batched
     library: (library, name, sources)."""
@@ -514,6 +531,9 @@ def check(root):
         problems.append('folder include cycle: ' + ' -> '.join(cycle))
     for part in cycles(files):
         problems.append('unit include cycle among: ' + ' '.join(part))
+    for path in batch_size_settings(root):
+        problems.append('%s sets the batch size: a build with all of a library in one batch must stay possible'
+                        % path)
     for library, name, defining in repeated_names(root):
         problems.append('%s: %s is defined at file scope in %s (one batch would hold them both)'
                         % (library, name, ' and '.join(defining)))
@@ -528,7 +548,7 @@ def main():
         print('BROKEN: ' + problem)
     print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; pages include no frame '
                                                   'or other page; library calls as listed; traces categorised; '
-                                                  'file-scope names unique per library'))
+                                                  'file-scope names unique per library; batch size left open'))
     return 1 if problems else 0
 
 
