@@ -9,7 +9,6 @@
 #include "advanced/KFPS20.h"
 #include "advanced/LongMode.h"
 #include "advanced/StopCloseTime.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr int noLongRange = -1;
 // The sleep time a mouse without device data shows: one minute.
 constexpr int resetSleepIndex = 2;
 constexpr int frameTop = 160;
@@ -158,16 +156,9 @@ void Advanced::FillFrames(const FlashDataMap &image)
     PostMsg::GetInstance()->EmitSigtVis(0);
 }
 
-QString Advanced::LongRangeDefault()
-{
-    const QString entry = ConfigIniStore::GetInstance()->ReadListItem(
-        ProductModels::GroupName(SelectedDevice().driveIndex), QStringLiteral("Adveanced"), 0);
-    return entry.isEmpty() ? QString::number(noLongRange) : entry;
-}
-
 void Advanced::SlotForm()
 {
-    longRangeFrameShown = LongRangeDefault() != QString::number(noLongRange);
+    longRangeFrameShown = ProductModel::Selected().HasLongRange();
     if (SelectedDevice().wired)
         longRangeFrameShown = false;
     ui->FrameLongMode->setVisible(longRangeFrameShown);
@@ -181,7 +172,7 @@ void Advanced::SlotFormB()
 
 void Advanced::SlotLongRangeMode(bool on)
 {
-    if (LongRangeDefault() != QString::number(noLongRange)) {
+    if (ProductModel::Selected().HasLongRange()) {
         ui->FrameLongMode->show();
         ui->FrameLongMode->SetChecked(on);
         longRangeFrameShown = true;

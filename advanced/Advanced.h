@@ -56,9 +56,6 @@ private slots:
 private:
     void ApplyStyles();
     void FillFrames(const FlashDataMap &image);
-    // Entry 0 of the opened model's Adveanced list; "-1" (no long-range
-    // mode) when the list has no entry.
-    static QString LongRangeDefault();
     void ShowMode(bool checked, int page);
 
     std::unique_ptr<Ui::Advanced> ui;

@@ -19,6 +19,7 @@
 #include "core/ImageLock.h"
 #include "core/PageFlags.h"
 #include "core/PostMsg.h"
+#include "core/ProductModels.h"
 #include "widgets/FileNameRunner.h"
 #include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
@@ -94,7 +95,7 @@ void Buttoninterface::on_OutputData_clicked()
 
 bool Buttoninterface::ExportConfigFile(const QString &fileName, const FlashDataMap &image) const
 {
-    return ConfigExportFile::Write(fileName, ModelValue(QStringLiteral("Sensor")), image);
+    return ConfigExportFile::Write(fileName, ProductModel::Selected().Sensor(), image);
 }
 
 void Buttoninterface::on_ImportData_clicked()

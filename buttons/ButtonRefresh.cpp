@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "core/ButtonFunctionKinds.h"
-#include "core/ConfigIniStore.h"
 #include "core/ConsumerUsages.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
@@ -60,15 +59,10 @@ QString WithMs(int number)
 
 } // namespace
 
-QString Buttoninterface::ModelValue(const QString &key)
-{
-    return ConfigIniStore::GetInstance()->ReadValue(ProductModels::GroupName(SelectedDevice().driveIndex), key);
-}
-
 int Buttoninterface::ModelButtonCount() const
 {
     // The product data promises 1 to 16; more would read past the records.
-    return qBound(0, ModelValue(QStringLiteral("KeyNumber")).toInt(), int(ButtonSlots));
+    return qBound(0, ProductModel::Selected().ButtonCount(), int(ButtonSlots));
 }
 
 void Buttoninterface::ReloadButtons(const FlashDataMap &image, int count)
@@ -110,7 +104,7 @@ void Buttoninterface::SlotUpDataButtonUIButton(const FlashDataMap &image)
     buttonPageRefreshed = false;
     buttonPageUpdating = true;
     PostMsg::GetInstance()->EmitSigLightToFrom(image.lightOffTime * lightOffTimeFactor);
-    sensorName = ModelValue(QStringLiteral("Sensor"));
+    sensorName = ProductModel::Selected().Sensor();
     ApplyImage(image);
     buttonPageRefreshed = true;
     buttonPageUpdating = false;
@@ -119,7 +113,7 @@ void Buttoninterface::SlotUpDataButtonUIButton(const FlashDataMap &image)
 void Buttoninterface::SlotUpDataButtonUIB(const FlashDataMap &image)
 {
     buttonPageUpdating = true;
-    sensorName = ModelValue(QStringLiteral("Sensor"));
+    sensorName = ProductModel::Selected().Sensor();
     PostMsg::GetInstance()->EmitSigLightToFrom(image.lightOffTime * lightOffTimeFactor);
     ApplyImage(image);
     buttonPageUpdating = false;

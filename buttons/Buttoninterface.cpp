@@ -24,6 +24,7 @@
 #include "core/ImageLock.h"
 #include "core/KeySequences.h"
 #include "core/KeyTable.h"
+#include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
@@ -533,6 +534,10 @@ void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &i
         qWarning() << "Macro name from the mouse is no file name:" << name;
         return;
     }
+    // A file longer than any record was never sent whole (its user was told
+    // then): the mouse's shorter record must not replace it.
+    if (!MacroFileFitsRecord(name))
+        return;
     // The macro page writes the macro's file once, whole: the cycle value
     // (extra, which the binding in image carries) and the record's events.
     Q_UNUSED(extra)

@@ -303,8 +303,6 @@ private:
     void ReloadButtons(const FlashDataMap &image, int count);
     // The opened model's KeyNumber, kept to the image's sixteen records.
     int ModelButtonCount() const;
-    // A key of the opened model's Config.ini group.
-    static QString ModelValue(const QString &key);
     void ApplyLanguageTexts(int index);
     // The profile items again with the current prefix, same count and choice.
     void RenumberProfiles();
@@ -323,9 +321,13 @@ private:
     // One checkable button per macro of the folder, then hidden fillers up to
     // seven rows; fonts scaled by fontFactor.
     void MakeMacroButtons(double fontFactor);
-    // The buttons, in the selectors' visiting order, whose label names the
-    // macro.
+    // The buttons, in the selectors' visiting order, whose label (without
+    // its NUL padding) is exactly the text.
+    QVector<int> ButtonsLabelled(const QString &label) const;
+    // Those whose label is the macro prefix and the name.
     QVector<int> ButtonsHoldingMacro(const QString &name) const;
+    // The macro buttons a rebuild took out of the list, deleted later.
+    void DeleteRetiredMacroButtons();
     // Gives button index its default function back, as Drive<N>/KeyParam
     // or the function lists say.
     void RestoreDefaultFunction(int index);
@@ -336,6 +338,9 @@ private:
     std::unique_ptr<Ui::Buttoninterface> ui;
     QVBoxLayout *macroButtonLayout = nullptr;
     QList<QToolButton *> macroButtons;
+    // Out of the list, waiting until no macro button's click runs.
+    QList<QToolButton *> retiredMacroButtons;
+    int macroClicksRunning = 0;
     QButtonGroup *selectorGroup = nullptr;
     QButtonGroup *functionGroup = nullptr;
     QButtonGroup *subFunctionGroup = nullptr;

@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "core/ButtonFunctionKinds.h"
-#include "core/ConfigIniStore.h"
 #include "core/ConsumerUsages.h"
 #include "core/DpiConversion.h"
 #include "core/FileSave.h"
@@ -289,12 +288,11 @@ QString BindingProblem(const FlashDataMap &image, int button)
 
 Model ModelOfDrive(int driveIndex)
 {
-    const QString group = ProductModels::GroupName(driveIndex);
-    ConfigIniStore *config = ConfigIniStore::GetInstance();
+    const ProductModel productModel(driveIndex);
     Model model;
-    model.sensor = config->ReadValue(group, QStringLiteral("Sensor"));
-    model.maxDpiLevels = config->ReadValue(group, QStringLiteral("DPIMaxGrade")).toInt();
-    model.dpiRangeMode = DpiRangeModeOf(config->ReadValueList(group, QStringLiteral("DPIRange")));
+    model.sensor = productModel.Sensor();
+    model.maxDpiLevels = productModel.DpiLevelChoices();
+    model.dpiRangeMode = DpiRangeModeOf(productModel.DpiRanges());
     return model;
 }
 

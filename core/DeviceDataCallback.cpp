@@ -44,15 +44,6 @@ enum {
     longRangeUnknown = 0x73,
 };
 
-ConfigIniStore *Config()
-{
-    return ConfigIniStore::GetInstance();
-}
-
-QString DriveGroup(const DeviceAllInfo &device)
-{
-    return QStringLiteral("Drive%1").arg(device.driveIndex + 1);
-}
 
 unsigned char *ImageBytes(FlashDataMap &image)
 {
@@ -81,10 +72,10 @@ void ReadReceiverModes(const DeviceAllInfo &selected)
 // key sequence (listed in resetKeptKeySequences).
 void ListKeptKeySequences(const DeviceAllInfo &selected)
 {
-    const QString group = DriveGroup(selected);
-    for (int i = 1; i <= ButtonSlots; ++i) {
-        if (Config()->ReadListItem(group, QStringLiteral("KeyParam%1").arg(i), 0) == QLatin1String("0x05"))
-            resetKeptKeySequences.append(i - 1);
+    const ProductModel model(selected.driveIndex);
+    for (int button = 0; button < ButtonSlots; ++button) {
+        if (model.DefaultIsKeySequence(button))
+            resetKeptKeySequences.append(button);
     }
 }
 
@@ -192,10 +183,10 @@ void SettingsClearedReport()
 {
     UsbServer_SetBatteryOptimizeEnable(1);
     const DeviceAllInfo selected = SelectedDevice();
-    const QString group = DriveGroup(selected);
+    const ProductModel model(selected.driveIndex);
     // A missing item means the model has no default for it.
-    const QString longRangeDefault = Config()->ReadListItem(group, QStringLiteral("Adveanced"), 0);
-    const QString indicationDefault = Config()->ReadListItem(group, QStringLiteral("Adveanced"), 1);
+    const QString longRangeDefault = model.LongRangeEntry();
+    const QString indicationDefault = model.IndicationModeEntry();
     const QByteArray path = selected.path.toLatin1();
     PostMsg *hub = PostMsg::GetInstance();
 
@@ -253,8 +244,8 @@ void VersionReport()
     PostMsg::GetInstance()->EmitSigSetver(0);
     // Not kept, the card opening compares with the version stored before; the
     // registry has warned, and the next version report writes it again.
-    (void)UpgradeRecords::WriteMouseVersion(ProductModels::CidText(),
-                                            Config()->ReadValue(DriveGroup(selected), QStringLiteral("MID")), text);
+    (void)UpgradeRecords::WriteMouseVersion(ProductModels::CidText(), ProductModel(selected.driveIndex).MidText(),
+                                            text);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
@@ -130,9 +129,7 @@ void ReadDpiRangeList(const QStringList &items, QString &dpiMinText, QString &dp
 
 void ReadDpiRanges(QString &dpiMinText, QString &dpiMaxText)
 {
-    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
-    ReadDpiRangeList(ConfigIniStore::GetInstance()->ReadValueList(group, QStringLiteral("DPIRange")), dpiMinText,
-                     dpiMaxText);
+    ReadDpiRangeList(ProductModel::Selected().DpiRanges(), dpiMinText, dpiMaxText);
 }
 
 DpiCode EncodeDpiCode(int dpi, int previousRangeBits)

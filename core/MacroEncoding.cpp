@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -180,6 +181,27 @@ MacroStepList StepsOfFileLines(const QStringList &lines)
     return steps;
 }
 
+int KeyEventCount(const MacroStepList &steps)
+{
+    return int(std::count_if(steps.cbegin(), steps.cend(),
+                             [](const MacroStep &step) { return step.kind == MacroStep::Key; }));
+}
+
+MacroRowList RowsOfRecord(const MacroRecord &record)
+{
+    MacroRowList rows;
+    const int count = qMin(int(record.eventCount), MacroRecord::maxEvents);
+    for (int i = 0; i < count; ++i) {
+        const MacroEvent &event = record.events[i];
+        const QString name = event.kind == EventMouseButtonBit ? MacroKeyNames::MouseButtonName(event.code)
+                                                               : MacroKeyNames::UsageToKeyName(event.code, event.kind);
+        rows.append(MacroRow{name, event.action == EventPress ? int(EventPress) : int(EventRelease)});
+        if (i + 1 < count)
+            rows.append(MacroRow{QString::number(event.delay) + delayMark, int(EventPress)});
+    }
+    return rows;
+}
+
 } // namespace MacroEncoding
 
 namespace {
@@ -218,6 +240,15 @@ MacroRecord ReadMacroFile(const QString &name, bool *found)
     if (record.eventCount == 0)
         record.eventCount = 1;
     return record;
+}
+
+bool MacroFileFitsRecord(const QString &name)
+{
+    QStringList lines;
+    if (!ReadMacroLines(name, lines) || lines.isEmpty())
+        return true;
+    lines.removeFirst(); // the cycle line
+    return MacroEncoding::KeyEventCount(MacroEncoding::StepsOfFileLines(lines)) <= MacroRecord::maxEvents;
 }
 
 QString ReadMacroFirstLine(const QString &name)

@@ -78,6 +78,16 @@ MacroRecord Encode(const QString &name, const MacroStepList &steps);
 // as the macro page reads it; any other line is skipped.
 MacroStepList StepsOfFileLines(const QStringList &lines);
 
+// The key events among the steps: a record holds at most
+// MacroRecord::maxEvents of them, and a macro with more does not fit.
+int KeyEventCount(const MacroStepList &steps);
+
+// The event-list rows of a record, as the macro page shows a macro: a key
+// row per event (released for a release), and between two events a delay
+// row with the wait after the earlier one. The last event's wait gets no
+// row. At most MacroRecord::maxEvents events are read.
+MacroRowList RowsOfRecord(const MacroRecord &record);
+
 } // namespace MacroEncoding
 
 // The record of the macro file <macro folder>/<name>.ini, for one button.
@@ -85,6 +95,10 @@ MacroStepList StepsOfFileLines(const QStringList &lines);
 // enabled, for a name MacroNames refuses, and for a file that is missing or
 // cannot be read. A file without key events gives one all-zero event.
 MacroRecord ReadMacroFile(const QString &name, bool *found);
+
+// Whether the key events of the macro file fit one record; true for a file
+// that cannot be read (there is nothing to cut short).
+bool MacroFileFitsRecord(const QString &name);
 
 // The first blank-separated part of the macro file's cycle line ("" when
 // the line has none); "0" when the file is missing, unreadable or empty.

@@ -6,7 +6,6 @@
 #include "core/UpgradePlan.h"
 
 #include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceKinds.h"
 #include "core/FileSave.h"
@@ -81,15 +80,6 @@ PostMsg *PlanHub()
     return PostMsg::GetInstance();
 }
 
-QString PlanModelValue(const QString &group, const QString &key)
-{
-    return ConfigIniStore::GetInstance()->ReadValue(group, key);
-}
-
-QString SelectedModelGroup()
-{
-    return ProductModels::GroupName(SelectedDevice().driveIndex);
-}
 
 // The receiver of a cabled mouse: of exactly two found devices, the first
 // that is not wired and knows its partner.
@@ -157,7 +147,7 @@ void ReportSucceededPart(bool receiver)
     }
     mouseUpgradeState = PartSucceeded;
     // Not kept, the version is written again at the mouse's next version report.
-    (void)UpgradeRecords::WriteMouseVersion(ProductModels::CidText(), PlanModelValue(SelectedModelGroup(), "MID"),
+    (void)UpgradeRecords::WriteMouseVersion(ProductModels::CidText(), ProductModel::Selected().MidText(),
                                             version);
     PlanHub()->EmitSigProgress(0, ProgressSucceeded);
     upgradeEndShown = true;
@@ -261,9 +251,10 @@ UpgradeReason UpgradePlan::Check()
     // The scans below compare with the product's CID, whatever ran before.
     modelCid = ProductModels::Cid();
     const QStringList record = UpgradeRecords::UpdateFailFields();
-    modelGroup = SelectedModelGroup();
-    const QString mouseImageName = PlanModelValue(modelGroup, "MM");
-    const int groupMid = PlanModelValue(modelGroup, "MID").toInt();
+    const ProductModel model = ProductModel::Selected();
+    modelGroup = model.Group();
+    const QString mouseImageName = model.MouseImageName();
+    const int groupMid = model.Mid();
     const QList<DeviceAllInfo> found = FoundDevices();
 
     if (found.size() == 2) {
@@ -275,7 +266,7 @@ UpgradeReason UpgradePlan::Check()
         if (receiver.path.isEmpty())
             return UpgradeReason::NoReceiver;
         rateClass = RateClassOfKind(receiver.deviceKind);
-        receiverImageName = PlanModelValue(modelGroup, ReceiverImageKey(rateClass));
+        receiverImageName = model.ReceiverImageName(rateClass);
         const bool receiverImage =
             ScanForSettings(planReceiverType, shown.receiver, receiverImageName, modelCid, groupMid);
         const bool mouseImage = ScanForSettings(planMouseType, shown.mouse, mouseImageName, modelCid, groupMid);
@@ -320,12 +311,12 @@ UpgradeReason UpgradePlan::CheckRepairRoad(const DeviceAllInfo &entry, const QSt
     }
     if (const int recordClass = RateClassOfText(record.at(1))) {
         rateClass = recordClass;
-        receiverImageName = PlanModelValue(modelGroup, ReceiverImageKey(recordClass));
+        receiverImageName = ProductModel::InGroup(modelGroup).ReceiverImageName(recordClass);
     }
     if (entry.cid != failedCid)
         return UpgradeReason::Error;
 
-    const int groupMid = PlanModelValue(modelGroup, "MID").toInt();
+    const int groupMid = ProductModel::InGroup(modelGroup).Mid();
     if (failedType == planReceiverType)
         ScanForSettings(planReceiverType, QString(), receiverImageName, failedCid, groupMid);
     else
@@ -348,7 +339,7 @@ UpgradePlan::RunStart UpgradePlan::BeginRun()
 {
     bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
     const bool receiverImage = ScanForSettings(planReceiverType, shown.receiver, receiverImageName, modelCid,
-                                               PlanModelValue(modelGroup, "MID").toInt());
+                                               ProductModel::InGroup(modelGroup).Mid());
     RunStart start = RunStart::Nothing;
     if (!receiverImage && mouseRepairPending == 1) {
         autoStarted = true;
@@ -421,12 +412,12 @@ bool UpgradePlan::ReceiverDue()
 // here: no image although a receiver generation is known.
 bool UpgradePlan::LookForImage(bool mouse, const QString &versionText)
 {
-    const QString group = SelectedModelGroup();
+    const ProductModel model = ProductModel::Selected();
     modelCid = ProductModels::Cid();
-    modelMid = PlanModelValue(group, "MID").toInt();
+    modelMid = model.Mid();
     bool found = false;
     if (mouse) {
-        found = ScanForSettings(planMouseType, versionText, PlanModelValue(group, "MM"), modelCid, modelMid);
+        found = ScanForSettings(planMouseType, versionText, model.MouseImageName(), modelCid, modelMid);
         return found || rateClass == 0;
     }
     receiverPaths.clear();
@@ -437,7 +428,7 @@ bool UpgradePlan::LookForImage(bool mouse, const QString &versionText)
     for (const auto &entry : classes) {
         if (entry.receiverClass != rateClass)
             continue;
-        const QString name = PlanModelValue(group, ReceiverImageKey(entry.receiverClass));
+        const QString name = model.ReceiverImageName(entry.receiverClass);
         if (!ReceiverImageWanted(entry.receiverClass, name))
             continue;
         found = ScanForSettings(planReceiverType, QString(), name, modelCid, modelMid);
@@ -461,17 +452,17 @@ bool UpgradePlan::LookForImage(bool mouse, const QString &versionText)
 // mode is asked for its version.
 bool UpgradePlan::PickImage(bool mouse, const QString &versionText)
 {
-    const QString group = SelectedModelGroup();
+    const ProductModel model = ProductModel::Selected();
     if (mouse)
-        return ScanForSettings(planMouseType, versionText, PlanModelValue(group, "MM"), modelCid, modelMid);
+        return ScanForSettings(planMouseType, versionText, model.MouseImageName(), modelCid, modelMid);
     const struct {
         int count;
         int receiverClass;
     } boot[] = {{bootCount1K, 1}, {bootCount2K, 2}, {bootCount4K, 4}, {bootCount8K, 8}};
     for (const auto &entry : boot) {
         if (entry.count == 1)
-            return ScanForSettings(planReceiverType, QString(),
-                                   PlanModelValue(group, ReceiverImageKey(entry.receiverClass)), modelCid, modelMid);
+            return ScanForSettings(planReceiverType, QString(), model.ReceiverImageName(entry.receiverClass),
+                                   modelCid, modelMid);
     }
     QString current = versionText;
     // The faster receivers are asked for their version; the 1K receiver's is the one shown.
@@ -480,7 +471,7 @@ bool UpgradePlan::PickImage(bool mouse, const QString &versionText)
         const QByteArray path = receiverPaths.isEmpty() ? QByteArray() : receiverPaths.first().toUtf8();
         current = UsbFinderC_GetSlaveVersion(path.constData(), &version) ? VersionText(version) : QString();
     }
-    return ScanForSettings(planReceiverType, current, PlanModelValue(group, ReceiverImageKey(rateClass)), modelCid,
+    return ScanForSettings(planReceiverType, current, model.ReceiverImageName(rateClass), modelCid,
                            modelMid);
 }
 

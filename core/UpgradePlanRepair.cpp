@@ -4,7 +4,6 @@
 
 #include "core/UpgradePlan.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceKinds.h"
 #include "core/DeviceListGlobals.h"
@@ -49,21 +48,16 @@ void SetRepairRunning(bool running)
     UiState::Instance().SetRepairRunning(running);
 }
 
-QString RepairModelValue(const QString &group, const QString &key)
-{
-    return ConfigIniStore::GetInstance()->ReadValue(group, key);
-}
-
 // The first Drive<N> whose MID equals mid (as numbers); empty when none does.
 QString GroupOfMid(int mid)
 {
     const int total = ProductModels::ModelTotal();
     for (int index = 0; index < total; ++index) {
-        const QString group = ProductModels::GroupName(index);
+        const ProductModel model(index);
         bool ok = false;
-        const int groupMid = RepairModelValue(group, QStringLiteral("MID")).toInt(&ok);
+        const int groupMid = model.MidText().toInt(&ok);
         if (ok && groupMid == mid)
-            return group;
+            return model.Group();
     }
     return QString();
 }
@@ -191,13 +185,14 @@ UpgradeReason RepairPlan::Check()
         const QString group = GroupOfMid(failedMid);
         if (!group.isEmpty())
             repairGroup = group;
-        repairMouseImageName = RepairModelValue(repairGroup, QStringLiteral("MM"));
+        const ProductModel model = ProductModel::InGroup(repairGroup);
+        repairMouseImageName = model.MouseImageName();
         if (const int recordClass = RateClassOfText(fields.at(1))) {
             repairRateClass = recordClass;
-            repairReceiverImageName = RepairModelValue(repairGroup, ReceiverImageKey(recordClass));
+            repairReceiverImageName = model.ReceiverImageName(recordClass);
         }
         repairCid = fields.at(2).toInt();
-        repairMid = RepairModelValue(repairGroup, QStringLiteral("MID")).toInt();
+        repairMid = model.Mid();
         imageReady = QueueRepairImages();
     }
 
@@ -226,11 +221,11 @@ UpgradeReason RepairPlan::TakeQueuedImage(int deviceKind)
     if (!group.isEmpty())
         repairGroup = group;
     repairMid = header.mid;
-    repairMouseImageName = RepairModelValue(repairGroup, QStringLiteral("MM"));
+    const ProductModel model = ProductModel::InGroup(repairGroup);
+    repairMouseImageName = model.MouseImageName();
     repairRateClass = RateClassOfKind(quint8(deviceKind));
-    repairReceiverImageName = failedType == repairReceiverType
-                                  ? header.name
-                                  : RepairModelValue(repairGroup, ReceiverImageKey(repairRateClass));
+    repairReceiverImageName = failedType == repairReceiverType ? header.name
+                                                               : model.ReceiverImageName(repairRateClass);
     imageReady = QueueRepairImages();
     return imageReady ? UpgradeReason::None : UpgradeReason::ErrorFile;
 }

@@ -7,7 +7,6 @@
 #include "lighting/SensorEffect.h"
 #include "lighting/ThreeLed.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
@@ -22,9 +21,6 @@
 #include <array>
 
 namespace {
-
-// Adveanced entry 1 of a model without a 4K indication mode.
-const QString noIndicationMode = QStringLiteral("-1");
 
 // The 4K receiver's quiet choice when the image did not come from the
 // mouse itself: its second option.
@@ -227,17 +223,10 @@ void LampLight::SlotFormResetLight()
 
 // --- the 4K receiver's panel
 
-QString LampLight::IndicationModeEntry()
-{
-    const QString entry = ConfigIniStore::GetInstance()->ReadListItem(
-        ProductModels::GroupName(SelectedDevice().driveIndex), QStringLiteral("Adveanced"), 1);
-    return entry.isEmpty() ? noIndicationMode : entry;
-}
-
 void LampLight::HideOneLedUnless4K(bool (*kindHides)(quint8 kind))
 {
     const DeviceAllInfo device = SelectedDevice();
-    if (IndicationModeEntry() == noIndicationMode || kindHides(device.deviceKind) || device.wired)
+    if (!ProductModel::Selected().HasIndicationMode() || kindHides(device.deviceKind) || device.wired)
         ui->FrameOneLed->hide();
 }
 
@@ -254,7 +243,7 @@ void LampLight::SlotFormB()
 void LampLight::SlotRGBValue(DongleRGB *rgb)
 {
     const DeviceAllInfo device = SelectedDevice();
-    if (IndicationModeEntry() == noIndicationMode || !HasIndicationLight(device))
+    if (!ProductModel::Selected().HasIndicationMode() || !HasIndicationLight(device))
         return;
     ui->FrameOneLed->show();
     // Modes 1..3 are the choices 0..2; any other selects nothing.

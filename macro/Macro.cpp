@@ -105,6 +105,8 @@ Macro::Macro(QWidget *parent)
     ui->ReUntilLooseLabel_2->setVisible(false);
     ui->ChooseMode->setVisible(false);
     LoadMacroList();
+    connect(ui->listWidgetHong, &QListWidget::currentItemChanged, this, &Macro::CurrentEntryChanged);
+    ui->listWidgetHong->viewport()->installEventFilter(this);
     delayModeGroup = new QButtonGroup(this);
     cycleModeGroup = new QButtonGroup(this);
     SetupButtonGroups();

@@ -8,6 +8,10 @@
 
 #include "ui_Macro.h"
 
+#include <QSignalBlocker>
+
+#include <memory>
+
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
@@ -47,20 +51,25 @@ void Macro::SlotMacroDownLoadData(const QString &name, int button)
     if (!deviceWritesEnabled || !ValidButton(button))
         return;
     MacroRecord record;
-    if (CurrentMacroName() == plainName && ui->listWidgetHong->currentItem()) {
-        MacroRowList rows;
-        for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
-            const QListWidgetItem *item = ui->listWidgetKey->item(row);
-            rows.append(MacroRow{item->text(), item->type()});
-        }
-        record = MacroEncoding::Encode(plainName, MacroEncoding::StepsOfRows(rows));
+    bool fits = true;
+    if (shownMacro == plainName) {
+        const MacroStepList steps = MacroEncoding::StepsOfRows(EventRows());
+        fits = MacroEncoding::KeyEventCount(steps) <= MacroRecord::maxEvents;
+        record = MacroEncoding::Encode(plainName, steps);
     } else {
-        // Another macro became current while the buttons waited: the saved
-        // file is the macro that was saved.
+        // Another macro is on display by now: the saved file is the macro
+        // that was saved.
         bool found = false;
         record = ReadMacroFile(plainName, &found);
         if (!found)
             return;
+        fits = MacroFileFitsRecord(plainName);
+    }
+    if (!fits) {
+        // Cut short it would play another macro: the button keeps its own.
+        KeyNumberLimit notice;
+        RunPlaced(&notice, listDialogOffset);
+        return;
     }
     const ButtonBinding binding = DeviceImageCopy().buttonBindings[button];
     if (SetButtonMacro(button, binding, record) || !OpenedDeviceOnline())
@@ -80,40 +89,27 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
     // A name that is no file of the macro folder gets no entry and no file.
     if (!MacroNames::IsValid(name))
         return;
-    ui->listWidgetKey->clear();
-    const QList<QListWidgetItem *> entries =
-        ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // The record reaches the macro's file and the macro list only: the macro
+    // on display, its unsaved changes and a running recording stay.
     QListWidgetItem *addedEntry = nullptr;
-    if (!entries.isEmpty()) {
-        ui->listWidgetHong->setCurrentItem(entries.first());
-    } else {
-        const int current = ui->listWidgetHong->currentRow();
-        const int row = current < 0 ? ui->listWidgetHong->count() : current + 1;
+    if (!HasEntry(name)) {
+        const QList<QListWidgetItem *> shown =
+            ui->listWidgetHong->findItems(shownMacro, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int row = MacroShown() && !shown.isEmpty() ? ui->listWidgetHong->row(shown.first()) + 1
+                                                         : ui->listWidgetHong->count();
         addedEntry = new QListWidgetItem(name);
         ui->listWidgetHong->insertItem(row, addedEntry);
-        ui->listWidgetHong->setCurrentRow(row);
-    }
-    const int count = qMin(int(record.eventCount), MacroRecord::maxEvents);
-    for (int i = 0; i < count; ++i) {
-        const MacroEvent &event = record.events[i];
-        AppendKeyItem(event.kind == EventMouseButtonBit ? MacroKeyNames::MouseButtonName(event.code)
-                                                        : MacroKeyNames::UsageToKeyName(event.code, event.kind),
-                      event.action == EventPress);
-        if (i + 1 < count)
-            AppendDelayItem(event.delay);
     }
     // The file is written once and whole, the cycle value the button's
     // binding carries first: a kill leaves it as it was or complete.
     const QString cycleLine = QString::number(image.buttonBindings[button].extra);
-    const bool saved = SaveMacroFile(name, QStringList{cycleLine} + EventLines());
-    if (!saved)
+    const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfRecord(record));
+    if (!SaveMacroFile(name, QStringList{cycleLine} + MacroEncoding::FileLines(steps))) {
         delete addedEntry; // no entry without its file
-    ui->listWidgetHong->setCurrentRow(-1);
-    if (saved)
-        PostMsg::GetInstance()->EmitSigAddMacroButton();
-    else
         ReportMouseMacroNotSaved();
-    ui->listWidgetKey->clear();
+        return;
+    }
+    PostMsg::GetInstance()->EmitSigAddMacroButton();
 }
 
 void Macro::ReportMouseMacroNotSaved()
@@ -131,17 +127,30 @@ void Macro::ReportMouseMacroNotSaved()
 
 void Macro::ExPortMacro()
 {
+    // The entry the menu was opened on, as its file holds it: what the page
+    // shows may be another macro, or unsaved.
+    const QString name = MenuMacro();
+    std::optional<int> mode;
+    MacroRowList fileRows;
+    if (!HasEntry(name))
+        return;
+    if (!ReadMacroFileRows(name, mode, fileRows)) {
+        ShowFileFailure(FileNotice::Failure::MacroNotExported);
+        return;
+    }
     const QString path =
         FileNameRunner::SaveFileName(this, exportCaption, FileNameRunner::StartFolder(), macroFileFilter);
     if (path.isEmpty())
         return;
     QVector<MacroExportFile::Row> rows;
-    for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
-        const QListWidgetItem *item = ui->listWidgetKey->item(row);
+    for (const MacroRow &row : qAsConst(fileRows)) {
+        const std::unique_ptr<QListWidgetItem> item(NewRowItem(row));
         rows.append(MacroExportFile::Row{item->text(), item->icon(), item->type()});
     }
+    // A macro never saved has the mode a new macro starts with.
+    const int modeValue = mode.value_or(newMacroCount);
     // A failed write keeps an earlier file at the path.
-    if (!MacroExportFile::Write(path, CurrentMacroName(), QString::number(CycleModeValue()), rows))
+    if (!MacroExportFile::Write(path, name, QString::number(modeValue), rows))
         ShowFileFailure(FileNotice::Failure::MacroNotExported);
 }
 
@@ -189,6 +198,7 @@ void Macro::InPortMacro()
         return;
     }
     auto *entry = new QListWidgetItem(macro.name);
+    shownMacro = macro.name;
     ui->listWidgetHong->addItem(entry);
     ui->listWidgetHong->setCurrentItem(entry);
     ui->listWidgetKey->clear();
@@ -199,5 +209,13 @@ void Macro::InPortMacro()
         item->setIcon(macro.rows.at(i).icon);
         ui->listWidgetKey->addItem(item);
     }
+    // The boxes show the imported mode, so that the next Save keeps it; as
+    // loading does, without marking it changed.
+    {
+        const QSignalBlocker blockModes(cycleModeGroup);
+        const QSignalBlocker blockCount(ui->NumberEdit);
+        ApplyCycleMode(cycle);
+    }
+    SetSaveActive(false);
     TimeSource::WaitProcessingEvents(importSettleMs);
 }

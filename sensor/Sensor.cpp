@@ -12,7 +12,6 @@
 #include "sensor/TipsIcon.h"
 #include "widgets/ComboBoxStyle.h"
 #include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
@@ -33,6 +32,8 @@ constexpr int wiredRateIndex = 3;          // 1000 Hz
 constexpr int defaultPerformanceTimeIndex = 2;
 
 constexpr int tipsY = 361;
+// XIn1 of a model whose page shows the DPI editor alone.
+constexpr int compactLayout = 2;
 
 template <size_t N>
 int IndexOf(const std::array<int, N> &codes, int code)
@@ -44,20 +45,10 @@ int IndexOf(const std::array<int, N> &codes, int code)
     return -1;
 }
 
-QString ModelGroup()
-{
-    return ProductModels::GroupName(SelectedDevice().driveIndex);
-}
-
-QString ModelValue(const QString &key)
-{
-    return ConfigIniStore::GetInstance()->ReadValue(ModelGroup(), key);
-}
-
-// DPIMaxGrade, the levels the model offers, kept to the image's eight.
+// The levels the model offers, kept to the image's eight.
 int ModelLevelCount()
 {
-    return qBound(1, ModelValue(QStringLiteral("DPIMaxGrade")).toInt(), levelTotal);
+    return qBound(1, ProductModel::Selected().DpiLevelChoices(), levelTotal);
 }
 
 QString LevelColorText(const DpiLevel &level)
@@ -235,7 +226,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     if (wired && (hertz == 2000 || hertz == 4000))
         ui->frameRate->SetRate(wiredRateIndex);
 
-    SetSensorModel(ModelValue(QStringLiteral("Sensor")));
+    SetSensorModel(ProductModel::Selected().Sensor());
     if (sensorModel == QLatin1String("3950"))
         ui->frameLOD->ShowLod07Item();
     else
@@ -280,7 +271,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     if (currentValid)
         dpi->UpdateColorBars(current);
 
-    const bool compact = ModelValue(QStringLiteral("XIn1")).toInt() == 2;
+    const bool compact = ProductModel::Selected().LayoutVariant() == compactLayout;
     for (QWidget *widget : std::initializer_list<QWidget *>{ui->TitleButton_4, ui->label_5, ui->label_11,
                                                             ui->ModelChoose, ui->frameLOD, ui->Performance,
                                                             ui->PerformanceOpen, ui->frame, ui->frame_4, ui->frame_3})
@@ -371,7 +362,7 @@ void Sensor::SlotFormReset()
         sensorModeIndex = 0;
     }
 
-    SetSensorModel(ModelValue(QStringLiteral("Sensor")));
+    SetSensorModel(ProductModel::Selected().Sensor());
     if (sensorModel == QLatin1String("3950"))
         ui->frameLOD->ShowLod07Item();
     else

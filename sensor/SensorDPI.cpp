@@ -6,7 +6,6 @@
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DpiEditorStyles.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
@@ -311,10 +310,8 @@ void SensorDPI::UpdateColorBars(int level)
 
 void SensorDPI::LoadDefaultColors()
 {
-    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
-    const ConfigIniStore *config = ConfigIniStore::GetInstance();
-
-    const QStringList colors = config->ReadValueList(group, QStringLiteral("DPIColor"));
+    const ProductModel model = ProductModel::Selected();
+    const QStringList colors = model.DpiColors();
     for (int first = 0; first < colors.size() && first / 3 < levelTotal; first += 3) {
         // A triple that is cut short or holds no colour leaves its level's
         // colour as it was.
@@ -329,7 +326,7 @@ void SensorDPI::LoadDefaultColors()
             levelColors[first / 3] = components.join(QLatin1Char(','));
     }
 
-    const QStringList grades = config->ReadValueList(group, QStringLiteral("DPIGrade"));
+    const QStringList grades = model.DpiGrades();
     if (grades.size() < levelTotal)
         return;
     for (int level = 0; level < levelTotal; ++level) {

@@ -296,8 +296,7 @@ void FormSetting::mousePressEvent(QMouseEvent *event)
 
 void FormSetting::on_comboBox_activated(int index)
 {
-    if (!MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                                  QString::number(index))) {
+    if (!MacroIniStore::GetInstance()->SetLanguageIndex(index)) {
         // The program keeps the language Macro.ini still holds.
         {
             const QSignalBlocker blocker(ui->comboBox);

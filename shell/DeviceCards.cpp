@@ -67,7 +67,7 @@ bool IsUnrecognised(const DeviceAllInfo &entry)
 
 int PictureIndex(const DeviceAllInfo &entry)
 {
-    return entry.mid == ProductModels::firstPictureSetMid ? 0 : 1;
+    return ProductModels::PictureSetOfMid(entry.mid);
 }
 
 QString OnlinePicture(const DeviceAllInfo &entry)

@@ -189,8 +189,7 @@ void DialogChange::on_Repair_clicked()
 
 void DialogChange::on_comboBox_activated(int index)
 {
-    if (!MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                                  QString::number(index))) {
+    if (!MacroIniStore::GetInstance()->SetLanguageIndex(index)) {
         // The program keeps the language Macro.ini still holds.
         {
             const QSignalBlocker quiet(ui->comboBox);

@@ -61,8 +61,7 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain
     (void)LanguageLoader().LoadLanguageData();
     MigrateRegistryLanguage();
     // A hand-edited file may hold anything: outside 0..2 means English.
-    languageIndex = BoundedLanguageIndex(
-        MacroIniStore::GetInstance()->ReadValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt());
+    languageIndex = BoundedLanguageIndex(MacroIniStore::GetInstance()->LanguageIndex());
     picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
 
     deviceList = new DialogChange(this);
@@ -141,9 +140,7 @@ void DialogMain::MigrateRegistryLanguage()
         return;
     const int index = registry.ReadValue(key, value).toInt();
     // The registry keeps the language until Macro.ini has taken it.
-    if (index != 0
-        && !MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                                     QString::number(index)))
+    if (index != 0 && !MacroIniStore::GetInstance()->SetLanguageIndex(index))
         return;
     // Left behind, the same index is taken over again at the next start.
     (void)registry.RemoveValue(key, value);

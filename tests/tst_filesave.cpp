@@ -59,7 +59,10 @@ Store StoreNamed(const QString &name)
                 [] { static_cast<void>(MacroIniStore::GetInstance()->WriteValue("Language", "Language", "2")); }};
     if (name == "registry")
         return {UserRegistry::FilePath,
-                [] { UserRegistry::Instance().WriteValue(Registry::programKey, Registry::languageIndexValue, 2); }};
+                [] {
+                    static_cast<void>(
+                        UserRegistry::Instance().WriteValue(Registry::programKey, Registry::languageIndexValue, 2));
+                }};
     if (name == "device cache")
         return {[] { return DeviceCachePath(DeviceCacheName(7, 25)); },
                 [] { static_cast<void>(WriteDeviceCache(DeviceCacheName(7, 25), FlashDataMap())); }};

@@ -47,6 +47,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -56,6 +57,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -611,7 +613,8 @@ private slots:
 
     // A measure rather than a check of each step: the writer writes both
     // versions in turn and is killed (SIGKILL) at random moments; each
-    // kill's file is counted whole (old or new), torn or lost.
+    // kill's file is counted whole (old or new), torn or lost, and the
+    // macro list checked for a macro without its file.
     void randomKills_data() { killedWriterLeavesAWholeFile_data(); }
 
     void randomKills()
@@ -639,6 +642,7 @@ private slots:
         int whole = 0;
         int torn = 0;
         int lost = 0;
+        int phantoms = 0;
         QRandomGenerator random(quint32(qHash(name)));
         for (int kill = 0; kill < kills; ++kill) {
             QProcess child;
@@ -660,9 +664,17 @@ private slots:
                 ++lost;
             else
                 ++torn;
+            // A macro listed without its file: a temporary the kill left.
+            const QStringList listed = MacroNames::List();
+            if (std::any_of(listed.cbegin(), listed.cend(), [](const QString &macro) {
+                    return !QFileInfo(MacroNames::Folder() + '/' + macro + ".ini").isFile();
+                }))
+                ++phantoms;
         }
-        qInfo("%s: %d kills, %d whole, %d torn, %d lost", qPrintable(name), kills, whole, torn, lost);
+        qInfo("%s: %d kills, %d whole, %d torn, %d lost, %d with a phantom macro", qPrintable(name), kills, whole,
+              torn, lost, phantoms);
         QCOMPARE(whole, kills);
+        QCOMPARE(phantoms, 0);
     }
 };
 

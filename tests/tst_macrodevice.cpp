@@ -28,13 +28,17 @@
 #include "macro/MacroExportFile.h"
 #include "macro/QuestionDialog.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +46,7 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -589,6 +594,217 @@ private slots:
         QCOMPARE(MacroList()->currentItem()->text(), QString("Copy"));
         QCOMPARE(Texts(EventList()), (QStringList{"A", "10ms"}));
         QCOMPARE(FileContent(MacroNames::FilePath("Copy")), QByteArray("254\n0x04 1 1\n10ms\n"));
+    }
+
+    // A macro of more key events than a record holds is not bound: the user
+    // hears so, and the button keeps its function and record.
+    void bindingOverTheLimit_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<bool>("bound");
+        QTest::newRow("70 keys") << 70 << true;
+        QTest::newRow("71 keys") << 71 << false;
+        QTest::newRow("80 keys") << 80 << false;
+    }
+
+    void bindingOverTheLimit()
+    {
+        QFETCH(int, keys);
+        QFETCH(bool, bound);
+        WriteMacro("Long", LongMacro(keys));
+        Pages();
+        const QByteArray before = FlashRecord(1) + FlashBinding(1);
+        const QString label = Selector(1)->text();
+        ModalAnswerer answerer;
+        Assign(1, "Long");
+        QCOMPARE(answerer.Dialogs(), bound ? QStringList() : QStringList{"KeyNumberLimit"});
+        QCOMPARE(FlashRecord(1) + FlashBinding(1) == before, !bound);
+        QCOMPARE(Selector(1)->text(), bound ? prefix + "Long" : label);
+    }
+
+    // Saved longer than a record, a macro is not resent to the buttons that
+    // hold it (one notice for all of them), and a read of the mouse leaves
+    // its file whole.
+    void savedOverTheLimit()
+    {
+        WriteMacro("Long", LongMacro(10));
+        Pages();
+        Assign(1, "Long");
+        Assign(12, "Long");
+        const QByteArray held = FlashRecord(1) + FlashRecord(12);
+        Select("Long");
+        EventList()->clear();
+        for (int key = 0; key < 80; ++key) {
+            EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
+            EventList()->addItem(new QListWidgetItem("5ms", nullptr, 0));
+        }
+        QMetaObject::invokeMethod(macros.get(), "on_listWidgetKey_itemChanged",
+                                  Q_ARG(QListWidgetItem *, EventList()->item(0)));
+        const ManualTime time;
+        ModalAnswerer answerer;
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        const QByteArray saved = FileContent(MacroNames::FilePath("Long"));
+        QCOMPARE(saved.count("0x05 1 0\n"), 80);
+        QCOMPARE(answerer.Dialogs(), QStringList{"KeyNumberLimit"});
+        QCOMPARE(FlashRecord(1) + FlashRecord(12), held);
+
+        buttons->SlotUpDataButtonUIButton(DeviceImageCopy());
+        QCOMPARE(Selector(1)->text(), prefix + "Long");
+        QCOMPARE(FileContent(MacroNames::FilePath("Long")), saved);
+        QCOMPARE(answerer.Dialogs(), QStringList{"KeyNumberLimit"});
+
+        // The record road refuses such a list itself.
+        macros->SlotMacroDownLoadData("Long", 1);
+        QCOMPARE(answerer.Dialogs(), (QStringList{"KeyNumberLimit", "KeyNumberLimit"}));
+        QCOMPARE(FlashRecord(1) + FlashRecord(12), held);
+    }
+
+    // A button holds a macro exactly when its label is the prefix and the
+    // name: a macro named like a label, and a key combination "1" beside a
+    // macro "1", each keep what is theirs through a rename and a resend.
+    void labelsNameTheirMacroWhole_data()
+    {
+        QTest::addColumn<bool>("nameLikeALabel"); // else macro "1" beside key combination "1"
+        QTest::addColumn<bool>("rename");         // else a resend after a save
+        QTest::newRow("macro named like a label, renamed") << true << true;
+        QTest::newRow("macro named like a label, resent") << true << false;
+        QTest::newRow("macro 1 beside combination 1, renamed") << false << true;
+        QTest::newRow("macro 1 beside combination 1, resent") << false << false;
+    }
+
+    void labelsNameTheirMacroWhole()
+    {
+        QFETCH(bool, nameLikeALabel);
+        QFETCH(bool, rename);
+        const QString name = nameLikeALabel ? prefix + "1" : QStringLiteral("1");
+        WriteMacro(name, "3\n0x04 1 0\n");
+        Pages();
+        Assign(3, name);
+        QCOMPARE(Selector(3)->text(), prefix + name);
+        if (!nameLikeALabel) {
+            buttons->AssignKeyCombination(2, "1");
+            QCOMPARE(Selector(2)->text(), QStringLiteral("1"));
+        }
+        const QByteArray combination = FlashBinding(2) + FlashRecord(2);
+        if (rename) {
+            QVERIFY(QFile::rename(MacroNames::FilePath(name), MacroNames::FilePath("jump")));
+            PostMsg::GetInstance()->EmitSigMacroRename(name, "jump");
+            QCOMPARE(Selector(3)->text(), prefix + "jump");
+            QCOMPARE(FlashRecord(3).left(5), QByteArray("\x04jump"));
+        } else {
+            WriteMacro(name, "3\n0x05 1 0\n");
+            const ManualTime time;
+            PostMsg::GetInstance()->EmitSigUpDataMacro(name, 0);
+            bool found = false;
+            QCOMPARE(FlashRecord(3), Bytes(ReadMacroFile(name, &found)));
+            QVERIFY(found);
+        }
+        if (!nameLikeALabel)
+            QCOMPARE(Selector(2)->text(), QStringLiteral("1"));
+        QCOMPARE(FlashBinding(2) + FlashRecord(2), combination);
+    }
+
+    // A read of the mouse while a macro button's notice is open rebuilds the
+    // macro buttons; the clicked one is out of the list at once and lives
+    // until its click is over.
+    void fullReadDuringTheLimitNotice()
+    {
+        WriteMacro("Fire", "3\n0x04 1 0\n");
+        WriteMacro("Long", LongMacro(71));
+        Pages();
+        Assign(1, "Fire");
+        const FlashDataMap image = DeviceImageCopy();
+        QPointer<QToolButton> clicked = MacroButton("Long");
+        bool aliveDuringTheNotice = false;
+        bool outOfTheList = false;
+        ModalAnswerer answerer([&](QDialog *) {
+            buttons->SlotUpDataButtonUIButton(image);
+            aliveDuringTheNotice = !clicked.isNull();
+            outOfTheList = !MacroButtons().contains(clicked.data()) && MacroButton("Long");
+            return 0;
+        });
+        Assign(2, "Long");
+        QCOMPARE(answerer.Dialogs(), QStringList{"KeyNumberLimit"});
+        QVERIFY(aliveDuringTheNotice);
+        QVERIFY(outOfTheList);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(clicked.isNull());
+        Assign(2, "Fire");
+        QCOMPARE(Selector(2)->text(), prefix + "Fire");
+    }
+
+    // Export writes the entry the menu was opened on as its file holds it,
+    // whatever the page shows and has not saved.
+    void exportTheEntryUnderThePointer()
+    {
+        WriteMacro("A", "5\n0x04 1 0\n");
+        WriteMacro("B", "254\n0x05 1 0\n10ms\n0x05 1 1\n");
+        Pages();
+        Select("A");
+        EventList()->addItem(new QListWidgetItem("C", nullptr, 0));
+        OnMacros<QSpinBox>("NumberEdit")->setValue(9);
+        QTemporaryDir dir;
+        const QVector<std::tuple<QString, QString, QStringList>> expected = {
+            {"B", "254", {"B+", "10ms", "B-"}}, {"A", "5", {"A+"}}};
+        for (const auto &[name, mode, rows] : expected) {
+            const QListWidgetItem *entry = MacroList()->findItems(name, Qt::MatchExactly).first();
+            emit MacroList()->customContextMenuRequested(MacroList()->visualItemRect(entry).center());
+            QMenu *menu = macros->findChildren<QMenu *>().last();
+            const QString path = dir.filePath(name + ".ini");
+            {
+                FileNameAnswerer answerer(path);
+                menu->actions().at(0)->trigger();
+            }
+            menu->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            MacroExportFile::Macro macro;
+            QCOMPARE(MacroExportFile::Read(path, macro), MacroExportFile::ReadResult::Whole);
+            QCOMPARE(macro.name, name);
+            QCOMPARE(macro.modeText, mode);
+            QStringList shown;
+            for (const MacroExportFile::Row &row : macro.rows)
+                shown << (row.text.contains("ms") ? row.text : row.text + (row.type == 1 ? "-" : "+"));
+            QCOMPARE(shown, rows);
+        }
+        QCOMPARE(Texts(EventList()), (QStringList{"A", "C"}));
+    }
+
+    // An import shows the imported cycle mode, so that the next Save keeps
+    // it; like a load it marks nothing changed.
+    void importShowsItsCycleMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("count");
+        QTest::newRow("until released") << "254" << "ReUntilLoose" << 9;
+        QTest::newRow("until any pressed") << "255" << "ReUntilClick" << 9;
+        QTest::newRow("until pressed again") << "253" << "ReUntil" << 9;
+        QTest::newRow("seven times") << "7" << "ReNumber" << 7;
+    }
+
+    void importShowsItsCycleMode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, box);
+        QFETCH(int, count);
+        WriteMacro("Keep", "9\n");
+        Pages();
+        Select("Keep");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.ini");
+        QVERIFY(MacroExportFile::Write(path, "New", mode, {MacroExportFile::Row{"A", QIcon(), 0}}));
+        const ManualTime time;
+        {
+            FileNameAnswerer answerer(path);
+            QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+        }
+        QVERIFY(OnMacros<QCheckBox>(qPrintable(box))->isChecked());
+        QCOMPARE(OnMacros<QSpinBox>("NumberEdit")->value(), count);
+        QVERIFY(!OnMacros<QToolButton>("Save")->isEnabled());
+        QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        QCOMPARE(FileContent(MacroNames::FilePath("New")), mode.toLatin1() + "\n0x04 1 0\n");
+        QVERIFY(updates.isEmpty());
     }
 
     // Imported files that are damaged, wrongly tagged or name no file of the

@@ -9,12 +9,15 @@
 
 #include "core/LanguageText.h"
 #include "core/PageFlags.h"
+#include "core/MacroEncoding.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
 #include "macro/QuestionDialog.h"
+#include "platform/KeyboardHook.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -506,6 +509,108 @@ private slots:
         }
         QCOMPARE(texts, actions);
         menu->close();
+    }
+
+    // Save, a recording and Delete act on the macro on display. A right
+    // press opens the menu without choosing its entry; a key that moves the
+    // list's cursor shows the entry it reaches.
+    void actionsFollowTheMacroOnDisplay_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("right press on copy, menu closed") << false << "paste";
+        QTest::newRow("Up key onto copy") << true << "copy";
+    }
+
+    void actionsFollowTheMacroOnDisplay()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, shown);
+        ManualTime time;
+        const QByteArray copyFile("3\n0x06 1 0\n");
+        MacroPageFixture fixture({{"copy", copyFile}, {"paste", "2\n0x05 1 0\n"}});
+        QVERIFY(fixture.ClickEntry("paste"));
+        QMetaObject::invokeMethod(&fixture.Page(), "on_ChooseEvent_activated", Q_ARG(int, 4));
+        QListWidget *list = fixture.MacroList();
+        if (byKey) {
+            QTest::keyClick(list, Qt::Key_Up);
+        } else {
+            const QPoint onCopy = list->visualItemRect(list->item(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, onCopy);
+            emit list->customContextMenuRequested(onCopy);
+            QPointer<QMenu> menu = fixture.Page().findChild<QMenu *>();
+            QVERIFY(menu);
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QVERIFY(!menu || !menu->isVisible());
+        }
+        QCOMPARE(list->currentItem()->text(), shown);
+        QVERIFY(list->currentItem()->isSelected());
+        const QString other = shown == "paste" ? "copy" : "paste";
+        const QByteArray otherFile = fixture.ReadMacro(other);
+
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        QCOMPARE(fixture.ReadMacro(shown),
+                 shown == "paste" ? QByteArray("2\n0x05 1 0\n10ms\n0x01 4 0\n10ms\n0x01 4 1\n") : copyFile);
+        QCOMPARE(fixture.ReadMacro(other), otherFile);
+
+        fixture.Click("StartRecord");
+        KeyboardHook::Inject('A', KeyboardHook::KeyDownMessage);
+        KeyboardHook::Inject('A', KeyboardHook::KeyUpMessage);
+        fixture.Click("StopRecord");
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        const QByteArray modeLine = shown == "paste" ? "2\n" : "3\n";
+        QCOMPARE(fixture.ReadMacro(shown), modeLine + "0x04 1 0\n0ms\n0x04 1 1\n");
+        QCOMPARE(fixture.ReadMacro(other), otherFile);
+
+        ModalAnswerer answerer(AnswerDelete(true));
+        fixture.Click("DeleteHong");
+        QCOMPARE(fixture.Entries(), QStringList{other});
+        QCOMPARE(fixture.ReadMacro(shown), QByteArray("<missing>"));
+        QCOMPARE(fixture.ReadMacro(other), otherFile);
+    }
+
+    // A macro read back from the mouse reaches its file and the list, not
+    // the page's choice; nor does the cursor Qt puts on the first entry when
+    // the list takes the focus without one.
+    void readBackThenFocusIn_data()
+    {
+        QTest::addColumn<QString>("shown"); // empty: none
+        QTest::newRow("nothing on display") << "";
+        QTest::newRow("beta on display") << "beta";
+    }
+
+    void readBackThenFocusIn()
+    {
+        QFETCH(QString, shown);
+        ManualTime time;
+        MacroPageFixture fixture({{"alpha", "3\n"}, {"beta", "5\n0x05 1 0\n"}});
+        if (!shown.isEmpty())
+            QVERIFY(fixture.ClickEntry(shown));
+        FlashDataMap image;
+        image.buttonBindings[2] = ButtonBinding{6, 2, 3};
+        image.macroRecords[2] = MacroEncoding::Encode("alpha", MacroEncoding::StepsOfRows({{"C", 0}}));
+        fixture.Page().SlotButtonToMacro(image, 2);
+        QCOMPARE(fixture.ReadMacro("alpha"), QByteArray("3\n0x06 1 0\n"));
+        QCOMPARE(fixture.Events(), shown.isEmpty() ? QStringList{} : QStringList{"B+"});
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(fixture.MacroList(), &focusIn);
+
+        ModalAnswerer answerer(0);
+        fixture.Click("StartRecord");
+        if (shown.isEmpty()) {
+            QCOMPARE(answerer.Dialogs(), QStringList{"ExeIsRun"});
+            QCOMPARE(answerer.Records().first().text, LanguageText(macroTexts, 0, "DialogSelectMacroFirst"));
+            QVERIFY(!macroRecordingActive);
+            QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        } else {
+            QVERIFY(macroRecordingActive);
+            KeyboardHook::Inject('A', KeyboardHook::KeyDownMessage);
+            KeyboardHook::Inject('A', KeyboardHook::KeyUpMessage);
+            fixture.Click("StopRecord");
+            QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+            QCOMPARE(fixture.ReadMacro("beta"), QByteArray("5\n0x04 1 0\n0ms\n0x04 1 1\n"));
+        }
+        QCOMPARE(fixture.ReadMacro("alpha"), QByteArray("3\n0x06 1 0\n"));
     }
 
     // The menu's Rename works on the entry the right button pressed.

@@ -59,6 +59,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -232,6 +233,17 @@ WindowMaker UpdateDialog(const QString &view)
     };
 }
 
+// The macro name dialog saying why it refused a name.
+WindowMaker RefusedMacroName()
+{
+    return [] {
+        auto *dialog = new QuestionDialog(nullptr);
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("myxml"));
+        dialog->on_NewHong_clicked();
+        return std::unique_ptr<QWidget>(dialog);
+    };
+}
+
 struct Window
 {
     const char *name;
@@ -282,6 +294,7 @@ const std::vector<Window> &windows()
         {"debounce tip", Plain<LessThree>()},
         {"create a macro first", Plain<MakeMacro>()},
         {"macro name", Plain<QuestionDialog>()},
+        {"macro name refused", RefusedMacroName()},
         {"macro delay", Plain<AddDelayTime>()},
         {"same macro name", Plain<SameMacro>()},
         {"macro event limit", Plain<KeyNumberLimit>()},

@@ -20,8 +20,7 @@ ExeIsRun::ExeIsRun(QWidget *parent)
     ApplyWindowFlags();
     ApplyLook(this, NoticeLook(QStringLiteral("DeleteConfirmA"), {QStringLiteral("NewHong")}));
     ConnectHub(&PostMsg::SigChangeLanguage, this, &ExeIsRun::SlotChangeLanguage);
-    SlotChangeLanguage(
-        MacroIniStore::GetInstance()->ReadValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt());
+    SlotChangeLanguage(MacroIniStore::GetInstance()->LanguageIndex());
     ScaleFonts();
 }
 
