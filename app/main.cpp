@@ -14,15 +14,9 @@
 
 #include <cstdio>
 
-#ifdef VELTRANE_START_PROBE
-#include "bench/StartProbe.h"
-#endif
-
 int main(int argc, char *argv[])
 {
-#ifdef VELTRANE_START_PROBE
-    StartProbe::MainEntered();
-#endif
+    AtMainEntry();
     Display::DesktopProbe desktop(argc, argv);
     if (!desktop.Reached()) {
         std::fprintf(stderr, "%s\n", qPrintable(desktop.Failure()));

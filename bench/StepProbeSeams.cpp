@@ -124,6 +124,8 @@ void Run()
 
 } // namespace
 
+void AtMainEntry() {}
+
 void InstallTestSeams()
 {
     AfterFirstPaint("DialogChange", Run);

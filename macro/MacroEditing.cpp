@@ -8,8 +8,8 @@
 #include "ui_Macro.h"
 
 #include "core/LanguageText.h"
-#include "buttons/addKey.h"
 #include "macro/AddDelayTime.h"
+#include "widgets/addKey.h"
 
 namespace {
 

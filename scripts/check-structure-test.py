@@ -75,6 +75,15 @@ NAME_CASES = [
 
 INCLUDE_CASES = [
     # (what, {path: text}, the broken rule's words, or None)
+    ('a page including another page',
+     {'macro/Macro.cpp': '#include "buttons/addKey.h"\n', 'buttons/addKey.h': '#pragma once\n'},
+     'page file macro/Macro.cpp includes page file buttons/addKey.h'),
+    ('a page whose form holds a widget of another page',
+     {'macro/Macro.cpp': '#include "macro/Macro.h"\n#include "ui_Macro.h"\n', 'macro/Macro.h': '#pragma once\n',
+      'forms/Macro.ui': '<ui>\n <customwidgets>\n  <customwidget>\n   <class>MyLineEdit</class>\n'
+                        '   <header>buttons/MyLineEdit.h</header>\n  </customwidget>\n </customwidgets>\n</ui>\n',
+      'buttons/MyLineEdit.h': '#pragma once\n'},
+     'page file macro/Macro.cpp includes page file buttons/MyLineEdit.h'),
     ('a page including a frame file',
      {'settings/Form.cpp': '#include "shell/Dialog.h"\n', 'shell/Dialog.h': '#pragma once\n'},
      'page file settings/Form.cpp includes frame file shell/Dialog.h'),
@@ -96,6 +105,14 @@ def problems_of(files):
         return check_structure.check(root)[1]
 
 
+BATCH_SIZE_CASES = [
+    # (what, CMakeLists.txt text, whether it breaks the check)
+    ('the batch size set', 'set(CMAKE_UNITY_BUILD ON)\nset(CMAKE_UNITY_BUILD_BATCH_SIZE 8)\n', True),
+    ("a library's batch size set", 'set_target_properties(core PROPERTIES UNITY_BUILD_BATCH_SIZE 4)\n', True),
+    ('batches left at their size', 'set(CMAKE_UNITY_BUILD ON)  # CMAKE_UNITY_BUILD_BATCH_SIZE=0: one batch\n', False),
+]
+
+
 class StructureCheck(unittest.TestCase):
     def test_file_scope_names(self):
         for what, files, repeated in NAME_CASES:
@@ -108,6 +125,13 @@ class StructureCheck(unittest.TestCase):
                     self.assertIn(' %s is defined at file scope in ' % repeated, problems[0])
                     for path in files:
                         self.assertIn(path, problems[0])
+
+    def test_batch_size(self):
+        for what, text, broken in BATCH_SIZE_CASES:
+            with self.subTest(what):
+                problems = problems_of({'core/CMakeLists.txt': text})
+                self.assertEqual(problems, ['core/CMakeLists.txt sets the batch size: a build with all of a library '
+                                            'in one batch must stay possible'] if broken else [])
 
     def test_page_includes(self):
         for what, files, broken in INCLUDE_CASES:

@@ -2,7 +2,10 @@
 """Checks the program's include structure and its roads to the device library.
 
 - folders: the graph drawn from the includes between the program's folders
-  has no cycle, and no page folder includes a frame (shell/) file;
+  has no cycle, and a page folder includes no frame (shell/) file and no
+  file of another page folder: what two pages share lives in the kit
+  (widgets/) or in core. A designer form's custom widgets count as
+  includes of the file that includes the form's ui_<name>.h;
 - units: no include cycle between units (a header and its source file
   together; platform/hidusb included);
 - HIDUsbControl.h is included only by tests and by the library itself;
@@ -14,7 +17,9 @@
 - batches: every library compiles its sources in batches (CMake's unity
   build, one translation unit per batch), so a name a source defines at
   file scope (anonymous namespaces included) or a macro it leaves defined
-  must be unique among the sources of its library.
+  must be unique among the sources of its library; and no CMake file sets
+  the batch size, so that -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 puts each library
+  in one batch, where a repeated name cannot hide.
 Exits 1 and says why when a rule is broken.
 """
 import os
@@ -32,6 +37,8 @@ ALLOWED_CALLS = {
                         'UsbFinderC_FindHidDevicesByDefaultDeviceId'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+FORM = re.compile(r'^ui_(\w+)\.h$')
+FORM_HEADER = re.compile(r'<header>([^<]+)</header>')
 UNCATEGORISED_TRACE = re.compile(r'\bq(?:Debug|Info)\s*\(')
 LIBRARY_CALL = re.compile(r'\b((?:UsbServerC?|UsbFinderC?|UsbUpgradeC?)_\w+|StartUsbChanged|StopUsbChanged|'
                           r'ProtocolData\w+)\s*\(')
@@ -50,6 +57,7 @@ BATCHED_LIBRARIES = {
 # Sources of those folders that are not batched: the picture generator's
 # main, and the thread checker's suppressions (kept out of the batches).
 UNBATCHED = {'tools/picgen/main.cpp', 'tests/support/TsanSuppressions.cpp'}
+BATCH_SIZE = re.compile(r'UNITY_BUILD_BATCH_SIZE')
 
 
 def read(path):
@@ -361,6 +369,20 @@ def file_scope_names(text):
     return names
 
 
+def batch_size_settings(root):
+    """The CMake files that set a batch size."""
+    found = []
+    for base, folders, names in os.walk(root):
+        folders[:] = sorted(f for f in folders if not f.startswith(('build', '.')))
+        for name in sorted(names):
+            if name == 'CMakeLists.txt' or name.endswith('.cmake'):
+                path = os.path.join(base, name)
+                text = '\n'.join(line.split('#')[0] for line in read(path).splitlines())
+                if BATCH_SIZE.search(text):
+                    found.append(os.path.relpath(path, root))
+    return found
+
+
 def repeated_names(root):
     """Each name defined at file scope by more than one source of a batched
     library: (library, name, sources)."""
@@ -460,6 +482,16 @@ def find_cycle(graph):
     return None
 
 
+def includes(root, text):
+    """The files text includes by name, the custom widgets of the designer
+    forms it includes among them."""
+    for target in INCLUDE.findall(text):
+        yield target
+        form = FORM.match(target)
+        if form and os.path.exists(os.path.join(root, 'forms', form.group(1) + '.ui')):
+            yield from FORM_HEADER.findall(read(os.path.join(root, 'forms', form.group(1) + '.ui')))
+
+
 def check(root):
     """The folder graph and the broken rules of the tree at root."""
     problems = []
@@ -468,7 +500,7 @@ def check(root):
         for path in sources(root, folder):
             text = read(os.path.join(root, path))
             targets = set()
-            for target in INCLUDE.findall(text):
+            for target in includes(root, text):
                 if target.endswith('HIDUsbControl.h') and not path.startswith(('tests/', 'platform/hidusb/')):
                     problems.append('%s includes HIDUsbControl.h' % path)
                 found = resolve(root, path, target)
@@ -486,6 +518,8 @@ def check(root):
                     folders.setdefault(mine, set()).add(theirs)
                     if mine in PAGES and theirs == 'shell':
                         problems.append('page file %s includes frame file %s' % (path, target))
+                    elif mine in PAGES and theirs in PAGES:
+                        problems.append('page file %s includes page file %s' % (path, target))
             if not path.startswith('platform/hidusb/') and UNCATEGORISED_TRACE.search(text):
                 problems.append('%s traces with an uncategorised qDebug or qInfo' % path)
             if mine in GUI and path.endswith('.cpp'):
@@ -497,6 +531,9 @@ def check(root):
         problems.append('folder include cycle: ' + ' -> '.join(cycle))
     for part in cycles(files):
         problems.append('unit include cycle among: ' + ' '.join(part))
+    for path in batch_size_settings(root):
+        problems.append('%s sets the batch size: a build with all of a library in one batch must stay possible'
+                        % path)
     for library, name, defining in repeated_names(root):
         problems.append('%s: %s is defined at file scope in %s (one batch would hold them both)'
                         % (library, name, ' and '.join(defining)))
@@ -509,8 +546,9 @@ def main():
         print('%-9s -> %s' % (folder, ' '.join(sorted(folders[folder]))))
     for problem in problems:
         print('BROKEN: ' + problem)
-    print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; library calls as listed; '
-                                                  'traces categorised; file-scope names unique per library'))
+    print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; pages include no frame '
+                                                  'or other page; library calls as listed; traces categorised; '
+                                                  'file-scope names unique per library; batch size left open'))
     return 1 if problems else 0
 
 

@@ -2,9 +2,9 @@
 #include "ui_SensorDPI.h"
 
 #include "sensor/DpiColorDialog.h"
-#include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
+#include "widgets/DpiEditorStyles.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"

@@ -3,9 +3,9 @@
 
 #include "sensor/ChoiceBoxGroup.h"
 #include "sensor/DpiColorDialog.h"
-#include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
+#include "widgets/DpiEditorStyles.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"

@@ -3,7 +3,7 @@
 
 #include "settings/SettingsDialogKit.h"
 
-#include "lighting/LightPanel.h"
+#include "widgets/LightPanel.h"
 
 #include "core/DeviceAllInfo.h"
 #include "core/DeviceGlobals.h"

@@ -14,7 +14,7 @@
 #include "buttons/GroupKey.h"
 #include "buttons/GroupMaxThree.h"
 #include "buttons/LeftButtonOnly.h"
-#include "buttons/addKey.h"
+#include "widgets/addKey.h"
 #include "buttons/LessThree.h"
 #include "buttons/MakeMacro.h"
 #include "core/DeviceGlobals.h"
