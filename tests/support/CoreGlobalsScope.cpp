@@ -5,6 +5,7 @@
 #include "core/DeviceListGlobals.h"
 #include "core/FirmwareImageList.h"
 #include "core/FirmwareImages.h"
+#include "core/LanguageTables.h"
 #include "core/LanguageText.h"
 #include "core/PairingState.h"
 #include "core/ScreenClock.h"
@@ -44,6 +45,17 @@ void Reset()
 void Use(int index)
 {
     languageIndex = index;
+}
+
+void ClearTables()
+{
+    languageTextTables.Clear();
+}
+
+void AddEmptyLanguages(int count)
+{
+    for (int i = 0; i < count; ++i)
+        languageTextTables.AddLanguage();
 }
 
 void UseButtonNames(const QStringList &names)

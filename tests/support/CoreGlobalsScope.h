@@ -24,11 +24,15 @@ public:
 
 // The language choice: languageIndex and the mouse-button names the macro
 // page sets for the macro codec. The loaded tables are the program
-// folder's, not state: they are not reset.
+// folder's, not state: Reset leaves them.
 namespace LanguageState {
 void Reset();
 // The current language, as the main window's language choice leaves it.
 void Use(int index);
+// The text tables empty, as before the language files are loaded, and with
+// that many empty languages, as a load of that many files begins.
+void ClearTables();
+void AddEmptyLanguages(int count);
 // The five mouse-button names, as the macro page's language slot sets them
 // (left, right, middle, back, forward).
 void UseButtonNames(const QStringList &names);

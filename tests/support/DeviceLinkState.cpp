@@ -69,6 +69,11 @@ void AllowWrites()
     deviceWritesEnabled = true;
 }
 
+void MarkOnline(bool online)
+{
+    deviceOnline = online;
+}
+
 void MarkDevicePageOpen(bool open)
 {
     devicePageActive = open ? 1 : 0;

@@ -44,6 +44,8 @@ inline void UseCacheName(const QString &name)
 // The pages may write, as the main window's first switch between the list
 // and the device frame allows it.
 void AllowWrites();
+// deviceOnline as the handshake's online check leaves it.
+void MarkOnline(bool online = true);
 // devicePageActive as opening a device (open) or showing the list again
 // leaves it.
 void MarkDevicePageOpen(bool open = true);
