@@ -166,6 +166,16 @@ void MarkRepairRunning(bool running)
     UiState::Instance().SetRepairRunning(running);
 }
 
+void MarkRepairProgressSeen(bool seen)
+{
+    repairProgressSeen = seen;
+}
+
+void ClearRepairImages()
+{
+    repairImageList.Clear();
+}
+
 } // namespace UpgradeState
 
 namespace ScreenClockState {

@@ -69,6 +69,10 @@ void MarkUpgradeBusy(bool busy = true);
 // The update-and-repair dialog is on screen; its repair runs.
 void ShowRepairDialog(bool visible = true);
 void MarkRepairRunning(bool running = true);
+// A progress packet arrived in the repair's running stage.
+void MarkRepairProgressSeen(bool seen = true);
+// No repair image queued.
+void ClearRepairImages();
 } // namespace UpgradeState
 
 // The picture screen's clock: the paths of its last scan and the vendor id

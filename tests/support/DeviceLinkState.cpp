@@ -74,6 +74,28 @@ void MarkOnline(bool online)
     deviceOnline = online;
 }
 
+void ForgetReloadRequests()
+{
+    forcedReload = false;
+    workerRestartRequested = false;
+}
+
+void MarkSettingsCleared()
+{
+    clearKeysAfterReset = true;
+    skipReceiverReadOnce = true;
+}
+
+void ShowBatteryValue(bool shown)
+{
+    showBatteryValue = shown ? 1 : 0;
+}
+
+void UseReceiverLedMode(int mode)
+{
+    SetDongleLedMode(quint8(mode));
+}
+
 void MarkDevicePageOpen(bool open)
 {
     devicePageActive = open ? 1 : 0;

@@ -46,6 +46,15 @@ inline void UseCacheName(const QString &name)
 void AllowWrites();
 // deviceOnline as the handshake's online check leaves it.
 void MarkOnline(bool online = true);
+// The status poll's requests (forcedReload, workerRestartRequested) gone, as
+// the handshake leaves them.
+void ForgetReloadRequests();
+// The flags the settings-cleared report sets for the dump that follows.
+void MarkSettingsCleared();
+// Option/ShowBatteryValue as the Worker's construction read it.
+void ShowBatteryValue(bool shown = true);
+// The 4K receiver's indication mode, as the data callback read it.
+void UseReceiverLedMode(int mode);
 // devicePageActive as opening a device (open) or showing the list again
 // leaves it.
 void MarkDevicePageOpen(bool open = true);
