@@ -69,9 +69,19 @@ void AllowWrites()
     deviceWritesEnabled = true;
 }
 
+void UseWorker(Worker *worker)
+{
+    workerThread = worker;
+}
+
 void MarkOnline(bool online)
 {
     deviceOnline = online;
+}
+
+void MarkWaitingForMouse()
+{
+    waitingForMouse = true;
 }
 
 void ForgetReloadRequests()

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class Worker;
+
 // Helpers of the tests that run the device link (Worker, data callback)
 // against the simulated library.
 namespace DeviceLinkState {
@@ -44,8 +46,12 @@ inline void UseCacheName(const QString &name)
 // The pages may write, as the main window's first switch between the list
 // and the device frame allows it.
 void AllowWrites();
+// workerThread, as the button page stores the one Worker it builds.
+void UseWorker(Worker *worker);
 // deviceOnline as the handshake's online check leaves it.
 void MarkOnline(bool online = true);
+// waitingForMouse, as a handshake that found the mouse offline leaves it.
+void MarkWaitingForMouse();
 // The status poll's requests (forcedReload, workerRestartRequested) gone, as
 // the handshake leaves them.
 void ForgetReloadRequests();
