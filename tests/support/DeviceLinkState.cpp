@@ -111,6 +111,11 @@ void MarkDevicePageOpen(bool open)
     devicePageActive = open ? 1 : 0;
 }
 
+void MarkDumpReceived(bool received)
+{
+    flashDataReceived = received;
+}
+
 void MarkPagesRefreshed(bool sensor, bool light, bool button)
 {
     sensorPageRefreshed = sensor;

@@ -64,6 +64,8 @@ void UseReceiverLedMode(int mode);
 // devicePageActive as opening a device (open) or showing the list again
 // leaves it.
 void MarkDevicePageOpen(bool open = true);
+// flashDataReceived, as a handshake or a full dump leaves it.
+void MarkDumpReceived(bool received = true);
 // Each page's acknowledgement that it applied a full image, as the pages
 // leave them (or the data callback, which clears them before a dump).
 void MarkPagesRefreshed(bool sensor, bool light, bool button);
