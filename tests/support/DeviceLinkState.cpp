@@ -106,6 +106,21 @@ void UseReceiverLedMode(int mode)
     SetDongleLedMode(quint8(mode));
 }
 
+void UseReceiverLightBar(const DongleLightBar &record)
+{
+    SetDongleLightBarRecord(record);
+}
+
+void UseReceiverIndicatorLeds(const DongleIndicatorLeds &record)
+{
+    SetDongleIndicatorLedsRecord(record);
+}
+
+void MarkSelectedOnline(bool online)
+{
+    SetSelectedDeviceOnline(online);
+}
+
 void MarkDevicePageOpen(bool open)
 {
     devicePageActive = open ? 1 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceAllInfo.h"
+#include "platform/hidusb/HIDUsbTypes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,6 +62,11 @@ void MarkSettingsCleared();
 void ShowBatteryValue(bool shown = true);
 // The 4K receiver's indication mode, as the data callback read it.
 void UseReceiverLedMode(int mode);
+// The receiver's light bar and indicator-LED records, as a read left them.
+void UseReceiverLightBar(const DongleLightBar &record);
+void UseReceiverIndicatorLeds(const DongleIndicatorLeds &record);
+// The opened device's online field, as the handshake sets it.
+void MarkSelectedOnline(bool online);
 // devicePageActive as opening a device (open) or showing the list again
 // leaves it.
 void MarkDevicePageOpen(bool open = true);

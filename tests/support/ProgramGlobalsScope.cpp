@@ -91,10 +91,15 @@ namespace LightingPageState {
 void Reset()
 {
     mouseLightLastMode = 0;
-    acceptedIndicatorLeds = {0, 0, 0};
+    UseAcceptedIndicatorLeds({0, 0, 0});
     receiverLightLastMode = 0;
     receiverLightLastBrightness = 0;
     receiverLightLastSpeed = 0;
+}
+
+void UseAcceptedIndicatorLeds(const std::array<int, 3> &codes)
+{
+    acceptedIndicatorLeds = codes;
 }
 
 } // namespace LightingPageState

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 // Every program-wide value a test leans on, at its start value when the
 // scope begins and again when it ends: core's (CoreGlobalsScope: the device
 // link, the language, the device list's cards and scan, pairing, the
@@ -51,6 +53,8 @@ void Reset();
 // light's mode, the receiver's light bar and indicator LEDs.
 namespace LightingPageState {
 void Reset();
+// The indicator LEDs' codes the receiver last accepted.
+void UseAcceptedIndicatorLeds(const std::array<int, 3> &codes);
 } // namespace LightingPageState
 
 // The settings page's text of the firmware warning, which the main window
