@@ -53,6 +53,11 @@ ScopedSelection::~ScopedSelection()
     SetSelectedDevice(before);
 }
 
+void UseFoundDevices(const QList<DeviceAllInfo> &devices)
+{
+    SetFoundDevices(devices);
+}
+
 void UsePath(const QByteArray &path)
 {
     SetCurrentDevicePath(path);

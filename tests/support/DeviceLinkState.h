@@ -4,6 +4,7 @@
 #include "platform/hidusb/HIDUsbTypes.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,8 @@ public:
 private:
     const DeviceAllInfo before;
 };
+// The devices the device page's last enumeration found.
+void UseFoundDevices(const QList<DeviceAllInfo> &devices);
 // The path every per-device library call gets.
 void UsePath(const QByteArray &path);
 // The cache file names: the selected device's (read) and the last full
