@@ -119,8 +119,7 @@ namespace UpgradeState {
 
 void Reset()
 {
-    dongleUpgradeState = PartIdle;
-    mouseUpgradeState = PartIdle;
+    UsePartStates(PartIdle, PartIdle);
     flashingType = 0;
     upgradeStageCount = 1;
     flashingImage.clear();
@@ -143,6 +142,12 @@ void Reset()
     MarkUpgradeBusy(false);
     ShowRepairDialog(false);
     MarkRepairRunning(false);
+}
+
+void UsePartStates(int dongle, int mouse)
+{
+    dongleUpgradeState = dongle;
+    mouseUpgradeState = mouse;
 }
 
 void OfferUpdates(bool mouse, bool receiver)

@@ -62,6 +62,8 @@ void PairWithOpenedDevice();
 // upgrade flags core reads (UiState).
 namespace UpgradeState {
 void Reset();
+// What each part's last run came to (UpgradePartState), receiver and mouse.
+void UsePartStates(int dongle, int mouse);
 // Another firmware in bin for the mouse, the receiver, as the checks find it.
 void OfferUpdates(bool mouse, bool receiver);
 // An upgrade part of the settings page is between its start and end step.
