@@ -3,12 +3,10 @@
 // byte, refused sliders), the reset, when the 4K receiver's panel shows, its
 // mode coming back from the receiver, and the DPI panel's texts.
 
-#include "CoreGlobalsScope.h"
+#include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
-#include "ProgramGlobalsScope.h"
 #include "ScopedFlag.h"
 #include "SimCallLog.h"
 
@@ -76,8 +74,7 @@ class TestLampLight : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<LampLight> page;
+    DeviceFrameFixture<LampLight> page;
 
     template <typename T = QWidget>
     T *Named(const char *name) const
@@ -103,21 +100,17 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
-        LanguageState::Reset();
+        QVERIFY(page.Open());
         DeviceLinkState::Select(DeviceLinkState::Record()); // online
         SelectDevice(modelWithIndication, Receiver4KKind, false);
-        page = std::make_unique<LampLight>();
+        page.Build();
         DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
-        page.reset();
-        mouse.reset();
-        ProgramGlobalsScope::Reset();
+        QVERIFY(page.Close());
     }
 
     // --- the page as built
@@ -225,11 +218,11 @@ private slots:
         EmitLightImage(DeviceImageCopy());
         QSlider *brightness = In<QSlider>("frameEffect", "LightH");
         QVERIFY(brightness->isEnabled());
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(page.Mouse().SetMousePower(false));
         brightness->setValue(brightness->value() == 10 ? 9 : 10);
         QVERIFY(!brightness->isEnabled());
 
-        QVERIFY(mouse->SetMousePower(true));
+        QVERIFY(page.Mouse().SetMousePower(true));
         DeviceLinkState::OffGuiThread([] { QVERIFY(PostMsg::GetInstance()->EmitSigUpDataDPILed(DeviceImageCopy())); });
         QVERIFY(!brightness->isEnabled());
 

@@ -3,12 +3,12 @@
 // writes records for the buttons, reads records back into entries and files,
 // and exports and imports macros.
 
+#include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "FileNameAnswerer.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
 #include "ReadOnlyFolder.h"
 #include "ScopedFlag.h"
@@ -104,7 +104,7 @@ class TestMacroDevice : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
+    DeviceFrameWorld mouse;
     std::unique_ptr<Buttoninterface> buttons;
     std::unique_ptr<Macro> macros;
     QString prefix;
@@ -173,9 +173,7 @@ private slots:
 
     void init()
     {
-        DeviceLinkState::Reset();
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(mouse.Open());
         UserFolderTree::Create();
         DeviceLinkState::AllowWrites();
     }
@@ -185,8 +183,7 @@ private slots:
         macros.reset();
         buttons.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DeviceLinkState::Reset();
-        mouse.reset();
+        QVERIFY(mouse.Close());
     }
 
     // One button per macro in name order, hidden fillers up to seven rows.
@@ -300,7 +297,7 @@ private slots:
             const ScopedFlag writesOff(deviceWritesEnabled, false);
             Assign(1, "abc");
         }
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         {
             ModalAnswerer answerer;
             Assign(1, "abc");

@@ -2,9 +2,9 @@
 // (bytes sent, refusals put back, the offline notice only where it belongs),
 // the indication mode and the three indicator LEDs.
 
+#include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
 #include "ProgramGlobalsScope.h"
 #include "ScopedFlag.h"
@@ -65,7 +65,7 @@ class TestReceiveLights : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
+    DeviceFrameWorld mouse;
     std::unique_ptr<QSignalSpy> offline;
 
     template <typename T = QWidget>
@@ -82,8 +82,7 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(mouse.Open());
         offline = std::make_unique<QSignalSpy>(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
@@ -93,8 +92,7 @@ private slots:
     {
         Display::ClearGrabOverride();
         offline.reset();
-        ProgramGlobalsScope::Reset();
-        mouse.reset();
+        QVERIFY(mouse.Close());
     }
 
     // --- the light bar
@@ -257,7 +255,7 @@ private slots:
         panel.BlockValueSignals(true);
         panel.SetColor(10, 20, 30);
         panel.BlockValueSignals(false);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         HidSim_ClearCalls();
 
         In<QToolButton>(&panel, "toolButtonColorA_2")->click();
@@ -295,7 +293,7 @@ private slots:
         panel.BlockValueSignals(true);
         panel.SetColor(10, 20, 30);
         panel.BlockValueSignals(false);
-        QVERIFY(mouse->SetMousePower(mouseOn));
+        QVERIFY(mouse.Mouse().SetMousePower(mouseOn));
         Display::SetGrabOverride(QColor(10, 200, 100));
         HidSim_ClearCalls();
 
@@ -361,7 +359,7 @@ private slots:
         OneLed panel;
         if (before >= 0)
             panel.SetIndicationModeQuiet(before);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         HidSim_ClearCalls();
 
         In<QCheckBox>(&panel, "ReUntil_3")->click();
@@ -460,7 +458,7 @@ private slots:
     void ledWithMouseOffline()
     {
         ThreeLed panel;
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         In<QComboBox>(&panel, "LightMod_3")->setCurrentIndex(1);
         QCOMPARE(In<QComboBox>(&panel, "LightMod_3")->currentIndex(), 1);
         QCOMPARE(acceptedIndicatorLeds[0], 1);
