@@ -3,6 +3,7 @@
 // the only left click cannot be selected, and a press on the page closes
 // the panel or clears the selection.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
@@ -90,7 +91,7 @@ private slots:
     void init()
     {
         ProgramFolder::UseBuilt();
-        languageIndex = 0;
+        LanguageState::Reset();
         opened = std::make_unique<OpenedButtonPage>();
         QVERIFY(opened->Started());
         page = opened->Page();

@@ -3,10 +3,13 @@
 // byte, refused sliders), the reset, when the 4K receiver's panel shows, its
 // mode coming back from the receiver, and the DPI panel's texts.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "NamedWidget.h"
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 
 #include "lighting/LampLight.h"
@@ -54,11 +57,11 @@ int Writes()
 
 void SelectDevice(int driveIndex, int kind, bool wired)
 {
-    UpdateSelectedDevice([&](DeviceAllInfo &device) {
-        device.driveIndex = driveIndex;
-        device.deviceKind = quint8(kind);
-        device.wired = wired;
-    });
+    DeviceAllInfo device = SelectedDevice();
+    device.driveIndex = driveIndex;
+    device.deviceKind = quint8(kind);
+    device.wired = wired;
+    DeviceLinkState::Select(device);
 }
 
 void EmitLightImage(const FlashDataMap &image)
@@ -102,26 +105,19 @@ private slots:
     {
         mouse = std::make_unique<OpenedMouseScope>();
         QVERIFY(mouse->Started());
-        languageIndex = 0;
-        SetSelectedDevice(DeviceLinkState::Record());
+        LanguageState::Reset();
+        DeviceLinkState::Select(DeviceLinkState::Record()); // online
         SelectDevice(modelWithIndication, Receiver4KKind, false);
-        SetSelectedDeviceOnline(true);
         page = std::make_unique<LampLight>();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
         page.reset();
-        deviceWritesEnabled = false;
-        lightPageRefreshed = false;
-        SetDongleLightBarRecord(DongleLightBar{});
-        SetDongleIndicatorLedsRecord(DongleIndicatorLeds{});
-        SetDongleRgb(DongleRGB{});
-        acceptedIndicatorLeds = {0, 0, 0};
         mouse.reset();
-        DeviceLinkState::Reset();
+        ProgramGlobalsScope::Reset();
     }
 
     // --- the page as built
@@ -155,7 +151,7 @@ private slots:
             updatingDuringFill = lightPageUpdating;
             refreshedDuringFill = lightPageRefreshed;
         });
-        lightPageRefreshed = true;
+        const ScopedFlag refreshedBefore(lightPageRefreshed);
         FlashDataMap image = DeviceImageCopy();
         image.dpiLedOn = 1;
         image.dpiLedMode = 2;
@@ -364,7 +360,7 @@ private slots:
 
     void offlineDeviceGetsTheQuietChoice()
     {
-        SetSelectedDeviceOnline(false);
+        DeviceLinkState::MarkSelectedOnline(false);
         EmitLightImage(DeviceImageCopy());
         QVERIFY(Choice("ReUntil_2")->isChecked());
         QVERIFY(!Choice("ReUntil")->isChecked());
@@ -543,9 +539,10 @@ private slots:
         QCOMPARE(OpenedMouseScope::FlashByte(0x08), code);
 
         HidSim_ClearCalls();
-        lightPageUpdating = true;
-        page->on_StopCloseTime_activated(1);
-        lightPageUpdating = false;
+        {
+            const ScopedFlag filling(lightPageUpdating);
+            page->on_StopCloseTime_activated(1);
+        }
         QCOMPARE(Writes(), 0);
     }
 };

@@ -11,6 +11,7 @@
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
 #include "ReadOnlyFolder.h"
+#include "ScopedFlag.h"
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
@@ -139,7 +140,7 @@ private:
     {
         buttons = std::make_unique<Buttoninterface>();
         macros = std::make_unique<Macro>();
-        SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
+        DeviceLinkState::UsePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
         PostMsg::GetInstance()->EmitSigAllLanguage(0);
         buttons->SlotFormResetButton();
     }
@@ -176,7 +177,7 @@ private slots:
         mouse = std::make_unique<OpenedMouseScope>();
         QVERIFY(mouse->Started());
         UserFolderTree::Create();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
     }
 
     void cleanup()
@@ -184,7 +185,7 @@ private slots:
         macros.reset();
         buttons.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        deviceWritesEnabled = false;
+        DeviceLinkState::Reset();
         mouse.reset();
     }
 
@@ -295,10 +296,11 @@ private slots:
         Pages();
         const QByteArray before = FlashRecord(1);
         const QString label = Selector(1)->text();
-        deviceWritesEnabled = false;
-        Assign(1, "abc");
+        {
+            const ScopedFlag writesOff(deviceWritesEnabled, false);
+            Assign(1, "abc");
+        }
         QVERIFY(mouse->SetMousePower(false));
-        deviceWritesEnabled = true;
         {
             ModalAnswerer answerer;
             Assign(1, "abc");
@@ -387,10 +389,11 @@ private slots:
         QCOMPARE(expected.at(31), char(2));
 
         const QByteArray untouched = FlashRecord(6);
-        deviceWritesEnabled = false;
-        macros->SlotMacroDownLoadData("Fire", 6);
-        QCOMPARE(FlashRecord(6), untouched);
-        deviceWritesEnabled = true;
+        {
+            const ScopedFlag writesOff(deviceWritesEnabled, false);
+            macros->SlotMacroDownLoadData("Fire", 6);
+            QCOMPARE(FlashRecord(6), untouched);
+        }
         const QByteArray before = FlashRecord(7);
         macros->SlotMacroDownLoadData("Missing", 7);
         QCOMPARE(FlashRecord(7), before);
@@ -489,7 +492,7 @@ private slots:
         QFETCH(QByteArray, bindings);
         DeviceAllInfo device = DeviceLinkState::Record();
         device.driveIndex = drive;
-        SetSelectedDevice(device);
+        DeviceLinkState::Select(device);
         WriteMacro("Fire", "3\n0x04 1 0\n");
         WriteMacro("Ice", "3\n0x05 1 0\n");
         Pages();

@@ -5,8 +5,11 @@
 // itself and the page's own settings with their refusals.
 
 #include "platform/hidusb/HIDUsb.h"
+#include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
 
@@ -71,7 +74,7 @@ void SelectDevice(int driveIndex, int kind)
     DeviceAllInfo device;
     device.driveIndex = driveIndex;
     device.deviceKind = quint8(kind);
-    SetSelectedDevice(device);
+    DeviceLinkState::Select(device);
 }
 
 // The image and the mouse alike.
@@ -128,7 +131,7 @@ private slots:
         QVERIFY(page.Open());
         SelectDevice(1, 1); // the default world: model Drive2 on its 4K receiver
         page.Build();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
@@ -181,7 +184,7 @@ private slots:
     void texts()
     {
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         page.Build();
         const auto text = [language](const char *key) { return LanguageText(sensorTexts, language, key); };
 
@@ -292,7 +295,7 @@ private slots:
 
     void importedImageIsNotAcknowledged()
     {
-        sensorPageRefreshed = false;
+        const ScopedFlag notRefreshed(sensorPageRefreshed, false);
         PostMsg::GetInstance()->EmitSigUpDataSensorUIB(MouseImage());
         QVERIFY(!sensorPageRefreshed);
         QCOMPARE(sensorModel, QStringLiteral("3950"));
@@ -674,7 +677,7 @@ private slots:
     void nothingWrittenBeforeWritesAreEnabled()
     {
         Deliver(MouseImage());
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         HidSim_ClearCalls();
         ModeBox()->setCurrentIndex(ModeBox()->currentIndex() == 0 ? 1 : 0);
         TimeBox()->setCurrentIndex(7);
