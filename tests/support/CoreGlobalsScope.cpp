@@ -85,11 +85,6 @@ void ShowCards(const QList<DeviceAllInfo> &devices)
     cardDevices = devices;
 }
 
-void UseScan(const QList<DeviceAllInfo> &devices)
-{
-    scannedDevices = devices;
-}
-
 void UsePidLists(const QStringList &usb, const QStringList &wireless)
 {
     usbPidList = usb;

@@ -44,8 +44,6 @@ namespace DeviceListState {
 void Reset();
 // The cards the list shows, in card order.
 void ShowCards(const QList<DeviceAllInfo> &devices);
-// The devices of the last scan.
-void UseScan(const QList<DeviceAllInfo> &devices);
 // Option/USB_PID and Wireless_PID as the last scan read them.
 void UsePidLists(const QStringList &usb, const QStringList &wireless);
 } // namespace DeviceListState
