@@ -41,6 +41,11 @@ qint64 ResidentKb()
     return StatusField(QStringLiteral("/proc/self/status"), QStringLiteral("VmRSS"));
 }
 
+qint64 PrivateDirtyKb()
+{
+    return StatusField(QStringLiteral("/proc/self/smaps_rollup"), QStringLiteral("Private_Dirty"));
+}
+
 QVector<ThreadCounts> ThreadSwitches()
 {
     QVector<ThreadCounts> threads;

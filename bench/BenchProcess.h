@@ -9,6 +9,10 @@ namespace BenchProcess {
 // VmRSS of /proc/self/status.
 qint64 ResidentKb();
 
+// Private_Dirty of /proc/self/smaps_rollup: the memory this process alone
+// has written to, which no other process shares and the kernel cannot drop.
+qint64 PrivateDirtyKb();
+
 struct ThreadCounts
 {
     QString name;

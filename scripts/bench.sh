@@ -2,14 +2,15 @@
 # Builds the benchmarks (build-bench: RelWithDebInfo, VELTRANE_BENCH) and
 # runs them all against the simulated library, headless, in a scratch HOME;
 # prints one table: what, median, spread (interquartile range), bound and
-# whether it is met, then the timers and threads seen while idle.
-#   scripts/bench.sh [--quick]    (--quick: fewer repetitions, 20 s idle)
+# whether it is met, then the timers and threads seen while idle and the
+# step benchmark's figures step by step.
+#   scripts/bench.sh [--quick]    (--quick: fewer repetitions, 20 s idle, 2 step rounds)
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
-repetitions=10 starts=15 idle_windows=6
+repetitions=10 starts=15 idle_windows=6 step_rounds=5
 if [ "${1:-}" = "--quick" ]; then
-    repetitions=3 starts=5 idle_windows=2
+    repetitions=3 starts=5 idle_windows=2 step_rounds=2
 fi
 
 install_missing_packages
@@ -43,6 +44,7 @@ run bench_roads --benchmark_repetitions="$repetitions" --benchmark_report_aggreg
 run bench_stalls "$repetitions"
 run bench_startup "$starts"
 run bench_idle "$idle_windows"
+run bench_steps "$step_rounds"
 
 python3 - "$scratch" <<'PY'
 import json, os, sys
@@ -68,7 +70,7 @@ try:
 except (OSError, KeyError, ValueError) as error:
     rows.append([f"bench_roads: no result ({error})", "-", "-", "-", "NO"])
 
-for name in ("bench_roads", "bench_stalls", "bench_startup", "bench_idle"):
+for name in ("bench_roads", "bench_stalls", "bench_startup", "bench_idle", "bench_steps"):
     path = os.path.join(scratch, name + ".out")
     if not os.path.exists(path):
         continue
@@ -76,16 +78,22 @@ for name in ("bench_roads", "bench_stalls", "bench_startup", "bench_idle"):
         fields = line.rstrip("\n").split("\t")
         if fields[0] == "row":
             rows.append(fields[1:6])
-        elif fields[0] in ("timer", "thread"):
+        elif fields[0] in ("timer", "thread", "memory", "time"):
             notes.append("  ".join(fields))
 
 header = ["what", "median", "spread (IQR)", "bound", "met"]
 widths = [max(len(r[i]) for r in rows + [header]) for i in range(5)]
 for r in [header, ["-" * w for w in widths]] + rows:
     print(" | ".join(cell.ljust(widths[i]) for i, cell in enumerate(r)).rstrip())
-if notes:
+idle = [n for n in notes if n.startswith(("timer", "thread"))]
+steps = [n for n in notes if n.startswith(("memory", "time"))]
+if idle:
     print("\nWhile idle with the mouse open:")
-    for note in notes:
+    for note in idle:
+        print("  " + note)
+if steps:
+    print("\nStep by step (medians): private dirty memory after each step, event to paint of each step:")
+    for note in steps:
         print("  " + note)
 PY
 exit $failed

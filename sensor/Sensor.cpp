@@ -8,14 +8,15 @@
 #include <QListView>
 #include <QSignalBlocker>
 
+#include "sensor/ReportRates.h"
 #include "sensor/TipsIcon.h"
 #include "widgets/ComboBoxStyle.h"
 #include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
 #include "core/HubConnect.h"
+#include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/Pictures.h"
@@ -30,15 +31,12 @@ constexpr int sensorModeRows = 3;
 constexpr int wiredRateIndex = 3;          // 1000 Hz
 constexpr int defaultPerformanceTimeIndex = 2;
 
-// Report rate codes by rate index.
-constexpr int rateCodes[] = {8, 4, 2, 1, 16, 32, 64};
-// Performance time codes (tens of seconds) by PerformanceOpen index.
-constexpr int performanceTimeCodes[] = {1, 3, 6, 12, 18, 30, 60, 90};
-
 constexpr int tipsY = 361;
+// XIn1 of a model whose page shows the DPI editor alone.
+constexpr int compactLayout = 2;
 
 template <size_t N>
-int IndexOf(const int (&codes)[N], int code)
+int IndexOf(const std::array<int, N> &codes, int code)
 {
     for (size_t i = 0; i < N; ++i) {
         if (codes[i] == code)
@@ -47,49 +45,10 @@ int IndexOf(const int (&codes)[N], int code)
     return -1;
 }
 
-bool IsFastRate(int code)
-{
-    return code == 16 || code == 32 || code == 64;
-}
-
-bool IsFastReceiver(int kind)
-{
-    return kind == 1 || kind == 4 || kind == 5;
-}
-
-// The rate range SensorRate offers for a receiver kind; -1 for none.
-int RateRangeOf(int kind)
-{
-    switch (kind) {
-    case 0:
-    case 2:
-        return 0;
-    case 1:
-        return 1;
-    case 4:
-        return 2;
-    case 3:
-    case 5:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
-QString ModelGroup()
-{
-    return ProductModels::GroupName(SelectedDevice().driveIndex);
-}
-
-QString ModelValue(const QString &key)
-{
-    return ConfigIniStore::GetInstance()->ReadValue(ModelGroup(), key);
-}
-
-// DPIMaxGrade, the levels the model offers, kept to the image's eight.
+// The levels the model offers, kept to the image's eight.
 int ModelLevelCount()
 {
-    return qBound(1, ModelValue(QStringLiteral("DPIMaxGrade")).toInt(), levelTotal);
+    return qBound(1, ProductModel::Selected().DpiLevelChoices(), levelTotal);
 }
 
 QString LevelColorText(const DpiLevel &level)
@@ -246,26 +205,57 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
         sensorPageRefreshed = false;
     sensorPageUpdating = true;
 
+    const ImageLevels levels = LevelsOf(image);
+    if (levels.countValid)
+        dpi->SetLevelCount(levels.count);
+    if (levels.currentValid)
+        dpi->SetCurrentLevel(levels.current);
+
+    const quint8 kind = SelectedDevice().deviceKind;
+    ShowReportRate(image.reportRate, kind);
+    ShowSensorSettings(image, kind);
+    ShowLevelColors(image, levels);
+    ShowLayoutVariant();
+    ShowLevelDpis(image, levels);
+    ShowModelFeatures(kind);
+
+    sliderBlocker.unblock();
+    sensorPageUpdating = false;
+    if (full)
+        sensorPageRefreshed = true;
+    PostMsg::GetInstance()->EmitSigtVis(0);
+}
+
+Sensor::ImageLevels Sensor::LevelsOf(const FlashDataMap &image)
+{
     // Bytes used as indexes come from the mouse or an imported file: one
     // out of range leaves its widget as it was.
-    const int current = image.currentDpiLevel;
-    const bool currentValid = current < levelTotal;
-    const int count = image.dpiLevelCount;
-    const bool countValid = count >= 1 && count <= levelTotal;
-    if (countValid)
-        dpi->SetLevelCount(count);
-    if (currentValid)
-        dpi->SetCurrentLevel(current);
+    ImageLevels levels;
+    levels.current = image.currentDpiLevel;
+    levels.currentValid = levels.current < levelTotal;
+    levels.count = image.dpiLevelCount;
+    levels.countValid = levels.count >= 1 && levels.count <= levelTotal;
+    levels.offered = ModelLevelCount();
+    // The strip shows every active level of the mouse, also those beyond the
+    // model's choices, so each shown level gets its own colour and DPI.
+    levels.shown = levels.countValid ? qMax(levels.offered, levels.count) : levels.offered;
+    return levels;
+}
 
-    const DeviceAllInfo device = SelectedDevice();
-    const bool wired = IsWiredKind(device.deviceKind);
-    const int rateIndex = IndexOf(rateCodes, image.reportRate);
+void Sensor::ShowReportRate(int code, quint8 kind)
+{
+    const int rateIndex = ReportRates::IndexOfCode(code);
     if (rateIndex >= 0)
         ui->frameRate->SetRate(rateIndex);
-    if (wired && (image.reportRate == 16 || image.reportRate == 32))
+    // On its cable, the mouse's 2000 and 4000 Hz show as 1000 Hz.
+    const int hertz = rateIndex >= 0 ? ReportRates::rates[rateIndex].hertz : 0;
+    if (IsWiredKind(kind) && (hertz == 2000 || hertz == 4000))
         ui->frameRate->SetRate(wiredRateIndex);
+}
 
-    SetSensorModel(ModelValue(QStringLiteral("Sensor")));
+void Sensor::ShowSensorSettings(const FlashDataMap &image, quint8 kind)
+{
+    SetSensorModel(ProductModel::Selected().Sensor());
     if (sensorModel == QLatin1String("3950"))
         ui->frameLOD->ShowLod07Item();
     else
@@ -273,7 +263,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     if (!HasFeature(supportSensorModeSel))
         ui->ModelChoose->setEnabled(false);
-    else if (wired || (IsFastReceiver(device.deviceKind) && IsFastRate(image.reportRate)))
+    else if (IsWiredKind(kind) || (IsFastReceiverKind(kind) && ReportRates::IsFastCode(image.reportRate)))
         ShowCordedMode();
     else
         ShowImageSensorMode(image.sensorMode);
@@ -295,35 +285,42 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     ui->frame->SetChecked(image.rippleControl != 0);
     ui->frame_4->SetChecked(image.straightLine != 0);
     ui->frame_3->SetChecked(image.motionSync != 0);
+}
 
-    const int levels = ModelLevelCount();
-    // The strip shows every active level of the mouse, also those beyond the
-    // model's choices, so each shown level gets its own colour and DPI.
-    const int shownLevels = countValid ? qMax(levels, count) : levels;
+void Sensor::ShowLevelColors(const FlashDataMap &image, const ImageLevels &levels)
+{
+    SensorDPI *dpi = ui->frameDpi;
     {
         const QSignalBlocker countBlocker = dpi->HoldLevelCountSignals();
-        for (int j = 0; j < levels; ++j)
+        for (int j = 0; j < levels.offered; ++j)
             dpi->InsertLevelCountItem(j, QString::number(j + 1));
     }
-    for (int j = 0; j < shownLevels; ++j)
+    for (int j = 0; j < levels.shown; ++j)
         dpi->SetLevelColor(j, LevelColorText(image.dpiLevels[j]));
-    if (currentValid)
-        dpi->UpdateColorBars(current);
+    if (levels.currentValid)
+        dpi->UpdateColorBars(levels.current);
+}
 
-    const bool compact = ModelValue(QStringLiteral("XIn1")).toInt() == 2;
+void Sensor::ShowLayoutVariant()
+{
+    const bool compact = ProductModel::Selected().LayoutVariant() == compactLayout;
     for (QWidget *widget : std::initializer_list<QWidget *>{ui->TitleButton_4, ui->label_5, ui->label_11,
                                                             ui->ModelChoose, ui->frameLOD, ui->Performance,
                                                             ui->PerformanceOpen, ui->frame, ui->frame_4, ui->frame_3})
         widget->setVisible(!compact);
+}
 
+void Sensor::ShowLevelDpis(const FlashDataMap &image, const ImageLevels &levels)
+{
+    SensorDPI *dpi = ui->frameDpi;
     ReadDpiRanges(dpiMinText, dpiMaxText);
     dpi->SetSliderMaximum(dpiMaxText.toInt());
     dpi->SetSliderMinimum(dpiMinText.toInt());
 
-    for (int j = 0; j < shownLevels; ++j) {
+    for (int j = 0; j < levels.shown; ++j) {
         const int value = DecodeLevelDpi(image.dpiLevels[j].xCode, image.dpiLevels[j].rangeBits);
         dpi->SetLevelButtonText(j, QString::number(value));
-        if (j == current) {
+        if (j == levels.current) {
             PostMsg::GetInstance()->EmitSigAddSensor(value);
             dpi->SetSliderValue(value);
             dpi->SetDpiSpinValue(value);
@@ -332,18 +329,21 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     // A mouse may hold more active levels than its model offers in the box:
     // the strip shows them all, the box its last choice.
-    if (countValid) {
-        dpi->ShowLevelCount(count - 1);
-        dpi->SetLevelCountIndex(qMin(count, levels) - 1);
+    if (levels.countValid) {
+        dpi->ShowLevelCount(levels.count - 1);
+        dpi->SetLevelCountIndex(qMin(levels.count, levels.offered) - 1);
     } else {
-        dpi->SetLevelCountIndex(qMin(dpi->LevelCountIndex(), levels - 1));
+        dpi->SetLevelCountIndex(qMin(dpi->LevelCountIndex(), levels.offered - 1));
     }
-    if (currentValid) {
-        dpi->MoveMarkerToLevel(current + 1);
-        dpi->SelectLevelButton(current);
+    if (levels.currentValid) {
+        dpi->MoveMarkerToLevel(levels.current + 1);
+        dpi->SelectLevelButton(levels.current);
     }
+}
 
-    const int rateRange = RateRangeOf(device.deviceKind);
+void Sensor::ShowModelFeatures(quint8 kind)
+{
+    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(kind));
     if (rateRange >= 0)
         ui->frameRate->ShowRateRange(rateRange);
 
@@ -351,12 +351,6 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     ui->frame->setVisible(HasFeature(supportRipple));
     ui->frame_4->setVisible(HasFeature(supportFixLine));
     ui->frame_3->setVisible(HasFeature(supportMotionSync));
-
-    sliderBlocker.unblock();
-    sensorPageUpdating = false;
-    if (full)
-        sensorPageRefreshed = true;
-    PostMsg::GetInstance()->EmitSigtVis(0);
 }
 
 void Sensor::SlotFormReset()
@@ -390,7 +384,7 @@ void Sensor::SlotFormReset()
     PostMsg::GetInstance()->EmitSigAddSensor(shownDpi);
 
     const DeviceAllInfo device = SelectedDevice();
-    const int rateRange = RateRangeOf(device.deviceKind);
+    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(device.deviceKind));
     if (rateRange >= 0) {
         ui->frameRate->ShowRateRange(rateRange);
         ui->frameRate->SetRate(wiredRateIndex);
@@ -401,7 +395,7 @@ void Sensor::SlotFormReset()
         sensorModeIndex = 0;
     }
 
-    SetSensorModel(ModelValue(QStringLiteral("Sensor")));
+    SetSensorModel(ProductModel::Selected().Sensor());
     if (sensorModel == QLatin1String("3950"))
         ui->frameLOD->ShowLod07Item();
     else
@@ -437,14 +431,14 @@ void Sensor::SlotUpDataDPI(int level)
 
 void Sensor::SlotUpDataReportRate(int code)
 {
-    const int rateIndex = IndexOf(rateCodes, code);
+    const int rateIndex = ReportRates::IndexOfCode(code);
     if (rateIndex < 0)
         return;
     ui->frameRate->SetRate(rateIndex);
     if (!HasFeature(supportSensorModeSel) || IsWiredKind(SelectedDevice().deviceKind))
         return;
     // Not shielded: a changed index sends the mode to the mouse again.
-    if (IsFastRate(code))
+    if (ReportRates::IsFastCode(code))
         ShowCordedMode();
     else
         ShowImageSensorMode(DeviceImageCopy().sensorMode);
@@ -457,7 +451,7 @@ void Sensor::SlotHideModel(int flag)
         return;
     if (flag == 0 && !IsWiredKind(device.deviceKind))
         ShowImageSensorMode(DeviceImageCopy().sensorMode);
-    else if (flag == 1 && IsFastReceiver(device.deviceKind))
+    else if (flag == 1 && IsFastReceiverKind(device.deviceKind))
         ShowCordedMode();
 }
 

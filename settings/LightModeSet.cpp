@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int modeBoxVisibleItems = 5;
 constexpr char presetLetters[] = "ABCDEFGHIJKLMN";
 
 } // namespace
@@ -64,7 +63,7 @@ void LightModeSet::SetStyles()
     for (QSpinBox *box : {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox})
         box->setStyleSheet(LightPanelStyles::ColourBox());
     ApplyComboBoxStyle(ui->LightMod, QStringLiteral("ScreeInfo"));
-    ui->LightMod->setMaxVisibleItems(modeBoxVisibleItems);
+    ui->LightMod->setMaxVisibleItems(LightPanel::modeBoxVisibleItems);
     const QString slider =
         LightPanelStyles::Slider(Pictures::Url("ScreeInfo", "Slider.png"), SettingsDialogKit::sliderHandleMargin);
     ui->horizontalLight->setStyleSheet(slider);

@@ -9,7 +9,9 @@
 #include "shell/Match.h"
 #include "widgets/ModalRunner.h"
 #include "shell/MouseOffLine.h"
+#include "shell/NoticeReasons.h"
 #include "shell/TrayAvailability.h"
+#include "macro/MacroRecordingFlag.h"
 #include "settings/UpDateRepair.h"
 #include "settings/UpDateWarning.h"
 #include "widgets/DialogPlacement.h"
@@ -25,12 +27,11 @@
 #include "core/LanguageLoader.h"
 #include "core/LanguageText.h"
 #include "core/MacroIniStore.h"
-#include "core/NoticeReasons.h"
-#include "core/PageFlags.h"
 #include "core/Pictures.h"
 #include "core/ReceiverFirmwareCheck.h"
 #include "core/TimeSource.h"
 #include "core/UserRegistry.h"
+#include "core/TraceCategories.h"
 #include "settings/WiredModeText.h"
 
 #include <QAction>
@@ -60,8 +61,7 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain
     (void)LanguageLoader().LoadLanguageData();
     MigrateRegistryLanguage();
     // A hand-edited file may hold anything: outside 0..2 means English.
-    languageIndex = BoundedLanguageIndex(
-        MacroIniStore::GetInstance()->ReadValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt());
+    languageIndex = BoundedLanguageIndex(MacroIniStore::GetInstance()->LanguageIndex());
     picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
 
     deviceList = new DialogChange(this);
@@ -140,11 +140,10 @@ void DialogMain::MigrateRegistryLanguage()
         return;
     const int index = registry.ReadValue(key, value).toInt();
     // The registry keeps the language until Macro.ini has taken it.
-    if (index != 0
-        && !MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                                     QString::number(index)))
+    if (index != 0 && !MacroIniStore::GetInstance()->SetLanguageIndex(index))
         return;
-    registry.RemoveValue(key, value);
+    // Left behind, the same index is taken over again at the next start.
+    (void)registry.RemoveValue(key, value);
 }
 
 void DialogMain::SlotAllLanguage(int index)
@@ -181,7 +180,7 @@ void DialogMain::SlotChangeSize(int value)
         else
             MinimiseWithoutTray();
     } else if (value == 1 || value == 3) {
-        qDebug("close");
+        qCDebug(lcFrame, "close");
         StopHotPlugWatch();
         TimeSource::WaitProcessingEvents(shutdownWait);
         CloseDeviceLink();

@@ -2,10 +2,15 @@
 // from device images, the model switches and positioning, the reset, the
 // language pass, and each frame's write, offline and guard paths.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
+
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
 
 #include "advanced/Advanced.h"
 #include "advanced/AngleMove.h"
@@ -15,6 +20,7 @@
 #include "advanced/LongMode.h"
 #include "advanced/RotatableWidget.h"
 #include "advanced/StopCloseTime.h"
+#include "core/DeviceDataCallback.h"
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
@@ -65,10 +71,10 @@ T *Child(QWidget *parent, const char *name)
 
 void SelectModel(int driveIndex, bool wired)
 {
-    UpdateSelectedDevice([&](DeviceAllInfo &device) {
-        device.driveIndex = driveIndex;
-        device.wired = wired;
-    });
+    DeviceAllInfo device = SelectedDevice();
+    device.driveIndex = driveIndex;
+    device.wired = wired;
+    DeviceLinkState::Select(device);
 }
 
 FlashDataMap ImageWith(int offset, quint8 value)
@@ -115,14 +121,13 @@ private slots:
     {
         QVERIFY(page.Open());
         page.Build();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
         QVERIFY(page.Close());
-        acceptedAngleAdjust = 0;
     }
 
     // --- fill from the device link (blocking-queued, from the report thread)
@@ -183,7 +188,7 @@ private slots:
         page->show();
         DeviceLinkState::OffGuiThread([] { QVERIFY(PostMsg::GetInstance()->EmitSigForm()); });
         QCOMPARE(Frame("FrameLongMode")->isVisible(), afterForm);
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         DeviceLinkState::OffGuiThread([] { QVERIFY(PostMsg::GetInstance()->EmitSigLongRangeMode(true)); });
         QCOMPARE(Frame("FrameLongMode")->isVisible(), afterReport);
         QCOMPARE(LongRangeBox()->isChecked(), afterReport);
@@ -210,7 +215,7 @@ private slots:
         QFETCH(int, angleY);
         QFETCH(int, tipsX);
         SelectModel(longRange ? modelWithLongRangeOn : modelWithoutLongRange, false);
-        languageIndex = language;
+        LanguageState::Use(language);
         page->show();
         page->SlotForm();
         PostMsg::GetInstance()->EmitSigtVis(0);
@@ -253,7 +258,7 @@ private slots:
         page->SlotForm();
         QCOMPARE(Child<QLabel>(page.get(), "Error_3")->x(), 230);
         QSignalSpy passes(PostMsg::GetInstance(), &PostMsg::SigtVis);
-        languageIndex = 2;
+        LanguageState::Use(2);
         PostMsg::GetInstance()->EmitSigAllLanguage(2);
         QCOMPARE(passes.count(), 0);
         QCOMPARE(Child<QLabel>(page.get(), "Error_3")->x(), 220);
@@ -352,11 +357,11 @@ private slots:
     void longRangeBox()
     {
         SelectModel(modelWithLongRangeOn, false);
-        deviceWritesEnabled = false;
-        LongRangeBox()->setChecked(true);
-        QCOMPARE(LongRangeSends(), 0);
-
-        deviceWritesEnabled = true;
+        {
+            const ScopedFlag writesOff(deviceWritesEnabled, false);
+            LongRangeBox()->setChecked(true);
+            QCOMPARE(LongRangeSends(), 0);
+        }
         page->SlotLongRangeMode(false);
         QCOMPARE(LongRangeSends(), 1);
         QCOMPARE(SimCallLog::Argument(SimCallLog::Calls("UsbFinderC_SetLongRangeMode").first(), "on"), "0");
@@ -365,11 +370,47 @@ private slots:
 
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         QVERIFY(page.Mouse().SetMousePower(false));
-        sensorPageUpdating = true; // not consulted: the notice comes anyway
+        const ScopedFlag filling(sensorPageUpdating); // not consulted: the notice comes anyway
         QTest::mouseClick(LongRangeBox(), Qt::LeftButton);
         QVERIFY(!LongRangeBox()->isChecked());
         QCOMPARE(notices.count(), 1);
         QCOMPARE(LongRangeSends(), 1);
+    }
+
+    // Receiver A with long range on, then receiver B with it off, each
+    // opened as its card opens it and read whole through the device link:
+    // B's box shows off, and nothing is sent to B for it.
+    void longRangeBoxFollowsEachOpenedReceiver()
+    {
+        char error[256] = {};
+        QVERIFY2(HidSim_LoadWorld(R"({"receivers": [
+            {"id": "rxA", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25, "address": "0A0A0A", "longRange": true},
+            {"id": "rxB", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25, "address": "0B0B0B", "longRange": false}],
+            "mice": [{"id": "mouseA", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rxA"},
+                     {"id": "mouseB", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rxB"}]})",
+                                  error, sizeof error),
+                 error);
+        page->show();
+        const auto openAndRead = [](const char *receiver) {
+            const DeviceAllInfo device = DeviceLinkState::Record(receiver);
+            DeviceLinkState::Select(device);
+            DeviceLinkState::Open(device);
+            const QByteArray path = device.path.toLocal8Bit();
+            QVERIFY(UsbServerC_Start(path.constData(), path.constData(), DeviceDataCallback));
+            HidSim_ClearCalls();
+            UsbServer_ReadAllFlashData();
+            QVERIFY(DeviceLinkState::Settle());
+            UsbServer_Exit();
+        };
+
+        openAndRead("rxA");
+        QVERIFY(Frame("FrameLongMode")->isVisible());
+        QVERIFY(LongRangeBox()->isChecked());
+
+        openAndRead("rxB");
+        QVERIFY(Frame("FrameLongMode")->isVisible());
+        QVERIFY(!LongRangeBox()->isChecked());
+        QCOMPARE(LongRangeSends(), 0);
     }
 
     // --- angle
@@ -463,9 +504,9 @@ private slots:
         QFETCH(bool, sensorFilling);
         QFETCH(bool, buttonFilling);
         QFETCH(bool, writes);
-        deviceWritesEnabled = writesEnabled;
-        sensorPageUpdating = sensorFilling;
-        buttonPageUpdating = buttonFilling;
+        const ScopedFlag writesOpen(deviceWritesEnabled, writesEnabled);
+        const ScopedFlag sensorPageFilling(sensorPageUpdating, sensorFilling);
+        const ScopedFlag buttonPageFilling(buttonPageUpdating, buttonFilling);
         if (control == "sleep")
             Activate(SleepCombo(), 4);
         else if (control == "angle")
@@ -483,15 +524,16 @@ private slots:
     void sliderLayoutWritesLightingCodes()
     {
         StopCloseTimeB frame;
-        frame.SetItemText(0, QStringLiteral("10s"));
-        frame.SetItemText(5, QStringLiteral("15min"));
+        // The units come from the items the page's language pass gives.
+        for (int i = 0; i < sleepItemCount; ++i)
+            frame.SetItemText(i, LanguageText(performanceOptions, 0, QString::number(sleepCodes[i])));
         frame.SetSleepIndex(1);
         QCOMPARE(Updates(), 0);
-        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("30s"));
+        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("30 s"));
         frame.findChild<QSlider *>()->setValue(4);
         QCOMPARE(ImageByte(sleepOffset), quint8(30));
-        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("5min"));
-        lightPageUpdating = true;
+        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("5 min"));
+        const ScopedFlag filling(lightPageUpdating);
         frame.findChild<QSlider *>()->setValue(5);
         QCOMPARE(ImageByte(sleepOffset), quint8(30));
     }

@@ -3,6 +3,7 @@
 // configuration (also when its write fails), the import's refusals before
 // any notice, and the 4K receiver's indication mode.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "EventWait.h"
 #include "FileNameAnswerer.h"
@@ -10,6 +11,7 @@
 #include "NamedWidget.h"
 #include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
+#include "SaveFault.h"
 #include "SimCallLog.h"
 #include "TestBytes.h"
 
@@ -21,7 +23,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
-#include "core/PageFlags.h"
+#include "buttons/ImportNoticeFlag.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/UserFolderTree.h"
@@ -31,7 +33,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,7 +95,7 @@ private slots:
 
     void init()
     {
-        languageIndex = 0;
+        LanguageState::Reset();
         opened = std::make_unique<OpenedButtonPage>();
         QVERIFY(opened->Started());
         page = opened->Page();
@@ -104,7 +106,6 @@ private slots:
 
     void cleanup()
     {
-        Buttoninterface::SetExportBeforeCommitHook({});
         opened.reset();
     }
 
@@ -176,7 +177,7 @@ private slots:
             box->setCurrentIndex(5);
         }
         const int before = OpenedMouseScope::FlashByte(offset);
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         box->setCurrentIndex(index);
         QCOMPARE(Updates(), value < 0 ? 0 : 1);
         QCOMPARE(OpenedMouseScope::FlashByte(offset), value < 0 ? before : value);
@@ -199,7 +200,7 @@ private slots:
         QFETCH(int, offset);
         QFETCH(int, acceptedValue);
         auto *box = Find<QComboBox>(qPrintable(combo));
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         box->setCurrentIndex(3);
         QCOMPARE(OpenedMouseScope::FlashByte(offset), acceptedValue);
         QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
@@ -262,8 +263,8 @@ private slots:
         QCOMPARE(written, ExportedBytes("3950", image));
     }
 
-    // A write that fails after the file was opened leaves the earlier
-    // export as it was, and says nothing.
+    // A write that fails after the file was opened (a full disk) leaves the
+    // earlier export as it was, and the user is told.
     void failedExportKeepsTheEarlierFile()
     {
         const QString path = files->filePath("config.bin");
@@ -273,11 +274,13 @@ private slots:
         QCOMPARE(earlier.size(), 10496);
 
         ImageLock().Image().debounceTime = 29;
-        Buttoninterface::SetExportBeforeCommitHook([](QSaveFile &file) { file.cancelWriting(); });
+        const SaveFault fullDisk;
         ModalAnswerer notices;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
         Find("OutputData")->click();
         QCOMPARE(FileBytes(path), earlier);
-        QVERIFY(notices.Records().isEmpty());
+        QCOMPARE(notices.Dialogs(), QStringList{"FileNotice"});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
         QVERIFY(!page->ExportConfigFile(path, DeviceImageCopy()));
         QCOMPARE(QDir(files->path()).entryList(QDir::Files), QStringList{"config.bin"});
     }

@@ -1,7 +1,9 @@
 // The per-device image cache: its name, its file format, atomic
 // replacement, and the refusal of files that do not hold a whole image.
 
+#include "DeviceLinkState.h"
 #include "SandboxHome.h"
+#include "SaveFault.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTest>
 
 #include <cstring>
@@ -72,9 +73,7 @@ private slots:
 
     void cleanup()
     {
-        SetDeviceCacheBeforeCommitHook({});
-        SetDumpCacheName(QString());
-        SetSelectedCacheName(QString());
+        DeviceLinkState::Reset();
         home.reset();
     }
 
@@ -190,16 +189,12 @@ private slots:
     {
         const FlashDataMap earlier = Pattern(1);
         QVERIFY(WriteDeviceCache(name, earlier));
-        bool hookRan = false;
-        SetDeviceCacheBeforeCommitHook([&hookRan](QSaveFile &file) {
-            hookRan = true;
-            file.cancelWriting();
-        });
-
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
-        QVERIFY(!WriteDeviceCache(name, Pattern(2)));
-
-        QVERIFY(hookRan);
+        {
+            const SaveFault fullDisk;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            QVERIFY(!WriteDeviceCache(name, Pattern(2)));
+            QCOMPARE(fullDisk.Failed(), 1);
+        }
         FlashDataMap read;
         QVERIFY(ReadDeviceCache(name, &read));
         QCOMPARE(Bytes(read), Bytes(earlier));
@@ -211,18 +206,18 @@ private slots:
     // failed commit is no save, and another device's dump is not saved.
     void openedDeviceSaveReportsWhatReachedTheFile()
     {
-        SetSelectedCacheName(name);
-        SetDumpCacheName(name);
-        QVERIFY(SaveOpenedDeviceCache());
+        DeviceLinkState::UseCacheName(name);
+        QCOMPARE(SaveOpenedDeviceCache(), CacheSave::Saved);
 
-        SetDeviceCacheBeforeCommitHook([](QSaveFile &file) { file.cancelWriting(); });
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
-        QVERIFY(!SaveOpenedDeviceCache());
-        SetDeviceCacheBeforeCommitHook({});
+        {
+            const SaveFault fullDisk;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            QCOMPARE(SaveOpenedDeviceCache(), CacheSave::NotWritten);
+        }
 
-        SetDumpCacheName(QStringLiteral("Device_CID07_MID1A.bin"));
+        DeviceLinkState::UseCacheNames(name, QStringLiteral("Device_CID07_MID1A.bin"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
-        QVERIFY(!SaveOpenedDeviceCache());
+        QCOMPARE(SaveOpenedDeviceCache(), CacheSave::NothingToSave);
     }
 };
 

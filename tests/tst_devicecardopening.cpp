@@ -12,6 +12,7 @@
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 
@@ -152,9 +153,7 @@ private slots:
     {
         ProgramFolder::UseBuilt();
         time = std::make_unique<ManualTime>();
-        languageIndex = 0;
-        devicePageActive = 0;
-        pairingCandidate = DeviceAllInfo();
+        ProgramGlobalsScope::Reset();
     }
 
     void cleanup()
@@ -170,13 +169,9 @@ private slots:
         window.reset();
         StopUsbChanged();
         UsbServer_Exit();
-        cardDevices.clear();
-        scannedDevices.clear();
         time.reset();
         world.reset();
-        devicePageActive = 0;
-        deviceOnline = false;
-        SetSelectedDevice(DeviceAllInfo());
+        ProgramGlobalsScope::Reset();
         QVERIFY2(settled, "the handshake never ended");
         QVERIFY2(late.Dialogs().isEmpty(),
                  qPrintable("shown after the test's own answers: " + late.Dialogs().join(", ")));
@@ -304,7 +299,7 @@ private slots:
         // The registry value names the model as the product data spells it.
         const QString mid = entry.driveIndex == deviceListModelCount ? QString() : QString::number(entry.mid);
         if (!storedVersion.isEmpty())
-            UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer7" + mid, storedVersion);
+            QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer7" + mid, storedVersion));
         ScratchProgramFolder folder;
         if (mouseImage)
             QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0109, 210, 7, 25, "V25_MOUSE")));
@@ -337,7 +332,7 @@ private slots:
     {
         QVERIFY(Start(twinWorld));
         const int card = CardOf("rxSilent");
-        UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.07");
+        QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.07"));
         const DeviceAllInfo entry = cardDevices.at(card);
         QString candidate;
         int cardsDuringCheck = -1;

@@ -11,6 +11,7 @@
 #include "ModalAnswerer.h"
 #include "PictureProbe.h"
 #include "ProgramFolder.h"
+#include "SaveFault.h"
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
 #include "StyleSheetPicture.h"
@@ -35,12 +36,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -312,7 +313,7 @@ private slots:
         DeviceAllInfo mouse;
         mouse.online = true;
         mouse.firmwareVersion = "v1.07";
-        SetSelectedDevice(mouse);
+        const DeviceLinkState::ScopedSelection selected(mouse);
         PostMsg::GetInstance()->EmitSigSetver(0);
         PostMsg::GetInstance()->EmitSigLabelTextB("v1.03", QString());
         frame.Find<QToolButton>("FormSetting")->click();
@@ -324,7 +325,6 @@ private slots:
         QCOMPARE(mouseLabel->text(), QString("v1.07"));
         QVERIFY(receiver->isVisible() && mouseLabel->isVisible());
         QVERIFY(!receiver->geometry().intersects(mouseLabel->geometry()));
-        SetSelectedDevice(DeviceAllInfo());
     }
 
     void pageButtonsLockedWhileRecording_data()
@@ -355,11 +355,10 @@ private slots:
     void leavingSavesTheImageFirst()
     {
         const QByteArray path(SimWorldScope::Path(receiverId));
-        SetCurrentDevicePath(path);
+        DeviceLinkState::UsePath(path);
         QVERIFY(UsbServerC_Start(path.constData(), path.constData(), nullptr));
         const QString cache = DeviceCacheName(7, 25);
-        SetSelectedCacheName(cache);
-        SetDumpCacheName(cache);
+        DeviceLinkState::UseCacheName(cache);
         {
             ImageLock lock;
             lock.Image() = FlashDataMap();
@@ -368,7 +367,8 @@ private slots:
         }
         frame.Find<QToolButton>("SensorButton")->click();
         int callsWhenWritten = -1;
-        SetDeviceCacheBeforeCommitHook([&](QSaveFile &) { callsWhenWritten = HidSim_CallCount(); });
+        auto observer =
+            std::make_unique<SaveObserver>([&](const QString &) { callsWhenWritten = HidSim_CallCount(); });
         HidSim_ClearCalls();
         QVector<int> pages;
         QStringList order;
@@ -382,7 +382,7 @@ private slots:
         connect(hub, &PostMsg::SigSetMacroPage, &context, [&] { order << "SetMacroPage"; });
 
         frame.Find<QToolButton>("UpArrow")->click();
-        SetDeviceCacheBeforeCommitHook({});
+        observer.reset();
 
         const QList<HidSimCall> status = SimCallLog::Calls("UsbServer_SetPCDriverStatus");
         QCOMPARE(status.size(), 1);
@@ -415,8 +415,7 @@ private slots:
     void leavingAfterAnotherDevicesDumpSavesNothing()
     {
         QFETCH(bool, fromSummaryPage);
-        SetSelectedCacheName(DeviceCacheName(7, 25));
-        SetDumpCacheName(DeviceCacheName(7, 21));
+        DeviceLinkState::UseCacheNames(DeviceCacheName(7, 25), DeviceCacheName(7, 21));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
         if (fromSummaryPage)
             qobject_cast<PreVier *>(Stack()->widget(0))->on_UpArrow_clicked();
@@ -429,8 +428,7 @@ private slots:
     void closingSavesThenQuits()
     {
         const QString cache = DeviceCacheName(7, 25);
-        SetSelectedCacheName(cache);
-        SetDumpCacheName(cache);
+        DeviceLinkState::UseCacheName(cache);
         {
             ImageLock lock;
             lock->reportRate = 16;
@@ -469,8 +467,8 @@ private slots:
                 PostMsg::GetInstance()->EmitSigUpDataParam(0);
                 time.Advance(2000);
                 const bool stillWaiting = notice->isVisible();
-                sensorPageRefreshed = lightPageRefreshed = buttonPageRefreshed = true;
-                flashDataReceived = true;
+                DeviceLinkState::MarkPagesRefreshed(true, true, true);
+                DeviceLinkState::MarkDumpReceived();
                 time.Advance(10000);
                 return stillWaiting ? 0 : -1;
             }
@@ -479,7 +477,7 @@ private slots:
 
         PostMsg::GetInstance()->EmitSigUpDataParam(1);
         PostMsg::GetInstance()->EmitSigUpDataParam(0);
-        flashDataReceived = false;
+        DeviceLinkState::MarkDumpReceived(false);
 
         QCOMPARE(answerer.Records().size(), 2);
         QCOMPARE(answerer.Records().at(0).dialog, QString("UpDataParam"));

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
+#include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
 #include "ScratchProgramFolder.h"
 #include "core/DeviceGlobals.h"
@@ -94,9 +96,8 @@ class TestFirmwareImages : public QObject
 private slots:
     void init()
     {
-        upgradeImageList.Clear();
-        repairImageList.Clear();
-        SetSelectedDevice(DeviceAllInfo());
+        UpgradeState::Reset();
+        DeviceLinkState::Select(DeviceAllInfo());
     }
 
     void headerFields_data()
@@ -394,8 +395,8 @@ private slots:
         QVERIFY(folder.WriteBinFile("V25_RX4K.bin", FirmwareImageBytes::Make(0x0103, receiverType, 7, 25, "V25_RX4K")));
         QVERIFY(folder.WriteBinFile("V30_MOUSE.bin", FirmwareImageBytes::Make(0x0209, mouseType, 7, 30, "V30_MOUSE")));
         QVERIFY(folder.WriteBinFile("V30_RX.bin", FirmwareImageBytes::Make(0x0101, receiverType, 7, 30, "")));
-        SetSelectedDevice(DeviceOfModel(driveIndex));
-        modelCid = 0;
+        DeviceLinkState::Select(DeviceOfModel(driveIndex));
+        QCOMPARE(modelCid.load(), 0);
 
         QCOMPARE(CheckFirmwareUpdate(imageType, current, rateClass), answer);
         QCOMPARE(modelCid.load(), 7);
@@ -424,6 +425,28 @@ private slots:
         QFETCH(QString, key);
         QCOMPARE(RateClassOfKind(quint8(kind)), rateClass);
         QCOMPARE(ReceiverImageKey(rateClass), key);
+    }
+
+    void receiverImageWanted_data()
+    {
+        QTest::addColumn<int>("rateClass");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("1K unnamed") << 1 << "" << true;
+        QTest::newRow("1K named") << 1 << "V25_RX1K" << true;
+        QTest::newRow("2K unnamed") << 2 << "" << false;
+        QTest::newRow("4K unnamed") << 4 << "" << false;
+        QTest::newRow("8K named") << 8 << "V25_RX8K" << true;
+        QTest::newRow("no receiver") << 0 << "" << false;
+    }
+
+    // The 1K receiver's image is looked for even when the model names none.
+    void receiverImageWanted()
+    {
+        QFETCH(int, rateClass);
+        QFETCH(QString, name);
+        QFETCH(bool, wanted);
+        QCOMPARE(ReceiverImageWanted(rateClass, name), wanted);
     }
 };
 

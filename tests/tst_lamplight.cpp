@@ -1,12 +1,13 @@
 // The lighting page against the simulated mouse and its 4K receiver: the
-// fills from the device link and from the wait notice, the reset, when the
-// 4K receiver's panel shows, its mode coming back from the receiver, and the
-// DPI panel's texts.
+// fills from the device link and from the wait notice (the light bar's on
+// byte, refused sliders), the reset, when the 4K receiver's panel shows, its
+// mode coming back from the receiver, and the DPI panel's texts.
 
+#include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 
 #include "lighting/LampLight.h"
@@ -54,11 +55,11 @@ int Writes()
 
 void SelectDevice(int driveIndex, int kind, bool wired)
 {
-    UpdateSelectedDevice([&](DeviceAllInfo &device) {
-        device.driveIndex = driveIndex;
-        device.deviceKind = quint8(kind);
-        device.wired = wired;
-    });
+    DeviceAllInfo device = SelectedDevice();
+    device.driveIndex = driveIndex;
+    device.deviceKind = quint8(kind);
+    device.wired = wired;
+    DeviceLinkState::Select(device);
 }
 
 void EmitLightImage(const FlashDataMap &image)
@@ -73,8 +74,7 @@ class TestLampLight : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<LampLight> page;
+    DeviceFrameFixture<LampLight> page;
 
     template <typename T = QWidget>
     T *Named(const char *name) const
@@ -100,28 +100,17 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
-        languageIndex = 0;
-        SetSelectedDevice(DeviceLinkState::Record());
+        QVERIFY(page.Open());
+        DeviceLinkState::Select(DeviceLinkState::Record()); // online
         SelectDevice(modelWithIndication, Receiver4KKind, false);
-        SetSelectedDeviceOnline(true);
-        page = std::make_unique<LampLight>();
-        deviceWritesEnabled = true;
+        page.Build();
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
-        page.reset();
-        deviceWritesEnabled = false;
-        lightPageRefreshed = false;
-        SetDongleLightBarRecord(DongleLightBar{});
-        SetDongleIndicatorLedsRecord(DongleIndicatorLeds{});
-        SetDongleRgb(DongleRGB{});
-        acceptedIndicatorLeds = {0, 0, 0};
-        mouse.reset();
-        DeviceLinkState::Reset();
+        QVERIFY(page.Close());
     }
 
     // --- the page as built
@@ -155,7 +144,7 @@ private slots:
             updatingDuringFill = lightPageUpdating;
             refreshedDuringFill = lightPageRefreshed;
         });
-        lightPageRefreshed = true;
+        const ScopedFlag refreshedBefore(lightPageRefreshed);
         FlashDataMap image = DeviceImageCopy();
         image.dpiLedOn = 1;
         image.dpiLedMode = 2;
@@ -193,6 +182,52 @@ private slots:
         QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDongleRGBBarMode").size(), 1);
         QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDongleIndicatorLed").size(), 1);
         QCOMPARE(Writes(), 0);
+    }
+
+    // The receiver's light bar with its on byte clear shows the off mode,
+    // whatever mode byte it keeps.
+    void receiverLightBarOnByte_data()
+    {
+        QTest::addColumn<int>("on");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("on") << 1 << 3;
+        QTest::newRow("off") << 0 << 0;
+    }
+
+    void receiverLightBarOnByte()
+    {
+        QFETCH(int, on);
+        QFETCH(int, shown);
+        QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 0, 3)); // mode
+        QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 6, on));
+        QVERIFY(HidSim_WaitIdle(5000));
+        page->SlotFormResetLight();
+        HidSim_ClearCalls();
+
+        EmitLightImage(DeviceImageCopy());
+
+        QCOMPARE(In<QComboBox>("FrameReceiveLight", "LightMod_2")->currentIndex(), shown);
+        QCOMPARE(receiverLightLastMode, shown);
+        QCOMPARE(Writes(), 0);
+    }
+
+    // A DPI-light slider the mouse refused stays disabled through the DPI
+    // block's own report; only the next full image enables it again.
+    void refusedDpiSliderWaitsForAFullImage()
+    {
+        EmitLightImage(DeviceImageCopy());
+        QSlider *brightness = In<QSlider>("frameEffect", "LightH");
+        QVERIFY(brightness->isEnabled());
+        QVERIFY(page.Mouse().SetMousePower(false));
+        brightness->setValue(brightness->value() == 10 ? 9 : 10);
+        QVERIFY(!brightness->isEnabled());
+
+        QVERIFY(page.Mouse().SetMousePower(true));
+        DeviceLinkState::OffGuiThread([] { QVERIFY(PostMsg::GetInstance()->EmitSigUpDataDPILed(DeviceImageCopy())); });
+        QVERIFY(!brightness->isEnabled());
+
+        EmitLightImage(DeviceImageCopy());
+        QVERIFY(brightness->isEnabled());
     }
 
     void dpiLightFromImage_data()
@@ -318,7 +353,7 @@ private slots:
 
     void offlineDeviceGetsTheQuietChoice()
     {
-        SetSelectedDeviceOnline(false);
+        DeviceLinkState::MarkSelectedOnline(false);
         EmitLightImage(DeviceImageCopy());
         QVERIFY(Choice("ReUntil_2")->isChecked());
         QVERIFY(!Choice("ReUntil")->isChecked());
@@ -497,9 +532,10 @@ private slots:
         QCOMPARE(OpenedMouseScope::FlashByte(0x08), code);
 
         HidSim_ClearCalls();
-        lightPageUpdating = true;
-        page->on_StopCloseTime_activated(1);
-        lightPageUpdating = false;
+        {
+            const ScopedFlag filling(lightPageUpdating);
+            page->on_StopCloseTime_activated(1);
+        }
         QCOMPARE(Writes(), 0);
     }
 };

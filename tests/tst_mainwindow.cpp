@@ -5,12 +5,14 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "CoreGlobalsScope.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
 #include "FocusedKey.h"
+#include "ScopedFlag.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
@@ -24,8 +26,8 @@
 #include "core/DevicePageHotPlug.h"
 #include "core/LanguageText.h"
 #include "core/MacroIniStore.h"
-#include "core/NoticeReasons.h"
-#include "core/PageFlags.h"
+#include "shell/NoticeReasons.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PairingState.h"
 #include "core/PostMsg.h"
 #include "core/UserRegistry.h"
@@ -114,7 +116,7 @@ private:
         selected.cid = 7;
         selected.mid = 25;
         selected.driveIndex = 1;
-        SetSelectedDevice(selected);
+        DeviceLinkState::Select(selected);
     }
 
     void Build()
@@ -176,7 +178,6 @@ private slots:
     {
         ProgramFolder::UseBuilt();
         QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
-        macroRecordingActive = false;
         // The tray's own tests; those without a tray say so.
         TrayAvailability::Override(true);
     }
@@ -221,7 +222,7 @@ private slots:
         WriteStoredLanguage(stored);
         Registry &userRegistry = UserRegistry::Instance();
         if (registry.isValid())
-            userRegistry.WriteValue(Registry::programKey, Registry::languageIndexValue, registry);
+            QVERIFY(userRegistry.WriteValue(Registry::programKey, Registry::languageIndexValue, registry));
         QSignalSpy sameA(PostMsg::GetInstance(), &PostMsg::SigLanguageSameA);
         QSignalSpy sameB(PostMsg::GetInstance(), &PostMsg::SigLanguageSameB);
 
@@ -373,7 +374,7 @@ private slots:
         QCOMPARE(SimCallLog::Argument(registrations.first(), "callback"), CallbackText(DevicePageUsbChanged));
 
         window->DeviceFrame()->findChild<QToolButton *>("SensorButton")->click();
-        devicePageActive = 1;
+        DeviceLinkState::MarkDevicePageOpen();
         HidSim_ClearCalls();
         QStringList order;
         QObject context;
@@ -382,7 +383,7 @@ private slots:
         connect(hub, &PostMsg::SigMainPageChange, &context, [&] {
             order << QString("MainPageChange, page active %1").arg(devicePageActive.load());
         });
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
 
         hub->EmitSigChangeMainDialog(0);
 
@@ -580,8 +581,8 @@ private slots:
         Build();
         window->move(100, 50);
         window->show();
-        waitingForMouse = false;
-        workerRestartRequested = false;
+        const ScopedFlag notWaiting(waitingForMouse, false);
+        const ScopedFlag noRestart(workerRestartRequested, false);
         QPoint placedAt;
         QSize noticeSize;
         bool askedToLook = false;
@@ -601,8 +602,6 @@ private slots:
         QVERIFY(askedToLook);
         const QPoint corner = window->mapToGlobal(QPoint(0, 0));
         QCOMPARE(placedAt, corner + QPoint((1020 - noticeSize.width()) / 2, (700 - noticeSize.height()) / 2 - 20));
-        waitingForMouse = false;
-        workerRestartRequested = false;
     }
 
     void keys_data()
@@ -628,13 +627,12 @@ private slots:
         QFETCH(bool, recording);
         QFETCH(int, enterSignals);
         ShowWithTheReceiver(onFrame);
-        macroRecordingActive = recording;
         QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
         ModalAnswerer answerer;
-
-        KeyPress(key);
-
-        macroRecordingActive = false;
+        {
+            const ScopedFlag recordingFlag(macroRecordingActive, recording);
+            KeyPress(key);
+        }
         QCOMPARE(enter.count(), enterSignals);
         QVERIFY(window->isVisible());
         QVERIFY(answerer.Records().isEmpty());
@@ -669,7 +667,7 @@ private slots:
         ShowAsAtStart();
         QCOMPARE(cardDevices.size(), 1);
         QVERIFY(!cardDevices.first().wired);
-        UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.00");
+        QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.00"));
         ScratchProgramFolder folder;
         if (mouseImage)
             QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0102, 210, 7, 25, "V25_MOUSE")));
@@ -724,11 +722,11 @@ private slots:
         SelectTheReceiver();
         if (onFrame) {
             PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
-            devicePageActive = 1;
+            DeviceLinkState::MarkDevicePageOpen();
         }
         ShowAsAtStart();
         if (!storedVersion.isEmpty())
-            UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", storedVersion);
+            QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", storedVersion));
         ScratchProgramFolder folder;
         if (images) {
             QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0102, 210, 7, 25, "V25_MOUSE")));
@@ -743,7 +741,7 @@ private slots:
         HidSim_ClearCalls();
 
         KeyPress(Qt::Key_Space);
-        devicePageActive = 0;
+        DeviceLinkState::MarkDevicePageOpen(false);
 
         QCOMPARE(answerer.Records().size(), 1);
         QCOMPARE(answerer.Records().first().dialog, QString("Match"));
@@ -774,9 +772,10 @@ private slots:
         QCOMPARE(cardDevices.size(), 1);
         DeviceAllInfo card = cardDevices.first();
         card.wired = wired;
-        cardDevices.clear();
+        QList<DeviceAllInfo> shown;
         for (int i = 0; i < cards; ++i)
-            cardDevices << card;
+            shown << card;
+        DeviceListState::ShowCards(shown);
         ModalAnswerer answerer;
         HidSim_ClearCalls();
 

@@ -5,9 +5,12 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "CoreGlobalsScope.h"
+#include "DeviceLinkState.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
 
@@ -16,7 +19,7 @@
 #include "core/DeviceImageCache.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
-#include "core/NoticeReasons.h"
+#include "shell/NoticeReasons.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/ProgramTimer.h"
@@ -46,13 +49,6 @@ FlashDataMap ImageOf(const QByteArray &bytes)
     FlashDataMap image;
     std::memcpy(static_cast<void *>(&image), bytes.constData(), qMin(size_t(bytes.size()), sizeof image));
     return image;
-}
-
-void SetAcknowledgements(bool sensor, bool light, bool button)
-{
-    sensorPageRefreshed = sensor;
-    lightPageRefreshed = light;
-    buttonPageRefreshed = button;
 }
 
 bool AllAcknowledged()
@@ -178,7 +174,7 @@ private slots:
     void initTestCase()
     {
         ProgramFolder::UseBuiltWithLanguages();
-        languageIndex = 0;
+        LanguageState::Reset();
         const int model = ProductModels::ModelIndexOf(7, 25);
         QVERIFY(model >= 0);
         DeviceAllInfo selected;
@@ -186,7 +182,7 @@ private slots:
         selected.mid = 25;
         selected.driveIndex = model;
         selected.path = QString::fromLatin1(SimWorldScope::Path(receiverId));
-        SetSelectedDevice(selected);
+        DeviceLinkState::Select(selected);
         const QString group = ProductModels::GroupName(model);
         modelSensor = ConfigIniStore::GetInstance()->ReadValue(group, "Sensor");
         modelLevels = ConfigIniStore::GetInstance()->ReadValue(group, "DPIMaxGrade").toInt();
@@ -200,29 +196,28 @@ private slots:
         UserFolderTree::Create();
         time = std::make_unique<ManualTime>();
         const QByteArray path(SimWorldScope::Path(receiverId));
-        SetCurrentDevicePath(path);
+        DeviceLinkState::UsePath(path);
         QVERIFY(UsbServerC_Start(path.constData(), path.constData(), nullptr));
         {
             ImageLock lock;
             lock.Image() = ImageOf(SimWorldScope::ParsedFlash(mouseId));
         }
         const QString cache = DeviceCacheName(7, 25);
-        SetSelectedCacheName(cache);
-        SetDumpCacheName(cache);
-        SetAcknowledgements(false, false, false);
-        flashDataReceived = true;
-        deviceOnline = true;
-        importResult = 0;
+        DeviceLinkState::UseCacheName(cache);
+        DeviceLinkState::MarkPagesRefreshed(false, false, false);
+        DeviceLinkState::MarkDumpReceived();
+        DeviceLinkState::MarkOnline();
+        FrameNoticeState::Reset();
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
         UsbServer_Exit();
-        SetCurrentDevicePath(QByteArray());
-        SetAcknowledgements(false, false, false);
-        flashDataReceived = false;
-        deviceOnline = false;
+        DeviceLinkState::UsePath(QByteArray());
+        DeviceLinkState::MarkPagesRefreshed(false, false, false);
+        DeviceLinkState::MarkDumpReceived(false);
+        DeviceLinkState::MarkOnline(false);
         time.reset();
         world.reset();
     }
@@ -238,9 +233,9 @@ private slots:
     void formAndTexts()
     {
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         UpDataParam notice;
-        languageIndex = 0;
+        LanguageState::Use(0);
         QCOMPARE(notice.size(), QSize(300, 140));
         auto *label = notice.findChild<QLabel *>("label");
         QVERIFY(label);
@@ -285,12 +280,12 @@ private slots:
         UpDataParam notice;
         notice.resetWait = reset;
         if (acknowledgedAfter == 0)
-            SetAcknowledgements(true, true, true);
+            DeviceLinkState::MarkPagesRefreshed(true, true, true);
         else if (acknowledgedAfter == -2)
-            SetAcknowledgements(true, false, true);
+            DeviceLinkState::MarkPagesRefreshed(true, false, true);
         else if (acknowledgedAfter > 0)
             ProgramTimer::SingleShot(timerDelay + acknowledgedAfter, &notice,
-                                     [] { SetAcknowledgements(true, true, true); });
+                                     [] { DeviceLinkState::MarkPagesRefreshed(true, true, true); });
 
         qint64 closedAt = -1;
         connect(&notice, &QDialog::finished, this, [&closedAt] { closedAt = TimeSource::NowMs(); });
@@ -320,7 +315,7 @@ private slots:
     {
         UpDataParam notice;
         notice.resetWait = true;
-        SetAcknowledgements(true, true, true);
+        DeviceLinkState::MarkPagesRefreshed(true, true, true);
         ModalAnswerer answerer(AdvanceInsideNotice());
         RunNotice(notice);
         QVERIFY(AllAcknowledged());
@@ -346,7 +341,7 @@ private slots:
         if (cached)
             QVERIFY(WriteDeviceCache(SelectedCacheName(), cachedImage));
         const QByteArray imageBefore = Bytes(DeviceImageCopy());
-        flashDataReceived = false;
+        DeviceLinkState::MarkDumpReceived(false);
 
         UpDataParam notice;
         RefreshLog refreshes;
@@ -394,9 +389,9 @@ private slots:
         if (hadCache)
             QVERIFY(WriteDeviceCache(SelectedCacheName(), old));
         if (dumpFromOtherDevice)
-            SetDumpCacheName(DeviceCacheName(7, 21));
-        deviceOnline = online;
-        SetAcknowledgements(acknowledged, acknowledged, acknowledged);
+            DeviceLinkState::UseCacheNames(SelectedCacheName(), DeviceCacheName(7, 21));
+        DeviceLinkState::MarkOnline(online);
+        DeviceLinkState::MarkPagesRefreshed(acknowledged, acknowledged, acknowledged);
         {
             ImageLock lock;
             lock->reportRate = 64;
@@ -471,6 +466,7 @@ private slots:
         FlashDataMap image = ImageOf(SimWorldScope::ParsedFlash(mouseId));
         image.reportRate = image.reportRate == 1 ? 2 : 1;
         image.dpiLevelCount = 2;
+        image.currentDpiLevel = 1;
         const QByteArray good = Bytes(image);
         const QByteArray tag = Padded("Revoz");
         const QByteArray sensor = Padded(modelSensor.toUtf8());
@@ -507,6 +503,20 @@ private slots:
             << ExportFile(tag, Padded(modelSensor.toLower().toUtf8() + "x"), good) << 0 << 2;
         QTest::newRow("more levels than the model has") << ExportFile(tag, sensor, Bytes(tooMany)) << 0 << 2;
         QTest::newRow("no level at all") << ExportFile(tag, sensor, Bytes(none)) << 0 << 2;
+        // Damage a real export can carry: bytes the program reads holding
+        // values it never gives (each field's rules: tst_configexportfile).
+        FlashDataMap fastClick = image;
+        fastClick.fastClickFlags = 0xFF;
+        QTest::newRow("fast-click byte 0xFF") << ExportFile(tag, sensor, Bytes(fastClick)) << 0 << 1;
+        FlashDataMap macro = image;
+        macro.buttonBindings[3] = ButtonBinding{6, 3, 1};
+        MacroRecord &record = macro.macroRecords[3];
+        record.nameLength = 4;
+        std::memcpy(record.name, "Fire", 4);
+        record.eventCount = 2;
+        record.events[0] = MacroEvent{0, 1, 0x04, 50};
+        record.events[1] = MacroEvent{1, 0x41, 0x04, 0};
+        QTest::newRow("macro event of no kind") << ExportFile(tag, sensor, Bytes(macro)) << 0 << 1;
         QTest::newRow("the mouse refuses the image") << whole << 1 << 1;
     }
 
@@ -546,21 +556,29 @@ private slots:
     }
 
     // The mouse switched off or its receiver unplugged while the import
-    // waits to send: the user is told the import failed, and neither the
-    // image, the mouse nor the cache file changes.
+    // waits to send: the user is told the device went away, as the offline
+    // notice tells it, not that the file was wrong (also when the device
+    // list has meanwhile dropped the selection, as its hot-plug callback
+    // does when nothing is left), and neither the image, the mouse nor the
+    // cache file changes.
     void importMeetsAGoneMouse_data()
     {
         QTest::addColumn<bool>("unplugReceiver");
-        QTest::newRow("mouse switched off") << false;
-        QTest::newRow("receiver unplugged") << true;
+        QTest::addColumn<bool>("selectionDropped");
+        QTest::newRow("mouse switched off") << false << false;
+        QTest::newRow("receiver unplugged") << true << false;
+        QTest::newRow("receiver unplugged, the device list heard it") << true << true;
     }
 
     void importMeetsAGoneMouse()
     {
         QFETCH(bool, unplugReceiver);
+        QFETCH(bool, selectionDropped);
+        const DeviceAllInfo selected = SelectedDevice();
         FlashDataMap imported = DeviceImageCopy();
         imported.reportRate = imported.reportRate == 1 ? 2 : 1;
         imported.dpiLevelCount = 2;
+        imported.currentDpiLevel = 1;
         QVERIFY(WriteDeviceCache(SelectedCacheName(), DeviceImageCopy()));
         QByteArray cacheBefore;
         {
@@ -577,19 +595,25 @@ private slots:
         notice.importPath = WriteFile(
             dir, ExportFile(Padded("Revoz"), Padded(modelSensor.toUtf8()), Bytes(imported)));
         RefreshLog refreshes;
+        OfflineLog offline;
         bool faulted = false;
         ModalAnswerer answerer([&](QDialog *dialog) {
             if (dialog->objectName() == QLatin1String("UpDataParam")) {
                 faulted = unplugReceiver ? HidSim_SetPlugged(receiverId, false) : HidSim_SetMousePower(mouseId, false);
                 faulted = HidSim_WaitIdle(5000) && faulted;
+                if (selectionDropped)
+                    DeviceLinkState::Select(DeviceAllInfo());
             }
             return AdvanceInsideNotice()(dialog);
         });
         RunNotice(notice);
+        DeviceLinkState::Select(selected);
 
         QVERIFY(faulted);
-        QCOMPARE(answerer.Dialogs(), QStringList({"InportFail", "UpDataParam"}));
-        QCOMPARE(importResult.load(), 1);
+        QCOMPARE(answerer.Dialogs(), QStringList({"UpDataParam"}));
+        QCOMPARE(offline.reports.size(), 1);
+        QCOMPARE(offline.reports.first().first, 0);
+        QCOMPARE(importResult.load(), 0);
         QVERIFY(!notice.importPending);
         QCOMPARE(Bytes(DeviceImageCopy()), imageBefore);
         QCOMPARE(SimWorldScope::Flash(mouseId), flashBefore);

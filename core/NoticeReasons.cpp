@@ -1,4 +1,0 @@
-#include "core/NoticeReasons.h"
-
-std::atomic<int> offlineReason{0};
-std::atomic<int> importResult{0};

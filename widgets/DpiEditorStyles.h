@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The style sheets both DPI editor layouts give their title, DPI sliders and
+// DPI spin boxes, from the theme colours of Config.ini; the lighting page's
+// DPI-indicator sliders take the slider's too.
+namespace DpiEditorStyles {
+
+QString Title();
+QString Slider();
+QString SpinBox();
+
+// Rows the level-count box shows before it scrolls.
+constexpr int levelCountBoxVisibleItems = 5;
+
+} // namespace DpiEditorStyles
