@@ -239,7 +239,7 @@ private slots:
 
         CheckLists(window->DeviceList());
 
-        SetSelectedDevice(DeviceLinkState::Record());
+        DeviceLinkState::Select(DeviceLinkState::Record());
         PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
         Dialog *frame = window->DeviceFrame();
         auto *pages = FindNamed<QStackedWidget>(frame, "stackedWidgetDialog");
