@@ -20,7 +20,9 @@ class Worker : public QThread
 
 public:
     // Sets the device path to the placeholder, starts the reload clock and
-    // the 1300 ms online check (onlineCheckTimer), connects the hub and
+    // the 1300 ms online check (onlineCheckTimer: it waits for a mouse found
+    // offline, and asks an opened mouse that answers whether it still does),
+    // connects the hub and
     // registers itself as the handshake's starter. parent is not passed on:
     // nothing deletes the Worker while the program runs.
     explicit Worker(QObject *parent = nullptr);
@@ -53,6 +55,8 @@ protected:
 
 private:
     void OpenDevice(const QByteArray &path);
+    // Asks an opened mouse that answered whether it still does.
+    void WatchAnsweringMouse();
 
     // The path the library answers offline for, until the device page finds
     // the real one.
