@@ -237,9 +237,15 @@ void Buttoninterface::SelectRow(int row)
     if (RefusedAsLastLeftClick(entry.button))
         return;
     ui->scrollArea_11->verticalScrollBar()->setStyleSheet(ScrollBarStyle(entry.scrollBarWidth));
+    ShowFunctionOfRow(row);
+}
+
+void Buttoninterface::ShowFunctionOfRow(int row)
+{
+    const int button = selectorRows[row].button;
     // A button the opened model has no record of shows no function.
-    const bool known = entry.button < buttonKinds.size() && entry.button < buttonValues.size();
-    ShowFunction(row, known ? buttonKinds.at(entry.button) : -1, known ? buttonValues.at(entry.button) : 0);
+    const bool known = button < buttonKinds.size() && button < buttonValues.size();
+    ShowFunction(row, known ? buttonKinds.at(button) : -1, known ? buttonValues.at(button) : 0);
 }
 
 void Buttoninterface::ShowFunction(int row, int kind, int value)
@@ -278,6 +284,18 @@ void Buttoninterface::ShowFunction(int row, int kind, int value)
         view.choice->setChecked(true);
     view.secondList->setSliderPosition(listRowHeight * view.secondRow);
     ui->scrollArea_4->verticalScrollBar()->setSliderPosition(listRowHeight * view.functionRow);
+}
+
+void Buttoninterface::ShowSelectedFunction()
+{
+    if (ui->stackedWidget->currentWidget() != ui->page_2)
+        return;
+    for (int row = 0; row < int(std::size(selectorRows)); ++row) {
+        if (Selector(selectorRows[row].button)->isChecked()) {
+            ShowFunctionOfRow(row);
+            return;
+        }
+    }
 }
 
 void Buttoninterface::CheckMacroButtons(const QString &selectorText)
