@@ -8,6 +8,8 @@
 #include "ui_Buttoninterface.h"
 
 #include <QButtonGroup>
+#include <QLayout>
+#include <QScrollArea>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -104,6 +106,24 @@ struct FunctionView
 };
 
 using Form = Ui::Buttoninterface;
+
+// Opens a list at a scroll position, moved up to the top of the item under
+// it: the first row the list shows is never cut.
+void ScrollListTo(QScrollArea *list, int position)
+{
+    QScrollBar *bar = list->verticalScrollBar();
+    QWidget *content = list->widget();
+    // Laid out now: a list just shown has not been yet.
+    if (content->layout())
+        content->layout()->activate();
+    const int wanted = qBound(bar->minimum(), position, bar->maximum());
+    int top = 0;
+    for (const QWidget *item : content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (item->isVisibleTo(content) && item->y() <= wanted)
+            top = qMax(top, item->y());
+    }
+    bar->setSliderPosition(top);
+}
 
 // A kind whose function button and row do not depend on the value.
 struct FixedFunction
@@ -283,7 +303,7 @@ void Buttoninterface::ShowFunction(int row, int kind, int value)
     if (view.choice)
         view.choice->setChecked(true);
     view.secondList->setSliderPosition(listRowHeight * view.secondRow);
-    ui->scrollArea_4->verticalScrollBar()->setSliderPosition(listRowHeight * view.functionRow);
+    ScrollListTo(ui->scrollArea_4, listRowHeight * view.functionRow);
 }
 
 void Buttoninterface::ShowSelectedFunction()
