@@ -28,8 +28,8 @@ template <class T>
 using XcbReply = std::unique_ptr<T, XcbFree>;
 
 // A top-level window of the application that a window manager reparented,
-// and the windows between it and the root (its frame first from the top:
-// the outermost last).
+// and the windows between it and the root, its parent first and the frame
+// the root holds last.
 struct FollowedWindow
 {
     QPointer<QWindow> window;

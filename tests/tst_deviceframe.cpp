@@ -331,9 +331,9 @@ private slots:
 
         QVERIFY(HidSim_SetMousePower("mouse25", true));
         time.Advance(1300);
-        QCOMPARE(ProbePicture(Shot(), "label_4", "OnLineWifi.png"), QString());
         QVERIFY(QTest::qWaitFor([this] { return frame.Find<QLabel>("label_2")->text() == "85%"; }, eventWaitLimitMs));
         QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(ProbePicture(Shot(), "label_4", "OnLineWifi.png"), QString());
         QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
     }
 

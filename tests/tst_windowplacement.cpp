@@ -10,6 +10,7 @@
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "EventWait.h"
+#include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
@@ -104,11 +105,12 @@ QString CentredFailure(const QString &name, QWidget *dialog, const QWidget *anch
                             + offset;
     return shown.topLeft() == expected
                ? QString()
-               : name + QStringLiteral(": at %1, expected at (%2, %3) over %4")
+               : name + QStringLiteral(" (%5): at %1, expected at (%2, %3) over %4")
                             .arg(Text(shown))
                             .arg(expected.x())
                             .arg(expected.y())
-                            .arg(Text(on));
+                            .arg(Text(on))
+                            .arg(dialog->objectName());
 }
 
 } // namespace
@@ -121,6 +123,9 @@ class TestWindowPlacement : public QObject
 
 private:
     DeviceFrameWorld world;
+    // The device link's own timers stand still: the notices opened here
+    // start no handshake behind the test's back.
+    std::unique_ptr<ManualTime> time;
     std::unique_ptr<DialogMain> window;
     std::unique_ptr<WindowManager> manager;
     std::unique_ptr<ScriptedFrame> scripted;
@@ -170,6 +175,7 @@ private slots:
     void init()
     {
         QVERIFY(world.Open(DeviceFrameWorld::Link::MouseOpened));
+        time = std::make_unique<ManualTime>();
         failures.clear();
     }
 
@@ -177,6 +183,7 @@ private slots:
     {
         QVERIFY(DeviceLinkState::Settle());
         window.reset();
+        time.reset();
         scripted.reset();
         StopUsbChanged();
         QVERIFY(world.Close());
