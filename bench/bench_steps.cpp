@@ -108,22 +108,39 @@ int main(int argc, char *argv[])
     const Summary bareSwitch = Summarise(Pooled(bareTimes, QStringLiteral("switch")));
     PrintRow(QStringLiteral("event to paint, bare Qt window: button release to its other page painted"), bareSwitch,
              QStringLiteral("ms"));
-    const auto timeRow = [&](const QString &prefix, const QString &what, double bound) {
-        const Summary step = Summarise(Pooled(times, prefix));
+    // pausesMs: the waits the device link asks of the step, which it shows
+    // once more without them.
+    const auto timeRow = [&](const QString &prefix, const QString &what, double bound, double pausesMs = 0) {
+        QVector<double> samples = Pooled(times, prefix);
+        const Summary step = Summarise(samples);
         PrintRow(QStringLiteral("event to paint: %1").arg(what), step, QStringLiteral("ms"),
                  QStringLiteral("< %1 ms").arg(bound), step.median < bound);
+        if (pausesMs == 0)
+            return;
+        for (double &sample : samples)
+            sample -= pausesMs;
+        const Summary own = Summarise(samples);
+        PrintRow(QStringLiteral("event to paint: %1, less the link's %2 ms of pauses").arg(what).arg(pausesMs), own,
+                 QStringLiteral("ms"), QStringLiteral("< %1 ms").arg(bound), own.median < bound);
     };
     timeRow(QStringLiteral("page-first:"), QStringLiteral("page button release to page painted, first visit"), 50);
     timeRow(QStringLiteral("page-later:"), QStringLiteral("page button release to page painted, later visits"), 50);
-    timeRow(QStringLiteral("leave"), QStringLiteral("up arrow release to device list painted"), 50);
+    // Leaving waits 100 ms for the device while events run, and the main
+    // window 100 ms after closing the link; an opening pauses 150 ms between
+    // showing the frame and the handshake, whose start shows the notice.
+    timeRow(QStringLiteral("leave"), QStringLiteral("up arrow release to device list painted"), 50, 200);
     timeRow(QStringLiteral("open-first:frame"), QStringLiteral("card release to device frame painted, first opening"),
             100);
     timeRow(QStringLiteral("open-first:wait-notice"),
-            QStringLiteral("card release to wait notice painted, first opening"), 100);
-    timeRow(QStringLiteral("open-later:frame"), QStringLiteral("card release to device frame painted, later opening"),
+            QStringLiteral("card release to wait notice painted, first opening"), 100, 150);
+    timeRow(QStringLiteral("open-after-rest:frame"),
+            QStringLiteral("card release to device frame painted, after 10 s on the list"), 100);
+    timeRow(QStringLiteral("open-after-rest:wait-notice"),
+            QStringLiteral("card release to wait notice painted, after 10 s on the list"), 100, 150);
+    timeRow(QStringLiteral("open-soon:frame"), QStringLiteral("card release to device frame painted, 1 s after leaving"),
             100);
-    timeRow(QStringLiteral("open-later:wait-notice"),
-            QStringLiteral("card release to wait notice painted, later opening"), 100);
+    timeRow(QStringLiteral("open-soon:wait-notice"),
+            QStringLiteral("card release to wait notice painted, 1 s after leaving"), 100, 150);
 
     // Where the memory goes, step by step (medians, MB): for a profile.
     for (auto step = memory.cbegin(); step != memory.cend(); ++step)

@@ -4,6 +4,7 @@
 #include "widgets/DialogPlacement.h"
 #include "widgets/FactoryReset.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/WidgetFonts.h"
 #include "shell/Match.h"
 #include "shell/PreVier.h"
 #include "shell/UpDataParam.h"
@@ -18,14 +19,17 @@
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "core/TimeSource.h"
+#include "core/Worker.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
+#include "platform/MemoryRelease.h"
 #include "sensor/Sensor.h"
 #include "settings/FormSetting.h"
 
 #include <QButtonGroup>
 #include <QDebug>
 #include <QKeyEvent>
+#include <QPixmapCache>
 
 namespace {
 constexpr int leaveDeviceWait = 100;
@@ -60,9 +64,10 @@ QString BatteryChunkStyle(const char *colour)
 }
 } // namespace
 
-Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
+Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialog)
 {
     ui->setupUi(this);
+    pageFont = font();
     picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
 
     // A factory reset, on the button or the settings page, waits with the
@@ -85,15 +90,15 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
         Match::Open(MatchOpener::SettingsPage, page, DeviceDataCallback);
     });
     preVier = new PreVier(this);
-    advancedPage = new Advanced(this);
-    buttonPage = new Buttoninterface(this);
-    lightPage = new LampLight(this);
-    macroPage = new Macro(this);
-    sensorPage = new Sensor(this);
-    settingsPage = new FormSetting(this);
-    for (QWidget *page : std::initializer_list<QWidget *>{preVier, buttonPage, sensorPage, macroPage, lightPage,
-                                                          advancedPage, settingsPage})
-        ui->stackedWidgetDialog->addWidget(page);
+    ui->stackedWidgetDialog->addWidget(preVier);
+    if (pages == Pages::All) {
+        AddPages(this);
+    } else {
+        keepingForPages = {ConnectHub(&PostMsg::SigMouseIndex, this, &Dialog::KeepMouseIndexForPages),
+                           ConnectHub(&PostMsg::SigSetver, this, &Dialog::KeepVersionModeForPages),
+                           ConnectHub(&PostMsg::SigLabelTextB, this, &Dialog::KeepReceiverVersionForPages),
+                           ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Dialog::KeepSelectedDeviceForPages)};
+    }
 
     waitNotice = new UpDataParam(nullptr);
     qDebug("Start");
@@ -140,8 +145,67 @@ Dialog::~Dialog()
     delete waitNotice;
 }
 
+void Dialog::AddPages(QWidget *parent)
+{
+    advancedPage = new Advanced(parent);
+    buttonPage = new Buttoninterface(parent);
+    lightPage = new LampLight(parent);
+    macroPage = new Macro(parent);
+    sensorPage = new Sensor(parent);
+    settingsPage = new FormSetting(parent);
+    for (QWidget *page : std::initializer_list<QWidget *>{buttonPage, sensorPage, macroPage, lightPage, advancedPage,
+                                                          settingsPage})
+        ui->stackedWidgetDialog->addWidget(page);
+}
+
+void Dialog::BuildPages(int language, double fontFactor)
+{
+    if (PagesBuilt())
+        return;
+    for (const QMetaObject::Connection &keeping : qAsConst(keepingForPages))
+        disconnect(keeping);
+    keepingForPages.clear();
+    QWidget fontHolder;
+    fontHolder.setFont(pageFont);
+    AddPages(&fontHolder);
+    TakeLanguage(language);
+    if (fontFactor != 0) {
+        for (QWidget *page : std::initializer_list<QWidget *>{buttonPage, sensorPage, macroPage, lightPage,
+                                                              advancedPage, settingsPage})
+            ScaleWidgetFonts(page, fontFactor);
+    }
+    const QVector<std::function<void()>> kept = std::move(keptForPages);
+    keptForPages.clear();
+    for (const std::function<void()> &delivery : kept)
+        delivery();
+}
+
+void Dialog::KeepMouseIndexForPages(int index)
+{
+    keptForPages.append([this, index] { buttonPage->SlotMouseIndex(index); });
+}
+
+void Dialog::KeepVersionModeForPages(int mode)
+{
+    keptForPages.append([this, mode] { settingsPage->SetVer(mode); });
+}
+
+void Dialog::KeepReceiverVersionForPages(const QString &version, const QString &update)
+{
+    keptForPages.append([this, version, update] { settingsPage->SlotLabelTextB(version, update); });
+}
+
+void Dialog::KeepSelectedDeviceForPages(const DeviceAllInfo &device)
+{
+    // The opening reads the selection at once; the button page's Worker is
+    // not built yet.
+    Worker::SelectDevice(device);
+}
+
 void Dialog::TakeLanguage(int index)
 {
+    if (!PagesBuilt())
+        return;
     buttonPage->SlotAllLanguage(index);
     settingsPage->SlotLanguageSameB(index);
 }
@@ -150,8 +214,7 @@ void Dialog::SetStyles()
 {
     ui->label_2->setStyleSheet(QStringLiteral("#label_2{color: ") + ThemeColors::Style(QStringLiteral("LabelColor"))
                                + QStringLiteral(";}"));
-    ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ") + Pictures::Url("Dialog", "BackGround2.png")
-                               + QStringLiteral(";}"));
+    ShowBackground(Pictures::Url("Dialog", "BackGround2.png"));
     // The header, the left column and the page area lie on the background
     // without panel edges of their own.
     for (QFrame *panel : {ui->frame, ui->frame_3, ui->frame_4})
@@ -253,14 +316,25 @@ void Dialog::on_MouseC_clicked() {}
 
 void Dialog::on_stackedWidgetDialog_currentChanged(int index)
 {
-    if (index == SummaryPage) {
-        ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ")
-                                   + Pictures::Url("Dialog", "BackGround2.png") + QStringLiteral(";}"));
+    ShowBackground(index == SummaryPage ? Pictures::Url("Dialog", "BackGround2.png")
+                                        : Pictures::Url("Dialog", "BackGround.png"));
+    if (index != SummaryPage)
+        ui->UpArrow->show();
+}
+
+void Dialog::ShowBackground(const QString &pictureUrl)
+{
+    const QString styleSheet = QStringLiteral("#frame_2{border-image: ") + pictureUrl + QStringLiteral(";}");
+    const QString shown = ui->frame_2->styleSheet();
+    if (shown == styleSheet)
         return;
+    ui->frame_2->setStyleSheet(styleSheet);
+    // The background left is no longer drawn, but Qt's picture cache would
+    // keep it decoded (2.7 MB); pictures in use stay with their widgets.
+    if (!shown.isEmpty()) {
+        QPixmapCache::clear();
+        ReturnFreedMemory();
     }
-    ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ") + Pictures::Url("Dialog", "BackGround.png")
-                               + QStringLiteral(";}"));
-    ui->UpArrow->show();
 }
 
 void Dialog::on_UpArrow_clicked()

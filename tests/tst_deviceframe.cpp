@@ -13,6 +13,8 @@
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
+#include "EventSeen.h"
+#include "NamedWidget.h"
 #include "StyleSheetPicture.h"
 
 #include "advanced/Advanced.h"
@@ -195,6 +197,63 @@ private slots:
         QTest::mouseClick(frame.Find<QToolButton>("PreButton"), Qt::LeftButton);
         QCOMPARE(Stack()->currentIndex(), 0);
         QCOMPARE(StyleSheetPicture(frame.Find("frame_2")), QString("BackGround2.png"));
+    }
+
+    // Switching pages changes the frame's background, never the pages' look:
+    // restyling every page took most of a switch's time.
+    void pageSwitchRestylesNoPage()
+    {
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QStringList restyled;
+        EventSeen styleChanges(QEvent::StyleChange, [&](QObject *object) {
+            auto *widget = qobject_cast<QWidget *>(object);
+            if (widget && Stack()->isAncestorOf(widget))
+                restyled << widget->objectName();
+        });
+
+        for (const char *button : {"SensorButton", "MacroButton", "PreButton"})
+            QTest::mouseClick(frame.Find<QToolButton>(button), Qt::LeftButton);
+
+        QCOMPARE(Stack()->currentIndex(), 0);
+        QVERIFY2(restyled.isEmpty(), qPrintable(QString::number(restyled.size()) + " restyled, as " + restyled.value(0)));
+    }
+
+    // A frame built with its summary page alone, as the main window builds
+    // it, gets its other pages later. What the hub told them meanwhile
+    // reaches them in its order, and the device chosen is taken at once, for
+    // the opening reads it before the pages are there.
+    void pagesBuiltLaterGetWhatTheyWereTold()
+    {
+        frame.Remove();
+        frame.Build(nullptr, Dialog::Pages::SummaryFirst);
+        QCOMPARE(Stack()->count(), 1);
+        QVERIFY(!frame->PagesBuilt());
+        QVERIFY(!workerThread.load());
+        PostMsg *hub = PostMsg::GetInstance();
+        const DeviceAllInfo device = DeviceLinkState::Record();
+        hub->EmitSigMouseIndex(1);
+        hub->EmitSigSelectMouseInfo(device);
+        QCOMPARE(SelectedDevice().path, device.path);
+        hub->EmitSigSetver(6);
+        hub->EmitSigLabelTextB("v1.03", "true");
+
+        frame->BuildPages(0, 0);
+
+        QVERIFY(frame->PagesBuilt());
+        QCOMPARE(Stack()->count(), 7);
+        QVERIFY(qobject_cast<Buttoninterface *>(Stack()->widget(1)));
+        QVERIFY(qobject_cast<FormSetting *>(Stack()->widget(6)));
+        QCOMPARE(Stack()->currentIndex(), 0);
+        QVERIFY(workerThread.load());
+        QCOMPARE(StyleSheetPicture(FindNamed<QWidget>(Stack()->widget(1), "widget")), QString("mouse1.png"));
+        QCOMPARE(FindNamed<QLabel>(Stack()->widget(6), "label_5")->text(), QString("v1.03"));
+        QCOMPARE(frame.Find<QLabel>("DongleValue")->text(), QString("v1.03"));
+        QCOMPARE(SelectedDevice().path, device.path);
+
+        // Told once more, now built, they take it as ever.
+        hub->EmitSigMouseIndex(0);
+        QCOMPARE(StyleSheetPicture(FindNamed<QWidget>(Stack()->widget(1), "widget")), QString("mouse0.png"));
     }
 
     // The device data callback reports the battery from its own thread; the
