@@ -90,15 +90,22 @@ Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialo
         Match::Open(MatchOpener::SettingsPage, page, DeviceDataCallback);
     });
     preVier = new PreVier(this);
-    ui->stackedWidgetDialog->addWidget(preVier);
     if (pages == Pages::All) {
-        AddPages(this);
+        // In the order in which the pages join the hub.
+        advancedPage = new Advanced(this);
+        buttonPage = new Buttoninterface(this);
+        lightPage = new LampLight(this);
+        macroPage = new Macro(this);
+        sensorPage = new Sensor(this);
+        settingsPage = new FormSetting(this);
     } else {
+        // It joins the hub before the others: it takes none of the device
+        // data they share, so nothing reaches them in another order.
+        settingsPage = new FormSetting(this);
         keepingForPages = {ConnectHub(&PostMsg::SigMouseIndex, this, &Dialog::KeepMouseIndexForPages),
-                           ConnectHub(&PostMsg::SigSetver, this, &Dialog::KeepVersionModeForPages),
-                           ConnectHub(&PostMsg::SigLabelTextB, this, &Dialog::KeepReceiverVersionForPages),
-                           ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Dialog::KeepSelectedDeviceForPages)};
+                           ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Dialog::SelectDeviceForWorker)};
     }
+    PlacePages();
 
     waitNotice = new UpDataParam(nullptr);
     qDebug("Start");
@@ -145,17 +152,17 @@ Dialog::~Dialog()
     delete waitNotice;
 }
 
-void Dialog::AddPages(QWidget *parent)
+void Dialog::PlacePages()
 {
-    advancedPage = new Advanced(parent);
-    buttonPage = new Buttoninterface(parent);
-    lightPage = new LampLight(parent);
-    macroPage = new Macro(parent);
-    sensorPage = new Sensor(parent);
-    settingsPage = new FormSetting(parent);
-    for (QWidget *page : std::initializer_list<QWidget *>{buttonPage, sensorPage, macroPage, lightPage, advancedPage,
-                                                          settingsPage})
-        ui->stackedWidgetDialog->addWidget(page);
+    int index = 0;
+    for (QWidget *page : std::initializer_list<QWidget *>{preVier, buttonPage, sensorPage, macroPage, lightPage,
+                                                          advancedPage, settingsPage}) {
+        if (!page)
+            continue;
+        if (ui->stackedWidgetDialog->indexOf(page) < 0)
+            ui->stackedWidgetDialog->insertWidget(index, page);
+        ++index;
+    }
 }
 
 void Dialog::BuildPages(int language, double fontFactor)
@@ -167,46 +174,38 @@ void Dialog::BuildPages(int language, double fontFactor)
     keepingForPages.clear();
     QWidget fontHolder;
     fontHolder.setFont(pageFont);
-    AddPages(&fontHolder);
-    TakeLanguage(language);
+    advancedPage = new Advanced(&fontHolder);
+    buttonPage = new Buttoninterface(&fontHolder);
+    lightPage = new LampLight(&fontHolder);
+    macroPage = new Macro(&fontHolder);
+    sensorPage = new Sensor(&fontHolder);
+    PlacePages();
+    buttonPage->SlotAllLanguage(language);
     if (fontFactor != 0) {
         for (QWidget *page : std::initializer_list<QWidget *>{buttonPage, sensorPage, macroPage, lightPage,
-                                                              advancedPage, settingsPage})
+                                                              advancedPage})
             ScaleWidgetFonts(page, fontFactor);
     }
-    const QVector<std::function<void()>> kept = std::move(keptForPages);
-    keptForPages.clear();
-    for (const std::function<void()> &delivery : kept)
-        delivery();
+    for (int index : qAsConst(keptMouseIndexes))
+        buttonPage->SlotMouseIndex(index);
+    keptMouseIndexes.clear();
 }
 
 void Dialog::KeepMouseIndexForPages(int index)
 {
-    keptForPages.append([this, index] { buttonPage->SlotMouseIndex(index); });
+    keptMouseIndexes.append(index);
 }
 
-void Dialog::KeepVersionModeForPages(int mode)
+void Dialog::SelectDeviceForWorker(const DeviceAllInfo &device)
 {
-    keptForPages.append([this, mode] { settingsPage->SetVer(mode); });
-}
-
-void Dialog::KeepReceiverVersionForPages(const QString &version, const QString &update)
-{
-    keptForPages.append([this, version, update] { settingsPage->SlotLabelTextB(version, update); });
-}
-
-void Dialog::KeepSelectedDeviceForPages(const DeviceAllInfo &device)
-{
-    // The opening reads the selection at once; the button page's Worker is
-    // not built yet.
+    // The opening reads the selection at once.
     Worker::SelectDevice(device);
 }
 
 void Dialog::TakeLanguage(int index)
 {
-    if (!PagesBuilt())
-        return;
-    buttonPage->SlotAllLanguage(index);
+    if (buttonPage)
+        buttonPage->SlotAllLanguage(index);
     settingsPage->SlotLanguageSameB(index);
 }
 

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVector>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class Advanced;
@@ -24,19 +23,22 @@ class Dialog;
 }
 
 // The frame of an opened device: page 1 of the main window's stack. Builds
-// every device page once, with itself or (the main window's way) the summary
-// page first and the others once the frame has been shown, and switches
-// between them with its page buttons; its header shows battery, charge and
-// connection of a mouse that answers, and the offline state otherwise. It
-// opens the wait notice when a handshake starts, locks the page buttons while
-// a macro is recorded and saves the device's image when the device is left
-// or the program closed.
+// every device page once, all with itself or (the main window's way) those an
+// opening reaches first with itself and the others once the frame has been
+// shown, and switches between them with its page buttons; its header shows
+// battery, charge and connection of a mouse that answers, and the offline
+// state otherwise. It opens the wait notice when a handshake starts, locks
+// the page buttons while a macro is recorded and saves the device's image
+// when the device is left or the program closed.
 class Dialog : public QWidget
 {
     Q_OBJECT
 
 public:
-    enum class Pages { All, SummaryFirst };
+    // RestLater: the summary page and the settings page, which the first
+    // signals of an opening reach and which show the versions it brings; the
+    // other pages (the button page with the Worker) follow with BuildPages.
+    enum class Pages { All, RestLater };
 
     explicit Dialog(QWidget *parent = nullptr, Pages pages = Pages::All);
     ~Dialog() override;
@@ -46,13 +48,13 @@ public:
     // for a frame built after the language was sent; before its fonts are
     // scaled (the button page scales its own fonts from its second call on).
     void TakeLanguage(int index);
-    bool PagesBuilt() const { return settingsPage != nullptr; }
-    // Builds the pages a frame made with its summary page alone lacks, so
-    // that they look and act as pages built with the frame: each under the
-    // font the frame was built under, with the language (TakeLanguage), then
-    // put in its place and its fonts scaled by fontFactor (0: not scaled, as
-    // ScaleWidgetFonts). They then receive what the hub told them meanwhile,
-    // in its order. Nothing when they are built.
+    bool PagesBuilt() const { return buttonPage != nullptr; }
+    // Builds the pages a frame made with RestLater lacks, so that they look
+    // and act as pages built with the frame: each under the font the frame
+    // was built under, with the language, then put in its place and its
+    // fonts scaled by fontFactor (0: not scaled, as ScaleWidgetFonts). The
+    // button page then gets the model's pictures the hub named meanwhile.
+    // Nothing when they are built.
     void BuildPages(int language, double fontFactor);
 
 public slots:
@@ -81,12 +83,10 @@ private slots:
     void on_PreButton_clicked();
     void on_stackedWidgetDialog_currentChanged(int index);
     void on_Advanced_clicked();
-    // What the hub tells the pages (and the button page's Worker) of a frame
-    // whose pages are not built yet, kept for them (BuildPages).
+    // What the hub tells, while the other pages are not built, the button
+    // page and its Worker.
     void KeepMouseIndexForPages(int index);
-    void KeepVersionModeForPages(int mode);
-    void KeepReceiverVersionForPages(const QString &version, const QString &update);
-    void KeepSelectedDeviceForPages(const DeviceAllInfo &device);
+    void SelectDeviceForWorker(const DeviceAllInfo &device);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -96,9 +96,8 @@ private:
     void SetStyles();
     // The frame's background picture, as url(...) text.
     void ShowBackground(const QString &pictureUrl);
-    // The six pages after the summary, built with parent and put in their
-    // places in the stack.
-    void AddPages(QWidget *parent);
+    // Puts the pages built and not yet in the stack in their places.
+    void PlacePages();
 
     std::unique_ptr<Ui::Dialog> ui;
     QButtonGroup *unusedGroup;
@@ -115,5 +114,5 @@ private:
     // The font the frame was built under, for pages built later.
     QFont pageFont;
     QVector<QMetaObject::Connection> keepingForPages;
-    QVector<std::function<void()>> keptForPages;
+    QVector<int> keptMouseIndexes;
 };

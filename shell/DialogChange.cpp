@@ -278,7 +278,7 @@ void DialogChange::slotButtonClicked()
     const int index = card->objectName().mid(3).toInt(&isNumber);
     if (!isNumber)
         return;
-    emit DeviceFrameNeeded(Dialog::Pages::SummaryFirst);
+    emit DeviceFrameNeeded(Dialog::Pages::RestLater);
     OpenDeviceOfCard(this, index);
 }
 

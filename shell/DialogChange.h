@@ -32,9 +32,9 @@ public:
     void ShowRepairOffer(bool shown) override;
 
 signals:
-    // Before a road whose hub signals reach the device frame: the repair of a
-    // failed upgrade (every page), opening a card's device (the summary page;
-    // the frame keeps what the others are told until it builds them).
+    // Before a road whose hub signals reach the device frame's pages: the
+    // repair of a failed upgrade (every page), opening a card's device (the
+    // pages its signals reach before the frame shows).
     void DeviceFrameNeeded(Dialog::Pages pages);
 
 public slots:

@@ -109,7 +109,9 @@ Dialog *DialogMain::DeviceFrame(Dialog::Pages pages)
         // window.
         QWidget fontHolder;
         fontHolder.setFont(unscaledFont);
-        deviceFrame = new Dialog(fontFactor != 0 ? &fontHolder : this, Dialog::Pages::SummaryFirst);
+        deviceFrame = new Dialog(fontFactor != 0 ? &fontHolder : this, Dialog::Pages::RestLater);
+        // Before the fonts are scaled, as at the window's own start.
+        deviceFrame->TakeLanguage(languageIndex);
         if (fontFactor != 0)
             ScaleWidgetFonts(deviceFrame, fontFactor);
         ui->stackedWidgetMain->addWidget(deviceFrame);
@@ -192,7 +194,7 @@ void DialogMain::SlotChangeMainDialog(int page)
         frameReleaseTimer->start();
     } else if (page == FramePage) {
         frameReleaseTimer->stop();
-        Dialog *frame = DeviceFrame(Dialog::Pages::SummaryFirst);
+        Dialog *frame = DeviceFrame(Dialog::Pages::RestLater);
         ui->stackedWidgetMain->setCurrentWidget(frame);
         // Shown now: a card's opening pauses the event loop right after this.
         repaint();

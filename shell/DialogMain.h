@@ -40,8 +40,8 @@ public:
 
     DialogChange *DeviceList() const { return deviceList; }
     // The device frame, built now when it is not yet: with all its pages, or
-    // with the summary page alone when the others may wait until the frame
-    // is shown (Dialog::BuildPages).
+    // with those an opening reaches first when the others may wait until the
+    // frame is shown (Dialog::Pages::RestLater).
     Dialog *DeviceFrame(Dialog::Pages pages = Dialog::Pages::All);
     bool DeviceFrameBuilt() const { return deviceFrame != nullptr; }
     // Scales the fonts of the window as drawn for 96 DPI (see WidgetFonts.h),

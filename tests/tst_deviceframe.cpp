@@ -23,6 +23,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/ImageLock.h"
+#include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "core/ThemeColors.h"
 #include "lighting/LampLight.h"
@@ -219,15 +220,16 @@ private slots:
         QVERIFY2(restyled.isEmpty(), qPrintable(QString::number(restyled.size()) + " restyled, as " + restyled.value(0)));
     }
 
-    // A frame built with its summary page alone, as the main window builds
-    // it, gets its other pages later. What the hub told them meanwhile
-    // reaches them in its order, and the device chosen is taken at once, for
-    // the opening reads it before the pages are there.
-    void pagesBuiltLaterGetWhatTheyWereTold()
+    // A frame built with the pages an opening's first signals reach, as the
+    // main window builds it, gets the others later: in their places, in the
+    // language then current, with the model's pictures the hub named
+    // meanwhile, taking the hub's signals as pages built with it. The device
+    // chosen meanwhile is selected at once, for the opening reads it.
+    void pagesBuiltLaterJoinInTheirPlaces()
     {
         frame.Remove();
-        frame.Build(nullptr, Dialog::Pages::SummaryFirst);
-        QCOMPARE(Stack()->count(), 1);
+        frame.Build(nullptr, Dialog::Pages::RestLater);
+        QCOMPARE(Stack()->count(), 2);
         QVERIFY(!frame->PagesBuilt());
         QVERIFY(!workerThread.load());
         PostMsg *hub = PostMsg::GetInstance();
@@ -235,25 +237,35 @@ private slots:
         hub->EmitSigMouseIndex(1);
         hub->EmitSigSelectMouseInfo(device);
         QCOMPARE(SelectedDevice().path, device.path);
-        hub->EmitSigSetver(6);
-        hub->EmitSigLabelTextB("v1.03", "true");
+        const int russian = 2;
+        languageIndex = russian;
 
-        frame->BuildPages(0, 0);
+        frame->BuildPages(russian, 0);
 
+        languageIndex = 0;
         QVERIFY(frame->PagesBuilt());
         QCOMPARE(Stack()->count(), 7);
+        QVERIFY(qobject_cast<PreVier *>(Stack()->widget(0)));
         QVERIFY(qobject_cast<Buttoninterface *>(Stack()->widget(1)));
+        QVERIFY(qobject_cast<Sensor *>(Stack()->widget(2)));
+        QVERIFY(qobject_cast<Macro *>(Stack()->widget(3)));
+        QVERIFY(qobject_cast<LampLight *>(Stack()->widget(4)));
+        QVERIFY(qobject_cast<Advanced *>(Stack()->widget(5)));
         QVERIFY(qobject_cast<FormSetting *>(Stack()->widget(6)));
         QCOMPARE(Stack()->currentIndex(), 0);
         QVERIFY(workerThread.load());
-        QCOMPARE(StyleSheetPicture(FindNamed<QWidget>(Stack()->widget(1), "widget")), QString("mouse1.png"));
-        QCOMPARE(FindNamed<QLabel>(Stack()->widget(6), "label_5")->text(), QString("v1.03"));
-        QCOMPARE(frame.Find<QLabel>("DongleValue")->text(), QString("v1.03"));
         QCOMPARE(SelectedDevice().path, device.path);
+        QWidget *buttonPage = Stack()->widget(1);
+        QCOMPARE(StyleSheetPicture(FindNamed<QWidget>(buttonPage, "widget")), QString("mouse1.png"));
+        QCOMPARE(FindNamed<QToolButton>(buttonPage, "ImportData")->text(), LanguageText(keyTexts, russian, "Import"));
+        const auto sensorMode = [this] { return FindNamed<QLabel>(Stack()->widget(2), "label_11")->text(); };
+        QVERIFY(!LanguageText(sensorTexts, russian, "SensorMode").isEmpty());
+        QCOMPARE(sensorMode(), LanguageText(sensorTexts, russian, "SensorMode"));
 
-        // Told once more, now built, they take it as ever.
+        hub->EmitSigAllLanguage(0);
         hub->EmitSigMouseIndex(0);
-        QCOMPARE(StyleSheetPicture(FindNamed<QWidget>(Stack()->widget(1), "widget")), QString("mouse0.png"));
+        QCOMPARE(sensorMode(), LanguageText(sensorTexts, 0, "SensorMode"));
+        QCOMPARE(StyleSheetPicture(FindNamed<QWidget>(buttonPage, "widget")), QString("mouse0.png"));
     }
 
     // The device data callback reports the battery from its own thread; the

@@ -316,7 +316,7 @@ private slots:
         QVERIFY(OpenFromTheCard());
         QVERIFY(shownBeforeThePause);
         QCOMPARE(pagesBuiltAtPaint.first(), false);
-        Dialog *frame = window->DeviceFrame(Dialog::Pages::SummaryFirst);
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
         QVERIFY(frame->PagesBuilt());
         QCOMPARE(Pages()->widget(1), static_cast<QWidget *>(frame));
         QVERIFY(workerThread.load());
@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(cardDevices.size(), 1);
 
         QVERIFY(OpenFromTheCard());
-        QVERIFY(window->DeviceFrame(Dialog::Pages::SummaryFirst)->PagesBuilt());
+        QVERIFY(window->DeviceFrame(Dialog::Pages::RestLater)->PagesBuilt());
         QCOMPARE(SelectedDevice().path, QString::fromLatin1(SimWorldScope::Path(receiverId)));
         QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
     }
