@@ -9,7 +9,6 @@
 #include "advanced/KFPS20.h"
 #include "advanced/LongMode.h"
 #include "advanced/StopCloseTime.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
@@ -22,12 +21,11 @@
 
 namespace {
 
-constexpr int noLongRange = -1;
 // The sleep time a mouse without device data shows: one minute.
 constexpr int resetSleepIndex = 2;
 constexpr int frameTop = 160;
 constexpr int secondFrameTop = 263;
-constexpr int tipsY = 6;
+constexpr int frameTipsY = 6;
 
 // Per language (0 English, 1 Chinese, 2 Russian).
 constexpr QPoint sleepTipsAt[] = {{225, 53}, {165, 53}, {225, 53}};
@@ -77,6 +75,7 @@ Advanced::Advanced(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::A
     ConnectHub(&PostMsg::SigForm, this, &Advanced::SlotForm);
     ConnectHub(&PostMsg::SigFormB, this, &Advanced::SlotFormB);
     ConnectHub(&PostMsg::SigLongRangeMode, this, &Advanced::SlotLongRangeMode);
+    ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Advanced::SlotSelectMouseInfo);
     ConnectHub(&PostMsg::Sig20KOpen, this, &Advanced::Slot20KOpen);
     ConnectHub(&PostMsg::SigtVis, this, &Advanced::SetPos);
 
@@ -157,16 +156,9 @@ void Advanced::FillFrames(const FlashDataMap &image)
     PostMsg::GetInstance()->EmitSigtVis(0);
 }
 
-QString Advanced::LongRangeDefault()
-{
-    const QString entry = ConfigIniStore::GetInstance()->ReadListItem(
-        ProductModels::GroupName(SelectedDevice().driveIndex), QStringLiteral("Adveanced"), 0);
-    return entry.isEmpty() ? QString::number(noLongRange) : entry;
-}
-
 void Advanced::SlotForm()
 {
-    longRangeFrameShown = LongRangeDefault() != QString::number(noLongRange);
+    longRangeFrameShown = ProductModel::Selected().HasLongRange();
     if (SelectedDevice().wired)
         longRangeFrameShown = false;
     ui->FrameLongMode->setVisible(longRangeFrameShown);
@@ -180,12 +172,19 @@ void Advanced::SlotFormB()
 
 void Advanced::SlotLongRangeMode(bool on)
 {
-    if (LongRangeDefault() != QString::number(noLongRange)) {
+    if (ProductModel::Selected().HasLongRange()) {
         ui->FrameLongMode->show();
         ui->FrameLongMode->SetChecked(on);
         longRangeFrameShown = true;
     }
     PostMsg::GetInstance()->EmitSigtVis(0);
+}
+
+void Advanced::SlotSelectMouseInfo(const DeviceAllInfo &)
+{
+    // The read finds long range off without a report: a box left checked
+    // by the receiver before would stay so.
+    ui->FrameLongMode->ShowOff();
 }
 
 void Advanced::Slot20KOpen(bool on)
@@ -208,7 +207,7 @@ void Advanced::SetPos(int)
     }
     ui->FrameFPS->hide();
     ui->FrameAngle->hide();
-    ui->FrameAngle->MoveTipsIcon(placedAngleTipsX[longRangeFrameShown ? 1 : 0][language], tipsY);
+    ui->FrameAngle->MoveTipsIcon(placedAngleTipsX[longRangeFrameShown ? 1 : 0][language], frameTipsY);
 }
 
 void Advanced::SlotFormReset()
@@ -228,8 +227,8 @@ void Advanced::SlotAllLanguage(int index)
 {
     const int language = BoundedLanguageIndex(index);
     ui->Error->move(sleepTipsAt[language]);
-    ui->FrameFPS->MoveTipsIcon(kfpsTipsX[language], tipsY);
-    ui->FrameAngle->MoveTipsIcon(angleTipsX[language], tipsY);
+    ui->FrameFPS->MoveTipsIcon(kfpsTipsX[language], frameTipsY);
+    ui->FrameAngle->MoveTipsIcon(angleTipsX[language], frameTipsY);
     ui->Error_4->move(sensitivityTipsAt[language]);
 
     const auto text = [index](const char *key) {

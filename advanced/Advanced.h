@@ -6,6 +6,8 @@
 
 #include "core/FlashDataMap.h"
 
+struct DeviceAllInfo;
+
 namespace Ui {
 class Advanced;
 }
@@ -33,6 +35,9 @@ public slots:
     void SlotForm();
     void SlotFormB();
     void SlotLongRangeMode(bool on);
+    // Another device opened: its receiver's long-range mode is unknown until
+    // its full read, which reports it when on; the box shows it off till then.
+    void SlotSelectMouseInfo(const DeviceAllInfo &device);
     void Slot20KOpen(bool on);
     // Arranges the page's feature frames; the frame sends 0 on each opening.
     void SetPos(int position);
@@ -51,9 +56,6 @@ private slots:
 private:
     void ApplyStyles();
     void FillFrames(const FlashDataMap &image);
-    // Entry 0 of the opened model's Adveanced list; "-1" (no long-range
-    // mode) when the list has no entry.
-    static QString LongRangeDefault();
     void ShowMode(bool checked, int page);
 
     std::unique_ptr<Ui::Advanced> ui;

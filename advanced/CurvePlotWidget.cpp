@@ -7,6 +7,8 @@
 
 #include <random>
 
+#include "core/TraceCategories.h"
+
 QString plotAxisTitleX;
 QString plotAxisTitleY;
 
@@ -87,7 +89,7 @@ int CurvePlotWidget::PointInReach(const QPointF &pixel, double reach) const
     const QPointF data = PixelToData(pixel);
     for (int i = 0; i < points.size(); ++i) {
         const double distance = QLineF(data, points[i]).length();
-        qDebug() << "a1" << distance;
+        qCDebug(lcPages) << "a1" << distance;
         if (distance < reach)
             return i;
     }

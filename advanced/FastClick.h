@@ -4,16 +4,13 @@
 
 #include <memory>
 
+#include "core/FlashDataMap.h"
+
 namespace Ui {
 class FastClick;
 }
 
 class QButtonGroup;
-
-// Bits of FlashDataMap::fastClickFlags: set = press trigger, clear = bottom
-// trigger. The right button's bit is read and written alike.
-constexpr unsigned char leftFastClickBit = 0x01;
-constexpr unsigned char rightFastClickBit = 0x02;
 
 // Where the left and the right button click in their travel: press or
 // bottom trigger, one bit each in the device image.

@@ -31,6 +31,12 @@ void LongMode::SetChecked(bool on)
     ui->checkBox->setChecked(on);
 }
 
+void LongMode::ShowOff()
+{
+    const QSignalBlocker blocker(ui->checkBox);
+    ui->checkBox->setChecked(false);
+}
+
 bool LongMode::Checked() const
 {
     return ui->checkBox->isChecked();

@@ -21,6 +21,8 @@ public:
     // Sets the box with its signals on: a changed state is sent back to the
     // receiver (while writes are enabled).
     void SetChecked(bool on);
+    // Unchecks the box without sending anything to the receiver.
+    void ShowOff();
     bool Checked() const;
 
 public slots:

@@ -7,6 +7,7 @@
 #include "core/DeviceWriters.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
+#include "widgets/ComboBoxStyle.h"
 
 #include <QSignalBlocker>
 
@@ -14,18 +15,20 @@
 
 namespace {
 
-// The slider layout's positions 1..11: the lighting page's light-off codes,
-// and the time each shows (seconds for the first two, minutes after).
-constexpr int lightOffCodes[] = {1, 3, 6, 30, 60, 90, 120, 150, 180, 210, 240};
+// The slider layout's positions 1..11 write the lighting page's
+// lightOffCodes; the time each shows (seconds for the first two, minutes
+// after).
 constexpr int shownTimes[] = {10, 30, 1, 5, 10, 15, 20, 25, 30, 35, 40};
 constexpr int secondsPositions = 2;
+// The sleep-time item that reads "15" and the minutes unit.
+constexpr int fifteenMinutesItem = 7;
 
 } // namespace
 
 int SleepIndexForCode(int code)
 {
     for (int i = 0; i < sleepItemCount; ++i) {
-        if (sleepCodes[i] == code)
+        if (sleepCodes[size_t(i)] == code)
             return i;
     }
     return -1;
@@ -34,21 +37,8 @@ int SleepIndexForCode(int code)
 StopCloseTime::StopCloseTime(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::StopCloseTime>())
 {
     ui->setupUi(this);
-    const QString text = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
-    ui->StopClose->setStyleSheet(
-        QStringLiteral("QComboBox{border: 1px solid gray; color: %1; border-image: %2;}"
-                       "QComboBox::drop-down:button{border-radius:5px; background:%3;} "
-                       "QComboBox::down-arrow{image: %4; right: 8px; }"
-                       "QComboBox::down-arrow:on{ image: %5;}"
-                       "QComboBox QAbstractItemView::item{height:25px;}"
-                       "QComboBox QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: %1; "
-                       "border-image: %6;selection-background-color: %7; }")
-            .arg(text, Pictures::Url(QStringLiteral("Light"), QStringLiteral("ComboboxBack.png")),
-                 ThemeColors::Style(QStringLiteral("ComboxBackGroundColor")),
-                 Pictures::Url(QStringLiteral("Light"), QStringLiteral("Menu.png")),
-                 Pictures::Url(QStringLiteral("Light"), QStringLiteral("MenuClicked.png")),
-                 Pictures::Url(QStringLiteral("Light"), QStringLiteral("ComboboxTextBack.png")),
-                 ThemeColors::Style(QStringLiteral("ComboxSelectColor"))));
+    // The box takes its pictures from the lighting page's folder.
+    ApplyComboBoxStyle(ui->StopClose, QStringLiteral("Light"));
 }
 
 StopCloseTime::~StopCloseTime() = default;
@@ -71,7 +61,7 @@ void StopCloseTime::on_StopClose_activated(int index)
         return;
     if (buttonPageUpdating)
         return;
-    if (SetLightOffTime(sleepCodes[index])) {
+    if (SetLightOffTime(sleepCodes[size_t(index)])) {
         acceptedIndex = index;
         return;
     }
@@ -119,7 +109,7 @@ void StopCloseTimeB::SetItemText(int index, const QString &text)
 {
     if (index == 0)
         secondsUnit = QString(text).remove(QStringLiteral("10"));
-    else if (index == 5)
+    else if (index == fifteenMinutesItem)
         minutesUnit = QString(text).remove(QStringLiteral("15"));
     else
         return;
@@ -137,5 +127,5 @@ void StopCloseTimeB::on_StopClose_valueChanged(int position)
     if (!deviceWritesEnabled || lightPageUpdating || position < 1 || position > int(std::size(lightOffCodes)))
         return;
     // This layout keeps the user's position whatever the mouse answers.
-    (void)SetLightOffTime(lightOffCodes[position - 1]);
+    (void)SetLightOffTime(lightOffCodes[size_t(position - 1)]);
 }

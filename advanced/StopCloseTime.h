@@ -4,14 +4,15 @@
 
 #include <memory>
 
+#include "core/ImageFieldCodes.h"
+
 namespace Ui {
 class StopCloseTime;
 class StopCloseTimeB;
 }
 
-// Sleep codes (10-second units) by item of the sleep-time combo. Only the
-// first eight are items; the page reads back exactly those.
-constexpr int sleepCodes[] = {1, 3, 6, 12, 18, 30, 60, 90, 180, 210, 240};
+// The sleep-time combo's items are the first eight sleepCodes; the page
+// reads back exactly those.
 constexpr int sleepItemCount = 8;
 // The item of a sleep code among the eight; -1 for any other code.
 int SleepIndexForCode(int code);
@@ -49,7 +50,7 @@ public:
 
     // Moves the slider to position index + 1 without any write.
     void SetSleepIndex(int index);
-    // Item 0 gives the seconds unit, item 5 the minutes unit.
+    // Item 0 (10 s) gives the seconds unit, item 7 (15 min) the minutes unit.
     void SetItemText(int index, const QString &text);
 
 private slots:

@@ -1,3 +1,5 @@
 #include "app/TestSeams.h"
 
+void AtMainEntry() {}
+
 void InstallTestSeams() {}

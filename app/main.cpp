@@ -14,15 +14,9 @@
 
 #include <cstdio>
 
-#ifdef VELTRANE_START_PROBE
-#include "bench/StartProbe.h"
-#endif
-
 int main(int argc, char *argv[])
 {
-#ifdef VELTRANE_START_PROBE
-    StartProbe::MainEntered();
-#endif
+    AtMainEntry();
     Display::DesktopProbe desktop(argc, argv);
     if (!desktop.Reached()) {
         std::fprintf(stderr, "%s\n", qPrintable(desktop.Failure()));
@@ -46,9 +40,15 @@ int main(int argc, char *argv[])
         ModalRunner::Run(&notice);
         return 0;
     }
-    case SingleInstanceGuard::Claim::LockUnavailable:
+    case SingleInstanceGuard::Claim::LockUnavailable: {
+        // The user folder cannot be written (a read-only home, say): a
+        // desktop user sees no standard error, so a notice says it first.
         std::fprintf(stderr, "%s\n", qPrintable(instance.Failure()));
+        ExeIsRun notice(nullptr);
+        notice.ShowUserFolderUnwritable();
+        ModalRunner::Run(&notice);
         return 1;
+    }
     }
 
     // Lives until the process ends: no page destructor runs at exit.

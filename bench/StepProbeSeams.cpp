@@ -136,6 +136,8 @@ void Run()
 
 } // namespace
 
+void AtMainEntry() {}
+
 void InstallTestSeams()
 {
     AfterFirstPaint("DialogChange", Run);

@@ -7,6 +7,9 @@
 
 #include "ui_Buttoninterface.h"
 
+#include <QButtonGroup>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include "buttons/FireKey.h"
@@ -50,9 +53,12 @@ void Buttoninterface::AssignToSelected(bool checked, FunctionLevel level, int ki
 {
     if (!checked)
         return;
+    const int button = SelectedButton();
+    const bool leftClick = kind == FunctionMouseButton && value == LeftBit;
+    if (!leftClick && RefusedAsLastLeftClick(button))
+        return;
     if (level == FunctionLevel::First)
         ClearFunctionChoice();
-    const int button = SelectedButton();
     if (button >= 0) {
         const ButtonBinding binding{uint8_t(kind), uint8_t(value), uint8_t(extra)};
         const bool taken = sequence ? SetButtonKeySequence(button, binding, *sequence)
@@ -140,6 +146,7 @@ void Buttoninterface::on_DPI_6_clicked(bool checked)
 
 void Buttoninterface::on_DPI_6_clicked()
 {
+    QAbstractButton *const before = TakeFunctionBeforePress(ui->DPI_6);
     // No offline notice on this road: the panel just closes.
     if (!OpenedDeviceOnline() && !buttonPageUpdating) {
         ui->stackedWidget->setCurrentWidget(ui->page);
@@ -147,6 +154,8 @@ void Buttoninterface::on_DPI_6_clicked()
         return;
     }
     const int button = SelectedButton();
+    if (RefusedAsLastLeftClick(button))
+        return;
     FireKey dialog(nullptr);
     // The button's own numbers when it is a fire key the model knows.
     const bool fireKey = button >= 0 && Selector(button)->text() == ui->DPI_6->text()
@@ -155,8 +164,10 @@ void Buttoninterface::on_DPI_6_clicked()
     dialog.SetCount(fireKey ? buttonExtras.at(button) : FireKey::defaultCount);
     CentreOn(&dialog, this, functionDialogOffset);
     ModalRunner::Run(&dialog);
-    if (!dialog.confirmed)
+    if (!dialog.confirmed) {
+        PutBackFunctionChoice(ui->DPI_6, before);
         return;
+    }
     fireKeyInterval = dialog.interval;
     fireKeyCount = dialog.count;
     on_DPI_6_clicked(true);
@@ -164,11 +175,47 @@ void Buttoninterface::on_DPI_6_clicked()
 
 void Buttoninterface::on_DPI_8_clicked()
 {
+    QAbstractButton *const before = TakeFunctionBeforePress(ui->DPI_8);
+    if (RefusedAsLastLeftClick(SelectedButton()))
+        return;
     GroupKey dialog(nullptr);
     CentreOn(&dialog, this, functionDialogOffset);
     ModalRunner::Run(&dialog);
     if (dialog.confirmed)
         AssignKeyCombination(SelectedButton(), dialog.keyText);
+    else
+        PutBackFunctionChoice(ui->DPI_8, before);
+}
+
+bool Buttoninterface::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only a left press or double click runs the opener's slot.
+    const bool press = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                       && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (press && (watched == ui->DPI_6 || watched == ui->DPI_8)) {
+        functionBeforeOpenerPress = functionGroup->checkedButton();
+        openerPressNoted = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QAbstractButton *Buttoninterface::TakeFunctionBeforePress(QAbstractButton *opener)
+{
+    QAbstractButton *before = openerPressNoted ? functionBeforeOpenerPress.data() : opener;
+    openerPressNoted = false;
+    return before;
+}
+
+void Buttoninterface::PutBackFunctionChoice(QAbstractButton *opener, QAbstractButton *before)
+{
+    if (before) {
+        before->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps its checked button checked.
+    functionGroup->setExclusive(false);
+    opener->setChecked(false);
+    functionGroup->setExclusive(true);
 }
 
 // --- multimedia keys

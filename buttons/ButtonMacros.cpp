@@ -7,6 +7,7 @@
 #include "ui_Buttoninterface.h"
 
 #include <QButtonGroup>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,7 +15,6 @@
 
 #include "buttons/MakeMacro.h"
 #include "core/ButtonFunctionKinds.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
@@ -41,9 +41,8 @@ constexpr int macroFontPoints = 9;
 // The macro page saves, then lets its own events settle before the buttons
 // holding the macro ask it for their new records.
 constexpr int resendWaitMs = 1500;
-// A default of this first item is a key sequence: a consumer usage (three
-// items) or a key combination (four).
-const QLatin1String keyDefaultMark("0x05");
+// A key-sequence default is a consumer usage (three items) or a key
+// combination (four).
 constexpr int consumerDefaultItems = 3;
 constexpr int combinationDefaultItems = 4;
 
@@ -61,21 +60,25 @@ QString MacroButtonStyle(const QString &buttonColor)
 
 QStringList KeyDefault(int index)
 {
-    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
-    const QStringList items =
-        ConfigIniStore::GetInstance()->ReadValueList(group, QStringLiteral("KeyParam%1").arg(index + 1));
-    return items.value(0) == keyDefaultMark ? items : QStringList();
+    const ProductModel model = ProductModel::Selected();
+    return model.DefaultIsKeySequence(index) ? model.DefaultButton(index) : QStringList();
+}
+
+// The user learns that the macro is too long for the mouse.
+void ShowMacroTooLong(const QWidget *page)
+{
+    KeyNumberLimit notice;
+    CentreOn(&notice, page, Buttoninterface::functionDialogOffset);
+    ModalRunner::Run(&notice);
 }
 
 // A record refused while the mouse answers did not fit the mouse's macro
-// memory: the user learns that the macro is too long.
+// memory.
 void ReportRefusedMacro(const QWidget *page)
 {
     if (!OpenedDeviceOnline())
         return; // the writer has reported the mouse offline
-    KeyNumberLimit notice;
-    CentreOn(&notice, page, Buttoninterface::functionDialogOffset);
-    ModalRunner::Run(&notice);
+    ShowMacroTooLong(page);
 }
 
 } // namespace
@@ -113,23 +116,46 @@ void Buttoninterface::MakeMacroButtons(double fontFactor)
 
 void Buttoninterface::SlotAddMacroButton()
 {
-    qDeleteAll(macroButtons);
+    // The old buttons leave the list at once. One of them may be the sender
+    // of a click still running (its notice open, with a read of the mouse
+    // arriving meanwhile): none is deleted before every click has returned.
+    for (QToolButton *button : qAsConst(macroButtons)) {
+        macroButtonLayout->removeWidget(button);
+        subFunctionGroup->removeButton(button);
+        button->disconnect(this);
+        button->hide();
+        // Out of the list's container; the page still owns it.
+        button->setParent(this);
+        retiredMacroButtons.append(button);
+    }
     macroButtons.clear();
+    if (macroClicksRunning == 0)
+        DeleteRetiredMacroButtons();
     MakeMacroButtons(FontFactorForDpi(Display::LogicalDpi()));
+}
+
+void Buttoninterface::DeleteRetiredMacroButtons()
+{
+    for (QToolButton *button : qAsConst(retiredMacroButtons))
+        button->deleteLater();
+    retiredMacroButtons.clear();
+}
+
+QVector<int> Buttoninterface::ButtonsLabelled(const QString &label) const
+{
+    QVector<int> buttons;
+    for (int button : visitingOrder) {
+        if (QString(Selector(button)->text()).remove(QChar(0)) == label)
+            buttons.append(button);
+    }
+    return buttons;
 }
 
 QVector<int> Buttoninterface::ButtonsHoldingMacro(const QString &name) const
 {
-    QVector<int> buttons;
-    for (int button : visitingOrder) {
-        QString text = Selector(button)->text();
-        text.remove(QChar(0));
-        if (!macroLabelPrefix.isEmpty())
-            text.remove(macroLabelPrefix);
-        if (text == name)
-            buttons.append(button);
-    }
-    return buttons;
+    // The whole label names the macro: a key combination "1" is no macro
+    // "1", and a macro named "Macro-1" reads "Macro-Macro-1".
+    return ButtonsLabelled(macroLabelPrefix + name);
 }
 
 void Buttoninterface::on_DPI_10_clicked()
@@ -150,11 +176,23 @@ void Buttoninterface::slotButtonClicked(bool checked)
         return;
     const auto *macroButton = qobject_cast<const QAbstractButton *>(sender());
     const int button = SelectedButton();
+    // A rebuild of the macro buttons meanwhile (a read of the mouse while a
+    // notice is open) keeps this click's sender until the click is over.
+    ++macroClicksRunning;
+    const auto clickOver = qScopeGuard([this] {
+        if (--macroClicksRunning == 0)
+            DeleteRetiredMacroButtons();
+    });
+    if (RefusedAsLastLeftClick(button))
+        return;
     if (macroButton && button >= 0) {
         const QString name = macroButton->text();
         bool found = false;
         const MacroRecord record = ReadMacroFile(name, &found);
-        if (found) {
+        if (found && !MacroFileFitsRecord(name)) {
+            // The mouse would get the macro cut short: it gets nothing.
+            ShowMacroTooLong(this);
+        } else if (found) {
             const int cycle = ReadMacroFirstLine(name).toInt();
             const ButtonBinding binding{uint8_t(FunctionMacro), uint8_t(button), uint8_t(cycle)};
             if (SetButtonMacro(button, binding, record)) {
@@ -172,7 +210,16 @@ void Buttoninterface::SlotUpDataMacro(const QString &name, int what)
 {
     if (what == 0) {
         TimeSource::WaitProcessingEvents(resendWaitMs);
-        for (int button : ButtonsHoldingMacro(name))
+        const QVector<int> holding = ButtonsHoldingMacro(name);
+        if (holding.isEmpty())
+            return;
+        // Saved longer than a record: the buttons keep what they hold, and
+        // the user hears so once.
+        if (!MacroFileFitsRecord(name)) {
+            ShowMacroTooLong(this);
+            return;
+        }
+        for (int button : holding)
             PostMsg::GetInstance()->EmitSigMacroDownLoadData(name, button);
         return;
     }
@@ -245,10 +292,8 @@ void Buttoninterface::RestoreDefaultFunction(int index)
 
 void Buttoninterface::SlotDeleteMacroButton(const QString &label)
 {
-    for (int button : visitingOrder) {
-        if (QString(Selector(button)->text()).remove(QChar(0)) == label)
-            RestoreDefaultFunction(button);
-    }
+    for (int button : ButtonsLabelled(label))
+        RestoreDefaultFunction(button);
     // The key-sequence record of a restored button stays as it was: a key
     // default has just written its own.
     UncheckSelectors();

@@ -6,30 +6,27 @@
 
 #include "ui_Buttoninterface.h"
 
-#include <QDataStream>
 #include <QDialog>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
-#include <cstring>
 #include <memory>
 
+#include "core/ConfigExportFile.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceSession.h"
 #include "core/DeviceWriters.h"
+#include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
 #include "core/PageFlags.h"
 #include "core/PostMsg.h"
+#include "core/ProductModels.h"
 #include "widgets/FileNameRunner.h"
+#include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
 
 namespace {
 
-const QString fileFolder = QStringLiteral("G:");
-const QString fileFilter = QStringLiteral("File(*.bin)");
-// The tag and the sensor name each fill a block of this many bytes.
-constexpr int nameBlockSize = 12;
-const char exportTag[] = "Revoz";
+const QString configFileFilter = QStringLiteral("File(*.bin)");
 constexpr quint8 receiverIndicationMode = 1;
 
 Buttoninterface::ImportNoticeMaker &ImportMaker()
@@ -38,30 +35,11 @@ Buttoninterface::ImportNoticeMaker &ImportMaker()
     return maker;
 }
 
-std::function<void(QSaveFile &)> &ExportHook()
-{
-    static std::function<void(QSaveFile &)> hook;
-    return hook;
-}
-
-// text's bytes, zero-padded (or cut) to one name block.
-QByteArray NameBlock(const QByteArray &text)
-{
-    QByteArray block(nameBlockSize, '\0');
-    std::memcpy(block.data(), text.constData(), size_t(qMin(text.size(), nameBlockSize)));
-    return block;
-}
-
 } // namespace
 
 void Buttoninterface::SetImportNoticeMaker(ImportNoticeMaker maker)
 {
     ImportMaker() = std::move(maker);
-}
-
-void Buttoninterface::SetExportBeforeCommitHook(std::function<void(QSaveFile &)> hook)
-{
-    ExportHook() = std::move(hook);
 }
 
 void Buttoninterface::on_ProjectChoose_activated(int index)
@@ -93,7 +71,7 @@ void Buttoninterface::on_WheelDebunce_currentIndexChanged(int index)
 {
     if (!deviceWritesEnabled || index < 0)
         return;
-    if (SetWheelDebounce(wheelDebounceStep * (index + 1))) {
+    if (SetWheelDebounce(wheelDebounceStepMs * (index + 1))) {
         wheelDebounceIndex = index;
         return;
     }
@@ -103,28 +81,21 @@ void Buttoninterface::on_WheelDebunce_currentIndexChanged(int index)
 
 void Buttoninterface::on_OutputData_clicked()
 {
-    const QString fileName = FileNameRunner::SaveFileName(this, QStringLiteral("FileSave"), fileFolder, fileFilter);
+    const QString fileName = FileNameRunner::SaveFileName(this, QStringLiteral("FileSave"),
+                                                          FileNameRunner::StartFolder(), configFileFilter);
     if (fileName.isEmpty())
         return;
-    // A file that could not be written is left as it was; the user is told
-    // nothing, as the export never says.
-    (void)ExportConfigFile(fileName, DeviceImageCopy());
+    // A file that could not be written is left as it was, and the user told.
+    if (ExportConfigFile(fileName, DeviceImageCopy()))
+        return;
+    FileNotice notice(FileNotice::Failure::ConfigNotExported);
+    PlaceNotice(&notice);
+    ModalRunner::Run(&notice);
 }
 
 bool Buttoninterface::ExportConfigFile(const QString &fileName, const FlashDataMap &image) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream stream(&file);
-    const QByteArray tag = NameBlock(exportTag);
-    const QByteArray sensor = NameBlock(ModelValue(QStringLiteral("Sensor")).toUtf8());
-    stream.writeBytes(tag.constData(), uint(tag.size()));
-    stream.writeBytes(sensor.constData(), uint(sensor.size()));
-    stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
-    if (const auto &hook = ExportHook())
-        hook(file);
-    return stream.status() == QDataStream::Ok && file.commit();
+    return ConfigExportFile::Write(fileName, ProductModel::Selected().Sensor(), image);
 }
 
 void Buttoninterface::on_ImportData_clicked()
@@ -135,7 +106,7 @@ void Buttoninterface::on_ImportData_clicked()
     }
     settingsBusy = true;
     const QString fileName =
-        FileNameRunner::OpenFileName(this, QStringLiteral("SelectFile"), fileFolder, fileFilter);
+        FileNameRunner::OpenFileName(this, QStringLiteral("SelectFile"), FileNameRunner::StartFolder(), configFileFilter);
     const ImportNoticeMaker &maker = ImportMaker();
     if (!fileName.isEmpty() && maker) {
         importNoticeActive = true;

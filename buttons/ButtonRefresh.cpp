@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "core/ButtonFunctionKinds.h"
-#include "core/ConfigIniStore.h"
 #include "core/ConsumerUsages.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
+#include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
@@ -32,8 +32,7 @@ constexpr int defaultDebounceTime = 8;
 constexpr int defaultReleaseDebounceIndex = 2;
 constexpr int defaultWheelDebounceIndex = 2;
 // The button and release debounce: 0 to 30 ms.
-constexpr int debounceItems = 31;
-constexpr int wheelDebounceItems = 10;
+constexpr int debounceItems = maxDebounceMs + 1;
 constexpr int functionFontPoints = 9;
 
 // What the mouse's buttons do after a reset to defaults, by button index.
@@ -60,15 +59,10 @@ QString WithMs(int number)
 
 } // namespace
 
-QString Buttoninterface::ModelValue(const QString &key)
-{
-    return ConfigIniStore::GetInstance()->ReadValue(ProductModels::GroupName(SelectedDevice().driveIndex), key);
-}
-
 int Buttoninterface::ModelButtonCount() const
 {
     // The product data promises 1 to 16; more would read past the records.
-    return qBound(0, ModelValue(QStringLiteral("KeyNumber")).toInt(), int(ButtonSlots));
+    return qBound(0, ProductModel::Selected().ButtonCount(), int(ButtonSlots));
 }
 
 void Buttoninterface::ReloadButtons(const FlashDataMap &image, int count)
@@ -96,7 +90,7 @@ void Buttoninterface::ApplyImage(const FlashDataMap &image)
 
     // Out-of-range bytes leave a combo without a selection.
     releaseDebounceIndex = image.releaseDebounce;
-    wheelDebounceIndex = image.wheelDebounce / wheelDebounceStep - 1;
+    wheelDebounceIndex = image.wheelDebounce / wheelDebounceStepMs - 1;
     {
         const QSignalBlocker blocker(ui->DebunceRelease);
         ui->DebunceRelease->setCurrentIndex(releaseDebounceIndex);
@@ -110,7 +104,7 @@ void Buttoninterface::SlotUpDataButtonUIButton(const FlashDataMap &image)
     buttonPageRefreshed = false;
     buttonPageUpdating = true;
     PostMsg::GetInstance()->EmitSigLightToFrom(image.lightOffTime * lightOffTimeFactor);
-    sensorName = ModelValue(QStringLiteral("Sensor"));
+    sensorName = ProductModel::Selected().Sensor();
     ApplyImage(image);
     buttonPageRefreshed = true;
     buttonPageUpdating = false;
@@ -119,7 +113,7 @@ void Buttoninterface::SlotUpDataButtonUIButton(const FlashDataMap &image)
 void Buttoninterface::SlotUpDataButtonUIB(const FlashDataMap &image)
 {
     buttonPageUpdating = true;
-    sensorName = ModelValue(QStringLiteral("Sensor"));
+    sensorName = ProductModel::Selected().Sensor();
     PostMsg::GetInstance()->EmitSigLightToFrom(image.lightOffTime * lightOffTimeFactor);
     ApplyImage(image);
     buttonPageUpdating = false;
@@ -280,8 +274,8 @@ void Buttoninterface::ApplyLanguageTexts(int index)
         ui->DebunceButton->SetItemText(i, QStringLiteral("ms"));
         ui->DebunceRelease->setItemText(i, WithMs(i));
     }
-    for (int k = 0; k < wheelDebounceItems; ++k)
-        ui->WheelDebunce->setItemText(k, WithMs(wheelDebounceStep * (k + 1)));
+    for (int k = 0; k < wheelDebounceChoices; ++k)
+        ui->WheelDebunce->setItemText(k, WithMs(wheelDebounceStepMs * (k + 1)));
 }
 
 void Buttoninterface::RenumberProfiles()

@@ -119,19 +119,26 @@ bool Buttoninterface::HoldsOnlyLeftClick(const QAbstractButton *selector) const
     return holders == 1;
 }
 
+bool Buttoninterface::RefusedAsLastLeftClick(int button)
+{
+    const QToolButton *selector = Selector(button);
+    if (!selector || !HoldsOnlyLeftClick(selector))
+        return false;
+    // The mouse would be left without a left click.
+    ui->stackedWidget->setCurrentWidget(ui->page);
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+    UncheckSelectors();
+    LeftButtonOnly notice(nullptr);
+    CentreOn(&notice, this, leftClickNoticeOffset);
+    ModalRunner::Run(&notice);
+    return true;
+}
+
 void Buttoninterface::SelectRow(int row)
 {
     const SelectorRow &entry = selectorRows[row];
-    if (HoldsOnlyLeftClick(Selector(entry.button))) {
-        // The mouse would be left without a left click.
-        ui->stackedWidget->setCurrentWidget(ui->page);
-        ui->stackedWidget_2->setCurrentWidget(ui->page_9);
-        UncheckSelectors();
-        LeftButtonOnly notice(nullptr);
-        CentreOn(&notice, this, leftClickNoticeOffset);
-        ModalRunner::Run(&notice);
+    if (RefusedAsLastLeftClick(entry.button))
         return;
-    }
     ui->scrollArea_11->verticalScrollBar()->setStyleSheet(ScrollBarStyle(entry.scrollBarWidth));
     // A button the opened model has no record of shows no function.
     const bool known = entry.button < buttonKinds.size() && entry.button < buttonValues.size();

@@ -24,6 +24,7 @@
 #include "core/ImageLock.h"
 #include "core/KeySequences.h"
 #include "core/KeyTable.h"
+#include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
@@ -36,10 +37,11 @@
 #include "widgets/DialogPlacement.h"
 #include "widgets/FactoryReset.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/ThemeStyles.h"
 
 namespace {
 
-const QString pictureFolder = QStringLiteral("Buttoninterface");
+const QString buttonPictureFolder = QStringLiteral("Buttoninterface");
 constexpr int debounceVisibleItems = 5;
 constexpr int macroContainerWidth = 205;
 constexpr int macroContainerHeight = 220;
@@ -72,20 +74,6 @@ QString SelectorListStyle(const QString &buttonColor)
            + QStringLiteral(";}QLabel{color: rgb(255, 255, 255);border:0px;background-position:center;"
                             "background-repeat:no-repeat;background-image: ")
            + Pictures::Url("Buttoninterface", "LabelNumber.png") + QStringLiteral(";}");
-}
-
-QString LabelStyle(const QString &labelColor)
-{
-    return QStringLiteral("QLabel{color: ") + labelColor + QStringLiteral(";}");
-}
-
-QString CheckBoxStyle(const QString &labelColor)
-{
-    return QStringLiteral("QCheckBox{color: ") + labelColor
-           + QStringLiteral(";}QCheckBox::indicator:checked {image: ")
-           + Pictures::Url("Buttoninterface", "CheckBoxChecked.png")
-           + QStringLiteral(";}QCheckBox::indicator:unchecked {image: ")
-           + Pictures::Url("Buttoninterface", "CheckBox.png") + QStringLiteral(";}");
 }
 
 QString FileButtonStyle(const QString &buttonColor)
@@ -139,7 +127,7 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui::
     ui->Number6->hide();
     ConnectHub(&PostMsg::SigMouseIndex, this, &Buttoninterface::SlotMouseIndex);
 
-    picturePath = AppPaths::PictureDir(pictureFolder);
+    picturePath = AppPaths::PictureDir(buttonPictureFolder);
     // A folder that cannot be made is met by its later readers.
     QDir().mkpath(AppPaths::UserDir() + QStringLiteral("/usersetting/MainPage"));
 
@@ -147,12 +135,17 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui::
     functionGroup = new QButtonGroup(this);
     subFunctionGroup = new QButtonGroup(this);
     FillButtonGroups();
+    ui->DPI_6->installEventFilter(this);
+    ui->DPI_8->installEventFilter(this);
 
     buttonColorText = ThemeColors::Style(QStringLiteral("ButtonColor"));
     BuildMacroButtons();
     ui->DPI_3->hide();
     ui->DPI_9->hide();
     ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
+    // The selector rows fill the list exactly: a bar would be an empty track,
+    // shown through the function list that lies over the list's right part.
+    ui->scrollArea_11->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ApplyComboBoxStyle(ui->ProjectChoose, QStringLiteral("Buttoninterface"));
 
     const PageSensorDefines defines = PageSensorDefines::Read(SensorHeaderPath());
@@ -248,11 +241,13 @@ void Buttoninterface::ApplyStyles()
         panel.first->setStyleSheet(panel.second);
     ui->scrollAreaWidgetContents_11->setStyleSheet(SelectorListStyle(buttonColorText));
 
-    const QString labelColor = ThemeColors::Style(QStringLiteral("LabelColor"));
+    const QString labelStyle = LabelStyle();
     for (QLabel *label : {ui->label_3, ui->label_4, ui->label_5, ui->label_6})
-        label->setStyleSheet(LabelStyle(labelColor));
-    ui->KeyDebunce->setStyleSheet(CheckBoxStyle(labelColor));
-    ui->WheelDebunce_2->setStyleSheet(CheckBoxStyle(labelColor));
+        label->setStyleSheet(labelStyle);
+    const QString checkBoxStyle = CheckBoxStyle(Pictures::Url("Buttoninterface", "CheckBoxChecked.png"),
+                                                Pictures::Url("Buttoninterface", "CheckBox.png"));
+    ui->KeyDebunce->setStyleSheet(checkBoxStyle);
+    ui->WheelDebunce_2->setStyleSheet(checkBoxStyle);
     for (QComboBox *box : {static_cast<QComboBox *>(ui->DebunceRelease), static_cast<QComboBox *>(ui->WheelDebunce)}) {
         ApplyComboBoxStyle(box, QStringLiteral("Buttoninterface"));
         box->setMaxVisibleItems(debounceVisibleItems);
@@ -539,7 +534,12 @@ void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &i
         qWarning() << "Macro name from the mouse is no file name:" << name;
         return;
     }
-    if (!WriteMacroFileLine(name, QString::number(extra)))
-        qWarning() << "Cannot write the macro file of" << name;
+    // A file longer than any record was never sent whole (its user was told
+    // then): the mouse's shorter record must not replace it.
+    if (!MacroFileFitsRecord(name))
+        return;
+    // The macro page writes the macro's file once, whole: the cycle value
+    // (extra, which the binding in image carries) and the record's events.
+    Q_UNUSED(extra)
     PostMsg::GetInstance()->EmitSigButtonToMacro(image, index);
 }

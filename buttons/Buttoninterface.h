@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -15,7 +16,6 @@ class QAbstractButton;
 class QButtonGroup;
 class QDialog;
 class QMouseEvent;
-class QSaveFile;
 class QToolButton;
 class QVBoxLayout;
 
@@ -46,13 +46,10 @@ public:
     using ImportNoticeMaker = std::function<QDialog *(const QString &path)>;
     static void SetImportNoticeMaker(ImportNoticeMaker maker);
 
-    // Writes the exported configuration file: the tag, the opened model's
-    // sensor name and image, as three byte blocks. Replaces an earlier file
-    // only when the whole file was written; whether it was.
+    // Writes the exported configuration file (core/ConfigExportFile) with
+    // the opened model's sensor name. Replaces an earlier file only when the
+    // whole file was written; whether it was.
     [[nodiscard]] bool ExportConfigFile(const QString &fileName, const FlashDataMap &image) const;
-    // Tests only: runs after the file is written and before it replaces the
-    // old one, so a test can make the write fail there. Empty removes it.
-    static void SetExportBeforeCommitHook(std::function<void(QSaveFile &)> hook);
 
     // The offset of the page's notices from its centre.
     static constexpr int noticeOffsetX = -75;
@@ -87,9 +84,9 @@ public:
     int DpiCodeToValue(int code) const;
     // Sets the selector text of button index from its stored function and
     // the image's records, reading the choices' captions now. A button that
-    // holds a macro also gets its macro file rewritten from the mouse: its
-    // cycle line here, its events by the macro page (SigButtonToMacro);
-    // unless its name is no safe file name, which only labels it.
+    // holds a macro also has the macro page rewrite its macro file from the
+    // mouse (SigButtonToMacro), unless its name is no safe file name, which
+    // only labels it.
     void ShowButtonLabel(int index, int kind, int value, int extra, const FlashDataMap &image);
     // Replaces the macro's file by the one line text.
     [[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text) const;
@@ -120,6 +117,9 @@ protected:
     // A left press outside the lists closes the function panel and, by where
     // it lands, clears the selection.
     void mousePressEvent(QMouseEvent *event) override;
+    // Notes the function checked before a press on a dialog's opener (the
+    // press checks the opener before its dialog runs).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     // A macro button's click gives the selected button that macro.
@@ -268,18 +268,25 @@ private:
     enum class FunctionLevel { First, Second };
     // The button of the checked selector, in the list's order; -1 when none.
     int SelectedButton() const;
-    // Nothing when unchecked. A first-level function takes the check mark
-    // off the second-level choices first. The selected button gets the
-    // binding (with the key sequence, when given); once the mouse took it,
-    // its selector shows label and the page model the function (the whole
-    // value, where the binding keeps its low byte). The panel closes in
-    // every case.
+    // Nothing when unchecked. The mouse's only left click takes no other
+    // function (RefusedAsLastLeftClick). A first-level function takes the
+    // check mark off the second-level choices first. The selected button
+    // gets the binding (with the key sequence, when given); once the mouse
+    // took it, its selector shows label and the page model the function (the
+    // whole value, where the binding keeps its low byte). The panel closes
+    // in every case.
     void AssignToSelected(bool checked, FunctionLevel level, int kind, int value, const QString &label,
                           const KeySequence *sequence = nullptr, int extra = 0);
     void AssignChoice(bool checked, FunctionLevel level, const QAbstractButton *choice, int kind, int value);
     // The consumer usage whose function button choice is.
     void AssignConsumerChoice(bool checked, const QAbstractButton *choice);
     void AssignDpiLock(bool checked, const QAbstractButton *choice, int dpi);
+    // The function checked before the press that ran opener's slot, the
+    // note taken; opener itself when no press was noted.
+    QAbstractButton *TakeFunctionBeforePress(QAbstractButton *opener);
+    // opener's dialog was cancelled: before is checked again; without one,
+    // opener loses its check mark.
+    void PutBackFunctionChoice(QAbstractButton *opener, QAbstractButton *before);
     // The selector of button index 0..15; nullptr outside.
     QToolButton *Selector(int index) const;
     // The choice whose caption labels a button of this kind and value;
@@ -296,10 +303,6 @@ private:
     void ReloadButtons(const FlashDataMap &image, int count);
     // The opened model's KeyNumber, kept to the image's sixteen records.
     int ModelButtonCount() const;
-    // A key of the opened model's Config.ini group.
-    static QString ModelValue(const QString &key);
-    // The wheel debounce's items are 10, 20, ... 100 ms.
-    static constexpr int wheelDebounceStep = 10;
     void ApplyLanguageTexts(int index);
     // The profile items again with the current prefix, same count and choice.
     void RenumberProfiles();
@@ -308,14 +311,23 @@ private:
     void SelectRow(int row);
     // The selector is the only one that shows the left click's caption.
     bool HoldsOnlyLeftClick(const QAbstractButton *selector) const;
+    // Button index holds the mouse's only left click: the selection is
+    // cleared, the idle pages show and the LeftButtonOnly notice runs; true.
+    // Otherwise nothing happens; false. Selecting that button and giving it
+    // another function, by whatever road it was selected, both end here.
+    bool RefusedAsLastLeftClick(int button);
     void ShowFunction(int row, int kind, int value);
     void CheckMacroButtons(const QString &selectorText);
     // One checkable button per macro of the folder, then hidden fillers up to
     // seven rows; fonts scaled by fontFactor.
     void MakeMacroButtons(double fontFactor);
-    // The buttons, in the selectors' visiting order, whose label names the
-    // macro.
+    // The buttons, in the selectors' visiting order, whose label (without
+    // its NUL padding) is exactly the text.
+    QVector<int> ButtonsLabelled(const QString &label) const;
+    // Those whose label is the macro prefix and the name.
     QVector<int> ButtonsHoldingMacro(const QString &name) const;
+    // The macro buttons a rebuild took out of the list, deleted later.
+    void DeleteRetiredMacroButtons();
     // Gives button index its default function back, as Drive<N>/KeyParam
     // or the function lists say.
     void RestoreDefaultFunction(int index);
@@ -326,6 +338,9 @@ private:
     std::unique_ptr<Ui::Buttoninterface> ui;
     QVBoxLayout *macroButtonLayout = nullptr;
     QList<QToolButton *> macroButtons;
+    // Out of the list, waiting until no macro button's click runs.
+    QList<QToolButton *> retiredMacroButtons;
+    int macroClicksRunning = 0;
     QButtonGroup *selectorGroup = nullptr;
     QButtonGroup *functionGroup = nullptr;
     QButtonGroup *subFunctionGroup = nullptr;
@@ -340,6 +355,9 @@ private:
     int fireKeyCount = 3;
     QString buttonColorText; // "rgb(r,g,b)" of Option/ButtonColor
     QWidget *macroButtonContainer = nullptr;
+    // The function checked when a dialog's opener was last pressed.
+    QPointer<QAbstractButton> functionBeforeOpenerPress;
+    bool openerPressNoted = false;
     QString picturePath;
     QString macroLabelPrefix;
     QString profilePrefix;

@@ -7,23 +7,14 @@
 #include "buttons/GroupMaxThree.h"
 #include "core/KeyTable.h"
 #include "core/Pictures.h"
-#include "core/ThemeColors.h"
 #include "platform/Display.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/ThemeStyles.h"
 #include "widgets/WidgetFonts.h"
 
 namespace {
 
 constexpr int maxKeys = 3;
-
-QString CheckBoxStyle()
-{
-    return QStringLiteral("QCheckBox{color: ") + ThemeColors::Style(QStringLiteral("LabelColor"))
-           + QStringLiteral(";}QCheckBox::indicator:checked {image: ")
-           + Pictures::Url("WarningDialog", "CheckBoxCheck.png")
-           + QStringLiteral(";}QCheckBox::indicator:unchecked {image: ")
-           + Pictures::Url("WarningDialog", "CheckBox.png") + QStringLiteral(";}");
-}
 
 } // namespace
 
@@ -35,7 +26,8 @@ GroupKey::GroupKey(QWidget *parent) : KeyCaptureDialog(parent), ui(new Ui::Group
     ui->lineEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->lineEdit->setFocus(Qt::OtherFocusReason);
     ApplyLook(this, NoticeLook(QStringLiteral("groupKeyA"), {QStringLiteral("NewHong"), QStringLiteral("NewHong_2")}));
-    const QString checkBoxStyle = CheckBoxStyle();
+    const QString checkBoxStyle = CheckBoxStyle(Pictures::Url("WarningDialog", "CheckBoxCheck.png"),
+                                                Pictures::Url("WarningDialog", "CheckBox.png"));
     for (QCheckBox *box : {ui->Shift, ui->Ctrl, ui->Alt, ui->Win})
         box->setStyleSheet(checkBoxStyle);
     ApplyKeyFieldLook(ui->lineEdit);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "buttons/KeyCaptureDialog.h"
+#include "widgets/KeyCaptureDialog.h"
 #include "core/ProgramElapsedTimer.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "core/Autostart.h"
 
+#include "core/FileSave.h"
 #include "core/MacroIniStore.h"
 #include "core/UserRegistry.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -44,14 +44,10 @@ bool WriteEntry(const QString &executable)
     const QString path = Autostart::EntryPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + Autostart::ValueName()
                           + QStringLiteral("\nExec=") + ExecArgument(executable)
                           + QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    return file.commit();
+    return FileSave::Save(path, entry.toUtf8(), FileSave::Mode::Text);
 }
 
 bool RemoveEntry()
@@ -71,22 +67,28 @@ bool Enabled()
 
 bool Set(bool enabled)
 {
-    const bool stored = MacroIniStore::GetInstance()->WriteValue(group, key, enabled ? QStringLiteral("1")
-                                                                                     : QStringLiteral("0"));
+    MacroIniStore *store = MacroIniStore::GetInstance();
+    const bool was = Enabled();
+    const auto choiceText = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (!store->WriteValue(group, key, choiceText(enabled)))
+        return false;
+    const QString executable = QCoreApplication::applicationFilePath();
+    const auto setEntry = [&executable](bool on) { return on ? WriteEntry(executable) : RemoveEntry(); };
     Registry &registry = UserRegistry::Instance();
     const QString runKey = QLatin1String(Registry::runKey);
-    const QString executable = QCoreApplication::applicationFilePath();
-    bool entryTaken;
-    if (enabled) {
-        registry.WriteValue(runKey, ValueName(), QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')));
-        entryTaken = WriteEntry(executable);
-    } else {
-        registry.RemoveValue(runKey, ValueName());
-        entryTaken = RemoveEntry();
-    }
-    if (!entryTaken)
-        qWarning() << "Autostart: the desktop entry" << EntryPath() << "did not take the change";
-    return stored && entryTaken;
+    const bool entryTaken = setEntry(enabled);
+    const bool runValueTaken =
+        entryTaken
+        && (enabled ? registry.WriteValue(runKey, ValueName(),
+                                          QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')))
+                    : registry.RemoveValue(runKey, ValueName()));
+    if (runValueTaken)
+        return true;
+    qWarning() << "Autostart:" << (entryTaken ? "the Run value" : "the desktop entry") << "did not take the change";
+    // The choice goes back to what the desktop does.
+    if ((entryTaken && !setEntry(was)) || !store->WriteValue(group, key, choiceText(was)))
+        qWarning() << "Autostart: Macro.ini and the desktop entry may not agree";
+    return false;
 }
 
 QString ValueName()

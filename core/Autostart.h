@@ -13,10 +13,10 @@ namespace Autostart {
 // True only when AutoStart/Enable reads as the integer 1.
 bool Enabled();
 
-// Writes the choice ("1" or "0"), then writes or removes the Run value and the
-// desktop entry (an absent one counts as removed). True when Macro.ini and
-// the desktop entry both took the change; the registry stand-in reports
-// nothing.
+// Writes the choice ("1" or "0"), then writes or removes the desktop entry
+// (an absent one counts as removed) and the Run value. True when Macro.ini,
+// the desktop entry and the registry all took the change; when the entry or
+// the registry did not, Macro.ini and the entry get the earlier choice back.
 [[nodiscard]] bool Set(bool enabled);
 
 // The executable's file name without its extension, as Qt reports it.

@@ -1,8 +1,8 @@
 #include "core/DeviceAllInfo.h"
 
-bool IsWiredKind(quint8 deviceKind)
+bool HasIndicationLight(const DeviceAllInfo &device)
 {
-    return (deviceKind & 0xFA) != 0;
+    return !device.wired && HasIndicationLightKind(device.deviceKind);
 }
 
 QString VersionText(int version)

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QPair>
 
+#include <algorithm>
+
 namespace {
 constexpr int cableRow = 0;
 } // namespace
@@ -15,13 +17,10 @@ int ConnectionRow(const DeviceAllInfo &entry)
 {
     if (entry.wired)
         return cableRow;
-    switch (entry.deviceKind) {
-    case Receiver1KKind: return 1;
-    case Receiver2KKind: return 2;
-    case Receiver4KKind: return 3;
-    case Receiver8KKind: return 4;
-    default: return -1;
-    }
+    // The receivers follow, slowest first.
+    const auto found = std::find(receiverRateClasses.begin(), receiverRateClasses.end(),
+                                 RateClassOfKind(entry.deviceKind));
+    return found == receiverRateClasses.end() ? -1 : cableRow + 1 + int(found - receiverRateClasses.begin());
 }
 
 bool CheckCardDevices()

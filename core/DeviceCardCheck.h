@@ -7,8 +7,9 @@
 
 #include "core/DeviceAllInfo.h"
 
-// Connection row of the duplicate count: 0 cable, 1 to 4 receivers of kind
-// 0, 4, 1 and 5; -1 for a receiver of another kind (counted nowhere).
+// Connection row of the duplicate count: 0 cable, 1 to 4 the receivers of
+// rate class 1, 2, 4 and 8 (kinds 0, 4, 1 and 5); -1 for a receiver of
+// another kind (counted nowhere).
 int ConnectionRow(const DeviceAllInfo &entry);
 
 // Counts the card entries by connection row and drive index, refreshing each

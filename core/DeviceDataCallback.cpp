@@ -7,7 +7,7 @@
 #include "core/ImageLock.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
-#include "core/UserRegistry.h"
+#include "core/UpgradeRecords.h"
 #include "platform/hidusb/HIDUsb.h"
 
 namespace {
@@ -44,15 +44,6 @@ enum {
     longRangeUnknown = 0x73,
 };
 
-ConfigIniStore *Config()
-{
-    return ConfigIniStore::GetInstance();
-}
-
-QString DriveGroup(const DeviceAllInfo &device)
-{
-    return QStringLiteral("Drive%1").arg(device.driveIndex + 1);
-}
 
 unsigned char *ImageBytes(FlashDataMap &image)
 {
@@ -63,7 +54,7 @@ void ReadReceiverModes(const DeviceAllInfo &selected)
 {
     const QByteArray path = selected.path.toLatin1();
     PostMsg *hub = PostMsg::GetInstance();
-    if (!selected.wired && selected.deviceKind == Receiver4KKind) {
+    if (HasIndicationLight(selected)) {
         DongleRGB record = DongleRgb();
         UsbFinderC_Get4KDongleRGBValue(path.constData(), &record);
         SetDongleRgb(record);
@@ -81,10 +72,10 @@ void ReadReceiverModes(const DeviceAllInfo &selected)
 // key sequence (listed in resetKeptKeySequences).
 void ListKeptKeySequences(const DeviceAllInfo &selected)
 {
-    const QString group = DriveGroup(selected);
-    for (int i = 1; i <= ButtonSlots; ++i) {
-        if (Config()->ReadListItem(group, QStringLiteral("KeyParam%1").arg(i), 0) == QLatin1String("0x05"))
-            resetKeptKeySequences.append(i - 1);
+    const ProductModel model(selected.driveIndex);
+    for (int button = 0; button < ButtonSlots; ++button) {
+        if (model.DefaultIsKeySequence(button))
+            resetKeptKeySequences.append(button);
     }
 }
 
@@ -128,7 +119,7 @@ void FullDump(const unsigned char *data)
         // A refused update of the cleared records is taken back: the pages
         // then show the key sequences and macros the mouse still holds.
         if (clearKeys)
-            ChangeDeviceImage(ClearKeysAfterReset);
+            (void)ChangeDeviceImage(ClearKeysAfterReset);
         else
             ProtocolDataUpdate(&lock.Image());
         copy = lock.Image();
@@ -165,11 +156,13 @@ void DataReadReport(int address, const unsigned char *data, int length)
     } else if (address == HidAddressReportRate && length == 1) {
         ImageLock().Image().reportRate = data[0];
         hub->EmitSigUpDataReportRate(data[0]);
-        SendDeviceImageUnchecked();
+        // The value came from the mouse: a refused echo leaves nothing to undo.
+        (void)SendDeviceImageUnchecked();
     } else if (address == HidAddressCurrentDpi && length == 1) {
         ImageLock().Image().currentDpiLevel = data[0];
         hub->EmitSigUpDataDPI(data[0]);
-        SendDeviceImageUnchecked();
+        // The value came from the mouse: a refused echo leaves nothing to undo.
+        (void)SendDeviceImageUnchecked();
     } else if (address == HidAddressDpiLed && length == dpiLedBlockLength) {
         hub->EmitSigUpDataDPILed(DecodeIntoImage(BufferToDPILed, data, dpiLedImageOffset));
     } else if (address == HidAddressMouseLight && length == mouseLightBlockLength) {
@@ -190,15 +183,15 @@ void SettingsClearedReport()
 {
     UsbServer_SetBatteryOptimizeEnable(1);
     const DeviceAllInfo selected = SelectedDevice();
-    const QString group = DriveGroup(selected);
+    const ProductModel model(selected.driveIndex);
     // A missing item means the model has no default for it.
-    const QString longRangeDefault = Config()->ReadListItem(group, QStringLiteral("Adveanced"), 0);
-    const QString indicationDefault = Config()->ReadListItem(group, QStringLiteral("Adveanced"), 1);
+    const QString longRangeDefault = model.LongRangeEntry();
+    const QString indicationDefault = model.IndicationModeEntry();
     const QByteArray path = selected.path.toLatin1();
     PostMsg *hub = PostMsg::GetInstance();
 
     const int indicationMode = indicationDefault.toInt();
-    if (indicationMode > 0 && !selected.wired && selected.deviceKind == Receiver4KKind) {
+    if (indicationMode > 0 && HasIndicationLight(selected)) {
         DongleRGB record = SetDongleLedMode(quint8(indicationMode));
         UsbFinderC_Set4KDongleRGB(path.constData(), &record);
         if (record.ledMode != 0)
@@ -249,10 +242,10 @@ void VersionReport()
     const QString text = VersionText(version);
     SetSelectedDeviceFirmwareVersion(text);
     PostMsg::GetInstance()->EmitSigSetver(0);
-    const QString name = QLatin1String(Registry::mouseVersionPrefix)
-                         + ProductModels::CidText()
-                         + Config()->ReadValue(DriveGroup(selected), QStringLiteral("MID"));
-    UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey), name, text);
+    // Not kept, the card opening compares with the version stored before; the
+    // registry has warned, and the next version report writes it again.
+    (void)UpgradeRecords::WriteMouseVersion(ProductModels::CidText(), ProductModel(selected.driveIndex).MidText(),
+                                            text);
 }
 
 } // namespace

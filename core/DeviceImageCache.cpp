@@ -1,14 +1,14 @@
 #include "core/DeviceImageCache.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include "core/AppPaths.h"
+#include "core/FileSave.h"
 
 namespace {
-
-std::function<void(QSaveFile &)> beforeCommitHook;
 
 QString HexId(quint8 id)
 {
@@ -31,20 +31,16 @@ bool WriteDeviceCache(const QString &name, const FlashDataMap &image)
 {
     if (name.isEmpty())
         return false;
-    QSaveFile file(DeviceCachePath(name));
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("Device cache %s not written: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
-        return false;
-    }
-    QDataStream stream(&file);
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
-    if (stream.status() != QDataStream::Ok)
-        file.cancelWriting();
-    if (beforeCommitHook)
-        beforeCommitHook(file);
-    if (file.commit())
+    const QString path = DeviceCachePath(name);
+    // The folder start-up made may have gone since.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString reason;
+    if (FileSave::Save(path, bytes, FileSave::Mode::Binary, &reason))
         return true;
-    qWarning("Device cache %s not written: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    qWarning("Device cache %s not written: %s", qPrintable(path), qPrintable(reason));
     return false;
 }
 
@@ -69,9 +65,4 @@ bool ReadDeviceCache(const QString &name, FlashDataMap *out)
     }
     *out = image;
     return true;
-}
-
-void SetDeviceCacheBeforeCommitHook(std::function<void(QSaveFile &)> hook)
-{
-    beforeCommitHook = std::move(hook);
 }

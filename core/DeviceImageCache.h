@@ -5,14 +5,10 @@
 // block as QDataStream::writeBytes writes it (32-bit big-endian byte count
 // 10460, then the image's 10,460 bytes).
 
-#include <functional>
-
 #include <QString>
 #include <QtGlobal>
 
 #include "core/FlashDataMap.h"
-
-class QSaveFile;
 
 // "Device_CID<CC>_MID<MM>.bin", both ids as two upper-case hex digits.
 QString DeviceCacheName(quint8 cid, quint8 mid);
@@ -29,8 +25,3 @@ QString DeviceCachePath(const QString &name);
 // block too short to be a whole image, gives false and leaves *out as it
 // was: callers treat that as no cache.
 bool ReadDeviceCache(const QString &name, FlashDataMap *out);
-
-// Tests only: runs after the image is written and before the commit, so a
-// test can make the write fail there (QSaveFile::cancelWriting). An empty
-// function removes it.
-void SetDeviceCacheBeforeCommitHook(std::function<void(QSaveFile &)> hook);

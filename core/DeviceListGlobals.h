@@ -24,6 +24,9 @@ extern QStringList wirelessPidList;
 extern QStringList wireless2PidList;
 extern QStringList wireless4PidList;
 extern QStringList wireless8PidList;
+// The wireless list of a receiver rate class (1, 2, 4, 8: wirelessPidList ..
+// wireless8PidList); nullptr for any other.
+QStringList *ReceiverPidList(int rateClass);
 
 // Where the list's online-address reports land: byte 6 is 1 while the mouse
 // answers, bytes 7 to 9 the paired address.

@@ -67,15 +67,13 @@ void ScanConfiguredDevices()
     cardDevices.clear();
     scannedDevices.clear();
 
-    wireless2PidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("Wireless2_PID"));
-    wireless4PidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("Wireless4_PID"));
-    wireless8PidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("Wireless8_PID"));
-    wirelessPidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("Wireless_PID"));
     usbPidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("USB_PID"));
-
-    const QStringList pids = NonEmptyItems(usbPidList) + NonEmptyItems(wirelessPidList)
-                             + NonEmptyItems(wireless2PidList) + NonEmptyItems(wireless4PidList)
-                             + NonEmptyItems(wireless8PidList);
+    QStringList pids = NonEmptyItems(usbPidList);
+    for (const int rateClass : receiverRateClasses) {
+        QStringList &list = *ReceiverPidList(rateClass);
+        list = config->ReadValueList(ConfigIniStore::OptionGroup(), ReceiverProductIdKey(rateClass));
+        pids += NonEmptyItems(list);
+    }
     EnumerateDevices(vids, pids.toVector());
 }
 

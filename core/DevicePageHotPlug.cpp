@@ -22,12 +22,13 @@ constexpr int pairingAddressByte = 7;
 
 QStringList ConfiguredProductIds()
 {
-    static const char *const keys[] = {"USB_PID", "Wireless_PID", "Wireless2_PID", "Wireless4_PID",
-                                       "Wireless8_PID"};
+    QStringList keys = {QStringLiteral("USB_PID")};
+    for (const int rateClass : receiverRateClasses)
+        keys.append(ReceiverProductIdKey(rateClass));
     const ConfigIniStore *config = ConfigIniStore::GetInstance();
     QStringList ids;
-    for (const char *key : keys) {
-        for (const QString &id : config->ReadValueList(ConfigIniStore::OptionGroup(), QLatin1String(key))) {
+    for (const QString &key : qAsConst(keys)) {
+        for (const QString &id : config->ReadValueList(ConfigIniStore::OptionGroup(), key)) {
             if (!id.isEmpty())
                 ids.append(id);
         }

@@ -5,18 +5,17 @@
 #include "core/OpenedDeviceCache.h"
 #include "core/PostMsg.h"
 
-void LeaveDevice(const std::function<void()> &beforeClosing)
+CacheSave LeaveDevice(const std::function<void()> &beforeClosing)
 {
     UsbServer_SetPCDriverStatus(0);
-    // A dump of another device is not saved under this one's name; the
-    // warning says so, and leaving goes on either way.
-    (void)SaveOpenedDeviceCache();
+    const CacheSave cache = SaveOpenedDeviceCache();
     if (beforeClosing)
         beforeClosing();
     UsbServer_Exit();
     PostMsg *hub = PostMsg::GetInstance();
     hub->EmitSigChangeMainDialog(0);
     hub->EmitSigSetMacroPage();
+    return cache;
 }
 
 void ResetDeviceToFactory()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/OpenedDeviceCache.h"
+
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QtGlobal>
@@ -14,7 +16,8 @@
 // the image saved into the device's own cache, beforeClosing (the frame's own
 // steps) run, the link closed, then the main window asked for the list (it
 // restarts the list's hot-plug watch) and the macro page reset.
-void LeaveDevice(const std::function<void()> &beforeClosing = {});
+// Leaving goes on whatever the cache's save gave, which it returns.
+[[nodiscard]] CacheSave LeaveDevice(const std::function<void()> &beforeClosing = {});
 
 // The factory reset of the opened mouse, in the order the mouse expects:
 // battery optimisation off, the image sent as it is, the clearing request.

@@ -20,6 +20,9 @@
 // anything else is refused before the online check: false, nothing changed,
 // nothing emitted. Ints are stored as their low byte (-5 degrees as 0xFB).
 // Records are copied; a null record pointer is refused like a bad index.
+//
+// Every answer is to be read: a caller puts its widget back on false, or says
+// in one line why it goes on.
 
 #include <QByteArray>
 
@@ -28,74 +31,74 @@
 #include "core/FlashDataMap.h"
 
 // The online check and offline report alone: no change and no update.
-bool CheckDeviceOnline();
+[[nodiscard]] bool CheckDeviceOnline();
 // Only the question: whether the device at path answers. Nothing reported.
-bool CheckDeviceOnline(const QByteArray &path);
+[[nodiscard]] bool CheckDeviceOnline(const QByteArray &path);
 // The same question about the opened device (CurrentDevicePath()).
-bool OpenedDeviceOnline();
+[[nodiscard]] bool OpenedDeviceOnline();
 // The offline notice a page raises itself: SigMouseOffLineo(0).
 void ReportDeviceOffline();
 
-bool SetReportRate(int code);
-bool SetCurrentDpiLevel(int level);
-bool SetDpiLevelCount(int count);
+[[nodiscard]] bool SetReportRate(int code);
+[[nodiscard]] bool SetCurrentDpiLevel(int level);
+[[nodiscard]] bool SetDpiLevelCount(int count);
 // xCode, yCode and rangeBits of the level's DpiLevel.
-bool SetDpiLevelValue(int level, int xCode, int yCode, int rangeBits);
+[[nodiscard]] bool SetDpiLevelValue(int level, int xCode, int yCode, int rangeBits);
 // red, green and blue of the level's DpiLevel.
-bool SetDpiLevelColor(int level, int red, int green, int blue);
+[[nodiscard]] bool SetDpiLevelColor(int level, int red, int green, int blue);
 // first goes to indexForFirst, then second to indexForSecond (whole records);
 // currentDpiLevel = newCurrentLevel and dpiLevelCount = newCurrentLevel + 1.
-bool SwapDpiLevels(const DpiLevel *first, const DpiLevel *second, int indexForSecond, int indexForFirst,
+[[nodiscard]] bool SwapDpiLevels(const DpiLevel *first, const DpiLevel *second, int indexForSecond, int indexForFirst,
                    int newCurrentLevel);
-bool SwapDpiLevels(const DpiLevel &first, const DpiLevel &second, int indexForSecond, int indexForFirst,
+[[nodiscard]] bool SwapDpiLevels(const DpiLevel &first, const DpiLevel &second, int indexForSecond, int indexForFirst,
                    int newCurrentLevel);
 
-bool SetLiftOffDistance(int code);
-bool SetDebounceTime(int ms);
-bool SetReleaseDebounce(int value);
-bool SetWheelDebounce(int ms);
-bool SetMotionSync(int on);
-bool SetStraightLine(int on);
-bool SetRippleControl(int on);
-bool SetSensorMode(int mode);
-bool SetPerformanceMode(int on);
-bool SetPerformanceTime(int code);
+[[nodiscard]] bool SetLiftOffDistance(int code);
+[[nodiscard]] bool SetDebounceTime(int ms);
+[[nodiscard]] bool SetReleaseDebounce(int value);
+[[nodiscard]] bool SetWheelDebounce(int ms);
+[[nodiscard]] bool SetMotionSync(int on);
+[[nodiscard]] bool SetStraightLine(int on);
+[[nodiscard]] bool SetRippleControl(int on);
+[[nodiscard]] bool SetSensorMode(int mode);
+[[nodiscard]] bool SetPerformanceMode(int on);
+[[nodiscard]] bool SetPerformanceTime(int code);
 // Also sets angleAdjustEnabled to 1, for 0 degrees too.
-bool SetAngleAdjust(int degrees);
-bool SetKfps20Mode(int on);
-bool SetLightOffTime(int code);
+[[nodiscard]] bool SetAngleAdjust(int degrees);
+[[nodiscard]] bool SetKfps20Mode(int on);
+[[nodiscard]] bool SetLightOffTime(int code);
 
 // Mode 0 switches the DPI-indicator light off (dpiLedOn = 0) and keeps the
 // stored mode; any other mode switches it on with that mode.
-bool SetDpiLedMode(int mode);
-bool SetDpiLedBrightness(int value);
-bool SetDpiLedSpeed(int value);
+[[nodiscard]] bool SetDpiLedMode(int mode);
+[[nodiscard]] bool SetDpiLedBrightness(int value);
+[[nodiscard]] bool SetDpiLedSpeed(int value);
 // Mode 0 switches the mouse light off (lightOn = 0) and keeps the stored
 // mode; any other mode switches it on with that mode.
-bool SetLightMode(int mode);
-bool SetLightColor(int red, int green, int blue);
-bool SetLightSpeed(int value);
-bool SetLightBrightness(int value);
-bool SetLightsOffWhileMoving(int on);
+[[nodiscard]] bool SetLightMode(int mode);
+[[nodiscard]] bool SetLightColor(int red, int green, int blue);
+[[nodiscard]] bool SetLightSpeed(int value);
+[[nodiscard]] bool SetLightBrightness(int value);
+[[nodiscard]] bool SetLightsOffWhileMoving(int on);
 
 // Writes only the binding; the button's key sequence and macro stay.
-bool SetButtonBinding(int button, int kind, int value, int extra);
-bool SetButtonKeySequence(int button, const ButtonBinding *binding, const KeySequence *sequence);
-bool SetButtonKeySequence(int button, const ButtonBinding &binding, const KeySequence &sequence);
-bool SetButtonMacro(int button, const ButtonBinding *binding, const MacroRecord *macro);
-bool SetButtonMacro(int button, const ButtonBinding &binding, const MacroRecord &macro);
+[[nodiscard]] bool SetButtonBinding(int button, int kind, int value, int extra);
+[[nodiscard]] bool SetButtonKeySequence(int button, const ButtonBinding *binding, const KeySequence *sequence);
+[[nodiscard]] bool SetButtonKeySequence(int button, const ButtonBinding &binding, const KeySequence &sequence);
+[[nodiscard]] bool SetButtonMacro(int button, const ButtonBinding *binding, const MacroRecord *macro);
+[[nodiscard]] bool SetButtonMacro(int button, const ButtonBinding &binding, const MacroRecord &macro);
 
 // Sends the image as it is, after the caller changed a field in place
 // (released the lock first). It changed nothing itself, so on false nothing
 // is rolled back: the caller restores the byte it changed.
-bool SendDeviceImage();
+[[nodiscard]] bool SendDeviceImage();
 // No online check and no offline report: ProtocolDataUpdate of the image and
 // its answer.
-bool SendDeviceImageUnchecked();
+[[nodiscard]] bool SendDeviceImageUnchecked();
 
 // The rule for code that changes the image in place and sends it itself
 // (after its own online check): under one hold of the image lock, change
 // runs on deviceImage, the whole image goes to ProtocolDataUpdate, and when
 // the library refuses it the image is put back as it was before change.
 // Returns the library's answer. change must not call the library nor emit.
-bool ChangeDeviceImage(const std::function<void(FlashDataMap &)> &change);
+[[nodiscard]] bool ChangeDeviceImage(const std::function<void(FlashDataMap &)> &change);

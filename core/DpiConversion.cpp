@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
@@ -37,10 +36,9 @@ int ReadInt(const QString &text, int base)
     return ok ? value : 0;
 }
 
-// The two sensors whose code bits 8-9 are carried in the range byte.
 bool HasHighCodeBits()
 {
-    return sensorModel == QLatin1String("3395") || sensorModel == QLatin1String("3950");
+    return SensorHasHighCodeBits(sensorModel);
 }
 
 QString TablePrefix()
@@ -87,6 +85,25 @@ DpiCode RangeFor(int dpi, int &divisor)
 
 } // namespace
 
+bool SensorHasHighCodeBits(const QString &sensor)
+{
+    return sensor == QLatin1String("3395") || sensor == QLatin1String("3950");
+}
+
+int DpiRangeModeOf(const QStringList &items)
+{
+    return items.isEmpty() ? 0 : ReadInt(items.last(), 16);
+}
+
+QVector<int> RangeBytesOfMode(int mode)
+{
+    if (mode == 0x33)
+        return {0x00, rangeBitsHundreds, rangeBitsDoubled, 0x33};
+    if (mode == rangeBitsDoubled || mode == rangeBitsHundreds)
+        return {0x00, mode};
+    return {0x00};
+}
+
 void SetSensorModel(const QString &sensor)
 {
     sensorModel = sensor;
@@ -94,7 +111,7 @@ void SetSensorModel(const QString &sensor)
 
 void ReadDpiRangeList(const QStringList &items, QString &dpiMinText, QString &dpiMaxText)
 {
-    dpiRangeMode = items.isEmpty() ? 0 : ReadInt(items.last(), 16);
+    dpiRangeMode = DpiRangeModeOf(items);
     dpiRangeMinima.clear();
     dpiRangeMaxima.clear();
     dpiRangeCount = (items.size() - 1) / 3;
@@ -112,9 +129,7 @@ void ReadDpiRangeList(const QStringList &items, QString &dpiMinText, QString &dp
 
 void ReadDpiRanges(QString &dpiMinText, QString &dpiMaxText)
 {
-    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
-    ReadDpiRangeList(ConfigIniStore::GetInstance()->ReadValueList(group, QStringLiteral("DPIRange")), dpiMinText,
-                     dpiMaxText);
+    ReadDpiRangeList(ProductModel::Selected().DpiRanges(), dpiMinText, dpiMaxText);
 }
 
 DpiCode EncodeDpiCode(int dpi, int previousRangeBits)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // DPI values to the mouse's sensor codes and back.
 //
@@ -33,6 +34,17 @@ extern QStringList dpiRangeTexts;   // minimum, maximum, step of ranges 1..4 (tw
 
 inline constexpr int rangeBitsHundreds = 0x22; // code counts 100 DPI
 inline constexpr int rangeBitsDoubled = 0x11;  // DPI doubled
+inline constexpr int rangeBitsHighCode = 0xCC; // bits 8-9 of the code, x (0x0C) and y (0xC0)
+
+// Whether the sensor carries bits 8-9 of its formula code in the range byte.
+bool SensorHasHighCodeBits(const QString &sensor);
+// The range mode of a DPIRange list: its last item read as hexadecimal, 0
+// when that is no number.
+int DpiRangeModeOf(const QStringList &items);
+// The range bytes (high code bits aside) the encoder chooses among under a
+// range mode: 0x00 always, the mode's own for 0x11 and 0x22, all four for
+// 0x33.
+QVector<int> RangeBytesOfMode(int mode);
 
 // Reads DPIRange of the selected device's model and sets the values above.
 // dpiMinText and dpiMaxText become the first range's minimum and the last

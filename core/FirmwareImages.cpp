@@ -1,7 +1,6 @@
 #include "core/FirmwareImages.h"
 
 #include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImageList.h"
@@ -84,41 +83,24 @@ bool HasFirmwareImage(quint8 imageType, const QString &currentVersion, const QSt
 
 bool CheckFirmwareUpdate(int imageType, const QString &currentVersion, int receiverRateClass)
 {
-    const ConfigIniStore *config = ConfigIniStore::GetInstance();
-    const QString group = QStringLiteral("Drive%1").arg(SelectedDevice().driveIndex + 1);
+    const ProductModel model = ProductModel::Selected();
     modelCid = ProductModels::Cid();
 
-    QString nameKey = QStringLiteral("MM");
-    if (imageType != FirmwareImageHeader::mouseImageType) {
-        nameKey = ReceiverImageKey(receiverRateClass);
-        if (nameKey.isEmpty())
+    QString imageName;
+    if (imageType == FirmwareImageHeader::mouseImageType) {
+        imageName = model.MouseImageName();
+    } else {
+        if (ReceiverImageKey(receiverRateClass).isEmpty())
             return false;
+        imageName = model.ReceiverImageName(receiverRateClass);
     }
-    const int mid = config->ReadValue(group, QStringLiteral("MID")).toInt();
-    return HasFirmwareImage(quint8(imageType), currentVersion, config->ReadValue(group, nameKey),
-                            quint8(modelCid.load()), quint8(mid));
+    return HasFirmwareImage(quint8(imageType), currentVersion, imageName, quint8(modelCid.load()),
+                            quint8(model.Mid()));
 }
 
-int RateClassOfKind(quint8 deviceKind)
+bool ReceiverImageWanted(int receiverRateClass, const QString &imageName)
 {
-    switch (deviceKind) {
-    case Receiver1KKind: return 1;
-    case Receiver2KKind: return 2;
-    case Receiver4KKind: return 4;
-    case Receiver8KKind: return 8;
-    default: return 0;
-    }
-}
-
-QString ReceiverImageKey(int receiverRateClass)
-{
-    switch (receiverRateClass) {
-    case 1: return QStringLiteral("DM");
-    case 2: return QStringLiteral("D2M");
-    case 4: return QStringLiteral("D4M");
-    case 8: return QStringLiteral("D8M");
-    default: return QString();
-    }
+    return receiverRateClass == receiverRateClasses.front() || !imageName.isEmpty();
 }
 
 QString FirmwareFolder()

@@ -42,12 +42,9 @@ bool HasFirmwareImage(quint8 imageType, const QString &currentVersion, const QSt
 // looking at the folder. Sets modelCid.
 bool CheckFirmwareUpdate(int imageType, const QString &currentVersion, int receiverRateClass);
 
-// The rate class of a receiver kind: 0 -> 1 (1K), 4 -> 2, 1 -> 4, 5 -> 8;
-// any other kind 0 (no receiver).
-int RateClassOfKind(quint8 deviceKind);
-// The Drive<N> key naming the receiver image of a rate class; empty for
-// anything but 1, 2, 4 and 8.
-QString ReceiverImageKey(int receiverRateClass);
+// The 1K receiver's image is looked for even when the model names none; the
+// other receivers' only when named.
+bool ReceiverImageWanted(int receiverRateClass, const QString &imageName);
 
 // <program folder>/bin
 QString FirmwareFolder();

@@ -42,6 +42,11 @@ struct MacroEvent {
     uint32_t delay = 0; // ms; 10 in every event of a key sequence
 };
 
+// Bits of FlashDataMap::fastClickFlags, one per button: set = press
+// trigger, clear = bottom trigger.
+constexpr uint8_t leftFastClickBit = 0x01;
+constexpr uint8_t rightFastClickBit = 0x02;
+
 enum MacroEventAction : uint8_t {
     EventPress = 0,
     EventRelease = 1,
@@ -78,7 +83,7 @@ struct FlashDataMap {
     uint8_t dpiLevelCount = 0;   // 1..8
     uint8_t currentDpiLevel = 0; // 0-based
     uint8_t reserved03 = 0;
-    uint8_t fastClickFlags = 0;  // bits 0 and 1
+    uint8_t fastClickFlags = 0;  // leftFastClickBit, rightFastClickBit
     uint8_t liftOffDistance = 0; // 1 = 1 mm, 2 = 2 mm, 3 = 0.7 mm
     uint8_t debounceTime = 0;    // ms, 0..30
     uint8_t motionSync = 0;

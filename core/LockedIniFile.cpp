@@ -1,8 +1,8 @@
 #include "core/LockedIniFile.h"
 
-#include "platform/IniFileLeftovers.h"
+#include "core/FileSave.h"
+#include "platform/IniFileWrite.h"
 
-#include <QDebug>
 #include <QSettings>
 
 LockedIniFile::LockedIniFile(const QString &filePath)
@@ -22,8 +22,7 @@ void LockedIniFile::SetFilePath(const QString &filePath)
 {
     std::lock_guard<std::mutex> lock(mutex);
     path = filePath;
-    settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
-    settings->setIniCodec("UTF-8");
+    ReadAnewLocked();
 }
 
 QVariant LockedIniFile::Value(const QString &keyPath) const
@@ -35,24 +34,30 @@ QVariant LockedIniFile::Value(const QString &keyPath) const
 bool LockedIniFile::SetValue(const QString &keyPath, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    ClearIniFileLeftovers(path);
-    settings->setValue(keyPath, value);
-    return SyncLocked();
+    return ChangeLocked([&](IniValues &values) { values.insert(keyPath, value); });
 }
 
 bool LockedIniFile::Remove(const QString &keyPath)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    ClearIniFileLeftovers(path);
-    settings->remove(keyPath);
-    return SyncLocked();
+    return ChangeLocked([&](IniValues &values) { RemoveIniKey(values, keyPath); });
 }
 
-bool LockedIniFile::SyncLocked()
+bool LockedIniFile::ChangeLocked(const std::function<void(IniValues &)> &change)
 {
-    settings->sync();
-    if (settings->status() == QSettings::NoError)
-        return true;
-    qWarning() << "Could not write" << path;
-    return false;
+    const bool changed = ChangeIniFile(path, change, &SaveIniFile);
+    // What is read from now on is the file as it is: changed, or as it was.
+    ReadAnewLocked();
+    return changed;
+}
+
+void LockedIniFile::ReadAnewLocked()
+{
+    settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings->setIniCodec("UTF-8");
+}
+
+bool SaveIniFile(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    return FileSave::Save(path, bytes, FileSave::Mode::Binary, reason);
 }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class QSettings;
 
-// One INI file (UTF-8) read and written through a single settings object
-// behind a lock, so that the object can be shared between threads. Keys are
-// "<group>/<key>".
+// One INI file (UTF-8) read through a single settings object behind a lock,
+// so that the object can be shared between threads, and changed through
+// ChangeIniFile. Keys are "<group>/<key>".
 class LockedIniFile
 {
 public:
@@ -25,15 +27,22 @@ public:
 
     // Invalid when absent.
     QVariant Value(const QString &keyPath) const;
-    // A change reaches the file (atomically) before these return; false
-    // (with a warning) when the file could not be written.
+    // A change reaches the file, saved whole through FileSave, before these
+    // return; false (with a warning) when the file could not be written,
+    // which then holds what it held before.
     [[nodiscard]] bool SetValue(const QString &keyPath, const QVariant &value);
     [[nodiscard]] bool Remove(const QString &keyPath);
 
 private:
-    bool SyncLocked();
+    bool ChangeLocked(const std::function<void(QMap<QString, QVariant> &)> &change);
+    // A settings object over the file as it is now.
+    void ReadAnewLocked();
 
     mutable std::mutex mutex;
     std::unique_ptr<QSettings> settings;
     QString path;
 };
+
+// How the INI stores' text reaches their files (ChangeIniFile): whole,
+// through FileSave.
+[[nodiscard]] bool SaveIniFile(const QString &path, const QByteArray &bytes, QString *reason);

@@ -6,7 +6,9 @@
 #include "core/MacroNames.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +17,13 @@ namespace {
 
 const QLatin1String delayMark("ms");
 const QChar fieldSeparator(QLatin1Char(' '));
+const QLatin1String pressField("0");
+const QLatin1String releaseField("1");
+// The cycle values that are no repeat count.
+constexpr int untilPressedAgainValue = 253;
+constexpr int untilReleasedValue = 254;
+constexpr int untilAnyPressedValue = 255;
+constexpr int largestRepeatCount = 250;
 
 quint32 AddDelay(quint32 wait, quint32 more)
 {
@@ -58,6 +67,47 @@ MacroStepList StepsOfRows(const MacroRowList &rows)
     for (const MacroRow &row : rows)
         steps.append(StepOfItem(row.text, row.type));
     return steps;
+}
+
+bool StepOfOutsideRow(const MacroRow &row, MacroStep *step)
+{
+    static const QRegularExpression delayText(QStringLiteral("\\A[0-9]{1,9}ms\\z"));
+    if (IsDelayText(row.text)) {
+        if (!delayText.match(row.text).hasMatch())
+            return false;
+    } else if (MacroKeyNames::KeyNameToCode(row.text).isEmpty()) {
+        return false;
+    }
+    *step = StepOfItem(row.text, row.type);
+    return true;
+}
+
+int CycleValueOfText(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("\\A[0-9]{1,3}\\z"));
+    if (!digits.match(text).hasMatch())
+        return -1;
+    const int value = text.toInt();
+    const bool repeatCount = value >= 1 && value <= largestRepeatCount;
+    const bool untilMode =
+        value == untilPressedAgainValue || value == untilReleasedValue || value == untilAnyPressedValue;
+    return repeatCount || untilMode ? value : -1;
+}
+
+QStringList FileLines(const MacroStepList &steps)
+{
+    QStringList lines;
+    lines.reserve(steps.size());
+    for (const MacroStep &step : steps) {
+        if (step.kind == MacroStep::Delay) {
+            lines << QString::number(step.delay) + delayMark;
+            continue;
+        }
+        const QString action = step.action == EventRelease ? releaseField : pressField;
+        const QStringList code = MacroKeyNames::KeyNameToCode(step.text);
+        lines << (code.isEmpty() ? action : code.join(fieldSeparator) + fieldSeparator + action);
+    }
+    return lines;
 }
 
 QByteArray NameBytes(const QString &name)
@@ -117,7 +167,9 @@ MacroStepList StepsOfFileLines(const QStringList &lines)
             step.text = MacroKeyNames::KeyCodeToName(parts.at(0), parts.at(1).toInt());
             step.action = parts.at(2) == QLatin1String("1\n") ? EventRelease : EventPress;
             steps.append(step);
-        } else if (parts.size() == 1) {
+        } else if (parts.size() == 1 && IsDelayText(parts.at(0))) {
+            // A line of one part is a delay only as the page reads it too:
+            // with "ms" (a bare action of an unnamed key is skipped).
             MacroStep step;
             step.kind = MacroStep::Delay;
             step.text = parts.at(0);
@@ -127,6 +179,27 @@ MacroStepList StepsOfFileLines(const QStringList &lines)
         }
     }
     return steps;
+}
+
+int KeyEventCount(const MacroStepList &steps)
+{
+    return int(std::count_if(steps.cbegin(), steps.cend(),
+                             [](const MacroStep &step) { return step.kind == MacroStep::Key; }));
+}
+
+MacroRowList RowsOfRecord(const MacroRecord &record)
+{
+    MacroRowList rows;
+    const int count = qMin(int(record.eventCount), MacroRecord::maxEvents);
+    for (int i = 0; i < count; ++i) {
+        const MacroEvent &event = record.events[i];
+        const QString name = event.kind == EventMouseButtonBit ? MacroKeyNames::MouseButtonName(event.code)
+                                                               : MacroKeyNames::UsageToKeyName(event.code, event.kind);
+        rows.append(MacroRow{name, event.action == EventPress ? int(EventPress) : int(EventRelease)});
+        if (i + 1 < count)
+            rows.append(MacroRow{QString::number(event.delay) + delayMark, int(EventPress)});
+    }
+    return rows;
 }
 
 } // namespace MacroEncoding
@@ -167,6 +240,15 @@ MacroRecord ReadMacroFile(const QString &name, bool *found)
     if (record.eventCount == 0)
         record.eventCount = 1;
     return record;
+}
+
+bool MacroFileFitsRecord(const QString &name)
+{
+    QStringList lines;
+    if (!ReadMacroLines(name, lines) || lines.isEmpty())
+        return true;
+    lines.removeFirst(); // the cycle line
+    return MacroEncoding::KeyEventCount(MacroEncoding::StepsOfFileLines(lines)) <= MacroRecord::maxEvents;
 }
 
 QString ReadMacroFirstLine(const QString &name)

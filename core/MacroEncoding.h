@@ -43,6 +43,22 @@ quint32 DelayOfText(const QString &text);
 MacroStep StepOfItem(const QString &text, int itemType);
 MacroStepList StepsOfRows(const MacroRowList &rows);
 
+// A row that came from outside the program (an imported file), taken as a
+// step only when it is a row the page itself makes: a key the key table
+// names, or a delay of decimal digits followed by "ms" (a line end, even a
+// last one, makes it neither). False, with *step untouched, for any other.
+bool StepOfOutsideRow(const MacroRow &row, MacroStep *step);
+
+// The cycle line's value of a text from outside: 1 to 250, 253, 254 or 255
+// in decimal digits alone; -1 for any other text.
+int CycleValueOfText(const QString &text);
+
+// The event lines of a macro text file for steps, without line ends: a key
+// is its code text, kind digit and action ("0" press, "1" release), or the
+// action alone for a name the key table lacks; a delay is its milliseconds
+// and "ms". Only what the steps hold reaches the file, never a row's text.
+QStringList FileLines(const MacroStepList &steps);
+
 // The name as the record holds it: every U+0000 removed, UTF-8, at most 30
 // bytes, cut before the first character that would not fit whole.
 QByteArray NameBytes(const QString &name);
@@ -58,9 +74,19 @@ MacroRecord Encode(const QString &name, const MacroStepList &steps);
 // The event lines of a macro text file (everything after its cycle line),
 // each line as read with its line end. A line of three blank-separated
 // parts is a key (code text, kind, action: "1" and a line end releases,
-// anything else presses); a line of one part is a delay; any other line is
-// skipped.
+// anything else presses); a line of one part is a delay when it holds "ms",
+// as the macro page reads it; any other line is skipped.
 MacroStepList StepsOfFileLines(const QStringList &lines);
+
+// The key events among the steps: a record holds at most
+// MacroRecord::maxEvents of them, and a macro with more does not fit.
+int KeyEventCount(const MacroStepList &steps);
+
+// The event-list rows of a record, as the macro page shows a macro: a key
+// row per event (released for a release), and between two events a delay
+// row with the wait after the earlier one. The last event's wait gets no
+// row. At most MacroRecord::maxEvents events are read.
+MacroRowList RowsOfRecord(const MacroRecord &record);
 
 } // namespace MacroEncoding
 
@@ -69,6 +95,10 @@ MacroStepList StepsOfFileLines(const QStringList &lines);
 // enabled, for a name MacroNames refuses, and for a file that is missing or
 // cannot be read. A file without key events gives one all-zero event.
 MacroRecord ReadMacroFile(const QString &name, bool *found);
+
+// Whether the key events of the macro file fit one record; true for a file
+// that cannot be read (there is nothing to cut short).
+bool MacroFileFitsRecord(const QString &name);
 
 // The first blank-separated part of the macro file's cycle line ("" when
 // the line has none); "0" when the file is missing, unreadable or empty.

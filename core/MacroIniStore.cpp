@@ -2,6 +2,11 @@
 
 #include "core/AppPaths.h"
 
+namespace {
+const QString storedLanguageGroup = QStringLiteral("Language");
+const QString storedLanguageKey = QStringLiteral("Language");
+} // namespace
+
 MacroIniStore *MacroIniStore::GetInstance()
 {
     return SharedStore<MacroIniStore>(AppPaths::UserDir() + QStringLiteral("/Macro.ini"));
@@ -17,4 +22,14 @@ QString MacroIniStore::ReadValue(const QString &group, const QString &key) const
 QStringList MacroIniStore::ReadValueList(const QString &group, const QString &key) const
 {
     return StoredValue(group, key).toStringList();
+}
+
+int MacroIniStore::LanguageIndex() const
+{
+    return ReadValue(storedLanguageGroup, storedLanguageKey).toInt();
+}
+
+bool MacroIniStore::SetLanguageIndex(int index)
+{
+    return WriteValue(storedLanguageGroup, storedLanguageKey, QString::number(index));
 }

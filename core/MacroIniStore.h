@@ -22,4 +22,10 @@ public:
     // The stored text; empty when absent.
     QString ReadValue(const QString &group, const QString &key) const;
     QStringList ReadValueList(const QString &group, const QString &key) const;
+
+    // Language/Language as a number, as stored (0 when absent or no number);
+    // a reader that indexes with it bounds it itself.
+    int LanguageIndex() const;
+    // Whether the file took the index.
+    [[nodiscard]] bool SetLanguageIndex(int index);
 };

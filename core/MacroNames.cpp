@@ -1,14 +1,24 @@
 #include "core/MacroNames.h"
 
 #include "core/AppPaths.h"
+#include "core/FileSave.h"
 #include "core/UserFolderTree.h"
+#include "platform/IniFileLeftovers.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
+#include <QSet>
+#include <QFileInfo>
 
 #include <cstring>
 
 namespace MacroNames {
+
+namespace {
+const char macroFileSuffix[] = ".ini";
+// A save's temporary is its file's name and ".XXXXXX".
+constexpr int temporarySuffixLength = 7;
+} // namespace
 
 QString Folder()
 {
@@ -33,18 +43,41 @@ QString FilePath(const QString &name)
 {
     if (!IsValid(name))
         return QString();
-    return Folder() + QLatin1Char('/') + name + QStringLiteral(".ini");
+    const QString path = Folder() + QLatin1Char('/') + name + QLatin1String(macroFileSuffix);
+    return QFileInfo(path).isSymLink() ? QString() : path;
+}
+
+bool Taken(const QString &name)
+{
+    const QFileInfo file(Folder() + QLatin1Char('/') + name + QLatin1String(macroFileSuffix));
+    return file.exists() || file.isSymLink();
 }
 
 QStringList List()
 {
-    const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        QDir(Folder()).entryList({QStringLiteral("*") + QLatin1String(macroFileSuffix)},
+                                 QDir::Files | QDir::NoSymLinks | QDir::CaseSensitive, QDir::Name | QDir::IgnoreCase);
     QStringList names;
-    for (QString file : files) {
-        if (!file.contains(QLatin1String("xml")))
-            names.append(file.remove(QStringLiteral(".ini")));
+    for (const QString &file : files) {
+        const QString name = file.chopped(int(qstrlen(macroFileSuffix)));
+        if (IsValid(name))
+            names.append(name);
     }
     return names;
+}
+
+void RemoveSaveLeftovers()
+{
+    const QDir folder(Folder());
+    const QString temporaryPattern = QStringLiteral("*") + QLatin1String(macroFileSuffix) + QStringLiteral(".??????");
+    const QStringList temporaries =
+        folder.entryList({temporaryPattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    QSet<QString> savedFiles;
+    for (const QString &temporary : temporaries)
+        savedFiles.insert(temporary.chopped(temporarySuffixLength));
+    for (const QString &savedFile : savedFiles)
+        RemoveSaveTemporaries(folder.filePath(savedFile));
 }
 
 QString FromRecord(const MacroRecord &record)
@@ -62,12 +95,20 @@ bool WriteMacroFile(const QString &name, const QStringList &lines)
     const QString path = MacroNames::FilePath(name);
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
+    QByteArray text;
     for (const QString &line : lines)
-        file.write((line + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+        text += (line + QLatin1Char('\n')).toUtf8();
+    // A file that holds the text already is left as it is: the button page
+    // asks for the files of the mouse's macros at every refresh.
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly | QIODevice::Text) && current.size() <= text.size() + lines.size()
+        && current.readAll() == text)
+        return true;
+    QString reason;
+    if (FileSave::Save(path, text, FileSave::Mode::Text, &reason))
+        return true;
+    qWarning("Macro file %s not written: %s", qPrintable(path), qPrintable(reason));
+    return false;
 }
 
 bool WriteMacroFileLine(const QString &name, const QString &text)

@@ -20,14 +20,23 @@ QString Folder();
 // folder's listing hides such files).
 bool IsValid(const QString &name);
 
-// The file of a valid name; the empty text for any other.
+// The file of a valid name; the empty text for any other, and for a name
+// whose file is a symbolic link (which is neither read nor written: it
+// could lead out of the folder).
 QString FilePath(const QString &name);
 
+// Whether anything stands at the file of a valid name: a file, a folder or
+// a link, even one that leads nowhere.
+bool Taken(const QString &name);
+
 // The macros of the folder, as the macro list and the button page's macro
-// buttons show them: its regular files (no folder, link or hidden file)
-// sorted by name ignoring case, without those whose name contains "xml",
-// each with every ".ini" removed from its name.
+// buttons show them: the names of its regular files (no folder, link or
+// hidden file) "<name>.ini" whose name is valid, sorted ignoring case. A
+// save's temporary "<name>.ini.XXXXXX" is no macro.
 QStringList List();
+
+// Removes the temporaries that saves killed half-way left in the folder.
+void RemoveSaveLeftovers();
 
 // The name a record holds: its name bytes up to the first zero byte (all 30
 // when none is zero), as UTF-8. The length byte is not used.
@@ -36,7 +45,8 @@ QString FromRecord(const MacroRecord &record);
 } // namespace MacroNames
 
 // Replaces the macro's file whole by the lines (UTF-8, each with its line
-// end), creating it when missing. False, with nothing written, for a name
+// end) through FileSave, creating it when missing; a file that holds them
+// already is not written again. False, with the file as it was, for a name
 // MacroNames refuses or a file that cannot be written.
 [[nodiscard]] bool WriteMacroFile(const QString &name, const QStringList &lines);
 

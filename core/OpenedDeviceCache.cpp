@@ -6,13 +6,13 @@
 
 #include <QDebug>
 
-bool SaveOpenedDeviceCache()
+CacheSave SaveOpenedDeviceCache()
 {
     const QString name = DumpCacheName();
     if (name.isEmpty() || name != SelectedCacheName()) {
         if (!name.isEmpty())
             qWarning() << "Image of" << name << "not saved: the opened device is" << SelectedCacheName();
-        return false;
+        return CacheSave::NothingToSave;
     }
-    return WriteDeviceCache(name, DeviceImageCopy());
+    return WriteDeviceCache(name, DeviceImageCopy()) ? CacheSave::Saved : CacheSave::NotWritten;
 }

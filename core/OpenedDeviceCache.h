@@ -8,5 +8,10 @@
 // another's cache, so the image is saved only when that name is the opened
 // device's own (the selected cache name).
 //
-// Returns whether it wrote. Not under the image lock: it takes a copy.
-[[nodiscard]] bool SaveOpenedDeviceCache();
+// Not under the image lock: it takes a copy.
+enum class CacheSave {
+    Saved,
+    NothingToSave, // no dump yet, or the last dump was another device's (warned)
+    NotWritten,    // the file did not take the image and holds what it held (warned)
+};
+[[nodiscard]] CacheSave SaveOpenedDeviceCache();

@@ -2,6 +2,7 @@
 
 #include "core/DeviceGlobals.h"
 #include "core/PostMsg.h"
+#include "core/TraceCategories.h"
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QDebug>
@@ -31,22 +32,22 @@ void GiveBackDevicePage()
 void PairingReportCallback(const unsigned char *header, int headerLength, const unsigned char *data,
                            int dataLength)
 {
-    qDebug() << "in2";
+    qCDebug(lcLink) << "in2";
     const int event = headerLength >= 2 ? header[1] : 0;
-    qDebug() << event;
+    qCDebug(lcLink) << event;
     // A status report without its status byte says nothing.
     if (event != HidEventPairingStatus || dataLength < 1)
         return;
     switch (data[0]) {
     case HidPairingFailed:
         EndPairing(PairFailed);
-        qDebug() << "fail";
+        qCDebug(lcLink) << "fail";
         PostMsg::GetInstance()->EmitSigButtonEnable(0);
         GiveBackDevicePage();
         break;
     case HidPairingSucceeded:
         EndPairing(PairSucceeded);
-        qDebug() << "success";
+        qCDebug(lcLink) << "success";
         PostMsg::GetInstance()->EmitSigButtonEnable(1);
         GiveBackDevicePage();
         break;

@@ -7,6 +7,11 @@ void ProgramElapsedTimer::start()
     startMs = TimeSource::NowMs();
 }
 
+void ProgramElapsedTimer::startBefore(qint64 ms)
+{
+    startMs = TimeSource::NowMs() - ms;
+}
+
 qint64 ProgramElapsedTimer::restart()
 {
     const qint64 now = TimeSource::NowMs();

@@ -11,6 +11,8 @@ class ProgramElapsedTimer
 {
 public:
     void start();
+    // Started ms ago.
+    void startBefore(qint64 ms);
     // The time passed before the restart.
     qint64 restart();
     // Milliseconds since the last start; -1 while never started.

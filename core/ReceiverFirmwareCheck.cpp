@@ -1,25 +1,17 @@
 #include "core/ReceiverFirmwareCheck.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
 #include "core/ProductModels.h"
-#include "core/UserRegistry.h"
-
-namespace {
-} // namespace
+#include "core/UpgradeRecords.h"
 
 ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
 {
     ReceiverFirmwareState state;
-    const QString group = ProductModels::GroupName(entry.driveIndex);
-    const ConfigIniStore *config = ConfigIniStore::GetInstance();
+    const ProductModel model(entry.driveIndex);
     const QString cid = ProductModels::CidText();
-    const QString mid = config->ReadValue(group, QStringLiteral("MID"));
-    const QString storedVersion =
-        UserRegistry::Instance()
-            .ReadValue(QLatin1String(Registry::driveTestKey), QLatin1String(Registry::mouseVersionPrefix) + cid + mid)
-            .toString();
+    const QString mid = model.MidText();
+    const QString storedVersion = UpgradeRecords::MouseVersion(cid, mid);
     if (storedVersion.isEmpty())
         return state;
     state.versionUnknown = false;
@@ -27,11 +19,11 @@ ReceiverFirmwareState CheckReceiverFirmware(const DeviceAllInfo &entry)
     const quint8 cidNumber = quint8(cid.toInt());
     const quint8 midNumber = quint8(mid.toInt());
     state.mouseUpdate = ScanFirmwareImages(FirmwareScanForm::Settings, FirmwareImageHeader::mouseImageType, storedVersion,
-                                           config->ReadValue(group, QStringLiteral("MM")), cidNumber, midNumber);
+                                           model.MouseImageName(), cidNumber, midNumber);
 
-    const QString receiverKey = ReceiverImageKey(RateClassOfKind(entry.deviceKind));
-    const QString receiverName = receiverKey.isEmpty() ? QString() : config->ReadValue(group, receiverKey);
-    if (receiverKey == QLatin1String("DM") || !receiverName.isEmpty())
+    const int receiverRateClass = RateClassOfKind(entry.deviceKind);
+    const QString receiverName = model.ReceiverImageName(receiverRateClass);
+    if (ReceiverImageWanted(receiverRateClass, receiverName))
         state.receiverUpdate = ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::receiverImageType, entry.usbVersion,
                                                   receiverName, cidNumber, midNumber);
     return state;

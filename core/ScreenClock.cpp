@@ -83,8 +83,10 @@ bool SendClockTurn(const QDateTime &local)
 QStringList ConfiguredProductIds()
 {
     QStringList ids;
-    for (const QStringList *list : {&usbPidList, &wirelessPidList, &wireless2PidList, &wireless4PidList,
-                                    &wireless8PidList}) {
+    QVector<const QStringList *> lists = {&usbPidList};
+    for (const int rateClass : receiverRateClasses)
+        lists.append(ReceiverPidList(rateClass));
+    for (const QStringList *list : lists) {
         for (const QString &id : *list) {
             if (!id.isEmpty())
                 ids.append(id);

@@ -9,15 +9,15 @@ const QString driveTestKey = QLatin1String(Registry::driveTestKey);
 const QString updateFailInfoValue = QLatin1String(Registry::updateFailInfoValue);
 } // namespace
 
-void WriteUpdateFailInfo(int imageType, int rateClass, int cid, int mid)
+bool WriteUpdateFailInfo(int imageType, int rateClass, int cid, int mid)
 {
     const QString record = QStringLiteral("%1,%2,%3,%4").arg(imageType).arg(rateClass).arg(cid).arg(mid);
-    UserRegistry::Instance().WriteValue(driveTestKey, updateFailInfoValue, record);
+    return UserRegistry::Instance().WriteValue(driveTestKey, updateFailInfoValue, record);
 }
 
-void RemoveUpdateFailInfo()
+bool RemoveUpdateFailInfo()
 {
-    UserRegistry::Instance().RemoveValue(driveTestKey, updateFailInfoValue);
+    return UserRegistry::Instance().RemoveValue(driveTestKey, updateFailInfoValue);
 }
 
 QStringList UpdateFailFields()
@@ -38,9 +38,9 @@ QString MouseVersionValueName(const QString &cidText, const QString &midText)
     return QLatin1String(Registry::mouseVersionPrefix) + cidText + midText;
 }
 
-void WriteMouseVersion(const QString &cidText, const QString &midText, const QString &versionText)
+bool WriteMouseVersion(const QString &cidText, const QString &midText, const QString &versionText)
 {
-    UserRegistry::Instance().WriteValue(driveTestKey, MouseVersionValueName(cidText, midText), versionText);
+    return UserRegistry::Instance().WriteValue(driveTestKey, MouseVersionValueName(cidText, midText), versionText);
 }
 
 QString MouseVersion(const QString &cidText, const QString &midText)

@@ -10,15 +10,16 @@
 //                            ("v1.05"), the ids as Config.ini spells them.
 namespace UpgradeRecords {
 
-void WriteUpdateFailInfo(int imageType, int rateClass, int cid, int mid);
-void RemoveUpdateFailInfo();
+// Each write answers whether the registry took it.
+[[nodiscard]] bool WriteUpdateFailInfo(int imageType, int rateClass, int cid, int mid);
+[[nodiscard]] bool RemoveUpdateFailInfo();
 // The record's four fields as texts (empty fields kept); an empty list when
 // there is no record or it does not split into exactly four fields, which
 // every reader treats as no record.
 QStringList UpdateFailFields();
 
 QString MouseVersionValueName(const QString &cidText, const QString &midText);
-void WriteMouseVersion(const QString &cidText, const QString &midText, const QString &versionText);
+[[nodiscard]] bool WriteMouseVersion(const QString &cidText, const QString &midText, const QString &versionText);
 // Empty when none was written.
 QString MouseVersion(const QString &cidText, const QString &midText);
 

@@ -1,9 +1,10 @@
 #include "core/UserFolderTree.h"
 
 #include "core/AppPaths.h"
+#include "core/FileSave.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 QStringList UserFolderTree::Folders()
 {
@@ -22,8 +23,9 @@ void UserFolderTree::Create()
     for (const QString &folder : Folders())
         QDir().mkpath(root + QLatin1Char('/') + folder);
 
-    // NewOnly: an existing file, even an empty one, must not be truncated.
-    QFile settings(root + QStringLiteral("/Macro.ini"));
-    if (!settings.exists() && settings.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text))
-        settings.close();
+    // Only a missing file: an existing one, even an empty one, stays as it is.
+    const QString settings = root + QStringLiteral("/Macro.ini");
+    const QFileInfo existing(settings);
+    if (!existing.exists() && !existing.isSymLink() && !FileSave::Save(settings, QByteArray()))
+        qWarning("%s could not be created", qPrintable(settings));
 }

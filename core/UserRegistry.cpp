@@ -1,13 +1,14 @@
 #include "core/UserRegistry.h"
 
 #include "core/AppPaths.h"
+#include "core/LockedIniFile.h"
 #include "platform/IniRegistry.h"
 
 #include <mutex>
 
 Registry &UserRegistry::Instance()
 {
-    static IniRegistry registry(FilePath());
+    static IniRegistry registry(FilePath(), &SaveIniFile);
     static std::mutex retargetMutex;
     std::lock_guard<std::mutex> lock(retargetMutex);
     const QString wanted = FilePath();

@@ -9,6 +9,7 @@
 #include "core/ProgramTimer.h"
 #include "core/TimeSource.h"
 #include "core/WorkerStart.h"
+#include "core/TraceCategories.h"
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QCoreApplication>
@@ -116,8 +117,8 @@ void Worker::SlotCheckOnline()
 {
     if (waitingForMouse) {
         if (devicePageActive == 0) {
-            // Kind 0 keeps waiting while the device list is shown.
-            if (SelectedDevice().deviceKind != 0)
+            // The 1K receiver keeps waiting while the device list is shown.
+            if (SelectedDevice().deviceKind != Receiver1KKind)
                 waitingForMouse = false;
         } else if (onlineCheckEnabled) {
             const bool online = UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData());
@@ -187,9 +188,9 @@ void Worker::OpenDevice(const QByteArray &path)
     // Also for a mouse that does not answer: when it comes back it answers
     // the outstanding dump request through the callback.
     UsbServerC_Start(path.constData(), path.constData(), DeviceDataCallback);
-    qDebug("OnlinA");
+    qCDebug(lcLink, "OnlinA");
     UsbServer_SetPCDriverStatus(1);
     UsbServer_ReadAllFlashData();
     lastOnlineState = deviceOnline.load();
-    qDebug("OnlinB");
+    qCDebug(lcLink, "OnlinB");
 }

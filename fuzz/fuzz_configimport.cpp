@@ -2,18 +2,18 @@
 // against the selected model before anything reaches the mouse.
 #include "FuzzSupport.h"
 
+#include "core/ConfigExportFile.h"
 #include "core/FlashDataMap.h"
-#include "shell/UpDataParam.h"
 
 namespace {
-UpDataParam *notice = nullptr;
+ConfigExportFile::Model model;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    FuzzSupport::StartWidgetApplication(argc, argv);
-    // The selected device stays the first model of the product data.
-    notice = new UpDataParam;
+    FuzzSupport::StartCoreApplication(argc, argv);
+    // The first model of the product data, as an opened device would give it.
+    model = ConfigExportFile::ModelOfDrive(0);
     return 0;
 }
 
@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     return FuzzSupport::ReadInputFile(QStringLiteral("config.bin"), data, size, [](const QString &path) {
         FlashDataMap imported;
-        (void)notice->ImportConfigFile(path, &imported);
+        (void)ConfigExportFile::Read(path, model, &imported);
     });
 }

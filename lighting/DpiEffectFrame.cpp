@@ -1,7 +1,7 @@
 #include "lighting/DpiEffectFrame.h"
 
-#include "lighting/LightPanel.h"
-#include "sensor/DpiEditorStyles.h"
+#include "widgets/DpiEditorStyles.h"
+#include "widgets/LightPanel.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/LanguageText.h"

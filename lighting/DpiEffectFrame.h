@@ -3,17 +3,13 @@
 #include <QFrame>
 #include <QString>
 
-#include <array>
+#include "core/ImageFieldCodes.h"
 
 class QLabel;
 class QSlider;
 class QSpinBox;
 class QToolButton;
 class QWidget;
-
-// DPI-indicator brightness levels 1..10 and the bytes the image stores for
-// them (uneven steps: a fixed list, not a formula).
-constexpr std::array<int, 10> dpiLedBrightnessTable = {16, 30, 60, 90, 128, 150, 180, 210, 230, 255};
 
 // The image byte of a brightness level; a level outside 1..10 counts as the
 // nearest end.

@@ -7,10 +7,10 @@
 #include "lighting/SensorEffect.h"
 #include "lighting/ThreeLed.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
+#include "core/ImageFieldCodes.h"
 #include "core/LanguageText.h"
 #include "core/ProductModels.h"
 #include "core/ReceiverLights.h"
@@ -21,9 +21,6 @@
 #include <array>
 
 namespace {
-
-// Adveanced entry 1 of a model without a 4K indication mode.
-const QString noIndicationMode = QStringLiteral("-1");
 
 // The 4K receiver's quiet choice when the image did not come from the
 // mouse itself: its second option.
@@ -36,20 +33,9 @@ constexpr int defaultSpeedLevel = 8;
 constexpr int defaultDpiSpeed = 3;
 constexpr int defaultDpiBrightnessLevel = 5;
 
-// The light-off times of index 0..10, as the image stores them.
-constexpr std::array<int, 11> lightOffCodes = {1, 3, 6, 30, 60, 90, 120, 150, 180, 210, 240};
-
-// Receiver kinds 0, 1, 4 and 5 have kind & 0xFA equal to 0.
-constexpr quint8 receiverKindMask = 0xFA;
-
 bool AnyReceiverButThe4K(quint8 kind)
 {
-    return (kind & receiverKindMask) == 0 && kind != Receiver4KKind;
-}
-
-bool AnyReceiver(quint8 kind)
-{
-    return (kind & receiverKindMask) == 0;
+    return IsReceiverKind(kind) && !HasIndicationLightKind(kind);
 }
 
 } // namespace
@@ -237,17 +223,10 @@ void LampLight::SlotFormResetLight()
 
 // --- the 4K receiver's panel
 
-QString LampLight::IndicationModeEntry()
-{
-    const QString entry = ConfigIniStore::GetInstance()->ReadListItem(
-        ProductModels::GroupName(SelectedDevice().driveIndex), QStringLiteral("Adveanced"), 1);
-    return entry.isEmpty() ? noIndicationMode : entry;
-}
-
 void LampLight::HideOneLedUnless4K(bool (*kindHides)(quint8 kind))
 {
     const DeviceAllInfo device = SelectedDevice();
-    if (IndicationModeEntry() == noIndicationMode || kindHides(device.deviceKind) || device.wired)
+    if (!ProductModel::Selected().HasIndicationMode() || kindHides(device.deviceKind) || device.wired)
         ui->FrameOneLed->hide();
 }
 
@@ -258,13 +237,13 @@ void LampLight::SlotForm()
 
 void LampLight::SlotFormB()
 {
-    HideOneLedUnless4K(&AnyReceiver);
+    HideOneLedUnless4K(&IsReceiverKind);
 }
 
 void LampLight::SlotRGBValue(DongleRGB *rgb)
 {
     const DeviceAllInfo device = SelectedDevice();
-    if (IndicationModeEntry() == noIndicationMode || device.wired || device.deviceKind != Receiver4KKind)
+    if (!ProductModel::Selected().HasIndicationMode() || !HasIndicationLight(device))
         return;
     ui->FrameOneLed->show();
     // Modes 1..3 are the choices 0..2; any other selects nothing.

@@ -68,9 +68,6 @@ private:
     void ShowIndicatorLeds();
     void ShowDpiLight(const FlashDataMap &image);
     void ShowMouseLight(const FlashDataMap &image);
-    // Entry 1 of the opened model's Adveanced list; a list without it reads
-    // as "-1", no indication mode.
-    static QString IndicationModeEntry();
     // Hides the 4K receiver's panel for a model without an indication mode, a
     // device on its cable, or a receiver kind whose test holds.
     void HideOneLedUnless4K(bool (*kindHides)(quint8 kind));

@@ -9,12 +9,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-namespace {
-
-constexpr int modeBoxVisibleItems = 5;
-
-} // namespace
-
 LightEditor::LightEditor(QWidget *parent) : QFrame(parent) {}
 
 LightEditor::~LightEditor() = default;
@@ -24,7 +18,7 @@ void LightEditor::TakeControls(const LightPanel::EditorWidgets &widgets, const Q
 {
     controls = widgets;
     LightPanel::StyleEditor(controls);
-    controls.modeBox->setMaxVisibleItems(modeBoxVisibleItems);
+    controls.modeBox->setMaxVisibleItems(LightPanel::modeBoxVisibleItems);
     LightPanel::ConnectColourButtons(this, controls, &LightPanel::OnlinePreCheck);
 
     modeWidgets.brightness = {controls.brightness, controls.brightnessNumber};

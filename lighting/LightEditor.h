@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "lighting/LightPanel.h"
+#include "widgets/LightPanel.h"
 
 // A colour editor the lighting page fills (the mouse's own light, the
 // receiver's light bar): the page's setters, the preview, the presets and

@@ -94,6 +94,7 @@ void ThreeLed::FunctionChosen(int led, int code)
         ShowFunction(led, accepted);
         return;
     }
+    // The receiver took it; the image goes along as it is, its answer unused.
     static_cast<void>(SendDeviceImageUnchecked());
     acceptedIndicatorLeds[size_t(led)] = code;
 }

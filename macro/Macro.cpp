@@ -19,10 +19,11 @@
 #include "widgets/DialogPlacement.h"
 #include "widgets/ExeIsRun.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/ThemeStyles.h"
 
 namespace {
 
-const QString pictureFolder = QStringLiteral("Macro");
+const QString macroPictureFolder = QStringLiteral("Macro");
 constexpr int comboVisibleItems = 5;
 
 // The macro list and the event list; rules by object name.
@@ -53,19 +54,6 @@ QString ListStyle(const QString &name)
            + QStringLiteral(";width: 15px;height: 15px;margin: 1px 2px 1px 4px;}"
                             "QScrollBar::down-arrow:vertical {border-image: ")
            + Pictures::Url("Macro", "Down.png") + QStringLiteral(";width: 15px;height: 15px;margin: 1px 2px 1px 4px;}");
-}
-
-QString LabelStyle()
-{
-    return QStringLiteral("QLabel{color: ") + ThemeColors::Style(QStringLiteral("LabelColor")) + QStringLiteral(";}");
-}
-
-QString CheckBoxStyle()
-{
-    return QStringLiteral("QCheckBox{color: ") + ThemeColors::Style(QStringLiteral("LabelColor"))
-           + QStringLiteral(";}QCheckBox::indicator:checked {image: ") + Pictures::Url("Macro", "CheckBoxCheck.png")
-           + QStringLiteral(";}QCheckBox::indicator:unchecked {image: ") + Pictures::Url("Macro", "CheckBox.png")
-           + QStringLiteral(";}");
 }
 
 // The page's buttons, and Save while it has something to save.
@@ -117,6 +105,8 @@ Macro::Macro(QWidget *parent)
     ui->ReUntilLooseLabel_2->setVisible(false);
     ui->ChooseMode->setVisible(false);
     LoadMacroList();
+    connect(ui->listWidgetHong, &QListWidget::currentItemChanged, this, &Macro::CurrentEntryChanged);
+    ui->listWidgetHong->viewport()->installEventFilter(this);
     delayModeGroup = new QButtonGroup(this);
     cycleModeGroup = new QButtonGroup(this);
     SetupButtonGroups();
@@ -143,7 +133,7 @@ void Macro::ApplyStyles()
     ui->listWidgetHong->setStyleSheet(ListStyle(QStringLiteral("listWidgetHong")));
     ui->listWidgetKey->setStyleSheet(ListStyle(QStringLiteral("listWidgetKey")));
     for (QComboBox *box : {static_cast<QComboBox *>(ui->ChooseEvent), static_cast<QComboBox *>(ui->ChooseMode)}) {
-        ApplyComboBoxStyle(box, pictureFolder);
+        ApplyComboBoxStyle(box, macroPictureFolder);
         box->setMaxVisibleItems(comboVisibleItems);
     }
     SetSaveActive(false);
@@ -151,7 +141,8 @@ void Macro::ApplyStyles()
     for (QLabel *label : {ui->label, ui->label_2, ui->label_3, ui->AutoInsertDelayLabel, ui->ReUntilLabel,
                           ui->ReUntilClickLabel, ui->ReUntilLooseLabel, ui->ReUntilLooseLabel_2})
         label->setStyleSheet(labelStyle);
-    const QString checkBoxStyle = CheckBoxStyle();
+    const QString checkBoxStyle =
+        CheckBoxStyle(Pictures::Url("Macro", "CheckBoxCheck.png"), Pictures::Url("Macro", "CheckBox.png"));
     for (QCheckBox *box : {ui->AutoInsertDelay, ui->DefaultDelay, ui->EasyDelay, ui->ReUntilLoose, ui->ReUntilClick,
                            ui->ReUntil, ui->ReNumber})
         box->setStyleSheet(checkBoxStyle);
@@ -192,7 +183,9 @@ void Macro::SetEnabled(const QList<QWidget *> &widgets, bool enabled)
 
 void Macro::LoadMacroList()
 {
-    // The button page's macro buttons come from the same listing.
+    // What saves killed half-way left goes first. The button page's macro
+    // buttons come from the same listing.
+    MacroNames::RemoveSaveLeftovers();
     ui->listWidgetHong->addItems(MacroNames::List());
 }
 

@@ -8,10 +8,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "core/FlashDataMap.h"
+#include "core/MacroEncoding.h"
 #include "core/ProgramElapsedTimer.h"
 #include "platform/KeyboardHook.h"
+#include "widgets/FileNotice.h"
 
 namespace Ui {
 class Macro;
@@ -69,19 +72,19 @@ private slots:
     void on_pushButton_clicked();
 
 protected:
+    // The macro list's viewport: a right press opens the menu without
+    // moving the list's choice.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
-
-public:
-    // Appends the event list's lines to the macro's file, when it exists;
-    // no cycle-mode line.
-    void AppendEventsToMacroFile(const QString &name);
 
 private:
     // Item types of key rows; a delay row is known by its text.
     static constexpr int pressItemType = 0;
     static constexpr int releaseItemType = 1;
+    // The repeat count a new macro starts with.
+    static constexpr int newMacroCount = 1;
 
     void SetupButtonGroups();
     void CycleModeToggled(int id, bool checked);
@@ -102,23 +105,52 @@ private:
     int RunPlaced(QDialog *dialog, const QPoint &offset);
 
     // Macro files (MacroFiles.cpp).
-    QString CurrentMacroName() const;
+    // Whether a macro is on display: Save, recording and the event edits
+    // act on it.
+    bool MacroShown() const { return !shownMacro.isEmpty(); }
+    // The macro a menu action works on: the entry the menu was opened on,
+    // else the one on display.
+    QString MenuMacro() const;
+    void RunForMenuEntry(const QString &name, void (Macro::*action)());
+    // The user made another entry current (keys, a drag): it is shown.
+    void CurrentEntryChanged(QListWidgetItem *current);
+    // The current entry's file shown, as a click shows it.
+    void ShowCurrentEntry();
     // The current entry's file into the event list and the cycle-mode boxes.
     void LoadMacroFile();
+    // The macro's file as the page reads it: the cycle mode of its first
+    // line (none for an empty file) and its event rows; false when it is
+    // missing or unreadable.
+    bool ReadMacroFileRows(const QString &name, std::optional<int> &mode, MacroRowList &rows) const;
+    // The cycle mode a first line gives: 254, 255, 253, or a count 1 to 250
+    // (1 for any other text).
+    static int CycleModeOfLine(const QString &line);
+    // The boxes checked for a cycle-mode value.
+    void ApplyCycleMode(int value);
     // The cycle-mode line: 254, 255, 253 or the repeat count.
     int CycleModeValue() const;
-    // The event list as lines of the macro file.
+    // The event list's rows, and the same as lines of the macro file.
+    MacroRowList EventRows() const;
     QStringList EventLines() const;
+    void DeleteNamedMacro(const QString &name);
     // Replaces the macro's file whole.
     [[nodiscard]] bool SaveMacroFile(const QString &name, const QStringList &lines);
+    // Creates the macro's file empty; false when anything stands at its
+    // name already or the folder did not take it.
     [[nodiscard]] bool CreateEmptyMacroFile(const QString &name);
+    // The notice of a file that did not come about, placed over the list.
+    void ShowFileFailure(FileNotice::Failure failure);
+    // A macro of the mouse got no file: told once the current work is done.
+    void ReportMouseMacroNotSaved();
     // The answer of the name question: empty when cancelled.
-    QString AskMacroName(bool rename);
+    QString AskMacroName();
     bool HasEntry(const QString &name) const;
 
     // The event list (MacroEditing.cpp).
     QListWidgetItem *NewKeyItem(const QString &name, bool press) const;
     QListWidgetItem *NewDelayItem(double milliseconds) const;
+    // A row of a file or record as an item of the event list.
+    QListWidgetItem *NewRowItem(const MacroRow &row) const;
     static bool IsDelayItem(const QListWidgetItem *item);
     void AppendKeyItem(const QString &name, bool press);
     void AppendDelayItem(double milliseconds);
@@ -137,6 +169,11 @@ private:
     const QIcon delayRowIcon;
     QString macroFolder;
     QString currentMacroFile;
+    // The macro whose file the event list and the cycle-mode boxes show;
+    // empty when none is.
+    QString shownMacro;
+    // The entry the running menu action works on.
+    QString menuMacro;
     // The recorder's own copy, installed only while a recording runs.
     KeyboardHook keyboardHook{KeyboardHook::SystemKeys::Follow};
     QButtonGroup *delayModeGroup = nullptr;
@@ -147,6 +184,7 @@ private:
     int recordedEventCount = 0;
     bool eventsChanged = false;
     bool cycleModeChanged = false;
+    bool mouseMacroNoticePending = false;
     QString exportMenuText;
     QString renameMenuText;
     QString deleteMenuText;

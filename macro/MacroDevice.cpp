@@ -8,6 +8,10 @@
 
 #include "ui_Macro.h"
 
+#include <QSignalBlocker>
+
+#include <memory>
+
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
@@ -20,6 +24,8 @@
 #include "widgets/FileNameRunner.h"
 #include "widgets/KeyNumberLimit.h"
 
+#include <QTimer>
+
 namespace {
 
 // The import places its name-clash notice as if the notice were 110 pixels
@@ -30,8 +36,7 @@ constexpr int importSettleMs = 500;
 
 const QString exportCaption = QStringLiteral("FileSave");
 const QString importCaption = QStringLiteral("SelectFile");
-const QString fileFolder = QStringLiteral("G:");
-const QString fileFilter = QStringLiteral("File(*.ini)");
+const QString macroFileFilter = QStringLiteral("File(*.ini)");
 
 bool ValidButton(int button)
 {
@@ -46,20 +51,25 @@ void Macro::SlotMacroDownLoadData(const QString &name, int button)
     if (!deviceWritesEnabled || !ValidButton(button))
         return;
     MacroRecord record;
-    if (CurrentMacroName() == plainName && ui->listWidgetHong->currentItem()) {
-        MacroRowList rows;
-        for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
-            const QListWidgetItem *item = ui->listWidgetKey->item(row);
-            rows.append(MacroRow{item->text(), item->type()});
-        }
-        record = MacroEncoding::Encode(plainName, MacroEncoding::StepsOfRows(rows));
+    bool fits = true;
+    if (shownMacro == plainName) {
+        const MacroStepList steps = MacroEncoding::StepsOfRows(EventRows());
+        fits = MacroEncoding::KeyEventCount(steps) <= MacroRecord::maxEvents;
+        record = MacroEncoding::Encode(plainName, steps);
     } else {
-        // Another macro became current while the buttons waited: the saved
-        // file is the macro that was saved.
+        // Another macro is on display by now: the saved file is the macro
+        // that was saved.
         bool found = false;
         record = ReadMacroFile(plainName, &found);
         if (!found)
             return;
+        fits = MacroFileFitsRecord(plainName);
+    }
+    if (!fits) {
+        // Cut short it would play another macro: the button keeps its own.
+        KeyNumberLimit notice;
+        RunPlaced(&notice, listDialogOffset);
+        return;
     }
     const ButtonBinding binding = DeviceImageCopy().buttonBindings[button];
     if (SetButtonMacro(button, binding, record) || !OpenedDeviceOnline())
@@ -79,82 +89,133 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
     // A name that is no file of the macro folder gets no entry and no file.
     if (!MacroNames::IsValid(name))
         return;
-    ui->listWidgetKey->clear();
-    const QList<QListWidgetItem *> entries =
-        ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!entries.isEmpty()) {
-        ui->listWidgetHong->setCurrentItem(entries.first());
-    } else {
-        const int current = ui->listWidgetHong->currentRow();
-        const int row = current < 0 ? ui->listWidgetHong->count() : current + 1;
-        ui->listWidgetHong->insertItem(row, name);
-        ui->listWidgetHong->setCurrentRow(row);
+    // The record reaches the macro's file and the macro list only: the macro
+    // on display, its unsaved changes and a running recording stay.
+    QListWidgetItem *addedEntry = nullptr;
+    if (!HasEntry(name)) {
+        const QList<QListWidgetItem *> shown =
+            ui->listWidgetHong->findItems(shownMacro, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int row = MacroShown() && !shown.isEmpty() ? ui->listWidgetHong->row(shown.first()) + 1
+                                                         : ui->listWidgetHong->count();
+        addedEntry = new QListWidgetItem(name);
+        ui->listWidgetHong->insertItem(row, addedEntry);
     }
-    const int count = qMin(int(record.eventCount), MacroRecord::maxEvents);
-    for (int i = 0; i < count; ++i) {
-        const MacroEvent &event = record.events[i];
-        AppendKeyItem(event.kind == EventMouseButtonBit ? MacroKeyNames::MouseButtonName(event.code)
-                                                        : MacroKeyNames::UsageToKeyName(event.code, event.kind),
-                      event.action == EventPress);
-        if (i + 1 < count)
-            AppendDelayItem(event.delay);
+    // The file is written once and whole, the cycle value the button's
+    // binding carries first: a kill leaves it as it was or complete.
+    const QString cycleLine = QString::number(image.buttonBindings[button].extra);
+    const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfRecord(record));
+    if (!SaveMacroFile(name, QStringList{cycleLine} + MacroEncoding::FileLines(steps))) {
+        delete addedEntry; // no entry without its file
+        ReportMouseMacroNotSaved();
+        return;
     }
-    AppendEventsToMacroFile(name);
-    ui->listWidgetHong->setCurrentRow(-1);
     PostMsg::GetInstance()->EmitSigAddMacroButton();
-    ui->listWidgetKey->clear();
+}
+
+void Macro::ReportMouseMacroNotSaved()
+{
+    // The button page asks while it shows a new image, possibly for several
+    // buttons: one notice afterwards tells of them all.
+    if (mouseMacroNoticePending)
+        return;
+    mouseMacroNoticePending = true;
+    QTimer::singleShot(0, this, [this] {
+        mouseMacroNoticePending = false;
+        ShowFileFailure(FileNotice::Failure::MacroFromMouseNotSaved);
+    });
 }
 
 void Macro::ExPortMacro()
 {
-    const QString path = FileNameRunner::SaveFileName(this, exportCaption, fileFolder, fileFilter);
+    // The entry the menu was opened on, as its file holds it: what the page
+    // shows may be another macro, or unsaved.
+    const QString name = MenuMacro();
+    std::optional<int> mode;
+    MacroRowList fileRows;
+    if (!HasEntry(name))
+        return;
+    if (!ReadMacroFileRows(name, mode, fileRows)) {
+        ShowFileFailure(FileNotice::Failure::MacroNotExported);
+        return;
+    }
+    const QString path =
+        FileNameRunner::SaveFileName(this, exportCaption, FileNameRunner::StartFolder(), macroFileFilter);
     if (path.isEmpty())
         return;
     QVector<MacroExportFile::Row> rows;
-    for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
-        const QListWidgetItem *item = ui->listWidgetKey->item(row);
+    for (const MacroRow &row : qAsConst(fileRows)) {
+        const std::unique_ptr<QListWidgetItem> item(NewRowItem(row));
         rows.append(MacroExportFile::Row{item->text(), item->icon(), item->type()});
     }
-    // A failed write keeps an earlier file and, like every file operation
-    // of the page, tells nothing.
-    static_cast<void>(
-        MacroExportFile::Write(path, CurrentMacroName(), QString::number(CycleModeValue()), rows));
+    // A macro never saved has the mode a new macro starts with.
+    const int modeValue = mode.value_or(newMacroCount);
+    // A failed write keeps an earlier file at the path.
+    if (!MacroExportFile::Write(path, name, QString::number(modeValue), rows))
+        ShowFileFailure(FileNotice::Failure::MacroNotExported);
 }
 
 void Macro::InPortMacro()
 {
-    const QString path = FileNameRunner::OpenFileName(this, importCaption, fileFolder, fileFilter);
+    const QString path =
+        FileNameRunner::OpenFileName(this, importCaption, FileNameRunner::StartFolder(), macroFileFilter);
     if (path.isEmpty())
         return;
     MacroExportFile::Macro macro;
     const MacroExportFile::ReadResult result = MacroExportFile::Read(path, macro);
-    if (result == MacroExportFile::ReadResult::Unreadable || result == MacroExportFile::ReadResult::DamagedHeader)
+    if (result == MacroExportFile::ReadResult::Unreadable || result == MacroExportFile::ReadResult::DamagedHeader) {
+        ShowFileFailure(FileNotice::Failure::MacroFileDamaged);
         return;
-    if (HasEntry(macro.name)) {
+    }
+    if (HasEntry(macro.name) || (MacroNames::IsValid(macro.name) && MacroNames::Taken(macro.name))) {
         SameMacro notice;
         RunPlaced(&notice, importClashOffset);
         return;
     }
-    // A wrong tag, a damaged row or a name that is no file of the macro
-    // folder adds nothing, silently.
-    if (macro.tag != QLatin1String(MacroExportFile::fileTag) || result != MacroExportFile::ReadResult::Whole
-        || !MacroNames::IsValid(macro.name))
+    // A file of another kind adds nothing, silently.
+    if (macro.tag != QLatin1String(MacroExportFile::fileTag))
         return;
-
+    // Only what the page itself could have made is taken: a damaged row, a
+    // row that is neither a known key nor a delay, a cycle text that is no
+    // cycle value or a name that is no file of the macro folder adds nothing.
+    const int cycle = MacroEncoding::CycleValueOfText(macro.modeText);
+    bool whole = result == MacroExportFile::ReadResult::Whole && cycle >= 0 && MacroNames::IsValid(macro.name);
+    MacroStepList steps;
+    for (int i = 0; whole && i < macro.rows.size(); ++i) {
+        const MacroExportFile::Row &row = macro.rows.at(i);
+        MacroStep step;
+        whole = MacroEncoding::StepOfOutsideRow(MacroRow{row.text, row.type}, &step);
+        steps.append(step);
+    }
+    if (!whole) {
+        ShowFileFailure(FileNotice::Failure::MacroFileDamaged);
+        return;
+    }
+    // The file is written whole, from the checked steps, before the macro
+    // joins the list and anything else of the page can run.
+    const QStringList lines = QStringList{QString::number(cycle)} + MacroEncoding::FileLines(steps);
+    if (!SaveMacroFile(macro.name, lines)) {
+        ShowFileFailure(FileNotice::Failure::MacroNotImported);
+        return;
+    }
     auto *entry = new QListWidgetItem(macro.name);
+    shownMacro = macro.name;
     ui->listWidgetHong->addItem(entry);
     ui->listWidgetHong->setCurrentItem(entry);
     ui->listWidgetKey->clear();
-    for (const MacroExportFile::Row &row : macro.rows) {
-        auto *item = new QListWidgetItem(row.text, nullptr, row.type == releaseItemType ? releaseItemType : pressItemType);
-        item->setIcon(row.icon);
+    for (int i = 0; i < steps.size(); ++i) {
+        const MacroStep &step = steps.at(i);
+        QListWidgetItem *item = step.kind == MacroStep::Delay ? NewDelayItem(step.delay)
+                                                              : NewKeyItem(step.text, step.action == EventPress);
+        item->setIcon(macro.rows.at(i).icon);
         ui->listWidgetKey->addItem(item);
     }
-    // The file is written whole before anything else of the page can run.
-    if (!SaveMacroFile(macro.name, QStringList{macro.modeText} + EventLines())) {
-        delete entry;
-        ui->listWidgetKey->clear();
-        return;
+    // The boxes show the imported mode, so that the next Save keeps it; as
+    // loading does, without marking it changed.
+    {
+        const QSignalBlocker blockModes(cycleModeGroup);
+        const QSignalBlocker blockCount(ui->NumberEdit);
+        ApplyCycleMode(cycle);
     }
+    SetSaveActive(false);
     TimeSource::WaitProcessingEvents(importSettleMs);
 }

@@ -8,8 +8,8 @@
 
 #include "core/LanguageText.h"
 #include "core/PageFlags.h"
-#include "buttons/addKey.h"
 #include "macro/AddDelayTime.h"
+#include "widgets/addKey.h"
 
 namespace {
 
@@ -43,6 +43,15 @@ QListWidgetItem *Macro::NewDelayItem(double milliseconds) const
     return item;
 }
 
+QListWidgetItem *Macro::NewRowItem(const MacroRow &row) const
+{
+    if (!MacroEncoding::IsDelayText(row.text))
+        return NewKeyItem(row.text, row.type != releaseItemType);
+    QListWidgetItem *item = NewDelayItem(0);
+    item->setText(row.text);
+    return item;
+}
+
 bool Macro::IsDelayItem(const QListWidgetItem *item)
 {
     return item->text().contains(QLatin1String("ms"));
@@ -50,7 +59,7 @@ bool Macro::IsDelayItem(const QListWidgetItem *item)
 
 void Macro::AppendKeyItem(const QString &name, bool press)
 {
-    if (!ui->listWidgetHong->currentItem())
+    if (!MacroShown())
         return;
     ui->listWidgetKey->addItem(NewKeyItem(name, press));
     ui->listWidgetKey->setCurrentRow(ui->listWidgetKey->count() - 1);
@@ -58,7 +67,7 @@ void Macro::AppendKeyItem(const QString &name, bool press)
 
 void Macro::AppendDelayItem(double milliseconds)
 {
-    if (!ui->listWidgetHong->currentItem())
+    if (!MacroShown())
         return;
     ui->listWidgetKey->addItem(NewDelayItem(milliseconds));
     ui->listWidgetKey->setCurrentRow(ui->listWidgetKey->count() - 2);
@@ -152,20 +161,20 @@ void Macro::on_ChooseEvent_activated(int index)
 {
     if (index == KeyPressEvent || index == KeyReleaseEvent) {
         QString name;
-        if (!AskKey(name) || !ui->listWidgetHong->currentItem())
+        if (!AskKey(name) || !MacroShown())
             return;
         eventsChanged = true;
         InsertKeyItem(name, index == KeyPressEvent);
         SetSaveActive(true);
     } else if (index == DelayEvent) {
         int milliseconds = 0;
-        if (!AskDelay(milliseconds) || !ui->listWidgetHong->currentItem() || !ui->listWidgetKey->currentItem())
+        if (!AskDelay(milliseconds) || !MacroShown() || !ui->listWidgetKey->currentItem())
             return;
         eventsChanged = true;
         SetDelayItem(milliseconds);
         SetSaveActive(true);
     } else if (index >= FirstMouseButtonEvent && index < ui->ChooseEvent->count()) {
-        if (!ui->listWidgetHong->currentItem())
+        if (!MacroShown())
             return;
         const QString names[] = {leftButtonName, rightButtonName, middleButtonName, forwardButtonName,
                                  backButtonName};
@@ -204,7 +213,7 @@ void Macro::on_DeleteKey_clicked()
         ShowStopRecordFirst();
         return;
     }
-    if (!ui->listWidgetHong->currentItem())
+    if (!MacroShown())
         return;
     QListWidget *list = ui->listWidgetKey;
     const int n = list->count();

@@ -1,23 +1,23 @@
 #include "macro/MacroExportFile.h"
 
+#include "core/ConfigExportFile.h"
+#include "core/FileSave.h"
 #include "core/MacroEncoding.h"
 
 #include <QBitmap>
 #include <QDataStream>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <memory>
 
 namespace MacroExportFile {
 
-const char *const fileTag = "Revoz";
+// The configuration export's tag: both files are the program's exports.
+const char *const fileTag = ConfigExportFile::fileTag;
 
 namespace {
-
-std::function<void(QSaveFile &)> beforeCommitHook;
 
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_6;
 constexpr int tagBytes = 12;
@@ -196,10 +196,8 @@ bool ReadRows(QDataStream &in, QVector<Row> &rows)
 
 bool Write(const QString &path, const QString &name, const QString &modeText, const QVector<Row> &rows)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(streamVersion);
     WritePadded(out, QByteArray(fileTag), tagBytes);
     WritePadded(out, name.toUtf8(), nameBytes);
@@ -210,16 +208,11 @@ bool Write(const QString &path, const QString &name, const QString &modeText, co
         if (!MacroEncoding::IsDelayText(row.text))
             out << (row.type == 1 ? releaseMarker : pressMarker);
     }
-    if (out.status() != QDataStream::Ok)
-        file.cancelWriting();
-    if (beforeCommitHook)
-        beforeCommitHook(file);
-    return file.commit();
-}
-
-void SetBeforeCommitHook(std::function<void(QSaveFile &)> hook)
-{
-    beforeCommitHook = std::move(hook);
+    QString reason;
+    if (out.status() == QDataStream::Ok && FileSave::Save(path, bytes, FileSave::Mode::Binary, &reason))
+        return true;
+    qWarning("Macro export %s not written: %s", qPrintable(path), qPrintable(reason));
+    return false;
 }
 
 ReadResult Read(const QString &path, Macro &macro)

@@ -4,10 +4,7 @@
 #include <QString>
 #include <QVector>
 
-#include <functional>
-
 class QIODevice;
-class QSaveFile;
 
 // The file a macro is exported to and imported from, a QDataStream of
 // version Qt_5_6: three length-prefixed blocks (the tag "Revoz" in 12
@@ -37,11 +34,6 @@ extern const char *const fileTag;
 // at the path unchanged.
 [[nodiscard]] bool Write(const QString &path, const QString &name, const QString &modeText,
                          const QVector<Row> &rows);
-
-// Tests only: runs after the rows are written and before the commit, so a
-// test can make the write fail there (QSaveFile::cancelWriting). An empty
-// function removes it.
-void SetBeforeCommitHook(std::function<void(QSaveFile &)> hook);
 
 enum class ReadResult {
     Unreadable,     // the file cannot be opened

@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "core/MacroEncoding.h"
 #include "core/MacroKeyNames.h"
 #include "core/MacroNames.h"
 #include "core/PageFlags.h"
@@ -38,10 +40,16 @@ const QString releaseAction = QStringLiteral("1");
 
 } // namespace
 
-QString Macro::CurrentMacroName() const
+QString Macro::MenuMacro() const
 {
-    const QListWidgetItem *entry = ui->listWidgetHong->currentItem();
-    return entry ? entry->text() : QString();
+    return menuMacro.isEmpty() ? shownMacro : menuMacro;
+}
+
+void Macro::RunForMenuEntry(const QString &name, void (Macro::*action)())
+{
+    menuMacro = name;
+    (this->*action)();
+    menuMacro.clear();
 }
 
 bool Macro::HasEntry(const QString &name) const
@@ -51,6 +59,21 @@ bool Macro::HasEntry(const QString &name) const
 
 void Macro::on_listWidgetHong_clicked(const QModelIndex &)
 {
+    // A click reloads even the macro on display.
+    ShowCurrentEntry();
+}
+
+void Macro::CurrentEntryChanged(QListWidgetItem *current)
+{
+    // The list makes its first entry current, unselected, when it takes the
+    // focus without one: nothing the user sees as chosen.
+    if (!current || !current->isSelected() || current->text() == shownMacro)
+        return;
+    ShowCurrentEntry();
+}
+
+void Macro::ShowCurrentEntry()
+{
     SetSaveActive(false);
     ui->listWidgetKey->clear();
     const QSignalBlocker blockModes(cycleModeGroup);
@@ -58,33 +81,45 @@ void Macro::on_listWidgetHong_clicked(const QModelIndex &)
     LoadMacroFile();
 }
 
+bool Macro::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->listWidgetHong->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void Macro::LoadMacroFile()
 {
-    if (!ui->listWidgetHong->currentItem())
+    const QListWidgetItem *entry = ui->listWidgetHong->currentItem();
+    if (!entry)
         return;
     ui->listWidgetKey->clear();
-    const QString name = CurrentMacroName();
-    currentMacroFile = macroFolder + QLatin1Char('/') + name + QStringLiteral(".ini");
+    shownMacro = entry->text();
+    currentMacroFile = macroFolder + QLatin1Char('/') + shownMacro + QStringLiteral(".ini");
+    std::optional<int> mode;
+    MacroRowList rows;
+    if (!ReadMacroFileRows(shownMacro, mode, rows))
+        return;
+    if (mode)
+        ApplyCycleMode(*mode);
+    for (const MacroRow &row : qAsConst(rows))
+        ui->listWidgetKey->addItem(NewRowItem(row));
+}
+
+bool Macro::ReadMacroFileRows(const QString &name, std::optional<int> &mode, MacroRowList &rows) const
+{
     QFile file(MacroNames::FilePath(name));
     if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
+        return false;
     bool firstLine = true;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine());
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (firstLine) {
             firstLine = false;
-            const int mode = fields.value(0).trimmed().toInt();
-            if (mode == untilReleasedMode) {
-                ui->ReUntilLoose->setChecked(true);
-            } else if (mode == untilAnyPressedMode) {
-                ui->ReUntilClick->setChecked(true);
-            } else if (mode == untilPressedAgainMode) {
-                ui->ReUntil->setChecked(true);
-            } else {
-                ui->ReNumber->setChecked(true);
-                ui->NumberEdit->setValue(mode >= minimumCount && mode <= maximumCount ? mode : minimumCount);
-            }
+            mode = CycleModeOfLine(line);
             continue;
         }
         if (fields.size() == 3) {
@@ -93,13 +128,37 @@ void Macro::LoadMacroFile()
             const QString action = fields.at(2);
             if (action != pressAction + QLatin1Char('\n') && action != releaseAction + QLatin1Char('\n'))
                 continue;
-            ui->listWidgetKey->addItem(NewKeyItem(MacroKeyNames::KeyCodeToName(fields.at(0), fields.at(1).toInt()),
-                                                  action.startsWith(pressAction)));
-        } else if (fields.size() == 1) {
-            auto *delay = NewDelayItem(0);
-            delay->setText(QString(fields.at(0)).remove(QLatin1Char('\n')));
-            ui->listWidgetKey->addItem(delay);
+            rows.append(MacroRow{MacroKeyNames::KeyCodeToName(fields.at(0), fields.at(1).toInt()),
+                                 action.startsWith(pressAction) ? pressItemType : releaseItemType});
+        } else if (fields.size() == 1 && MacroEncoding::IsDelayText(fields.at(0))) {
+            // Without "ms" the line would be a key row here and a delay in
+            // the mouse's record: it is neither.
+            rows.append(MacroRow{QString(fields.at(0)).remove(QLatin1Char('\n')), pressItemType});
         }
+    }
+    return true;
+}
+
+int Macro::CycleModeOfLine(const QString &line)
+{
+    // The first blank-separated field, blanks and line end around it
+    // ignored; text that is no number reads as 0.
+    const int value = line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0).trimmed().toInt();
+    const bool untilMode = value == untilReleasedMode || value == untilAnyPressedMode || value == untilPressedAgainMode;
+    return untilMode || (value >= minimumCount && value <= maximumCount) ? value : newMacroCount;
+}
+
+void Macro::ApplyCycleMode(int value)
+{
+    if (value == untilReleasedMode) {
+        ui->ReUntilLoose->setChecked(true);
+    } else if (value == untilAnyPressedMode) {
+        ui->ReUntilClick->setChecked(true);
+    } else if (value == untilPressedAgainMode) {
+        ui->ReUntil->setChecked(true);
+    } else {
+        ui->ReNumber->setChecked(true);
+        ui->NumberEdit->setValue(value >= minimumCount && value <= maximumCount ? value : newMacroCount);
     }
 }
 
@@ -114,20 +173,19 @@ int Macro::CycleModeValue() const
     return ui->NumberEdit->value();
 }
 
-QStringList Macro::EventLines() const
+MacroRowList Macro::EventRows() const
 {
-    QStringList lines;
+    MacroRowList rows;
     for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
         const QListWidgetItem *item = ui->listWidgetKey->item(row);
-        if (IsDelayItem(item)) {
-            lines << item->text();
-            continue;
-        }
-        const QString action = item->type() == releaseItemType ? releaseAction : pressAction;
-        const QStringList code = MacroKeyNames::KeyNameToCode(item->text());
-        lines << (code.isEmpty() ? action : code.join(QLatin1Char(' ')) + QLatin1Char(' ') + action);
+        rows.append(MacroRow{item->text(), item->type()});
     }
-    return lines;
+    return rows;
+}
+
+QStringList Macro::EventLines() const
+{
+    return MacroEncoding::FileLines(MacroEncoding::StepsOfRows(EventRows()));
 }
 
 bool Macro::SaveMacroFile(const QString &name, const QStringList &lines)
@@ -136,26 +194,16 @@ bool Macro::SaveMacroFile(const QString &name, const QStringList &lines)
     return WriteMacroFile(name, lines);
 }
 
-void Macro::AppendEventsToMacroFile(const QString &name)
-{
-    currentMacroFile = macroFolder + QLatin1Char('/') + name + QStringLiteral(".ini");
-    const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty() || !QFile::exists(path))
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    for (const QString &line : EventLines())
-        file.write((line + QLatin1Char('\n')).toUtf8());
-}
-
 bool Macro::CreateEmptyMacroFile(const QString &name)
 {
-    const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty())
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Text);
+    // Only a new file: whatever stands at the name already (a file the list
+    // does not show, a link) is left alone.
+    return !MacroNames::Taken(name) && WriteMacroFile(name, {});
+}
+
+void Macro::ShowFileFailure(FileNotice::Failure failure)
+{
+    FileNotice::ShowOver(this, failure, listDialogOffset);
 }
 
 void Macro::on_Save_clicked()
@@ -165,14 +213,17 @@ void Macro::on_Save_clicked()
         return;
     }
     SetSaveActive(false);
-    const QString name = CurrentMacroName();
-    if (name.isEmpty())
+    // The macro on display, wherever the list's cursor stands.
+    const QString name = shownMacro;
+    if (!MacroShown() || !HasEntry(name))
         return;
     // What the user saves is what the lists show now: a click on another
     // macro while the page waits below must not change it.
     const QStringList lines = QStringList{QString::number(CycleModeValue())} + EventLines();
     if (!SaveMacroFile(name, lines)) {
+        // The file keeps the last saved version; the changes stay to be saved.
         SetSaveActive(true);
+        ShowFileFailure(FileNotice::Failure::MacroNotSaved);
         return;
     }
     TimeSource::WaitProcessingEvents(saveSettleMs);
@@ -186,10 +237,9 @@ void Macro::on_Save_clicked()
     }
 }
 
-QString Macro::AskMacroName(bool rename)
+QString Macro::AskMacroName()
 {
     QuestionDialog question;
-    question.SetMode(rename);
     RunPlaced(&question, listDialogOffset);
     return question.enteredName;
 }
@@ -200,23 +250,27 @@ void Macro::on_NewHong_clicked()
         ShowStopRecordFirst();
         return;
     }
-    const QString name = AskMacroName(false);
+    const QString name = AskMacroName();
     // The dialog checks what is typed; the page checks the answer again, as
     // the name becomes a path.
     if (!MacroNames::IsValid(name))
         return;
-    if (HasEntry(name)) {
+    if (HasEntry(name) || MacroNames::Taken(name)) {
         SameMacro notice;
         RunPlaced(&notice, listDialogOffset);
         return;
     }
-    if (!CreateEmptyMacroFile(name))
+    if (!CreateEmptyMacroFile(name)) {
+        ShowFileFailure(FileNotice::Failure::MacroNotCreated);
         return;
+    }
+    shownMacro = name;
+    currentMacroFile = macroFolder + QLatin1Char('/') + name + QStringLiteral(".ini");
     ui->listWidgetHong->addItem(name);
     ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
     ui->listWidgetKey->clear();
     ui->ReNumber->setChecked(true);
-    ui->NumberEdit->setValue(minimumCount);
+    ui->NumberEdit->setValue(newMacroCount);
 }
 
 void Macro::CreateMewMacro()
@@ -226,10 +280,12 @@ void Macro::CreateMewMacro()
 
 void Macro::RenameMacro()
 {
-    QListWidgetItem *entry = ui->listWidgetHong->currentItem();
-    if (!entry)
+    const QList<QListWidgetItem *> found =
+        ui->listWidgetHong->findItems(MenuMacro(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found.isEmpty())
         return;
-    const QString newName = AskMacroName(true);
+    QListWidgetItem *entry = found.first();
+    const QString newName = AskMacroName();
     const QString oldName = entry->text();
     if (!MacroNames::IsValid(newName))
         return;
@@ -242,50 +298,68 @@ void Macro::RenameMacro()
     if (oldPath.isEmpty() || !QFile::rename(oldPath, MacroNames::FilePath(newName)))
         return;
     entry->setText(newName);
+    if (shownMacro == oldName) {
+        shownMacro = newName;
+        currentMacroFile = macroFolder + QLatin1Char('/') + newName + QStringLiteral(".ini");
+    }
     PostMsg::GetInstance()->EmitSigMacroRename(oldName, newName);
 }
 
 void Macro::on_DeleteHong_clicked()
 {
+    DeleteNamedMacro(shownMacro);
+}
+
+void Macro::DeleteNamedMacro(const QString &name)
+{
     if (macroRecordingActive) {
         ShowStopRecordFirst();
         return;
     }
-    QListWidgetItem *entry = ui->listWidgetHong->currentItem();
-    if (!entry)
+    const QList<QListWidgetItem *> found =
+        ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (name.isEmpty() || found.isEmpty())
         return;
     DeleteConfirm question;
     RunPlaced(&question, listDialogOffset);
     if (!question.confirmed)
         return;
-    const QString name = entry->text();
     const QString path = MacroNames::FilePath(name);
     // A file already gone counts as removed.
     if (path.isEmpty() || (!QFile::remove(path) && QFileInfo::exists(path)))
         return;
     PostMsg::GetInstance()->EmitSigDeleteMacroButton(macroLabelPrefix + name);
-    delete entry;
+    // The list moves its cursor off the removed entry by itself: that shows
+    // nothing.
+    const QSignalBlocker blockList(ui->listWidgetHong);
+    delete found.first();
+    if (name != shownMacro)
+        return;
+    shownMacro.clear();
     ui->listWidgetKey->clear();
     ui->listWidgetHong->setCurrentRow(-1);
 }
 
 void Macro::DeleteMacro()
 {
-    on_DeleteHong_clicked();
+    DeleteNamedMacro(MenuMacro());
 }
 
 void Macro::on_listWidgetHong_customContextMenuRequested(const QPoint &position)
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [this, menu](const QString &text, void (Macro::*slot)()) {
+    const auto add = [this, menu](const QString &text, auto slot) {
         QAction *action = menu->addAction(text, this, slot);
         action->setFont(ui->listWidgetHong->font());
     };
-    if (ui->listWidgetHong->itemAt(position)) {
-        add(exportMenuText, &Macro::ExPortMacro);
-        add(renameMenuText, &Macro::RenameMacro);
-        add(deleteMenuText, &Macro::DeleteMacro);
+    if (const QListWidgetItem *entry = ui->listWidgetHong->itemAt(position)) {
+        // The actions work on the entry under the pointer; the macro on
+        // display stays.
+        const QString name = entry->text();
+        add(exportMenuText, [this, name] { RunForMenuEntry(name, &Macro::ExPortMacro); });
+        add(renameMenuText, [this, name] { RunForMenuEntry(name, &Macro::RenameMacro); });
+        add(deleteMenuText, [this, name] { RunForMenuEntry(name, &Macro::DeleteMacro); });
     } else {
         add(newMenuText, &Macro::CreateMewMacro);
         add(importMenuText, &Macro::InPortMacro);

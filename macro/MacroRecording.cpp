@@ -21,7 +21,9 @@ constexpr int keyReleased = 0;
 
 void Macro::on_StartRecord_clicked()
 {
-    if (!ui->listWidgetHong->currentItem()) {
+    // Only into the macro on display: an entry the list's cursor merely
+    // stands on is no choice.
+    if (!MacroShown() || !HasEntry(shownMacro)) {
         ShowSelectMacroFirst();
         return;
     }
@@ -44,8 +46,11 @@ void Macro::on_StartRecord_clicked()
 
 void Macro::UpdateCapslockTip(int virtualKey, bool down, bool)
 {
+    // Times are those of the key events: the hook may report a release a
+    // moment after it happened.
+    const qint64 age = KeyboardHook::MessageAgeMs();
     if (!macroRecordingActive) {
-        recordTimer.restart();
+        recordTimer.startBefore(age);
         return;
     }
     // A held key records one press: its repeats come as the same key.
@@ -58,12 +63,12 @@ void Macro::UpdateCapslockTip(int virtualKey, bool down, bool)
     }
     if (recordFirstEvent) {
         recordFirstEvent = false;
-        recordTimer.restart();
     } else {
-        const qint64 delay = ui->AutoInsertDelay->isChecked() ? recordTimer.elapsed() : ui->DelayTime->value();
+        const qint64 delay =
+            ui->AutoInsertDelay->isChecked() ? qMax<qint64>(0, recordTimer.elapsed() - age) : ui->DelayTime->value();
         AppendDelayItem(double(delay));
-        recordTimer.restart();
     }
+    recordTimer.startBefore(age);
     QString name;
     if (!KeyTable::FindVirtualKeyNameWithSides(virtualKey, name)) {
         // The delay before it stays; the next key adds none of its own.

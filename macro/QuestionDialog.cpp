@@ -63,15 +63,11 @@ QuestionDialog::QuestionDialog(QWidget *parent) : NoticeDialog(parent), ui(new U
 
 QuestionDialog::~QuestionDialog() = default;
 
-void QuestionDialog::SetMode(bool nameMode)
-{
-    ui->label->setText(nameMode ? inputMacroNameText : selectMacroFirstText);
-}
-
 void QuestionDialog::SlotAllLanguage(int index)
 {
-    selectMacroFirstText = LanguageText(macroTexts, index, QStringLiteral("DialogSelectMacroFirst"));
     inputMacroNameText = LanguageText(macroTexts, index, QStringLiteral("DialogInputMacroName"));
+    refusedNameText = LanguageText(macroTexts, index, QStringLiteral("DialogMacroNameRefused"));
+    ShowPrompt();
     ui->NewHong_2->setText(LanguageText(commonTexts, index, QStringLiteral("Cancel")));
     ui->NewHong->setText(LanguageText(commonTexts, index, QStringLiteral("OK")));
 }
@@ -92,15 +88,25 @@ void QuestionDialog::on_NewHong_clicked()
 {
     const QString text = ui->lineEdit->text();
     // Pasted text passes the typing filter: a name that could not be a
-    // macro's file keeps the dialog open.
-    if (!text.isEmpty() && !MacroNames::IsValid(text))
+    // macro's file keeps the dialog open, saying why.
+    if (!text.isEmpty() && !MacroNames::IsValid(text)) {
+        nameRefused = true;
+        ShowPrompt();
         return;
+    }
     enteredName = text;
     close();
 }
 
+void QuestionDialog::ShowPrompt()
+{
+    ui->label->setText(nameRefused ? refusedNameText : inputMacroNameText);
+}
+
 void QuestionDialog::on_lineEdit_textEdited(const QString &text)
 {
+    nameRefused = false;
+    ShowPrompt();
     QString cleaned = text;
     if (cleaned.endsWith(QLatin1Char(' ')))
         cleaned.remove(QLatin1Char(' '));

@@ -12,8 +12,9 @@ class QuestionDialog;
 // becomes a file name and the name of the mouse's record, so the field keeps
 // punctuation out while it is typed and holds at most 30 bytes; OK takes a
 // name only when the macro names' check (MacroNames::IsValid) accepts it, and
-// otherwise leaves the dialog open. Its opener reads enteredName after the
-// run: empty after Cancel, the close button or OK on an empty field.
+// otherwise leaves the dialog open, its prompt saying what a name may not
+// hold until the name is edited. Its opener reads enteredName after the run:
+// empty after Cancel, the close button or OK on an empty field.
 class QuestionDialog : public NoticeDialog
 {
     Q_OBJECT
@@ -21,9 +22,6 @@ class QuestionDialog : public NoticeDialog
 public:
     explicit QuestionDialog(QWidget *parent = nullptr);
     ~QuestionDialog() override;
-
-    // The prompt: for another name (true) or for a new macro (false).
-    void SetMode(bool nameMode);
 
     QString enteredName;
 
@@ -40,7 +38,11 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // The name prompt, or why the name was refused.
+    void ShowPrompt();
+
     std::unique_ptr<Ui::QuestionDialog> ui;
-    QString selectMacroFirstText;
     QString inputMacroNameText;
+    QString refusedNameText;
+    bool nameRefused = false;
 };

@@ -29,21 +29,21 @@ bool LeftByDeadOrUnknownWriter(const QLockFile &lock)
     return !WriterAlive(pid, host);
 }
 
-void RemoveTemporaries(const QString &iniPath)
+} // namespace
+
+void RemoveSaveTemporaries(const QString &filePath)
 {
-    const QFileInfo ini(iniPath);
-    QDir folder = ini.dir();
-    const QRegularExpression temporary(QLatin1Char('^') + QRegularExpression::escape(ini.fileName())
+    const QFileInfo saved(filePath);
+    QDir folder = saved.dir();
+    const QRegularExpression temporary(QLatin1Char('^') + QRegularExpression::escape(saved.fileName())
                                        + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     const QStringList names =
-        folder.entryList({ini.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+        folder.entryList({saved.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (temporary.match(name).hasMatch() && !folder.remove(name))
             qWarning("Could not remove %s, left by an interrupted save", qPrintable(folder.filePath(name)));
     }
 }
-
-} // namespace
 
 void ClearIniFileLeftovers(const QString &iniPath)
 {
@@ -55,5 +55,5 @@ void ClearIniFileLeftovers(const QString &iniPath)
         if (!lock.removeStaleLockFile() || !lock.tryLock(0))
             return;
     }
-    RemoveTemporaries(iniPath);
+    RemoveSaveTemporaries(iniPath);
 }

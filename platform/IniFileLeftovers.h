@@ -12,3 +12,7 @@
 // temporaries are removed while the lock is held, so a live save never loses
 // its own. A lock of a live writer is left alone: the write waits for it.
 void ClearIniFileLeftovers(const QString &iniPath);
+
+// Removes the temporaries "<file>.XXXXXX" (six letters or digits) that an
+// interrupted save of the file left beside it; other files stay.
+void RemoveSaveTemporaries(const QString &filePath);

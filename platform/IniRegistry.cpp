@@ -1,5 +1,4 @@
 #include "platform/IniRegistry.h"
-#include "platform/IniFileLeftovers.h"
 
 #include <QSettings>
 
@@ -10,7 +9,7 @@ QString ValuePath(const QString &keyPath, const QString &name)
 }
 } // namespace
 
-IniRegistry::IniRegistry(const QString &filePath) : path(filePath) {}
+IniRegistry::IniRegistry(const QString &filePath, SaveWhole save) : path(filePath), save(std::move(save)) {}
 
 QString IniRegistry::FilePath() const
 {
@@ -40,22 +39,14 @@ bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
     return file.contains(ValuePath(keyPath, name));
 }
 
-void IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
+bool IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    ClearIniFileLeftovers(path);
-    QSettings file(path, QSettings::IniFormat);
-    file.setIniCodec("UTF-8");
-    file.setValue(ValuePath(keyPath, name), value);
-    file.sync();
+    return ChangeIniFile(path, [&](IniValues &values) { values.insert(ValuePath(keyPath, name), value); }, save);
 }
 
-void IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
+bool IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    ClearIniFileLeftovers(path);
-    QSettings file(path, QSettings::IniFormat);
-    file.setIniCodec("UTF-8");
-    file.remove(ValuePath(keyPath, name));
-    file.sync();
+    return ChangeIniFile(path, [&](IniValues &values) { RemoveIniKey(values, ValuePath(keyPath, name)); }, save);
 }

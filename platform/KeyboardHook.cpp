@@ -1,11 +1,15 @@
 #include "platform/KeyboardHook.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
+
+#include <optional>
 
 #include "platform/VirtualKeys.h"
 
@@ -40,8 +44,26 @@ public:
     void Remove(KeyboardHook *hook)
     {
         hooks.removeAll(hook);
-        if (hooks.isEmpty() && application)
+        if (!hooks.isEmpty())
+            return;
+        DropHeldRelease();
+        if (application)
             application->removeEventFilter(this);
+    }
+
+    // How long ago the message being dispatched happened.
+    qint64 MessageAge() const { return messageAge; }
+
+    // A held release goes out now, as it came.
+    void FlushHeldRelease()
+    {
+        if (!heldRelease)
+            return;
+        const HeldRelease release = *heldRelease;
+        DropHeldRelease();
+        messageAge = release.since.elapsed();
+        Key(release.virtualKey, false);
+        messageAge = 0;
     }
 
     // A key went down (repeated or not) or up: the message the system sends
@@ -56,6 +78,13 @@ public:
                 altAlone = true;
         }
         Injected(virtualKey, message);
+    }
+
+    void InjectedWithAge(int virtualKey, KeyboardHook::Message message, qint64 ageMs)
+    {
+        messageAge = ageMs;
+        Injected(virtualKey, message);
+        messageAge = 0;
     }
 
     // A message as it is, the held keys following it.
@@ -86,18 +115,77 @@ protected:
         if (!FirstDelivery(receiver, event))
             return false;
         const auto *key = static_cast<const QKeyEvent *>(event);
+        const bool press = event->type() == QEvent::KeyPress;
         // X11 sends a held key's repeats as release and press pairs; the
         // press reads as one more key-down, the release as nothing.
-        if (event->type() == QEvent::KeyRelease && key->isAutoRepeat())
+        if (!press && key->isAutoRepeat())
             return false;
         const int virtualKey = VirtualKeys::FromKeyEvent(*key);
-        if (virtualKey != VirtualKeys::None)
-            Key(virtualKey, event->type() == QEvent::KeyPress);
+        if (press && heldRelease && heldRelease->virtualKey == virtualKey
+            && heldRelease->timestamp == key->timestamp())
+            DropHeldRelease(); // a pair Qt left unmarked
+        else
+            FlushHeldRelease();
+        if (virtualKey == VirtualKeys::None)
+            return false;
+        if (!press && MayStartRepeatPair(*key)) {
+            Hold(virtualKey, key->timestamp());
+            return false;
+        }
+        Key(virtualKey, press);
         return false;
     }
 
 private:
-    KeyMessageSource() = default;
+    // Qt marks an X11 pair as a repeat only when the press is already in its
+    // queue as it reads the release; the press is often read a moment
+    // later. A release from the keyboard (a key code and a server time) is
+    // therefore held: the next key event either completes the pair (same
+    // key, same time), which drops the release, or lets the release go
+    // first. Without one the release goes once the window has passed and the
+    // event loop has made one more pass, reading what came in meanwhile.
+    struct HeldRelease
+    {
+        int virtualKey;
+        ulong timestamp;
+        QElapsedTimer since;
+    };
+    static constexpr int releasePairWindowMs = 30;
+
+    KeyMessageSource()
+    {
+        pairWindow.setSingleShot(true);
+        pairWindow.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pairWindow, &QTimer::timeout, this, [this] {
+            const quint64 held = heldGeneration;
+            QMetaObject::invokeMethod(
+                this,
+                [this, held] {
+                    if (held == heldGeneration)
+                        FlushHeldRelease();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    static bool MayStartRepeatPair(const QKeyEvent &key)
+    {
+        return key.nativeScanCode() != 0 && key.timestamp() != 0;
+    }
+
+    void Hold(int virtualKey, ulong timestamp)
+    {
+        heldRelease = HeldRelease{virtualKey, timestamp, QElapsedTimer()};
+        heldRelease->since.start();
+        ++heldGeneration;
+        pairWindow.start(releasePairWindowMs);
+    }
+
+    void DropHeldRelease()
+    {
+        heldRelease.reset();
+        pairWindow.stop();
+    }
 
     // One key event reaches several receivers: the window, then the focus
     // widget, then each parent while none accepts it. Only the first
@@ -135,6 +223,10 @@ private:
 
     QList<KeyboardHook *> hooks;
     QPointer<QCoreApplication> application;
+    std::optional<HeldRelease> heldRelease;
+    quint64 heldGeneration = 0;
+    QTimer pairWindow;
+    qint64 messageAge = 0;
     QSet<int> held;
     bool altAlone = false;
     const QEvent *lastEvent = nullptr;
@@ -174,9 +266,16 @@ void KeyboardHook::ClearCallback()
     callback = nullptr;
 }
 
-void KeyboardHook::Inject(int virtualKey, Message message)
+void KeyboardHook::Inject(int virtualKey, Message message, qint64 ageMs)
 {
-    KeyMessageSource::Instance().Injected(virtualKey, message);
+    KeyMessageSource &source = KeyMessageSource::Instance();
+    source.FlushHeldRelease();
+    source.InjectedWithAge(virtualKey, message, ageMs);
+}
+
+qint64 KeyboardHook::MessageAgeMs()
+{
+    return KeyMessageSource::Instance().MessageAge();
 }
 
 int KeyboardHook::InstalledCopies()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <functional>
 
@@ -7,7 +9,8 @@
 // and release the program's windows receive, as a Windows virtual-key code
 // (VirtualKeys) with a down flag and an auto-repeat flag, to the callback its
 // owner sets. It never takes a key away: every key still reaches the widget
-// it is meant for.
+// it is meant for. A held key reads as the system reads it: one press,
+// repeated presses, one release, X11's release and press pairs included.
 //
 // Each owner has a copy of its own: its own state (previous key, repeat,
 // down flag, callback) and its own installation; copies installed together
@@ -54,9 +57,13 @@ public:
     void SetCallback(Callback ownerCallback);
     void ClearCallback();
 
-    // For tests: one key message as the keyboard would send it, heard by
-    // every installed copy.
-    static void Inject(int virtualKey, Message message);
+    // While a callback runs: how many ms ago its key event happened. 0 but
+    // for a release that waited to be told from an X11 auto-repeat pair.
+    static qint64 MessageAgeMs();
+
+    // For tests: one key message as the keyboard would send it, ageMs after
+    // the key event, heard by every installed copy.
+    static void Inject(int virtualKey, Message message, qint64 ageMs = 0);
     // For tests: how many copies are installed now.
     static int InstalledCopies();
 

@@ -29,6 +29,8 @@ public:
     // Invalid when the value is absent.
     virtual QVariant ReadValue(const QString &keyPath, const QString &name) const = 0;
     virtual bool Contains(const QString &keyPath, const QString &name) const = 0;
-    virtual void WriteValue(const QString &keyPath, const QString &name, const QVariant &value) = 0;
-    virtual void RemoveValue(const QString &keyPath, const QString &name) = 0;
+    // True when the store took the change (removing an absent value counts);
+    // false when it could not be written, which the store has traced.
+    [[nodiscard]] virtual bool WriteValue(const QString &keyPath, const QString &name, const QVariant &value) = 0;
+    [[nodiscard]] virtual bool RemoveValue(const QString &keyPath, const QString &name) = 0;
 };

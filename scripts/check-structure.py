@@ -2,12 +2,24 @@
 """Checks the program's include structure and its roads to the device library.
 
 - folders: the graph drawn from the includes between the program's folders
-  has no cycle, and no page folder includes a frame (shell/) file;
+  has no cycle, and a page folder includes no frame (shell/) file and no
+  file of another page folder: what two pages share lives in the kit
+  (widgets/) or in core. A designer form's custom widgets count as
+  includes of the file that includes the form's ui_<name>.h;
 - units: no include cycle between units (a header and its source file
   together; platform/hidusb included);
 - HIDUsbControl.h is included only by tests and by the library itself;
 - the GUI folders call the device library only where a dialog must
-  (the pairing and upgrade calls listed below).
+  (the pairing calls listed below);
+- the program traces only through its logging categories (qCDebug with
+  core/TraceCategories.h), which are silent unless the logging rules turn
+  them on: no uncategorised qDebug or qInfo outside the device library;
+- batches: every library compiles its sources in batches (CMake's unity
+  build, one translation unit per batch), so a name a source defines at
+  file scope (anonymous namespaces included) or a macro it leaves defined
+  must be unique among the sources of its library; and no CMake file sets
+  the batch size, so that -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 puts each library
+  in one batch, where a repeated name cannot hide.
 Exits 1 and says why when a rule is broken.
 """
 import os
@@ -19,23 +31,385 @@ PROGRAM = ['app', 'shell', 'widgets', 'sensor', 'buttons', 'macro', 'lighting', 
            'core', 'platform']
 PAGES = ['sensor', 'buttons', 'macro', 'lighting', 'settings', 'advanced']
 GUI = ['shell', 'widgets'] + PAGES
-# The library calls the dialogs make themselves: pairing and upgrade.
+# The library calls the dialogs make themselves: pairing.
 ALLOWED_CALLS = {
     'shell/Match.cpp': {'UsbServerC_Start', 'UsbServer_EnterDonglePairOnlyCid', 'UsbServer_ReadDonglePairStatus',
                         'UsbFinderC_FindHidDevicesByDefaultDeviceId'},
-    'settings/UpDateRepair.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start'},
-    'settings/FormSettingUpgrade.cpp': {'UsbUpgradeC_FindBootDevices', 'UsbUpgrade_Start', 'UsbFinderC_GetSlaveVersion'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+FORM = re.compile(r'^ui_(\w+)\.h$')
+FORM_HEADER = re.compile(r'<header>([^<]+)</header>')
+UNCATEGORISED_TRACE = re.compile(r'\bq(?:Debug|Info)\s*\(')
 LIBRARY_CALL = re.compile(r'\b((?:UsbServerC?|UsbFinderC?|UsbUpgradeC?)_\w+|StartUsbChanged|StopUsbChanged|'
                           r'ProtocolData\w+)\s*\(')
 
+# The libraries that batch their sources, with the folders whose own .cpp
+# files (not those of subfolders) they compile, as the CMake files glob them.
+# The two test support libraries count as one: stricter than needed.
+BATCHED_LIBRARIES = {
+    'HIDUsb': ['platform/hidusb'],
+    'veltrane_platform': ['platform'],
+    'veltrane_core': ['core'],
+    'veltrane_gui': GUI,
+    'picgen_drawing': ['tools/picgen'],
+    'the test support libraries': ['tests/support'],
+}
+# Sources of those folders that are not batched: the picture generator's
+# main, and the thread checker's suppressions (kept out of the batches).
+UNBATCHED = {'tools/picgen/main.cpp', 'tests/support/TsanSuppressions.cpp'}
+BATCH_SIZE = re.compile(r'UNITY_BUILD_BATCH_SIZE')
 
-def sources(folder):
-    for base, _, names in os.walk(os.path.join(ROOT, folder)):
+
+def read(path):
+    with open(path, encoding='utf-8') as source:
+        return source.read()
+
+
+# --- File-scope names ------------------------------------------------------
+# A small tokenizer and a scan of the declarations at namespace scope; class
+# and function bodies and initialisers are skipped whole. It reads our own
+# code, not any C++: what it misses, the one-batch build
+# (-DCMAKE_UNITY_BUILD_BATCH_SIZE=0) still finds.
+
+TOKEN = re.compile(r'''
+    (?P<raw>R"(?P<delim>[^(\s"\\]{0,16})\(.*?\)(?P=delim)")
+  | (?P<str>"(?:\\.|[^"\\\n])*")
+  | (?P<chr>'(?:\\.|[^'\\\n])*')
+  | (?P<comment>//[^\n]*|/\*.*?\*/)
+  | (?P<pp>^[ \t]*\#(?:\\\n|[^\n])*)
+  | (?P<id>[A-Za-z_]\w*)
+  | (?P<num>\.?\d(?:[\w.]|'(?=\w))*)
+  | (?P<op>::|->|\S)
+''', re.X | re.S | re.M)
+DEFINE = re.compile(r'^\s*#\s*define\s+(\w+)')
+UNDEF = re.compile(r'^\s*#\s*undef\s+(\w+)')
+# A macro call standing as a statement of its own, often with no ';'.
+MACRO_CALL = re.compile(r'^[A-Z][A-Z0-9]*_[A-Z0-9_]*$')
+# Macros that define a name: which argument names it.
+NAMING_MACROS = {'Q_LOGGING_CATEGORY': 0, 'Q_GLOBAL_STATIC': 1, 'Q_GLOBAL_STATIC_WITH_ARGS': 1}
+CLASS_KEYS = {'class', 'struct', 'union', 'enum'}
+SPECIFIERS = {'static', 'inline', 'constexpr', 'const', 'thread_local', 'volatile', 'mutable', 'extern'}
+INTERNAL = {'static', 'const', 'constexpr'}
+# Declarations that define no name of the file's own.
+SKIPPED_STARTS = {'static_assert', 'extern', 'friend', 'template'}
+# What stands in a statement for a skipped initialiser or class body.
+INIT, BODY = ('init', '{}'), ('body', '{}')
+
+
+def lex(text):
+    """The code's tokens as (kind, text), kind 'id', 'str', 'num' or 'op',
+    and the macros the file leaves defined."""
+    found, macros = [], set()
+    for match in TOKEN.finditer(text):
+        kind = match.lastgroup
+        if kind == 'comment':
+            continue
+        if kind == 'pp':
+            defined, undefined = DEFINE.match(match.group()), UNDEF.match(match.group())
+            if defined:
+                macros.add(defined.group(1))
+            elif undefined:
+                macros.discard(undefined.group(1))
+            continue
+        found.append(('str' if kind in ('raw', 'delim', 'str', 'chr') else kind, match.group()))
+    return found, macros
+
+
+def is_op(token, *values):
+    return token[0] == 'op' and token[1] in values
+
+
+def past_closing(toks, start):
+    """The index just past the bracket that closes the one at toks[start]."""
+    opening = toks[start][1]
+    close = {'(': ')', '{': '}', '[': ']', '<': '>'}[opening]
+    depth = 0
+    for index in range(start, len(toks)):
+        if is_op(toks[index], opening):
+            depth += 1
+        elif is_op(toks[index], close):
+            depth -= 1
+            if depth == 0:
+                return index + 1
+    return len(toks)
+
+
+def top_level(stmt):
+    """The indices of stmt outside any (), [] or template <> brackets, the
+    opening brackets of the outermost ones included."""
+    depth = angle = 0
+    for index, token in enumerate(stmt):
+        if is_op(token, '(', '['):
+            if depth == 0 and angle == 0:
+                yield index
+            depth += 1
+        elif is_op(token, ')', ']'):
+            depth -= 1
+        elif is_op(token, '<') and index and stmt[index - 1][0] == 'id' and stmt[index - 1][1] != 'operator':
+            angle += 1
+        elif is_op(token, '>') and angle:
+            angle -= 1
+        elif depth == 0 and angle == 0:
+            yield index
+
+
+def first_top(stmt, *values):
+    """The index of the first of values outside brackets (an operator's own
+    symbol aside), or None."""
+    for index in top_level(stmt):
+        if is_op(stmt[index], *values) and not (index and stmt[index - 1] == ('id', 'operator')):
+            return index
+    return None
+
+
+def stripped(stmt):
+    """stmt without attributes, template headers and alignas()."""
+    out, index = [], 0
+    while index < len(stmt):
+        token, following = stmt[index], stmt[index + 1] if index + 1 < len(stmt) else ('', '')
+        if is_op(token, '[') and is_op(following, '['):
+            index = past_closing(stmt, index)
+        elif token == ('id', 'template') and is_op(following, '<'):
+            index = past_closing(stmt, index + 1)
+        elif token[1] in ('alignas', '__attribute__') and is_op(following, '('):
+            index = past_closing(stmt, index + 1)
+        else:
+            out.append(token)
+            index += 1
+    return out
+
+
+def unspecified(stmt):
+    return [t for t in stmt if t[0] != 'id' or t[1] not in SPECIFIERS]
+
+
+def kind_of_brace(stmt):
+    """What a brace after stmt opens: 'namespace', 'extern', 'type',
+    'function' or 'init' (an initialiser, a lambda)."""
+    if stmt and stmt[0] == ('id', 'namespace'):
+        return 'namespace'
+    if len(stmt) == 2 and stmt[0] == ('id', 'extern') and stmt[1][0] == 'str':
+        return 'extern'
+    head = unspecified(stmt)
+    assign, call = first_top(stmt, '='), first_top(stmt, '(')
+    if head and head[0][0] == 'id' and head[0][1] in CLASS_KEYS and assign is None and call is None:
+        return 'type'
+    if call is not None and (assign is None or assign > call):
+        return 'function'
+    return 'init'
+
+
+def declared_name(stmt, stop):
+    """The unqualified name just before stmt[stop] (or the end), or None."""
+    if stop is None:
+        stop = len(stmt)
+    while stop and stmt[stop - 1] in (INIT, BODY):
+        stop -= 1
+    if stop == 0 or stmt[stop - 1][0] != 'id' or stmt[stop - 1][1] in SPECIFIERS:
+        return None
+    if stop >= 2 and (is_op(stmt[stop - 2], '::') or stmt[stop - 2] == ('id', 'operator')):
+        return None
+    return stmt[stop - 1][1]
+
+
+def type_name(stmt):
+    """The name a class or enum head defines (None if unnamed), and whether
+    it is an unscoped enum, whose enumerators are file-scope names too."""
+    head = unspecified(stmt)
+    rest = head[1:]
+    scoped = head[0][1] == 'enum' and rest and rest[0][1] in ('class', 'struct')
+    if scoped:
+        rest = rest[1:]
+    end = next((i for i, t in enumerate(rest) if is_op(t, ':')), len(rest))
+    ids = [t[1] for t in rest[:end] if t[0] == 'id' and t[1] != 'final']
+    return (ids[-1] if ids else None), head[0][1] == 'enum' and not scoped
+
+
+def enumerators(body):
+    names, expected, depth = [], True, 0
+    for token in body:
+        if is_op(token, '(', '{', '['):
+            depth += 1
+        elif is_op(token, ')', '}', ']'):
+            depth -= 1
+        elif depth == 0 and is_op(token, ','):
+            expected = True
+        elif expected and depth == 0 and token[0] == 'id':
+            names.append(token[1])
+            expected = False
+    return names
+
+
+def declaration_names(stmt, internal):
+    """The names a declaration ending in ';' defines; internal(tokens) says
+    whether a declaration of those tokens has internal linkage."""
+    stmt = stripped(stmt)
+    if not stmt or stmt[0][0] != 'id' or stmt[0][1] in SKIPPED_STARTS:
+        return []
+    first = stmt[0][1]
+    if first in ('using', 'namespace'):
+        # An alias; neither a using-directive nor a using-declaration
+        # defines a name.
+        return [stmt[1][1]] if len(stmt) > 2 and stmt[1][0] == 'id' and is_op(stmt[2], '=') else []
+    if first == 'typedef':
+        for index in range(len(stmt) - 2):
+            if is_op(stmt[index], '(') and is_op(stmt[index + 1], '*', '&') and stmt[index + 2][0] == 'id':
+                return [stmt[index + 2][1]]
+        name = declared_name(stmt, first_top(stmt, '['))
+        return [name] if name else []
+    if BODY in stmt:
+        after = unspecified(stmt[stmt.index(BODY) + 1:])
+        return [after[0][1]] if after and after[0][0] == 'id' else []
+    head = unspecified(stmt)
+    if head and head[0][1] in CLASS_KEYS:
+        return []  # a forward declaration
+    segments, start = [], 0
+    for index in top_level(stmt):
+        if is_op(stmt[index], ','):
+            segments.append(stmt[start:index])
+            start = index + 1
+    segments.append(stmt[start:])
+    names = []
+    for number, segment in enumerate(segments):
+        stop = first_top(segment, '=', '[', '(')
+        if number == 0 and stop is not None and is_op(segment[stop], '(') and not internal(segment[:stop]):
+            return []  # a function the library declares for all its files
+        if stop is None and INIT in segment:
+            stop = segment.index(INIT)
+        name = declared_name(segment, stop)
+        if name:
+            names.append(name)
+    return names
+
+
+def naming_macro_name(macro, arguments):
+    parts, current = [], []
+    for token in arguments:
+        if is_op(token, ','):
+            parts.append(current)
+            current = []
+        else:
+            current.append(token)
+    parts.append(current)
+    wanted = NAMING_MACROS[macro]
+    if wanted < len(parts) and parts[wanted] and parts[wanted][-1][0] == 'id':
+        return parts[wanted][-1][1]
+    return None
+
+
+def file_scope_names(text):
+    """The names a source defines at namespace scope, qualified by the named
+    namespaces around them (an anonymous one adds nothing), and the macros
+    it leaves defined as '#define NAME'. Functions count only with internal
+    linkage (static or in an anonymous namespace): two definitions of one
+    function with external linkage already break the link."""
+    toks, macros = lex(text)
+    names = {'#define ' + macro for macro in macros}
+    scopes, stmt, index = [], [], 0
+
+    def qualified(name):
+        return '::'.join([s for frame in scopes for s in frame if s] + [name])
+
+    def internal(tokens):
+        return any('' in frame for frame in scopes) or any(t[0] == 'id' and t[1] in INTERNAL for t in tokens)
+
+    while index < len(toks):
+        token = toks[index]
+        if not stmt and token[0] == 'id' and MACRO_CALL.match(token[1]) and index + 1 < len(toks) \
+                and is_op(toks[index + 1], '('):
+            end = past_closing(toks, index + 1)
+            if token[1] in NAMING_MACROS:
+                name = naming_macro_name(token[1], toks[index + 2:end - 1])
+                if name:
+                    names.add(qualified(name))
+            index = end + (1 if end < len(toks) and is_op(toks[end], ';') else 0)
+            continue
+        if is_op(token, '{'):
+            clean = stripped(stmt)
+            kind = kind_of_brace(clean)
+            if kind in ('namespace', 'extern'):
+                # A frame of the named namespaces it opens: '' for an
+                # anonymous one, none for a linkage block.
+                parts = [t[1] for t in clean[1:] if t[0] == 'id' and t[1] != 'inline']
+                scopes.append([] if kind == 'extern' else parts or [''])
+                stmt = []
+                index += 1
+                continue
+            opening, index = index, past_closing(toks, index)
+            if kind == 'type':
+                name, plain_enum = type_name(clean)
+                if name:
+                    names.add(qualified(name))
+                if plain_enum:
+                    names.update(qualified(n) for n in enumerators(toks[opening + 1:index - 1]))
+                stmt.append(BODY)
+            elif kind == 'function':
+                call = first_top(clean, '(')
+                initialisers = any(is_op(t, ':') for t in clean[past_closing(clean, call):])
+                if initialisers and (clean[-1][0] == 'id' or is_op(clean[-1], '>')):
+                    stmt.append(INIT)  # a member's braced initialiser
+                    continue
+                name = declared_name(clean, call)
+                if name and internal(clean[:call]):
+                    names.add(qualified(name))
+                stmt = []
+            else:
+                stmt.append(INIT)
+            continue
+        if is_op(token, '}'):
+            if scopes:
+                scopes.pop()
+            stmt = []
+        elif is_op(token, ';'):
+            names.update(qualified(n) for n in declaration_names(stmt, internal))
+            stmt = []
+        else:
+            stmt.append(token)
+        index += 1
+    return names
+
+
+def batch_size_settings(root):
+    """The CMake files that set a batch size."""
+    found = []
+    for base, folders, names in os.walk(root):
+        folders[:] = sorted(f for f in folders if not f.startswith(('build', '.')))
+        for name in sorted(names):
+            if name == 'CMakeLists.txt' or name.endswith('.cmake'):
+                path = os.path.join(base, name)
+                text = '\n'.join(line.split('#')[0] for line in read(path).splitlines())
+                if BATCH_SIZE.search(text):
+                    found.append(os.path.relpath(path, root))
+    return found
+
+
+def repeated_names(root):
+    """Each name defined at file scope by more than one source of a batched
+    library: (library, name, sources)."""
+    repeats = []
+    for library, folders in BATCHED_LIBRARIES.items():
+        defined = {}
+        for folder in folders:
+            path = os.path.join(root, folder)
+            if not os.path.isdir(path):
+                continue
+            for name in sorted(os.listdir(path)):
+                source = folder + '/' + name
+                if name.endswith('.cpp') and source not in UNBATCHED:
+                    text = read(os.path.join(path, name))
+                    for defined_name in file_scope_names(text):
+                        defined.setdefault(defined_name, []).append(source)
+        repeats.extend((library, name, sources) for name, sources in sorted(defined.items()) if len(sources) > 1)
+    return repeats
+
+
+# --- Includes and calls ----------------------------------------------------
+
+def sources(root, folder):
+    for base, _, names in os.walk(os.path.join(root, folder)):
         for name in names:
             if name.endswith(('.h', '.cpp')):
-                yield os.path.relpath(os.path.join(base, name), ROOT)
+                yield os.path.relpath(os.path.join(base, name), root)
 
 
 def folder_of(path):
@@ -43,11 +417,11 @@ def folder_of(path):
     return first if first in PROGRAM else None
 
 
-def resolve(including, target):
+def resolve(root, including, target):
     beside = os.path.normpath(os.path.join(os.path.dirname(including), target))
-    if os.path.exists(os.path.join(ROOT, beside)):
+    if os.path.exists(os.path.join(root, beside)):
         return beside
-    if os.path.exists(os.path.join(ROOT, target)):
+    if os.path.exists(os.path.join(root, target)):
         return target
     return None
 
@@ -108,17 +482,28 @@ def find_cycle(graph):
     return None
 
 
-def main():
+def includes(root, text):
+    """The files text includes by name, the custom widgets of the designer
+    forms it includes among them."""
+    for target in INCLUDE.findall(text):
+        yield target
+        form = FORM.match(target)
+        if form and os.path.exists(os.path.join(root, 'forms', form.group(1) + '.ui')):
+            yield from FORM_HEADER.findall(read(os.path.join(root, 'forms', form.group(1) + '.ui')))
+
+
+def check(root):
+    """The folder graph and the broken rules of the tree at root."""
     problems = []
     files, folders = {}, {}
     for folder in PROGRAM + ['tests']:
-        for path in sources(folder):
-            text = open(os.path.join(ROOT, path), encoding='utf-8').read()
+        for path in sources(root, folder):
+            text = read(os.path.join(root, path))
             targets = set()
-            for target in INCLUDE.findall(text):
+            for target in includes(root, text):
                 if target.endswith('HIDUsbControl.h') and not path.startswith(('tests/', 'platform/hidusb/')):
                     problems.append('%s includes HIDUsbControl.h' % path)
-                found = resolve(path, target)
+                found = resolve(root, path, target)
                 if found:
                     targets.add(found)
             if folder == 'tests':
@@ -133,6 +518,10 @@ def main():
                     folders.setdefault(mine, set()).add(theirs)
                     if mine in PAGES and theirs == 'shell':
                         problems.append('page file %s includes frame file %s' % (path, target))
+                    elif mine in PAGES and theirs in PAGES:
+                        problems.append('page file %s includes page file %s' % (path, target))
+            if not path.startswith('platform/hidusb/') and UNCATEGORISED_TRACE.search(text):
+                problems.append('%s traces with an uncategorised qDebug or qInfo' % path)
             if mine in GUI and path.endswith('.cpp'):
                 allowed = ALLOWED_CALLS.get(path, set())
                 for call in sorted(set(LIBRARY_CALL.findall(text)) - allowed):
@@ -142,12 +531,24 @@ def main():
         problems.append('folder include cycle: ' + ' -> '.join(cycle))
     for part in cycles(files):
         problems.append('unit include cycle among: ' + ' '.join(part))
+    for path in batch_size_settings(root):
+        problems.append('%s sets the batch size: a build with all of a library in one batch must stay possible'
+                        % path)
+    for library, name, defining in repeated_names(root):
+        problems.append('%s: %s is defined at file scope in %s (one batch would hold them both)'
+                        % (library, name, ' and '.join(defining)))
+    return folders, problems
 
+
+def main():
+    folders, problems = check(ROOT)
     for folder in sorted(folders):
         print('%-9s -> %s' % (folder, ' '.join(sorted(folders[folder]))))
     for problem in problems:
         print('BROKEN: ' + problem)
-    print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; library calls as listed'))
+    print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; pages include no frame '
+                                                  'or other page; library calls as listed; traces categorised; '
+                                                  'file-scope names unique per library; batch size left open'))
     return 1 if problems else 0
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The stages of a CI run, in order: the plain suite, the suite under
-# AddressSanitizer (with UndefinedBehaviorSanitizer), the suite under
+# The stages of a CI run, in order: the plain suite, the libraries with all
+# their sources in one batch each, the suite under AddressSanitizer (with UndefinedBehaviorSanitizer), the suite under
 # ThreadSanitizer, and a short fuzz run (or the stages named as arguments).
 # Each stage prints its time when it ends; the run stops at the first stage
 # that fails and ends with a table of the stage times.
@@ -21,6 +21,15 @@ sanitizer_suite() {
 }
 
 stage_plain() { ./test; }
+# Every library compiled as one batch of all its sources: two sources of a
+# library that define one name at file scope break it, whichever batches
+# the plain build puts them in.
+stage_batches() {
+    install_missing_packages &&
+        configure build-batches -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 &&
+        cmake --build build-batches --parallel "$(nproc)" --target HIDUsb veltrane_platform veltrane_core veltrane_gui \
+            picgen_drawing veltrane_core_test_support veltrane_test_support
+}
 stage_asan() { sanitizer_suite build-asan VELTRANE_ASAN; }
 stage_tsan() { sanitizer_suite build-tsan VELTRANE_TSAN; }
 stage_fuzz() {
@@ -33,7 +42,7 @@ stage_fuzz() {
 }
 
 # The stages named on the command line, else all of them.
-STAGES=(plain asan tsan fuzz)
+STAGES=(plain batches asan tsan fuzz)
 if [ $# -gt 0 ]; then
     for stage in "$@"; do
         declare -F "stage_$stage" >/dev/null || { echo "No stage $stage (there are: ${STAGES[*]})" >&2; exit 2; }

@@ -1,23 +1,32 @@
 # Shared by ./run and ./test: install what is missing, then configure and build.
 set -euo pipefail
 
-PACKAGES=(cmake g++ make qtbase5-dev qtbase5-dev-tools libxcb1-dev xvfb xauth xdotool fonts-dejavu-core)
+PACKAGES=(cmake g++ make python3 qtbase5-dev qtbase5-dev-tools libxcb1-dev xvfb xauth xdotool fonts-dejavu-core)
 # The benchmarks of bench/ (scripts/bench.sh).
 PACKAGES+=(libbenchmark-dev)
 # The linker the build uses where installed.
 PACKAGES+=(lld)
 
+# Installs the packages that are missing with one line of its own; the
+# package manager's output goes to the log (the first argument, else
+# build/install.log), which a failure names.
 install_missing_packages() {
+    local log="${1:-build/install.log}"
     local missing=()
     for package in "${PACKAGES[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
+    mkdir -p "$(dirname "$log")"
+    : >"$log"
+    echo "Installing ${missing[*]} (the log is $log)"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"; } \
+        >>"$log" 2>&1; then
+        echo "Installing failed; the log is $log" >&2
+        return 1
+    fi
 }
 
 configure() {

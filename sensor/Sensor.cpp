@@ -8,14 +8,15 @@
 #include <QListView>
 #include <QSignalBlocker>
 
+#include "sensor/ReportRates.h"
 #include "sensor/TipsIcon.h"
 #include "widgets/ComboBoxStyle.h"
 #include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
 #include "core/HubConnect.h"
+#include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/Pictures.h"
@@ -30,15 +31,12 @@ constexpr int sensorModeRows = 3;
 constexpr int wiredRateIndex = 3;          // 1000 Hz
 constexpr int defaultPerformanceTimeIndex = 2;
 
-// Report rate codes by rate index.
-constexpr int rateCodes[] = {8, 4, 2, 1, 16, 32, 64};
-// Performance time codes (tens of seconds) by PerformanceOpen index.
-constexpr int performanceTimeCodes[] = {1, 3, 6, 12, 18, 30, 60, 90};
-
 constexpr int tipsY = 361;
+// XIn1 of a model whose page shows the DPI editor alone.
+constexpr int compactLayout = 2;
 
 template <size_t N>
-int IndexOf(const int (&codes)[N], int code)
+int IndexOf(const std::array<int, N> &codes, int code)
 {
     for (size_t i = 0; i < N; ++i) {
         if (codes[i] == code)
@@ -47,49 +45,10 @@ int IndexOf(const int (&codes)[N], int code)
     return -1;
 }
 
-bool IsFastRate(int code)
-{
-    return code == 16 || code == 32 || code == 64;
-}
-
-bool IsFastReceiver(int kind)
-{
-    return kind == 1 || kind == 4 || kind == 5;
-}
-
-// The rate range SensorRate offers for a receiver kind; -1 for none.
-int RateRangeOf(int kind)
-{
-    switch (kind) {
-    case 0:
-    case 2:
-        return 0;
-    case 1:
-        return 1;
-    case 4:
-        return 2;
-    case 3:
-    case 5:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
-QString ModelGroup()
-{
-    return ProductModels::GroupName(SelectedDevice().driveIndex);
-}
-
-QString ModelValue(const QString &key)
-{
-    return ConfigIniStore::GetInstance()->ReadValue(ModelGroup(), key);
-}
-
-// DPIMaxGrade, the levels the model offers, kept to the image's eight.
+// The levels the model offers, kept to the image's eight.
 int ModelLevelCount()
 {
-    return qBound(1, ModelValue(QStringLiteral("DPIMaxGrade")).toInt(), levelTotal);
+    return qBound(1, ProductModel::Selected().DpiLevelChoices(), levelTotal);
 }
 
 QString LevelColorText(const DpiLevel &level)
@@ -259,13 +218,15 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     const DeviceAllInfo device = SelectedDevice();
     const bool wired = IsWiredKind(device.deviceKind);
-    const int rateIndex = IndexOf(rateCodes, image.reportRate);
+    const int rateIndex = ReportRates::IndexOfCode(image.reportRate);
     if (rateIndex >= 0)
         ui->frameRate->SetRate(rateIndex);
-    if (wired && (image.reportRate == 16 || image.reportRate == 32))
+    // On its cable, the mouse's 2000 and 4000 Hz show as 1000 Hz.
+    const int hertz = rateIndex >= 0 ? ReportRates::rates[rateIndex].hertz : 0;
+    if (wired && (hertz == 2000 || hertz == 4000))
         ui->frameRate->SetRate(wiredRateIndex);
 
-    SetSensorModel(ModelValue(QStringLiteral("Sensor")));
+    SetSensorModel(ProductModel::Selected().Sensor());
     if (sensorModel == QLatin1String("3950"))
         ui->frameLOD->ShowLod07Item();
     else
@@ -273,7 +234,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     if (!HasFeature(supportSensorModeSel))
         ui->ModelChoose->setEnabled(false);
-    else if (wired || (IsFastReceiver(device.deviceKind) && IsFastRate(image.reportRate)))
+    else if (wired || (IsFastReceiverKind(device.deviceKind) && ReportRates::IsFastCode(image.reportRate)))
         ShowCordedMode();
     else
         ShowImageSensorMode(image.sensorMode);
@@ -310,7 +271,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     if (currentValid)
         dpi->UpdateColorBars(current);
 
-    const bool compact = ModelValue(QStringLiteral("XIn1")).toInt() == 2;
+    const bool compact = ProductModel::Selected().LayoutVariant() == compactLayout;
     for (QWidget *widget : std::initializer_list<QWidget *>{ui->TitleButton_4, ui->label_5, ui->label_11,
                                                             ui->ModelChoose, ui->frameLOD, ui->Performance,
                                                             ui->PerformanceOpen, ui->frame, ui->frame_4, ui->frame_3})
@@ -343,7 +304,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
         dpi->SelectLevelButton(current);
     }
 
-    const int rateRange = RateRangeOf(device.deviceKind);
+    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(device.deviceKind));
     if (rateRange >= 0)
         ui->frameRate->ShowRateRange(rateRange);
 
@@ -390,7 +351,7 @@ void Sensor::SlotFormReset()
     PostMsg::GetInstance()->EmitSigAddSensor(shownDpi);
 
     const DeviceAllInfo device = SelectedDevice();
-    const int rateRange = RateRangeOf(device.deviceKind);
+    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(device.deviceKind));
     if (rateRange >= 0) {
         ui->frameRate->ShowRateRange(rateRange);
         ui->frameRate->SetRate(wiredRateIndex);
@@ -401,7 +362,7 @@ void Sensor::SlotFormReset()
         sensorModeIndex = 0;
     }
 
-    SetSensorModel(ModelValue(QStringLiteral("Sensor")));
+    SetSensorModel(ProductModel::Selected().Sensor());
     if (sensorModel == QLatin1String("3950"))
         ui->frameLOD->ShowLod07Item();
     else
@@ -437,14 +398,14 @@ void Sensor::SlotUpDataDPI(int level)
 
 void Sensor::SlotUpDataReportRate(int code)
 {
-    const int rateIndex = IndexOf(rateCodes, code);
+    const int rateIndex = ReportRates::IndexOfCode(code);
     if (rateIndex < 0)
         return;
     ui->frameRate->SetRate(rateIndex);
     if (!HasFeature(supportSensorModeSel) || IsWiredKind(SelectedDevice().deviceKind))
         return;
     // Not shielded: a changed index sends the mode to the mouse again.
-    if (IsFastRate(code))
+    if (ReportRates::IsFastCode(code))
         ShowCordedMode();
     else
         ShowImageSensorMode(DeviceImageCopy().sensorMode);
@@ -457,7 +418,7 @@ void Sensor::SlotHideModel(int flag)
         return;
     if (flag == 0 && !IsWiredKind(device.deviceKind))
         ShowImageSensorMode(DeviceImageCopy().sensorMode);
-    else if (flag == 1 && IsFastReceiver(device.deviceKind))
+    else if (flag == 1 && IsFastReceiverKind(device.deviceKind))
         ShowCordedMode();
 }
 

@@ -2,11 +2,10 @@
 #include "ui_SensorDPI.h"
 
 #include "sensor/DpiColorDialog.h"
-#include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
+#include "widgets/DpiEditorStyles.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
@@ -311,10 +310,8 @@ void SensorDPI::UpdateColorBars(int level)
 
 void SensorDPI::LoadDefaultColors()
 {
-    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
-    const ConfigIniStore *config = ConfigIniStore::GetInstance();
-
-    const QStringList colors = config->ReadValueList(group, QStringLiteral("DPIColor"));
+    const ProductModel model = ProductModel::Selected();
+    const QStringList colors = model.DpiColors();
     for (int first = 0; first < colors.size() && first / 3 < levelTotal; first += 3) {
         // A triple that is cut short or holds no colour leaves its level's
         // colour as it was.
@@ -329,7 +326,7 @@ void SensorDPI::LoadDefaultColors()
             levelColors[first / 3] = components.join(QLatin1Char(','));
     }
 
-    const QStringList grades = config->ReadValueList(group, QStringLiteral("DPIGrade"));
+    const QStringList grades = model.DpiGrades();
     if (grades.size() < levelTotal)
         return;
     for (int level = 0; level < levelTotal; ++level) {
@@ -637,7 +634,9 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
     // Everything as before the change, on the mouse and on screen.
     const auto putBack = [&] {
         if (mouseChanged) {
-            ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
+            // Refused, the image stays as the mouse holds it; the next refresh
+            // from the mouse shows that.
+            (void)ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
                 std::copy(std::begin(imageBefore.dpiLevels), std::end(imageBefore.dpiLevels),
                           std::begin(image.dpiLevels));
                 image.dpiLevelCount = imageBefore.dpiLevelCount;
@@ -734,8 +733,9 @@ void SensorDPI::DropMarker(const QPoint &position)
     const int countIndex = ui->ChooseEvent->currentIndex();
     if (countIndex >= 0 && countIndex < levelTotal - 1 && position.x() > trackLimits[countIndex]) {
         marker->move(home);
+        // The level is the one the image holds already: refused, nothing moved.
         if (deviceWritesEnabled && IsLevel(level))
-            SetCurrentDpiLevel(level);
+            (void)SetCurrentDpiLevel(level);
         return;
     }
 

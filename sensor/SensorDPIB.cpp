@@ -1,18 +1,17 @@
 #include "sensor/SensorDPIB.h"
 #include "ui_SensorDPIB.h"
 
+#include "sensor/ChoiceBoxGroup.h"
 #include "sensor/DpiColorDialog.h"
-#include "sensor/DpiEditorStyles.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
+#include "widgets/DpiEditorStyles.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/DpiConversion.h"
 #include "core/ImageLock.h"
-#include "core/Pictures.h"
 #include "core/PostMsg.h"
-#include "core/ThemeColors.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>
@@ -77,11 +76,7 @@ void SensorDPIB::SetStyles()
                               + QStringLiteral("{border:0px;border-radius:3px;background-position:center;"
                                                "background-repeat:no-repeat;background-color:rgb(255,0,0);}"));
 
-    const QString boxStyle = QStringLiteral("QCheckBox{color:") + ThemeColors::Style(QStringLiteral("LabelColor"))
-                             + QStringLiteral(";}QCheckBox::indicator:checked{image:")
-                             + Pictures::Url("Sensor", "LODCheck.png")
-                             + QStringLiteral(";}QCheckBox::indicator:unchecked{image:")
-                             + Pictures::Url("Sensor", "LOD.png") + QStringLiteral(";}");
+    const QString boxStyle = ChoiceBoxGroup::BoxStyle();
     for (QCheckBox *box : levelBoxes)
         box->setStyleSheet(boxStyle);
 }
@@ -190,14 +185,14 @@ void SensorDPIB::SelectLevelButton(int level)
 
 void SensorDPIB::SelectLevel(int level)
 {
-    if (!IsLevel(level))
-        return;
     if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
         ReportDeviceOffline();
         return;
     }
     valueChangeArmed = false;
-    levelBoxes[level]->setChecked(true);
+    // A level without a row checks no box; the check and the disarming stand.
+    if (IsLevel(level))
+        levelBoxes[level]->setChecked(true);
 }
 
 void SensorDPIB::ShowLevelCount(int index)
@@ -260,7 +255,7 @@ void SensorDPIB::LevelBoxToggled(int level, bool checked)
         return;
     currentLevel = level;
     // A refused level stays checked here: the writer has raised the notice.
-    SetCurrentDpiLevel(level);
+    (void)SetCurrentDpiLevel(level);
 }
 
 void SensorDPIB::EditColor(int level)
@@ -277,7 +272,7 @@ void SensorDPIB::SetColor(const QColor &color)
     levelColors[level] = QString::asprintf("#%02x%02x%02x", color.red(), color.green(), color.blue());
     // A refused colour stays shown: the writer has raised the notice.
     if (deviceWritesEnabled && !sensorPageUpdating)
-        SetDpiLevelColor(level, color.red(), color.green(), color.blue());
+        (void)SetDpiLevelColor(level, color.red(), color.green(), color.blue());
     UpdateColorButton(level);
 }
 
@@ -322,7 +317,7 @@ void SensorDPIB::TradeRows(int current, int last)
         const FlashDataMap image = DeviceImageCopy();
         // Refused, the rows stay traded on screen as they do offline; the
         // writer has raised the notice.
-        SwapDpiLevels(image.dpiLevels[last], image.dpiLevels[current], last, current, last);
+        (void)SwapDpiLevels(image.dpiLevels[last], image.dpiLevels[current], last, current, last);
     }
 }
 
@@ -347,5 +342,5 @@ void SensorDPIB::on_ChooseEvent_currentIndexChanged(int index)
     }
     // A refused count is taken back out of the image; the rows stay as
     // chosen, as they do offline.
-    ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); });
+    (void)ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); });
 }

@@ -64,7 +64,8 @@ public:
     void ApplyFixedColors();
     // Checks the level's box; its slot makes the level current.
     void SelectLevelButton(int level);
-    // The same after an online check, with the next slider change only shown.
+    // The same after an online check, with the next slider change only shown;
+    // for a level outside 0..7 only the check and the disarming.
     void SelectLevel(int level);
     // Rows 0..index shown, the others hidden.
     void ShowLevelCount(int index);

@@ -4,25 +4,12 @@
 
 #include <QButtonGroup>
 
+#include "sensor/ReportRates.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
 #include "core/ThemeColors.h"
-
-namespace {
-
-struct Rate
-{
-    int code;  // FlashDataMap::reportRate
-    int hertz;
-};
-
-constexpr Rate rates[] = {{8, 125}, {4, 250}, {2, 500}, {1, 1000}, {16, 2000}, {32, 4000}, {64, 8000}};
-constexpr int rateCount = int(sizeof rates / sizeof rates[0]);
-constexpr int firstFastRate = 4; // 2000 Hz
-
-} // namespace
 
 SensorRate::SensorRate(QWidget *parent) : QFrame(parent), ui(new Ui::SensorRate), group(new QButtonGroup(this))
 {
@@ -54,38 +41,31 @@ void SensorRate::SetTitle(const QString &text)
 
 void SensorRate::ShowRateRange(int range)
 {
-    // Visibility of 2000, 4000 and 8000 Hz by rate range.
-    static const bool shown[4][3] = {{false, false, false}, {true, true, false}, {true, false, false},
-                                     {true, true, true}};
-    if (range < 0 || range > 3)
-        return;
-    ui->Button2000HZ->setVisible(shown[range][0]);
-    ui->Button4000HZ->setVisible(shown[range][1]);
-    ui->Button8000HZ->setVisible(shown[range][2]);
+    ReportRates::ShowRange(group->buttons(), range);
 }
 
 void SensorRate::SetRate(int index)
 {
     rateIndex = index;
-    if (index < 0 || index >= rateCount)
+    if (index < 0 || index >= ReportRates::rateCount)
         return;
     group->buttons().at(index)->setChecked(true);
-    PostMsg::GetInstance()->EmitSigAddReport(rates[index].hertz);
+    PostMsg::GetInstance()->EmitSigAddReport(ReportRates::rates[index].hertz);
 }
 
 void SensorRate::RateClicked(int index, bool checked)
 {
     if (!checked || !deviceWritesEnabled)
         return;
-    if (!SetReportRate(rates[index].code)) {
+    if (!SetReportRate(ReportRates::rates[index].code)) {
         // Back to the last confirmed rate, announced again.
         SetRate(rateIndex);
         return;
     }
     PostMsg *hub = PostMsg::GetInstance();
-    hub->EmitSigAddReport(rates[index].hertz);
+    hub->EmitSigAddReport(ReportRates::rates[index].hertz);
     rateIndex = index;
-    hub->EmitSigHideModel(index >= firstFastRate ? 1 : 0);
+    hub->EmitSigHideModel(ReportRates::FastFlag(index));
 }
 
 void SensorRate::on_Button125HZ_clicked(bool checked)

@@ -30,7 +30,10 @@ void SensorSwitchFrame::SetUpSwitch(QToolButton *button, QLabel *titleLabel, QLa
                        "QToolButton:checked{background-image: %2;}")
             .arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Close.png")),
                  Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("Open.png"))));
-    TipsIcon::ApplyStyle(tipsIcon);
+    if (tipsIcon)
+        TipsIcon::ApplyStyle(tipsIcon);
+    else
+        growingTitle.Attach(title, {switchButton});
 }
 
 void SensorSwitchFrame::SetChecked(bool checked)
@@ -40,13 +43,17 @@ void SensorSwitchFrame::SetChecked(bool checked)
 
 void SensorSwitchFrame::SetTitle(const QString &text)
 {
+    if (!tipsIcon) {
+        growingTitle.SetText(text);
+        return;
+    }
     title->setText(text);
     TipsIcon::PlaceAfter(tipsIcon, title, switchTipsIconY);
 }
 
 void SensorSwitchFrame::SetTips(const QString &text)
 {
-    tipsIcon->setToolTip(text);
+    (tipsIcon ? tipsIcon : title)->setToolTip(text);
 }
 
 void SensorSwitchFrame::SwitchClicked(bool checked)

@@ -4,6 +4,7 @@
 
 #include "core/Autostart.h"
 #include "core/DeviceGlobals.h"
+#include "core/FirmwareImageHeader.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
 #include "core/MacroIniStore.h"
@@ -15,6 +16,8 @@
 #include "settings/UpDateWarning.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/FactoryReset.h"
+#include "widgets/FileNotice.h"
+#include "widgets/ThemeStyles.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -24,11 +27,10 @@
 
 namespace {
 
-const QString pictureFolder = QStringLiteral("FormSetting");
+const QString settingsPictureFolder = QStringLiteral("FormSetting");
 constexpr int checkInterval = 1000;
 constexpr int upgradeButtonPointSize = 10;
 constexpr int scrollLabelDrop = 10;
-const char mouseSettingsCommand[] = "control.exe /name Microsoft.Mouse";
 const char programVersion[] = "1.0.2.0";
 
 // Where the two version labels stand, per language (English, Chinese,
@@ -46,11 +48,6 @@ FormSetting::PairingOpener &PairingOpenerSlot()
 {
     static FormSetting::PairingOpener opener;
     return opener;
-}
-
-QString LabelStyle()
-{
-    return QStringLiteral("QLabel{color: ") + ThemeColors::Style(QStringLiteral("LabelColor")) + QStringLiteral(";}");
 }
 
 } // namespace
@@ -143,7 +140,7 @@ void FormSetting::ApplyStyles()
     ui->toolButton->setStyleSheet(QStringLiteral("#toolButton{border-image: ")
                                   + Pictures::Url("FormSetting", "Mouse.png") + QStringLiteral(";}"));
 
-    ApplyComboBoxStyle(ui->comboBox, pictureFolder);
+    ApplyComboBoxStyle(ui->comboBox, settingsPictureFolder);
 
     ui->checkBox->setStyleSheet(QStringLiteral("#checkBox{color: rgb(255, 255, 255);}#checkBox::indicator:unchecked"
                                                "{image: ")
@@ -250,10 +247,12 @@ void FormSetting::SlotLabelText(int which, const QString &version)
 {
     PostMsg *hub = PostMsg::GetInstance();
     if (which == 0) {
+        upgradePlan.SetVersion(FirmwareImageHeader::receiverImageType, version);
         ui->label_5->setText(version);
         hub->EmitSigAddVer(1, version);
         UpdateSelectedDevice([&version](DeviceAllInfo &device) { device.usbVersion = version; });
     } else if (which == 1) {
+        upgradePlan.SetVersion(FirmwareImageHeader::mouseImageType, version);
         ui->label_7->setText(version);
         hub->EmitSigAddVer(0, version);
         UpdateSelectedDevice([&version](DeviceAllInfo &device) { device.firmwareVersion = version; });
@@ -262,6 +261,7 @@ void FormSetting::SlotLabelText(int which, const QString &version)
 
 void FormSetting::SlotLabelTextB(const QString &version, const QString &update)
 {
+    upgradePlan.SetVersion(FirmwareImageHeader::receiverImageType, version);
     ui->label_5->setText(version);
     PostMsg *hub = PostMsg::GetInstance();
     hub->EmitSigAddVer(1, version);
@@ -299,9 +299,15 @@ void FormSetting::mousePressEvent(QMouseEvent *event)
 
 void FormSetting::on_comboBox_activated(int index)
 {
-    if (!MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                                  QString::number(index)))
-        qWarning() << "Settings page: Macro.ini did not take the language";
+    if (!MacroIniStore::GetInstance()->SetLanguageIndex(index)) {
+        // The program keeps the language Macro.ini still holds.
+        {
+            const QSignalBlocker blocker(ui->comboBox);
+            ui->comboBox->setCurrentIndex(languageIndex);
+        }
+        FileNotice::ShowOver(this, FileNotice::Failure::LanguageNotSaved, QPoint(dialogOffsetX, dialogOffsetY));
+        return;
+    }
     languageIndex = index;
     PostMsg *hub = PostMsg::GetInstance();
     hub->EmitSigAllLanguage(index);
@@ -310,11 +316,16 @@ void FormSetting::on_comboBox_activated(int index)
 
 void FormSetting::on_checkBox_clicked(bool checked)
 {
-    // The box keeps what the user clicked, as Macro.ini said at start-up;
-    // a write that did not take is only traced.
-    if (!Autostart::Set(checked))
-        qWarning() << "Settings page: autostart not fully written";
+    if (Autostart::Set(checked))
+        return;
+    // The box shows again what Macro.ini holds.
+    {
+        const QSignalBlocker blocker(ui->checkBox);
+        ui->checkBox->setChecked(Autostart::Enabled());
+    }
+    FileNotice::ShowOver(this, FileNotice::Failure::SettingNotSaved, QPoint(dialogOffsetX, dialogOffsetY));
 }
+
 
 void FormSetting::on_Reset_clicked()
 {
@@ -331,7 +342,7 @@ void FormSetting::on_pushButton_clicked()
 {
     // What the system's settings do is outside the program; a failure to
     // start them is traced by the launcher.
-    Launcher::Instance().RunCommandLine(QLatin1String(mouseSettingsCommand));
+    Launcher::Instance().RunCommandLine(QLatin1String(windowsMouseSettings));
 }
 
 void FormSetting::on_pushButton_3_clicked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceAllInfo.h"
+#include "core/UpgradePlan.h"
 #include "settings/InputPicA.h"
 #include "settings/InputPicB.h"
 #include "settings/LedInfo.h"
@@ -31,9 +32,8 @@ class UpDateWarning;
 // link. It offers no long-range control (the advanced page has it).
 //
 // The upgrade runs one part at a time, the receiver's before the mouse's,
-// each on its own one-second timer stepping through: 0 look for an image,
-// 1 count the devices and start the flashing, 2 flashing, 3 wait for the end
-// packet, 4 end the part and chain to the next one.
+// each on its own one-second timer; the page asks its UpgradePlan at every
+// slot and step and shows the answer.
 class FormSetting : public QWidget
 {
     Q_OBJECT
@@ -109,13 +109,15 @@ private:
     void SetWaitUpdateStyle();
     QString UpdateButtonHead() const;
     void OpenUpdateDialog();
+    void ShowVersions(const UpgradePlan::Versions &versions);
     void BeginPart(int imageType);
     void ContinueWith(bool receiverMayFollow);
+    void ContinueAfterReceiver();
     void FinishPart(int imageType);
-    void ShowPartWarning(int imageType, int devices);
-    bool NotReady(const QString &text);
-    bool CheckRepairRoad(const DeviceAllInfo &entry, const QStringList &record, const QString &mouseImageName);
-    void VersionTexts(QString *receiverText, QString *mouseText) const;
+    void ShowPartWarning(int imageType);
+    void EndRunWhenIdle();
+    QString ReasonText(UpgradeReason reason) const;
+    bool NotReady(UpgradeReason reason);
 
     std::unique_ptr<Ui::FormSetting> ui;
     // Built and destroyed with the page, never shown; declared in their
@@ -140,18 +142,6 @@ private:
     QString multiDongleText;
     QString multiMouseText;
 
-    bool receiverUpToDate = false;
-    bool mouseUpToDate = false;
-    bool receiverUpgradeActive = false;
-    bool mouseUpgradeActive = false;
-    int upgradeStep = 0;
-    QStringList receiverPaths;
-    bool autoStarted = false;
-    QString receiverImageName;
-    QString modelGroup;
-    int bootCount1K = 0;
-    int bootCount2K = 0;
-    int bootCount4K = 0;
-    int bootCount8K = 0;
-    int mouseRepairPending = 0;
+    // What to flash and how a run ends; the page shows it.
+    UpgradePlan upgradePlan;
 };

@@ -3,9 +3,8 @@
 
 #include "settings/SettingsDialogKit.h"
 
-#include "lighting/LightPanel.h"
+#include "widgets/LightPanel.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceAllInfo.h"
 #include "core/DeviceGlobals.h"
 #include "core/HubConnect.h"
@@ -20,19 +19,13 @@ namespace {
 // The indication modes the three options stand for, in form order.
 constexpr int firstIndicationMode = 1;
 constexpr int indicationModeCount = 3;
-// Adveanced entry 1: the 4K receiver's indication mode, "-1" for none.
-constexpr int adveancedIndicationEntry = 1;
 
 // The opened model has an indication mode, and is a 4K receiver off its
-// cable. A list without entry 1 names no mode.
+// cable.
 bool SelectedDeviceShowsLedMode()
 {
     const DeviceAllInfo selected = SelectedDevice();
-    const QString mode = ConfigIniStore::GetInstance()->ReadListItem(
-        ProductModels::GroupName(selected.driveIndex), QStringLiteral("Adveanced"), adveancedIndicationEntry);
-    if (mode.isEmpty() || mode == QLatin1String("-1"))
-        return false;
-    return !selected.wired && selected.deviceKind == Receiver4KKind;
+    return ProductModel(selected.driveIndex).HasIndicationMode() && HasIndicationLight(selected);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int modeBoxVisibleItems = 5;
 constexpr char presetLetters[] = "ABCDEFGHIJKLMN";
 
 } // namespace
@@ -40,7 +39,7 @@ LightModeSet::LightModeSet(QWidget *parent) : QDialog(parent), ui(new Ui::LightM
     // No online check: the dialog has no target.
     LightPanel::ConnectColourButtons(this, colourButtons);
 
-    ui->LightMod->setMaxVisibleItems(modeBoxVisibleItems);
+    ui->LightMod->setMaxVisibleItems(LightPanel::modeBoxVisibleItems);
     SettingsDialogKit::LookWhenFirstShown(this, [this] { SetStyles(); });
     LightPanel::ApplyModeLayout(modeWidgets, ui->LightMod->currentIndex());
     SettingsDialogKit::PrepareUnparented(this);

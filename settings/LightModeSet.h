@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "lighting/LightPanel.h"
+#include "widgets/LightPanel.h"
 
 namespace Ui {
 class LightModeSet;

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include "core/TraceCategories.h"
+
 MyThread::~MyThread()
 {
     requestInterruption();
@@ -11,5 +13,5 @@ MyThread::~MyThread()
 void MyThread::run()
 {
     while (!isInterruptionRequested())
-        qDebug() << "Thread is running";
+        qCDebug(lcPages) << "Thread is running";
 }

@@ -3,7 +3,7 @@
 #include "widgets/NoticeDialog.h"
 #include "widgets/WidgetFonts.h"
 
-#include "lighting/LightPanel.h"
+#include "widgets/LightPanel.h"
 
 #include "core/Pictures.h"
 #include "core/PostMsg.h"

@@ -2,95 +2,16 @@
 
 #include "ui_UpDateRepair.h"
 
-#include "settings/RepairGlobals.h"
-
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
-#include "core/DeviceListGlobals.h"
-#include "core/FirmwareImageHeader.h"
-#include "core/FirmwareImageList.h"
-#include "core/FirmwareImages.h"
+#include "core/LanguageText.h"
 #include "core/Pictures.h"
-#include "core/ProductModels.h"
 #include "core/RepairProgress.h"
 #include "core/ThemeColors.h"
 #include "core/UiState.h"
-#include "core/UpgradeHandOver.h"
-#include "core/UpgradeRecords.h"
-#include "platform/hidusb/HIDUsb.h"
 
 #include <QPointer>
 
 namespace {
-
-// The image the running flashing was given: kept until the next start, so
-// the library's bytes stay valid while it works on them.
-QByteArray runningImage;
-
-void SetRepairRunning(bool running)
-{
-    UiState::Instance().SetRepairRunning(running);
-}
-
-QString ModelValue(const QString &group, const QString &key)
-{
-    return ConfigIniStore::GetInstance()->ReadValue(group, key);
-}
-
-// The first Drive<N> whose MID equals mid (as numbers); empty when none does.
-QString GroupOfMid(int mid)
-{
-    const int total = ProductModels::ModelTotal();
-    for (int index = 0; index < total; ++index) {
-        const QString group = ProductModels::GroupName(index);
-        bool ok = false;
-        const int groupMid = ModelValue(group, QStringLiteral("MID")).toInt(&ok);
-        if (ok && groupMid == mid)
-            return group;
-    }
-    return QString();
-}
-
-bool ListsPid(const QStringList &pids, const QString &pid)
-{
-    return pids.contains(pid, Qt::CaseInsensitive);
-}
-
-const QStringList &ReceiverPidsOfClass(int receiverRateClass)
-{
-    static const QStringList none;
-    switch (receiverRateClass) {
-    case 1:
-        return wirelessPidList;
-    case 2:
-        return wireless2PidList;
-    case 4:
-        return wireless4PidList;
-    case 8:
-        return wireless8PidList;
-    default:
-        return none;
-    }
-}
-
-// The rate class a record's second field names; 0 for any other text.
-int RecordRateClass(const QString &field)
-{
-    for (int receiverRateClass : {1, 2, 4, 8}) {
-        if (field == QString::number(receiverRateClass))
-            return receiverRateClass;
-    }
-    return 0;
-}
-
-bool WiredCardOfMid(int mid)
-{
-    for (const DeviceAllInfo &device : cardDevices) {
-        if (device.wired && device.mid == mid)
-            return true;
-    }
-    return false;
-}
 
 PostMsg *Hub()
 {
@@ -215,281 +136,57 @@ void UpDateRepair::ShowNotReady(const QString &text)
     ShowNotReadyView();
 }
 
-bool UpDateRepair::QueueRepairImages()
+QString UpDateRepair::ReasonText(UpgradeReason reason) const
 {
-    const bool mouseImage = ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::mouseImageType,
-                                               QString(), repairMouseImageName, quint8(repairCid), quint8(repairMid));
-    const bool receiverImage =
-        ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::receiverImageType, QString(),
-                           repairReceiverImageName, quint8(repairCid), quint8(repairMid));
-    repairStageCount = mouseImage && receiverImage ? 2 : 1;
-    // Once more for the failed part, so that its image is the one queued.
-    if (failedType == FirmwareImageHeader::receiverImageType) {
-        repairFailedPart = 0;
-        return ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::receiverImageType, QString(),
-                                  repairReceiverImageName, quint8(repairCid), quint8(repairMid));
+    switch (reason) {
+    case UpgradeReason::NoUsb:
+        return noUsbText;
+    case UpgradeReason::NoReceiver:
+        return noReceiverText;
+    case UpgradeReason::MultiDongle:
+        return multiDongleText;
+    case UpgradeReason::MultiMouse:
+        return multiMouseText;
+    case UpgradeReason::NotDevice:
+        return notDeviceText;
+    case UpgradeReason::SameDevice:
+        return sameDeviceText;
+    case UpgradeReason::ErrorFile:
+        return errorFileText;
+    default:
+        return QString();
     }
-    repairFailedPart = 1;
-    return ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::mouseImageType, QString(),
-                              repairMouseImageName, quint8(repairCid), quint8(repairMid));
 }
 
 bool UpDateRepair::CheckRepairState()
 {
-    const QStringList fields = UpgradeRecords::UpdateFailFields();
-    if (fields.size() != 4)
-        return false;
-    updateFailFields = fields;
-    repairRateClass = 0;
-    failedType = fields.at(0).toInt();
-    const int failedMid = fields.at(3).toInt();
-    const bool receiverFailed = failedType == FirmwareImageHeader::receiverImageType;
-    const bool mouseFailed = failedType == FirmwareImageHeader::mouseImageType;
-
-    if (cardDevices.isEmpty()) {
-        ShowNotReady(mouseFailed ? noReceiverText : receiverFailed ? noUsbText : notDeviceText);
-        return false;
-    }
-    if (cardDevices.size() >= 2) {
-        int wiredCount = 0;
-        const DeviceAllInfo *wired = nullptr;
-        const DeviceAllInfo *wireless = nullptr;
-        for (const DeviceAllInfo &device : cardDevices) {
-            if (device.wired) {
-                ++wiredCount;
-                wired = &device;
-            } else {
-                wireless = &device;
-            }
-        }
-        const int wirelessCount = cardDevices.size() - wiredCount;
-        if (wiredCount >= 2) {
-            ShowNotReady(multiMouseText);
-            return false;
-        }
-        if (wirelessCount >= 2) {
-            ShowNotReady(multiDongleText);
-            return false;
-        }
-        if (mouseFailed && wired->mid != failedMid) {
-            ShowNotReady(multiMouseText);
-            return false;
-        }
-        if (receiverFailed && wireless->mid != failedMid) {
-            ShowNotReady(multiDongleText);
-            return false;
-        }
-    }
-
-    // Receivers in normal mode that could take a receiver image.
-    int receiversPresent = 0;
-    if (receiverFailed) {
-        for (const DeviceAllInfo &device : scannedDevices) {
-            if (ListsPid(wirelessPidList, device.pid) || ListsPid(wireless2PidList, device.pid)
-                || ListsPid(wireless4PidList, device.pid) || ListsPid(wireless8PidList, device.pid))
-                ++receiversPresent;
-        }
-        if (receiversPresent == 1) {
-            const QStringList &pids = ReceiverPidsOfClass(RecordRateClass(fields.at(1)));
-            receiversPresent = 0;
-            for (const DeviceAllInfo &device : scannedDevices) {
-                if (ListsPid(pids, device.pid))
-                    ++receiversPresent;
-            }
-        }
-    }
-    repairStage = 0;
-
-    if (upgradeRequested) {
-        imageReady = !repairImageList.IsEmpty();
-    } else {
-        const DeviceAllInfo &first = cardDevices.first();
-        if (receiverFailed && (!first.wired || first.mid != failedMid)) {
-            ShowNotReady(noUsbText);
-            return false;
-        }
-        if (mouseFailed && (first.wired || first.mid != failedMid)) {
-            ShowNotReady(noReceiverText);
-            return false;
-        }
-        const QString group = GroupOfMid(failedMid);
-        if (!group.isEmpty())
-            repairGroup = group;
-        repairMouseImageName = ModelValue(repairGroup, QStringLiteral("MM"));
-        if (const int recordClass = RecordRateClass(fields.at(1))) {
-            repairRateClass = recordClass;
-            repairReceiverImageName = ModelValue(repairGroup, ReceiverImageKey(recordClass));
-        }
-        repairCid = fields.at(2).toInt();
-        repairMid = ModelValue(repairGroup, QStringLiteral("MID")).toInt();
-        imageReady = QueueRepairImages();
-    }
-
-    int bootCount = 0;
-    const QByteArray image = repairImageList.First();
-    if (!image.isEmpty()) {
-        bootCount = 5;
-        UsbUpgradeC_FindBootDevices(reinterpret_cast<const unsigned char *>(image.constData()), image.size(),
-                                    &bootCount);
-    }
-    const int total = bootCount + receiversPresent;
-
-    if (!imageReady) {
-        // Without an image nothing can be flashed, however many devices wait.
-        ShowNotReady(errorFileText);
-        return false;
-    }
-    if (total == 1)
+    const UpgradeReason reason = repairPlan.Check();
+    if (reason == UpgradeReason::None)
         return true;
-    ShowNotReady(total == 0 ? notDeviceText : sameDeviceText);
-    ui->NewHong->show();
-    SetRepairRunning(false);
+    // Without a record the dialog keeps its view.
+    if (reason != UpgradeReason::NoRecord)
+        ShowNotReady(ReasonText(reason));
     return false;
 }
 
 void UpDateRepair::StartUpgrade(int deviceKind)
 {
-    upgradeRequested = true;
-    FirmwareImageHeader header;
-    if (!FirmwareImageHeader::Read(repairImageList.First(), &header)) {
-        imageReady = false;
-        ShowNotReady(errorFileText);
-        return;
-    }
-    // The queued image names its model; the rate class comes from the card.
-    failedType = header.imageType;
-    repairCid = header.cid;
-    const QString group = GroupOfMid(header.mid);
-    if (!group.isEmpty())
-        repairGroup = group;
-    repairMid = header.mid;
-    repairMouseImageName = ModelValue(repairGroup, QStringLiteral("MM"));
-    repairRateClass = RateClassOfKind(quint8(deviceKind));
-    repairReceiverImageName = failedType == FirmwareImageHeader::receiverImageType
-                                  ? header.name
-                                  : ModelValue(repairGroup, ReceiverImageKey(repairRateClass));
-    imageReady = QueueRepairImages();
-    if (!imageReady) {
-        ShowNotReady(errorFileText);
+    const UpgradeReason reason = repairPlan.TakeQueuedImage(deviceKind);
+    if (reason != UpgradeReason::None) {
+        ShowNotReady(ReasonText(reason));
         return;
     }
     StartFirmwareUpgrade();
 }
 
-bool UpDateRepair::StartRepairFlash()
-{
-    runningImage = repairImageList.First();
-    if (runningImage.isEmpty())
-        return false;
-    return UsbUpgrade_Start(reinterpret_cast<const unsigned char *>(runningImage.constData()), runningImage.size(),
-                            &UpDateRepair::FirmwareUpgradeCallback, UpgradeCodes::startTimeout);
-}
-
 void UpDateRepair::StartFirmwareUpgrade()
 {
-    if (!imageReady)
+    if (!repairPlan.ImageReady())
         return;
-    SetRepairRunning(true);
     ShowUpgradingView();
-    onlineCheckEnabled = false;
-
-    if (ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::receiverImageType, QString(),
-                           repairReceiverImageName, quint8(repairCid), quint8(repairMid))) {
-        repairStage = 0;
-    } else {
-        repairStage = 1;
-        if (!ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::mouseImageType, QString(),
-                                repairMouseImageName, quint8(repairCid), quint8(repairMid))) {
-            // The image went missing since the check: nothing was flashed
-            // and the record stays.
-            imageReady = false;
-            ShowNotReady(errorFileText);
-            Hub()->EmitSigUpDateButton(false);
-            SetRepairRunning(false);
-            onlineCheckEnabled = true;
-            return;
-        }
-    }
-    imageReady = StartRepairFlash();
-    if (!imageReady)
-        EndRepairStart();
-}
-
-// A start the library refused sends no packet: end the repair here, with the
-// record as it stands.
-void UpDateRepair::EndRepairStart()
-{
-    const bool recordLeft = !UpgradeRecords::UpdateFailFields().isEmpty();
-    Hub()->EmitSigAutoRepair(1);
-    Hub()->EmitSigUpDateButton(!recordLeft);
-    Hub()->EmitSigProgress(0, ProgressFailed);
-    SetRepairRunning(false);
-    repairProgressSeen = false;
-    onlineCheckEnabled = true;
-}
-
-void UpDateRepair::FinishRepair(bool succeeded)
-{
-    if (succeeded) {
-        Hub()->EmitSigAutoRepair(0);
-        Hub()->EmitSigUpDateButton(UpgradeRecords::UpdateFailFields().isEmpty());
-        Hub()->EmitSigProgress(0, ProgressSucceeded);
-    } else {
-        Hub()->EmitSigAutoRepair(1);
-        Hub()->EmitSigUpDateButton(false);
-        Hub()->EmitSigProgress(0, ProgressFailed);
-        UpgradeRecords::WriteUpdateFailInfo(repairStage == 0 ? FirmwareImageHeader::receiverImageType
-                                                             : FirmwareImageHeader::mouseImageType,
-                                            repairRateClass, repairCid, repairMid);
-    }
-    SetRepairRunning(false);
-}
-
-// Runs on the library's upgrade thread.
-void UpDateRepair::FirmwareUpgradeCallback(const UpgradePacket *packet)
-{
-    HandOverUpgradePacket(packet, &UpDateRepair::HandleUpgradePacket);
-}
-
-void UpDateRepair::HandleUpgradePacket(UpgradePacket packet)
-{
-    if (packet.reportType != UpgradeCodes::upgradeReport)
-        return;
-    if (packet.kind == UpgradeCodes::progressPacket) {
-        repairProgressSeen = true;
-        int value = packet.value;
-        if (repairStageCount == 2)
-            value = value / 2 + (repairStage != 0 ? 50 : 0);
-        Hub()->EmitSigAutoRepairProgress(value);
-        return;
-    }
-    if (packet.kind != UpgradeCodes::endPacket)
-        return;
-
-    bool refused = false;
-    if (packet.value == UpgradeCodes::endSucceeded) {
-        // The record goes first, so that the end tells whether one remains.
-        if (repairStage == repairFailedPart)
-            UpgradeRecords::RemoveUpdateFailInfo();
-        if (repairStage == 1) {
-            FinishRepair(true);
-        } else {
-            repairStage = 1;
-            const bool mouseImage =
-                ScanFirmwareImages(FirmwareScanForm::Repair, FirmwareImageHeader::mouseImageType, QString(),
-                                   repairMouseImageName, quint8(repairCid), quint8(repairMid));
-            if (mouseImage && (repairFailedPart == 1 || WiredCardOfMid(repairMid)))
-                refused = !StartRepairFlash();
-            else
-                FinishRepair(true);
-        }
-    } else {
-        FinishRepair(false);
-    }
-    onlineCheckEnabled = true;
-    repairProgressSeen = false;
-    if (refused)
-        EndRepairStart();
+    const UpgradeReason reason = repairPlan.Start();
+    if (reason != UpgradeReason::None)
+        ShowNotReady(ReasonText(reason));
 }
 
 void UpDateRepair::on_CloseButton_clicked()

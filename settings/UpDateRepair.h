@@ -2,7 +2,7 @@
 
 #include "widgets/NoticeDialog.h"
 
-#include "platform/hidusb/HIDUsbTypes.h"
+#include "core/UpgradePlan.h"
 
 #include <memory>
 
@@ -15,10 +15,10 @@ class UpDateRepair;
 //   button hands the start over (SigUpdateStart) and the page reports
 //   through SigProgress;
 // - the repair of a failed upgrade (UpdateFailInfo present), from the device
-//   list: the dialog checks the record and the devices itself
-//   (CheckRepairState), flashes the failed part (StartFirmwareUpgrade) and,
-//   after a receiver, the mouse as a second stage. It tells the device list
-//   through SigUpDateButton.
+//   list: the dialog asks its RepairPlan to check the record and the devices
+//   (CheckRepairState) and to flash the failed part (StartFirmwareUpgrade)
+//   and, after a receiver, the mouse as a second stage. The plan tells the
+//   device list through SigUpDateButton.
 // Every instance follows the hub's repair and progress signals, so a
 // short-lived one shows a run started elsewhere too.
 class UpDateRepair : public NoticeDialog
@@ -49,11 +49,6 @@ public:
     // status text and the not-ready view say why.
     bool CheckRepairState();
 
-    // The UpgradeCallback this dialog gives the library. Runs on the
-    // library's thread: it copies the packet and posts it to the GUI thread,
-    // where the repair's state changes.
-    static void FirmwareUpgradeCallback(const UpgradePacket *packet);
-
 public slots:
     void on_CloseButton_clicked();
     void on_NewHong_clicked();
@@ -71,24 +66,17 @@ protected:
 private:
     friend UpDateRepair *updateRepairDialog();
 
-    static void HandleUpgradePacket(UpgradePacket packet);
-    static void EndRepairStart();
-    static void FinishRepair(bool succeeded);
-    static bool StartRepairFlash();
+    QString ReasonText(UpgradeReason reason) const;
     void ShowNotReady(const QString &text);
     void SetShortcuts();
     void ApplyStyles();
-    bool QueueRepairImages();
 
     std::unique_ptr<Ui::UpDateRepair> ui;
     // Only the program-wide instance tells UiState whether it is shown.
     bool reportsVisibility = false;
 
-    int failedType = 0;
-    QString repairReceiverImageName;
-    QString repairGroup;
-    bool imageReady = false;
-    bool upgradeRequested = false;
+    // What the repair flashes and how it ends; the dialog shows it.
+    RepairPlan repairPlan;
 
     QString warnUpdateText;
     QString notDeviceText;

@@ -7,7 +7,6 @@
 #include "shell/RePair.h"
 #include "settings/UpDateWarning.h"
 
-#include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/FirmwareImages.h"
@@ -87,8 +86,7 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex)
     hub->EmitSigIsUsb(false, true);
     hub->EmitSigSetver(6);
 
-    const QString group = ProductModels::GroupName(entry.driveIndex);
-    const int mid = ConfigIniStore::GetInstance()->ReadValue(group, QStringLiteral("MID")).toInt();
+    const int mid = ProductModel(entry.driveIndex).Mid();
     if (mid == ProductModels::firstPictureSetMid)
         hub->EmitSigMouseIndex(0);
     else if (mid == midOfPicture1)

@@ -67,7 +67,7 @@ bool IsUnrecognised(const DeviceAllInfo &entry)
 
 int PictureIndex(const DeviceAllInfo &entry)
 {
-    return entry.mid == ProductModels::firstPictureSetMid ? 0 : 1;
+    return ProductModels::PictureSetOfMid(entry.mid);
 }
 
 QString OnlinePicture(const DeviceAllInfo &entry)
@@ -83,15 +83,17 @@ QString OfflinePicture(const DeviceAllInfo &entry)
     return Pictures::Path("DialogChange", name);
 }
 
-// Empty for a kind that has no badge.
+// A receiver shows its fastest rate, and so does the 8K mouse on its cable;
+// empty for any other kind.
 QString BadgePicture(quint8 kind)
 {
-    switch (kind) {
-    case Receiver1KKind: return Pictures::Path("DialogChange", "1KHz.png");
-    case Receiver2KKind: return Pictures::Path("DialogChange", "2KHz.png");
-    case Receiver4KKind: return Pictures::Path("DialogChange", "4KHz.png");
-    case Receiver8KKind:
-    case Cable8KKind: return Pictures::Path("DialogChange", "8KHz.png");
+    if (!IsReceiverKind(kind) && kind != Cable8KKind)
+        return QString();
+    switch (FastestRateOfKind(kind)) {
+    case 1000: return Pictures::Path("DialogChange", "1KHz.png");
+    case 2000: return Pictures::Path("DialogChange", "2KHz.png");
+    case 4000: return Pictures::Path("DialogChange", "4KHz.png");
+    case 8000: return Pictures::Path("DialogChange", "8KHz.png");
     default: return QString();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "widgets/DialogPlacement.h"
 #include "widgets/FactoryReset.h"
+#include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
 #include "widgets/WidgetFonts.h"
 #include "shell/Match.h"
@@ -19,6 +20,7 @@
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "core/TimeSource.h"
+#include "core/TraceCategories.h"
 #include "core/Worker.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
@@ -108,7 +110,7 @@ Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialo
     PlacePages();
 
     waitNotice = new UpDataParam(nullptr);
-    qDebug("Start");
+    qCDebug(lcFrame, "Start");
 
     SetStyles();
     ui->label->hide();
@@ -338,16 +340,19 @@ void Dialog::ShowBackground(const QString &pictureUrl)
 
 void Dialog::on_UpArrow_clicked()
 {
-    LeaveDevice([this] {
+    const CacheSave cache = LeaveDevice([this] {
         ui->PreButton->setChecked(true);
         TimeSource::WaitProcessingEvents(leaveDeviceWait);
     });
+    if (cache == CacheSave::NotWritten)
+        FileNotice::ShowOver(window(), FileNotice::Failure::DeviceCacheNotSaved);
 }
 
 void Dialog::on_CloseButton_clicked()
 {
-    // The program closes either way; a cache not written has been logged.
-    (void)SaveOpenedDeviceCache();
+    // The program closes either way, once the user knows the cache was not kept.
+    if (SaveOpenedDeviceCache() == CacheSave::NotWritten)
+        FileNotice::ShowOver(this, FileNotice::Failure::DeviceCacheNotSaved);
     PostMsg::GetInstance()->EmitSigChangeSize(1);
 }
 
@@ -368,12 +373,12 @@ void Dialog::SlotIsUsb(bool usb, bool)
 void Dialog::SlotUpDataParam(int mode)
 {
     waitNotice->StartWaitTimer();
-    qDebug("q");
+    qCDebug(lcFrame, "q");
     if (mode == 1)
         waitNotice->resetWait = true;
-    qDebug("w");
+    qCDebug(lcFrame, "w");
     CentreOn(waitNotice, this, QPoint(0, -waitNoticeRaise));
-    qDebug("t1");
+    qCDebug(lcFrame, "t1");
     // A handshake while the notice is up only restarts its timer.
     if (!waitNotice->isVisible())
         ModalRunner::Run(waitNotice);

@@ -8,6 +8,7 @@
 #include "shell/DeviceListUsbChanged.h"
 #include "widgets/DialogPlacement.h"
 #include "settings/UpDateRepair.h"
+#include "widgets/FileNotice.h"
 #include "widgets/mytoolButtonEnter.h"
 
 #include "core/AppPaths.h"
@@ -22,6 +23,7 @@
 #include "core/ProductModels.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 
 DialogChange *deviceListPage = nullptr;
 
@@ -187,10 +189,15 @@ void DialogChange::on_Repair_clicked()
 
 void DialogChange::on_comboBox_activated(int index)
 {
-    // The new language holds for this run even when the file refused it; the
-    // store has warned.
-    (void)MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                                   QString::number(index));
+    if (!MacroIniStore::GetInstance()->SetLanguageIndex(index)) {
+        // The program keeps the language Macro.ini still holds.
+        {
+            const QSignalBlocker quiet(ui->comboBox);
+            ui->comboBox->setCurrentIndex(languageIndex);
+        }
+        FileNotice::ShowOver(this, FileNotice::Failure::LanguageNotSaved);
+        return;
+    }
     languageIndex = index;
     PostMsg::GetInstance()->EmitSigAllLanguage(index);
     PostMsg::GetInstance()->EmitSigLanguageSameB(index);
@@ -227,11 +234,17 @@ void DialogChange::on_NewHong_clicked()
 
 void DialogChange::on_NoApear_clicked(bool checked)
 {
-    // Recorded only: nothing shows the new-firmware notice yet. A refused
-    // write has been warned about by the store; the box keeps its state.
-    (void)MacroIniStore::GetInstance()->WriteValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
-                                                   checked ? QStringLiteral("1") : QStringLiteral("0"));
+    // Recorded only: nothing shows the new-firmware notice yet.
+    if (MacroIniStore::GetInstance()->WriteValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
+                                                 checked ? QStringLiteral("1") : QStringLiteral("0")))
+        return;
+    {
+        const QSignalBlocker quiet(ui->NoApear);
+        ui->NoApear->setChecked(!checked);
+    }
+    FileNotice::ShowOver(this, FileNotice::Failure::SettingNotSaved);
 }
+
 
 void DialogChange::changeEvent(QEvent *event)
 {

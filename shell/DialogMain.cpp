@@ -32,6 +32,7 @@
 #include "core/ReceiverFirmwareCheck.h"
 #include "core/TimeSource.h"
 #include "core/UserRegistry.h"
+#include "core/TraceCategories.h"
 #include "core/Worker.h"
 #include "platform/MemoryRelease.h"
 #include "settings/WiredModeText.h"
@@ -64,8 +65,7 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain
     (void)LanguageLoader().LoadLanguageData();
     MigrateRegistryLanguage();
     // A hand-edited file may hold anything: outside 0..2 means English.
-    languageIndex = BoundedLanguageIndex(
-        MacroIniStore::GetInstance()->ReadValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt());
+    languageIndex = BoundedLanguageIndex(MacroIniStore::GetInstance()->LanguageIndex());
     picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
 
     deviceList = new DialogChange(this);
@@ -166,11 +166,10 @@ void DialogMain::MigrateRegistryLanguage()
         return;
     const int index = registry.ReadValue(key, value).toInt();
     // The registry keeps the language until Macro.ini has taken it.
-    if (index != 0
-        && !MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"), QStringLiteral("Language"),
-                                                     QString::number(index)))
+    if (index != 0 && !MacroIniStore::GetInstance()->SetLanguageIndex(index))
         return;
-    registry.RemoveValue(key, value);
+    // Left behind, the same index is taken over again at the next start.
+    (void)registry.RemoveValue(key, value);
 }
 
 void DialogMain::SlotAllLanguage(int index)
@@ -215,7 +214,7 @@ void DialogMain::SlotChangeSize(int value)
         else
             MinimiseWithoutTray();
     } else if (value == 1 || value == 3) {
-        qDebug("close");
+        qCDebug(lcFrame, "close");
         StopHotPlugWatch();
         TimeSource::WaitProcessingEvents(shutdownWait);
         CloseDeviceLink();

@@ -17,6 +17,7 @@
 #include "core/ProductModels.h"
 #include "core/ProgramTimer.h"
 #include "core/ThemeColors.h"
+#include "core/TraceCategories.h"
 
 #include <QDebug>
 
@@ -183,7 +184,7 @@ void Match::on_MatchButton_clicked()
 
 void Match::StartPairing()
 {
-    qDebug() << "Enter";
+    qCDebug(lcFrame) << "Enter";
     pairingActive = true;
     pairTimer->start();
     const QByteArray path = receiverPath.toLatin1();

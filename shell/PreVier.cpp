@@ -9,6 +9,7 @@
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "core/DeviceSession.h"
+#include "widgets/FileNotice.h"
 
 namespace {
 QString MousePictureStyle(const QString &picturePath, int index)
@@ -134,5 +135,6 @@ void PreVier::SlotMouseIndex(int index)
 
 void PreVier::on_UpArrow_clicked()
 {
-    LeaveDevice();
+    if (LeaveDevice() == CacheSave::NotWritten)
+        FileNotice::ShowOver(window(), FileNotice::Failure::DeviceCacheNotSaved);
 }

@@ -3,21 +3,21 @@
 
 #include "shell/InportFail.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
 
 #include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
+#include "core/ConfigExportFile.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/DeviceWriters.h"
 #include "core/NoticeReasons.h"
 #include "core/OpenedDeviceCache.h"
-#include "core/ProductModels.h"
 #include "core/ProgramTimer.h"
 #include "core/TimeSource.h"
+#include "core/TraceCategories.h"
 
 #include <QDebug>
-#include <QFile>
 
 namespace {
 constexpr int waitDelay = 2500;
@@ -25,8 +25,6 @@ constexpr int pollInterval = 500;
 constexpr int pollCount = 12;
 constexpr int resetHold = 2000;
 constexpr int importSettleSlices = 5;
-
-const char exportTag[] = "Revoz";
 
 bool PagesAcknowledged()
 {
@@ -52,33 +50,6 @@ void EmitPageRefresh(const FlashDataMap &image)
     hub->EmitSigUpDataSensorUIB(image);
     hub->EmitSigUpDataButtonUIC(image);
     hub->EmitSigFormB();
-}
-
-// One block as QDataStream::writeBytes writes it: a 32-bit big-endian byte
-// count, then the bytes. False when the count claims more than the file
-// still holds; 0xFFFFFFFF is an empty block, as the stream reads it.
-bool ReadBlock(QFile &file, QByteArray *block)
-{
-    QDataStream stream(&file);
-    quint32 count = 0;
-    stream >> count;
-    if (stream.status() != QDataStream::Ok)
-        return false;
-    if (count == 0xFFFFFFFFu) {
-        block->clear();
-        return true;
-    }
-    if (qint64(count) > file.bytesAvailable())
-        return false;
-    *block = file.read(qint64(count));
-    return block->size() == int(count);
-}
-
-// The block's bytes up to its first zero byte, as UTF-8.
-QString BlockText(const QByteArray &block)
-{
-    const int end = block.indexOf('\0');
-    return QString::fromUtf8(end < 0 ? block : block.left(end));
 }
 } // namespace
 
@@ -118,12 +89,12 @@ void UpDataParam::onTimeupDestroy()
         RunResetWait();
         return;
     }
-    qDebug("z");
+    qCDebug(lcFrame, "z");
     if (importPending) {
         RunImport();
         return;
     }
-    qDebug("x");
+    qCDebug(lcFrame, "x");
     if (!flashDataReceived.load()) {
         ReplayCacheAfterMissedHandshake();
         return;
@@ -144,6 +115,13 @@ void UpDataParam::RunResetWait()
 
 void UpDataParam::RunImport()
 {
+    // The mouse or its receiver gone while the notice waited is told as the
+    // offline notice tells it: the file is not at fault, and the device list
+    // may already have dropped the model the file would be checked against.
+    if (!OpenedDeviceOnline()) {
+        EndImportWithDeviceGone();
+        return;
+    }
     FlashDataMap scratch;
     int result = ImportConfigFile(importPath, &scratch);
     if (result == 0) {
@@ -152,6 +130,9 @@ void UpDataParam::RunImport()
             EmitPageRefresh(scratch);
             for (int slice = 0; slice < importSettleSlices; ++slice)
                 TimeSource::WaitProcessingEvents(pollInterval);
+        } else if (!OpenedDeviceOnline()) {
+            EndImportWithDeviceGone();
+            return;
         } else {
             // The mouse took nothing and the image is back as it was: report
             // it as a file that could not be applied, with no page refreshed.
@@ -169,6 +150,13 @@ void UpDataParam::RunImport()
     close();
 }
 
+void UpDataParam::EndImportWithDeviceGone()
+{
+    importPending = false;
+    close();
+    ReportDeviceOffline();
+}
+
 void UpDataParam::ReplayCacheAfterMissedHandshake()
 {
     FlashDataMap cached;
@@ -180,7 +168,7 @@ void UpDataParam::ReplayCacheAfterMissedHandshake()
 
 void UpDataParam::RunNormalWait()
 {
-    qDebug("v");
+    qCDebug(lcFrame, "v");
     const bool acknowledged = WaitForPages();
     if (acknowledged) {
         sensorPageRefreshed = false;
@@ -188,57 +176,19 @@ void UpDataParam::RunNormalWait()
         buttonPageRefreshed = false;
     }
     close();
-    qDebug("vvv");
+    qCDebug(lcFrame, "vvv");
     if (!acknowledged)
         PostMsg::GetInstance()->EmitSigMouseOffLineo(1);
-    qDebug("vv");
+    qCDebug(lcFrame, "vv");
     FlashDataMap cached;
-    // Only a first cache for an offline start later; a refused write has been
-    // logged and the next leave tries again.
-    if (deviceOnline.load() && !ReadDeviceCache(SelectedCacheName(), &cached))
-        (void)SaveOpenedDeviceCache();
+    // Only a first cache for an offline start later; the next leave tries
+    // again after a refused write.
+    if (deviceOnline.load() && !ReadDeviceCache(SelectedCacheName(), &cached)
+        && SaveOpenedDeviceCache() == CacheSave::NotWritten)
+        FileNotice::ShowOver(this, FileNotice::Failure::DeviceCacheNotSaved);
 }
 
 int UpDataParam::ImportConfigFile(const QString &path, FlashDataMap *out)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug("failed");
-        return 1;
-    }
-    const auto damaged = [&path] {
-        qWarning("Import of %s refused: the file is damaged", qPrintable(path));
-        return 1;
-    };
-    // Tag and model are told before the image is read, so that a damaged or
-    // short file of another model is reported as not for this one.
-    QByteArray tag;
-    QByteArray sensor;
-    if (!ReadBlock(file, &tag))
-        return damaged();
-    if (BlockText(tag) != QLatin1String(exportTag))
-        return 1;
-    if (!ReadBlock(file, &sensor))
-        return damaged();
-    const QString group = ProductModels::GroupName(SelectedDevice().driveIndex);
-    ConfigIniStore *config = ConfigIniStore::GetInstance();
-    if (BlockText(sensor) != config->ReadValue(group, QStringLiteral("Sensor")))
-        return 2;
-
-    QByteArray image;
-    if (!ReadBlock(file, &image))
-        return damaged();
-    // A shorter image would leave part of the mouse's settings undefined.
-    if (image.size() < int(sizeof(FlashDataMap))) {
-        qWarning("Import of %s refused: its image holds %d bytes", qPrintable(path), image.size());
-        return 1;
-    }
-
-    FlashDataMap imported;
-    memcpy(&imported, image.constData(), sizeof imported);
-    const int maxLevels = config->ReadValue(group, QStringLiteral("DPIMaxGrade")).toInt();
-    if (imported.dpiLevelCount == 0 || imported.dpiLevelCount > maxLevels)
-        return 2;
-    *out = imported;
-    return 0;
+    return int(ConfigExportFile::Read(path, ConfigExportFile::ModelOfDrive(SelectedDevice().driveIndex), out));
 }

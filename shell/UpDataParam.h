@@ -22,7 +22,8 @@ class UpDataParam;
 //  - reset (resetWait): waits for the acknowledgements of the image the mouse
 //    sends after a reset, then holds 2000 ms more;
 //  - import (importPending): reads importPath, checks it against the opened
-//    model, writes it to the mouse and refreshes the pages.
+//    model, writes it to the mouse and refreshes the pages; a mouse gone
+//    meanwhile gets the offline notice, not the import's.
 class UpDataParam : public NoticeDialog
 {
     Q_OBJECT
@@ -34,11 +35,11 @@ public:
     // (Re)starts the 2500 ms single-shot timer.
     void StartWaitTimer();
 
-    // Reads an exported configuration file into *out and checks it against
-    // the selected device's model: 0 accepted, 1 unreadable (missing,
-    // damaged, without the tag or with a short image), 2 for another model
-    // (sensor name, or a DPI level count of 0 or above DPIMaxGrade). *out is
-    // written only when the result is 0.
+    // ConfigExportFile::Read against the selected device's model: 0
+    // accepted, 1 unreadable (missing, damaged, without the tag, a short
+    // image or a value the program never gives), 2 for another model (sensor
+    // name, or a DPI level count of 0 or above DPIMaxGrade). *out is written
+    // only when the result is 0.
     int ImportConfigFile(const QString &path, FlashDataMap *out);
 
     QString importPath;
@@ -52,6 +53,7 @@ public slots:
 private:
     void RunResetWait();
     void RunImport();
+    void EndImportWithDeviceGone();
     void ReplayCacheAfterMissedHandshake();
     void RunNormalWait();
 

@@ -7,6 +7,9 @@
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
+
 #include "advanced/Advanced.h"
 #include "advanced/AngleMove.h"
 #include "advanced/CurvePlotWidget.h"
@@ -15,6 +18,7 @@
 #include "advanced/LongMode.h"
 #include "advanced/RotatableWidget.h"
 #include "advanced/StopCloseTime.h"
+#include "core/DeviceDataCallback.h"
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
@@ -372,6 +376,42 @@ private slots:
         QCOMPARE(LongRangeSends(), 1);
     }
 
+    // Receiver A with long range on, then receiver B with it off, each
+    // opened as its card opens it and read whole through the device link:
+    // B's box shows off, and nothing is sent to B for it.
+    void longRangeBoxFollowsEachOpenedReceiver()
+    {
+        char error[256] = {};
+        QVERIFY2(HidSim_LoadWorld(R"({"receivers": [
+            {"id": "rxA", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25, "address": "0A0A0A", "longRange": true},
+            {"id": "rxB", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25, "address": "0B0B0B", "longRange": false}],
+            "mice": [{"id": "mouseA", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rxA"},
+                     {"id": "mouseB", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rxB"}]})",
+                                  error, sizeof error),
+                 error);
+        page->show();
+        const auto openAndRead = [](const char *receiver) {
+            const DeviceAllInfo device = DeviceLinkState::Record(receiver);
+            SetSelectedDevice(device);
+            DeviceLinkState::Open(device);
+            const QByteArray path = device.path.toLocal8Bit();
+            QVERIFY(UsbServerC_Start(path.constData(), path.constData(), DeviceDataCallback));
+            HidSim_ClearCalls();
+            UsbServer_ReadAllFlashData();
+            QVERIFY(DeviceLinkState::Settle());
+            UsbServer_Exit();
+        };
+
+        openAndRead("rxA");
+        QVERIFY(Frame("FrameLongMode")->isVisible());
+        QVERIFY(LongRangeBox()->isChecked());
+
+        openAndRead("rxB");
+        QVERIFY(Frame("FrameLongMode")->isVisible());
+        QVERIFY(!LongRangeBox()->isChecked());
+        QCOMPARE(LongRangeSends(), 0);
+    }
+
     // --- angle
 
     void angleWritesOnRelease()
@@ -483,14 +523,15 @@ private slots:
     void sliderLayoutWritesLightingCodes()
     {
         StopCloseTimeB frame;
-        frame.SetItemText(0, QStringLiteral("10s"));
-        frame.SetItemText(5, QStringLiteral("15min"));
+        // The units come from the items the page's language pass gives.
+        for (int i = 0; i < sleepItemCount; ++i)
+            frame.SetItemText(i, LanguageText(performanceOptions, 0, QString::number(sleepCodes[i])));
         frame.SetSleepIndex(1);
         QCOMPARE(Updates(), 0);
-        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("30s"));
+        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("30 s"));
         frame.findChild<QSlider *>()->setValue(4);
         QCOMPARE(ImageByte(sleepOffset), quint8(30));
-        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("5min"));
+        QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("5 min"));
         lightPageUpdating = true;
         frame.findChild<QSlider *>()->setValue(5);
         QCOMPARE(ImageByte(sleepOffset), quint8(30));

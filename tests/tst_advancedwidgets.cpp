@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+#include <QTransform>
 
 namespace {
 
@@ -210,6 +211,98 @@ private slots:
         QCOMPARE(plot.HoverIndex(), 1);
         QTest::mousePress(&plot, Qt::LeftButton, Qt::NoModifier, second);
         QCOMPARE(plot.DragIndex(), 1);
+    }
+
+    // The painted plot at the places its maps give: each point's marker at
+    // its data position, the stroke through the spline's middle between the
+    // two neighbours that bend it most, the fill below the stroke and
+    // nothing above it, each tick's number, and the two axis titles.
+    void paintedPlotFollowsItsFormulas()
+    {
+        CurvePlotWidget plot;
+        plot.resize(721, 381);
+        const QSize size = plot.size();
+        const QVector<QPointF> &points = plot.Points();
+        QVector<QPointF> pixels;
+        for (const QPointF &point : points)
+            pixels.append(QPointF(point.x() * (size.width() - 160) / 7000.0 + 80,
+                                  (size.height() - 80) - point.y() * (size.height() - 160) / 70.0));
+        const QString savedX = plotAxisTitleX, savedY = plotAxisTitleY;
+        plotAxisTitleX = QStringLiteral("XXXXXXXX");
+        plotAxisTitleY = QStringLiteral("YYYYYYYY");
+        const QImage image = Render(plot);
+        plotAxisTitleX = QString();
+        plotAxisTitleY = QString();
+        const QImage untitled = Render(plot);
+        plotAxisTitleX = savedX;
+        plotAxisTitleY = savedY;
+        // Ink: a pixel painted at least half opaque.
+        const auto inked = [](const QImage &in, const QRect &area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += area.contains(x, y) && in.rect().contains(x, y) && qAlpha(in.pixel(x, y)) > 128;
+            return count;
+        };
+
+        for (int i = 0; i < points.size(); ++i)
+            QCOMPARE(QColor(image.pixel(pixels[i].toPoint())), QColor(Qt::yellow));
+
+        // The segment whose middle the spline's tangents move furthest from
+        // the chord's middle: a wrong divisor misses it there.
+        int segment = 1;
+        double bend = 0;
+        for (int i = 1; i + 2 < pixels.size(); ++i) {
+            const double shift = qAbs(pixels[i + 1].y() - pixels[i - 1].y() - pixels[i + 2].y() + pixels[i].y()) / 16;
+            if (shift > bend) {
+                bend = shift;
+                segment = i;
+            }
+        }
+        QVERIFY2(bend >= 3, qPrintable(QString::number(bend)));
+        const QPointF p0 = pixels[segment - 1], p1 = pixels[segment], p2 = pixels[segment + 1], p3 = pixels[segment + 2];
+        const QPointF c1 = p1 + (p2 - p0) / 6, c2 = p2 - (p3 - p1) / 6;
+        const QPoint middle = ((p1 + 3 * c1 + 3 * c2 + p2) / 8).toPoint();
+        int whitest = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QRgb pixel = image.pixel(middle + QPoint(0, dy));
+            if (qAlpha(pixel) > 200)
+                whitest = qMax(whitest, qGray(pixel));
+        }
+        QVERIFY2(whitest > 200, qPrintable(QStringLiteral("stroke at %1,%2").arg(middle.x()).arg(middle.y())));
+        const QRgb below = image.pixel(middle + QPoint(0, 8));
+        QVERIFY(qAlpha(below) > 50 && qAlpha(below) < 160 && qRed(below) > qBlue(below));
+        QCOMPARE(qAlpha(image.pixel(middle + QPoint(0, -8))), 0);
+
+        // Tick numbers from their baseline starts.
+        QFont font = plot.font();
+        font.setPointSize(8);
+        const QFontMetrics metrics(font, &image);
+        const auto label = [&metrics](const QPoint &start, const QString &text) {
+            return QRect(start.x(), start.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.ascent());
+        };
+        for (int t : {0, 500, 1000, 4000, 7000}) {
+            const QPoint at(int(t * (size.width() - 160) / 7000.0 + 80 - 15), size.height() - 80 + 20);
+            QVERIFY2(inked(image, label(at, QString::number(t))) > 5, qPrintable(QString::number(t)));
+        }
+        for (int t : {0, 5, 10, 40, 70}) {
+            const QPoint at(80 - 30, int((size.height() - 80) - t * (size.height() - 160) / 70.0 + 5));
+            QVERIFY2(inked(image, label(at, QString::number(t))) > 3, qPrintable(QString::number(t)));
+        }
+
+        // The titles: x below the axis from half the axis end's x; y turned
+        // to read upwards, placed in its turned coordinates.
+        const QPoint xTitle(int((size.width() - 80) * 0.5), size.height() - 80 + 40);
+        const QRect xBox = label(xTitle, QStringLiteral("XXXXXXXX"));
+        QVERIFY(inked(image, xBox) > 20);
+        QCOMPARE(inked(untitled, xBox), 0);
+        QTransform turn;
+        turn.translate(80, int(80 * 0.5));
+        turn.rotate(270);
+        const QRect yBox = turn.mapRect(label(QPoint(80 - 240, int(80 * 0.5 - 80)), QStringLiteral("YYYYYYYY")));
+        QVERIFY2(yBox.intersects(image.rect()), qPrintable(QStringLiteral("%1,%2").arg(yBox.x()).arg(yBox.y())));
+        QVERIFY(inked(image, yBox) > 20);
+        QCOMPARE(inked(untitled, yBox), 0);
     }
 
     void smoothCurveNeedsTwoPoints()

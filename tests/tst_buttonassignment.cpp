@@ -478,6 +478,154 @@ private slots:
         QCOMPARE(Model(index), (QVector<int>{5, 0, 0}));
     }
 
+    // The mouse keeps a left click whatever road selected its only holder:
+    // row 2 opens the function list, the picture's hot spot 1 checks the
+    // left button's selector without the selection's own guard, and a
+    // function for it is refused with the notice, writing nothing. Left
+    // click itself, or a left click held twice, goes through.
+    void lastLeftClickKeepsIt_data()
+    {
+        QTest::addColumn<QStringList>("clicks"); // "*name": a press only, as the dialog openers act
+        QTest::addColumn<bool>("secondHolder");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("disabled") << QStringList{"DPI_5"} << false << true;
+        QTest::newRow("right click") << QStringList{"RightKey_3"} << false << true;
+        QTest::newRow("multimedia key") << QStringList{"DPI_12", "StartPause_2"} << false << true;
+        QTest::newRow("DPI switch") << QStringList{"DPI_7", "VolumeUp_8"} << false << true;
+        QTest::newRow("fire key") << QStringList{"*DPI_6"} << false << true;
+        QTest::newRow("key combination") << QStringList{"*DPI_8"} << false << true;
+        QTest::newRow("macro") << QStringList{"DPI_10", "Hold"} << false << true;
+        QTest::newRow("left click again") << QStringList{"LeftKey_3"} << false << false;
+        QTest::newRow("a second left click held") << QStringList{"DPI_5"} << true << false;
+    }
+
+    void lastLeftClickKeepsIt()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, secondHolder);
+        QFETCH(bool, refused);
+        deviceWritesEnabled = true;
+        QVERIFY(page->WriteMacroFileLine(QStringLiteral("Hold"), QStringLiteral("1\n0x04 0 10\n0x04 1 10")));
+        page->SlotAddMacroButton();
+        const QString leftClick = Find("LeftKey_3")->text();
+        QCOMPARE(Find("FireKey")->text(), leftClick);
+        if (secondHolder)
+            Find("Button9")->setText(leftClick);
+        const QByteArray flashBefore = Flash();
+        ModalAnswerer answerer;
+
+        QTest::mouseClick(Find("RightKey"), Qt::LeftButton);
+        QCOMPARE(Current("stackedWidget"), QStringLiteral("page_2"));
+        QTest::mouseClick(Find("Number1"), Qt::LeftButton);
+        QVERIFY(Find("FireKey")->isChecked());
+        // A macro button is known by its macro's name.
+        const auto button = [this](const QString &name) {
+            for (QAbstractButton *candidate : page->findChildren<QAbstractButton *>()) {
+                if (candidate->objectName() == name || (candidate->objectName().isEmpty() && candidate->text() == name))
+                    return candidate;
+            }
+            return static_cast<QAbstractButton *>(nullptr);
+        };
+        for (const QString &click : clicks) {
+            QAbstractButton *target = button(QString(click).remove('*'));
+            QVERIFY2(target, qPrintable(click));
+            if (click.startsWith('*'))
+                QTest::mousePress(target, Qt::LeftButton);
+            else
+                QTest::mouseClick(target, Qt::LeftButton);
+        }
+
+        if (!refused) {
+            QVERIFY(answerer.Dialogs().isEmpty());
+            QCOMPARE(Flash() != flashBefore, !clicks.contains("LeftKey_3"));
+            return;
+        }
+        QCOMPARE(answerer.Dialogs(), QStringList{"LeftButtonOnly"});
+        QCOMPARE(Flash().toHex(), flashBefore.toHex());
+        QCOMPARE(Find("FireKey")->text(), leftClick);
+        QCOMPARE(Model(0), (QVector<int>{1, 1, 0}));
+        QVERIFY(!Selector(0)->group()->checkedButton());
+        QCOMPARE(Current("stackedWidget"), QStringLiteral("page"));
+        QCOMPARE(Current("stackedWidget_2"), QStringLiteral("page_9"));
+    }
+
+    // A dialog opened from the function list and cancelled: the function
+    // checked before the press is checked again beside the list it shows,
+    // and nothing is written.
+    void cancelledDialogPutsTheChoiceBack_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("usage");      // the selected button's multimedia key; 0: a combination
+        QTest::addColumn<QString>("checked"); // before the press and after the cancel
+        QTest::addColumn<QString>("subPage");
+        QTest::newRow("combination, from the multimedia list") << "DPI_8" << 0x00CD << "DPI_12" << "page_3";
+        QTest::newRow("fire key, from the multimedia list") << "DPI_6" << 0x00CD << "DPI_12" << "page_3";
+        QTest::newRow("combination, on a combination") << "DPI_8" << 0 << "DPI_8" << "page_9";
+    }
+
+    void cancelledDialogPutsTheChoiceBack()
+    {
+        QFETCH(QString, opener);
+        QFETCH(int, usage);
+        QFETCH(QString, checked);
+        QFETCH(QString, subPage);
+        if (usage)
+            page->AssignConsumerKey(1, usage & 0xFF);
+        else
+            page->AssignKeyCombination(1, QStringLiteral("Ctrl+A"));
+        QTest::mouseClick(Find("RightKey"), Qt::LeftButton);
+        QVERIFY(Find(checked)->isChecked());
+        QCOMPARE(Current("stackedWidget_2"), subPage);
+        const QByteArray flashBefore = Flash();
+
+        ModalAnswerer answerer(ModalAnswerer::Click(QStringLiteral("NewHong_2")));
+        QTest::mousePress(Find(opener), Qt::LeftButton);
+
+        QCOMPARE(answerer.Dialogs().size(), 1);
+        QVERIFY(answerer.Records().first().closedItself);
+        QVERIFY(Find(checked)->isChecked());
+        QCOMPARE(Find(opener)->isChecked(), opener == checked);
+        QCOMPARE(Current("stackedWidget"), QStringLiteral("page_2"));
+        QCOMPARE(Current("stackedWidget_2"), subPage);
+        QCOMPARE(Flash(), flashBefore);
+    }
+
+    // The selector list never has anything to scroll: no track of its own
+    // shows beside it, neither on the idle page nor beside the function
+    // list that a key combination leaves open (which draws no background).
+    void selectorListShowsNoEmptyTrack_data()
+    {
+        QTest::addColumn<bool>("combination"); // else a plain assignment, back to the idle page
+        QTest::newRow("after a key combination") << true;
+        QTest::newRow("idle") << false;
+    }
+
+    void selectorListShowsNoEmptyTrack()
+    {
+        QFETCH(bool, combination);
+        QTest::mouseClick(Find("RightKey"), Qt::LeftButton);
+        if (combination)
+            page->AssignKeyCombination(1, QStringLiteral("Ctrl+A"));
+        else
+            QTest::mouseClick(Find("MidKey"), Qt::LeftButton);
+        QCOMPARE(Current("stackedWidget"), combination ? QStringLiteral("page_2") : QStringLiteral("page"));
+        QCOMPARE(Bar(), barClosed);
+
+        // Where the list's bar stands, 10 pixels wide at its right edge: the
+        // bar's track and handle colours, as the page's sheet gives them.
+        const QWidget *list = Find<QScrollArea>("scrollArea_11");
+        const QRect edge(list->mapTo(page, QPoint(list->width() - 10, 0)), QSize(10, list->height()));
+        const QImage shot = page->grab().toImage();
+        int barPixels = 0;
+        for (int y = edge.top(); y <= edge.bottom(); ++y) {
+            for (int x = edge.left(); x <= edge.right(); ++x) {
+                const QColor colour = shot.pixelColor(x, y);
+                barPixels += colour == QColor(28, 28, 28) || colour == QColor(63, 63, 63) ? 1 : 0;
+            }
+        }
+        QVERIFY2(barPixels < edge.height(), qPrintable(QString::number(barPixels)));
+    }
+
     // A user's road: the right button selected, play/pause chosen in the
     // multimedia list; the mouse holds it, and a page opened anew reads it.
     void chosenFunctionReadsBackAfterReopening()

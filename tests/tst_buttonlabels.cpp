@@ -3,11 +3,13 @@
 // rewrites, and the two key assignments against the simulated mouse.
 
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
 #include "core/DeviceGlobals.h"
+#include "core/ImageLock.h"
 #include "core/KeySequences.h"
 #include "core/MacroNames.h"
 #include "core/PostMsg.h"
@@ -52,6 +54,15 @@ private:
 
     QAbstractButton *Find(const char *name) const { return page.Find<QAbstractButton>(name); }
     QString Label(int index) const { return Find(selectorNames[index])->text(); }
+
+    // The page model filled as the device link fills it: the opened mouse's
+    // model (six buttons) from the mouse's own image.
+    void RefreshFromTheMouse()
+    {
+        SetSelectedDevice(DeviceLinkState::Record());
+        page->SlotUpDataButtonUIButton(DeviceImageCopy());
+        QCOMPARE(page->ButtonKinds().size(), 6);
+    }
 
 private slots:
     void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
@@ -163,8 +174,9 @@ private slots:
         QCOMPARE(Label(2), QString::fromUtf8("DPI锁定-800"));
     }
 
-    // The label names the macro, its file is rewritten to the cycle line and
-    // the macro page is asked once to add the events; again the same.
+    // The label names the macro and the macro page is asked once to write
+    // the macro's file; again the same. The button page writes no file of
+    // its own: a cycle line alone would be a torn macro.
     void macroLabel()
     {
         QSignalSpy spy(PostMsg::GetInstance(), &PostMsg::SigButtonToMacro);
@@ -172,14 +184,14 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             page->ShowButtonLabel(3, 6, 3, 255, image);
             QCOMPARE(Label(3), QString("Fire"));
-            QCOMPARE(FileContent(MacroNames::Folder() + "/Fire.ini"), QByteArray("255\n"));
             QCOMPARE(spy.size(), round + 1);
             QCOMPARE(spy.last().at(1).toInt(), 3);
         }
         // A name that fills all 30 bytes is used whole.
         page->ShowButtonLabel(0, 6, 0, 2, MacroImage(0, QByteArray(30, 'x')));
         QCOMPARE(Label(0), QString(30, 'x'));
-        QCOMPARE(FileContent(MacroNames::Folder() + "/" + QString(30, 'x') + ".ini"), QByteArray("2\n"));
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A name from the mouse that is no safe file name labels the button but
@@ -210,6 +222,8 @@ private slots:
     // and the label builder reads the same labels back from the flash.
     void assignmentsReachTheMouse()
     {
+        RefreshFromTheMouse();
+        QCOMPARE(page->ButtonKinds().mid(2, 2), (QVector<int>{1, 1})); // middle and back click
         Find("StartPause_2")->setText("Play now");
         deviceWritesEnabled = true;
         page->AssignKeyCombination(2, "Shift+Ctrl+A");
@@ -222,8 +236,8 @@ private slots:
         QCOMPARE(OpenedMouseScope::FlashBytes(bindingsOffset + 3 * 2, 6).toHex(), QByteArray("050000050000"));
         QCOMPARE(Label(2), QString("Shift+Ctrl+A"));
         QCOMPARE(Label(3), QString("Play now"));
-        QCOMPARE(page->ButtonKinds().value(2, 5), 5);
-        QCOMPARE(page->ButtonKinds().value(3, 5), 5);
+        QCOMPARE(page->ButtonKinds().mid(2, 2), (QVector<int>{5, 5}));
+        QCOMPARE(page->ButtonValues().mid(2, 2), (QVector<int>{0, 0}));
 
         FlashDataMap readBack;
         const QByteArray flash = OpenedMouseScope::FlashBytes(0, int(sizeof readBack));
@@ -261,6 +275,7 @@ private slots:
     // Offline nothing changes but the combination's page switches.
     void offline()
     {
+        RefreshFromTheMouse();
         QVERIFY(page.Mouse().SetMousePower(false));
         const QByteArray before = OpenedMouseScope::FlashBytes(0, int(sizeof(FlashDataMap)));
         const QVector<int> kinds = page->ButtonKinds();
@@ -276,6 +291,7 @@ private slots:
 
         QCOMPARE(OpenedMouseScope::FlashBytes(0, int(sizeof(FlashDataMap))), before);
         QCOMPARE(page->ButtonKinds(), kinds);
+        QCOMPARE(kinds.size(), 6);
         QCOMPARE(Label(2), QString("before"));
         QCOMPARE(Label(3), QString("before"));
         QCOMPARE(functions->currentWidget()->objectName(), QString("page_2"));

@@ -7,6 +7,7 @@
 #include "DeviceLinkState.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
+#include "PictureProbe.h"
 #include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -338,6 +340,53 @@ private slots:
         QVERIFY(Find<QAbstractButton>(opener)->isChecked());
         QVERIFY(Find<QAbstractButton>("VolumeUp_12")->isChecked());
         QVERIFY(Find<QAbstractButton>("FireKey")->isChecked());
+    }
+
+    // The openers of the second-level lists carry an arrow in their
+    // pictures: it stands clear of the caption, centred in the button, in
+    // every language and in both states. The arrow is what the opener's
+    // picture draws beyond the plain function button's picture.
+    void openerArrowsStandClearOfTheirCaptions_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Chinese") << 1;
+        QTest::newRow("Russian") << 2;
+    }
+
+    void openerArrowsStandClearOfTheirCaptions()
+    {
+        QFETCH(int, language);
+        page->SlotAllLanguage(language);
+        const std::pair<const char *, const char *> pictures[] = {{"BMenuTitleB.png", "BMenuTitle.png"},
+                                                                  {"BMenuTitleCheckedB.png", "BMenuTitleChecked.png"}};
+        for (const auto &picture : pictures) {
+            const QImage opener = PictureProbe::Generated("Buttoninterface", picture.first);
+            const QImage plain = PictureProbe::Generated("Buttoninterface", picture.second);
+            QVERIFY(!opener.isNull() && opener.size() == plain.size());
+            QVector<QPoint> arrow;
+            for (int y = 0; y < opener.height(); ++y) {
+                for (int x = 0; x < opener.width(); ++x) {
+                    if (qAlpha(opener.pixel(x, y)) > 64 && opener.pixel(x, y) != plain.pixel(x, y))
+                        arrow.append(QPoint(x, y));
+                }
+            }
+            QVERIFY2(arrow.size() > 10, picture.first);
+            for (const char *name : {"DPI_13", "DPI_11", "DPI_4", "DPI_9", "DPI_7", "DPI_12", "DPI_10"}) {
+                const auto *button = Find<QAbstractButton>(name);
+                QCOMPARE(button->size(), opener.size()); // the picture is centred, pixel for pixel
+                const QFontMetrics metrics(button->font());
+                const QSize caption(metrics.horizontalAdvance(button->text()), metrics.height());
+                const QRect captionBox = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, caption, button->rect())
+                                             .adjusted(-2, 0, 2, 0);
+                for (const QPoint &at : arrow)
+                    QVERIFY2(!captionBox.contains(at),
+                             qPrintable(QStringLiteral("%1 on %2 \"%3\": arrow at %4,%5")
+                                            .arg(picture.first, name, button->text())
+                                            .arg(at.x())
+                                            .arg(at.y())));
+            }
+        }
     }
 
     // The device link's full image, from its own thread: the page has

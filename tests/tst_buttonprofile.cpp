@@ -10,6 +10,7 @@
 #include "NamedWidget.h"
 #include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
+#include "SaveFault.h"
 #include "SimCallLog.h"
 #include "TestBytes.h"
 
@@ -31,7 +32,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,7 +105,6 @@ private slots:
 
     void cleanup()
     {
-        Buttoninterface::SetExportBeforeCommitHook({});
         opened.reset();
     }
 
@@ -262,8 +262,8 @@ private slots:
         QCOMPARE(written, ExportedBytes("3950", image));
     }
 
-    // A write that fails after the file was opened leaves the earlier
-    // export as it was, and says nothing.
+    // A write that fails after the file was opened (a full disk) leaves the
+    // earlier export as it was, and the user is told.
     void failedExportKeepsTheEarlierFile()
     {
         const QString path = files->filePath("config.bin");
@@ -273,11 +273,13 @@ private slots:
         QCOMPARE(earlier.size(), 10496);
 
         ImageLock().Image().debounceTime = 29;
-        Buttoninterface::SetExportBeforeCommitHook([](QSaveFile &file) { file.cancelWriting(); });
+        const SaveFault fullDisk;
         ModalAnswerer notices;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
         Find("OutputData")->click();
         QCOMPARE(FileBytes(path), earlier);
-        QVERIFY(notices.Records().isEmpty());
+        QCOMPARE(notices.Dialogs(), QStringList{"FileNotice"});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
         QVERIFY(!page->ExportConfigFile(path, DeviceImageCopy()));
         QCOMPARE(QDir(files->path()).entryList(QDir::Files), QStringList{"config.bin"});
     }

@@ -2,6 +2,7 @@
 // replacement, and the refusal of files that do not hold a whole image.
 
 #include "SandboxHome.h"
+#include "SaveFault.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTest>
 
 #include <cstring>
@@ -72,7 +72,6 @@ private slots:
 
     void cleanup()
     {
-        SetDeviceCacheBeforeCommitHook({});
         SetDumpCacheName(QString());
         SetSelectedCacheName(QString());
         home.reset();
@@ -190,16 +189,12 @@ private slots:
     {
         const FlashDataMap earlier = Pattern(1);
         QVERIFY(WriteDeviceCache(name, earlier));
-        bool hookRan = false;
-        SetDeviceCacheBeforeCommitHook([&hookRan](QSaveFile &file) {
-            hookRan = true;
-            file.cancelWriting();
-        });
-
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
-        QVERIFY(!WriteDeviceCache(name, Pattern(2)));
-
-        QVERIFY(hookRan);
+        {
+            const SaveFault fullDisk;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            QVERIFY(!WriteDeviceCache(name, Pattern(2)));
+            QCOMPARE(fullDisk.Failed(), 1);
+        }
         FlashDataMap read;
         QVERIFY(ReadDeviceCache(name, &read));
         QCOMPARE(Bytes(read), Bytes(earlier));
@@ -213,16 +208,17 @@ private slots:
     {
         SetSelectedCacheName(name);
         SetDumpCacheName(name);
-        QVERIFY(SaveOpenedDeviceCache());
+        QCOMPARE(SaveOpenedDeviceCache(), CacheSave::Saved);
 
-        SetDeviceCacheBeforeCommitHook([](QSaveFile &file) { file.cancelWriting(); });
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
-        QVERIFY(!SaveOpenedDeviceCache());
-        SetDeviceCacheBeforeCommitHook({});
+        {
+            const SaveFault fullDisk;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            QCOMPARE(SaveOpenedDeviceCache(), CacheSave::NotWritten);
+        }
 
         SetDumpCacheName(QStringLiteral("Device_CID07_MID1A.bin"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
-        QVERIFY(!SaveOpenedDeviceCache());
+        QCOMPARE(SaveOpenedDeviceCache(), CacheSave::NothingToSave);
     }
 };
 

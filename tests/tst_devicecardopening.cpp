@@ -304,7 +304,7 @@ private slots:
         // The registry value names the model as the product data spells it.
         const QString mid = entry.driveIndex == deviceListModelCount ? QString() : QString::number(entry.mid);
         if (!storedVersion.isEmpty())
-            UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer7" + mid, storedVersion);
+            QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer7" + mid, storedVersion));
         ScratchProgramFolder folder;
         if (mouseImage)
             QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0109, 210, 7, 25, "V25_MOUSE")));
@@ -337,7 +337,7 @@ private slots:
     {
         QVERIFY(Start(twinWorld));
         const int card = CardOf("rxSilent");
-        UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.07");
+        QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.07"));
         const DeviceAllInfo entry = cardDevices.at(card);
         QString candidate;
         int cardsDuringCheck = -1;

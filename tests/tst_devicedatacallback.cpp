@@ -279,7 +279,7 @@ private slots:
     void versionGoesToTheRegistry()
     {
         Fixture f;
-        UserRegistry::Instance().RemoveValue(Registry::driveTestKey, "MouseVer725");
+        QVERIFY(UserRegistry::Instance().RemoveValue(Registry::driveTestKey, "MouseVer725"));
         // The default world's mouse runs v1.08: its own answer may come too.
         Deliver(Header(18), Bytes({0x08, 0x01}));
         QCOMPARE(SelectedDevice().firmwareVersion, QStringLiteral("v1.08"));

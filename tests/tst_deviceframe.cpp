@@ -11,6 +11,7 @@
 #include "ModalAnswerer.h"
 #include "PictureProbe.h"
 #include "ProgramFolder.h"
+#include "SaveFault.h"
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
 #include "EventSeen.h"
@@ -38,12 +39,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -439,7 +440,8 @@ private slots:
         }
         frame.Find<QToolButton>("SensorButton")->click();
         int callsWhenWritten = -1;
-        SetDeviceCacheBeforeCommitHook([&](QSaveFile &) { callsWhenWritten = HidSim_CallCount(); });
+        auto observer =
+            std::make_unique<SaveObserver>([&](const QString &) { callsWhenWritten = HidSim_CallCount(); });
         HidSim_ClearCalls();
         QVector<int> pages;
         QStringList order;
@@ -453,7 +455,7 @@ private slots:
         connect(hub, &PostMsg::SigSetMacroPage, &context, [&] { order << "SetMacroPage"; });
 
         frame.Find<QToolButton>("UpArrow")->click();
-        SetDeviceCacheBeforeCommitHook({});
+        observer.reset();
 
         const QList<HidSimCall> status = SimCallLog::Calls("UsbServer_SetPCDriverStatus");
         QCOMPARE(status.size(), 1);

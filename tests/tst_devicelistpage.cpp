@@ -119,8 +119,8 @@ QString MacroIniValue(const QString &key)
 
 void RecordUpdateFailure()
 {
-    UserRegistry::Instance().WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue,
-                                        QStringList{"211", "4", "7", "25"});
+    QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue,
+                                                QStringList{"211", "4", "7", "25"}));
 }
 
 using Places = QVector<QPoint>; // per card: x, y of its card button on its page
@@ -228,8 +228,8 @@ private slots:
     {
         languageIndex = 2;
         ListPage list(QByteArray(), {}, [] {
-            UserRegistry::Instance().WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue,
-                                                QStringList{"211", "4", "7", "25"});
+            QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue,
+                                                        QStringList{"211", "4", "7", "25"}));
         });
         Registry &registry = UserRegistry::Instance();
         QVERIFY(list.Shown("Repair"));
@@ -239,12 +239,12 @@ private slots:
         PostMsg::GetInstance()->EmitSigAllLanguage(1);
         QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(1, "RepairDevice"));
 
-        registry.RemoveValue(Registry::driveTestKey, Registry::updateFailInfoValue);
+        QVERIFY(registry.RemoveValue(Registry::driveTestKey, Registry::updateFailInfoValue));
         QVERIFY(HidSim_SetPlugged("receiver4k", false));
         QTRY_VERIFY(!list.Shown("Repair"));
         QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(1, "PleaseEnter"));
 
-        registry.WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue, "211,4,7,25");
+        QVERIFY(registry.WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue, "211,4,7,25"));
         QVERIFY(HidSim_SetPlugged("receiver4k", true));
         QTRY_VERIFY(list.Shown("Repair"));
         QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(1, "RepairDevice"));

@@ -6,7 +6,7 @@
 
 #include "buttons/FireKey.h"
 #include "buttons/GroupKey.h"
-#include "buttons/addKey.h"
+#include "widgets/addKey.h"
 #include "macro/AddDelayTime.h"
 #include "macro/QuestionDialog.h"
 

@@ -425,6 +425,28 @@ private slots:
         QCOMPARE(RateClassOfKind(quint8(kind)), rateClass);
         QCOMPARE(ReceiverImageKey(rateClass), key);
     }
+
+    void receiverImageWanted_data()
+    {
+        QTest::addColumn<int>("rateClass");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("1K unnamed") << 1 << "" << true;
+        QTest::newRow("1K named") << 1 << "V25_RX1K" << true;
+        QTest::newRow("2K unnamed") << 2 << "" << false;
+        QTest::newRow("4K unnamed") << 4 << "" << false;
+        QTest::newRow("8K named") << 8 << "V25_RX8K" << true;
+        QTest::newRow("no receiver") << 0 << "" << false;
+    }
+
+    // The 1K receiver's image is looked for even when the model names none.
+    void receiverImageWanted()
+    {
+        QFETCH(int, rateClass);
+        QFETCH(QString, name);
+        QFETCH(bool, wanted);
+        QCOMPARE(ReceiverImageWanted(rateClass, name), wanted);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFirmwareImages)

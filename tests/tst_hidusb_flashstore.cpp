@@ -1,10 +1,14 @@
-// The mouse's flash lives in a file: it survives a restart, and a torn,
-// resized, damaged or foreign file is refused for the model's factory values.
+// What a device keeps lives in a file: the mouse's flash, profile and
+// firmware, the receiver's firmware and long-range mode survive a restart;
+// a torn, resized, damaged or foreign file is refused for the factory
+// state; a home that never saw the device starts from the world's values.
 
+#include "FirmwareImageBytes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "SandboxHome.h"
 #include "SimWorldScope.h"
+#include "WatchedWorldFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,13 +17,13 @@
 
 namespace {
 
-constexpr int flashFileSize = 16 + HidDumpSize;
+constexpr int flashFileSize = 18 + HidDumpSize;
 
-// Changes a few settings and a macro of the default mouse through the
-// program's road; returns the mouse's flash afterwards.
-QByteArray ChangeTheMouse()
+// Changes a few settings and a macro of mouse25 through the program's road,
+// by way of the device given; returns the mouse's flash afterwards.
+QByteArray ChangeTheMouse(const char *deviceId = "receiver4k")
 {
-    const char *receiver = SimWorldScope::Path("receiver4k");
+    const char *receiver = SimWorldScope::Path(deviceId);
     UsbServerC_Start(receiver, receiver, nullptr);
     QByteArray image = SimWorldScope::ParsedFlash();
     image[0x00] = 16;
@@ -31,9 +35,48 @@ QByteArray ChangeTheMouse()
     return SimWorldScope::Flash();
 }
 
-QString FlashFile(const SimWorldScope &world)
+QString FlashFile(const SimWorldScope &world, const QString &deviceId = QStringLiteral("mouse25"))
 {
-    return world.Home() + QStringLiteral("/AppData/Local/Veltrane/SimFlash/mouse25.flash");
+    return world.Home() + QStringLiteral("/AppData/Local/Veltrane/SimFlash/") + deviceId + QStringLiteral(".flash");
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A model-25 mouse on its cable beside its 4K receiver, which has the
+// long-range mode, off; both at firmware 1.00.
+const QByteArray upgradeWorld = R"({
+  "receivers": [
+    {"id": "rx25", "kind": 1, "vid": "3A1F", "pid": "0F14", "firmware": "0x0100", "address": "252525",
+     "longRange": false}
+  ],
+  "mice": [
+    {"id": "mouse25", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rx25", "cabled": true,
+     "firmware": "0x0100"}
+  ]
+})";
+
+bool Flash(quint8 imageType, quint32 version)
+{
+    const QByteArray image = FirmwareImageBytes::Make(version, imageType, 7, 25, "IMAGE");
+    return UsbUpgrade_Start(reinterpret_cast<const unsigned char *>(image.constData()), image.size(),
+                            [](const UpgradePacket *) {}, 10000)
+           && HidSim_WaitIdle(5000);
+}
+
+int LongRange(const char *receiverId)
+{
+    unsigned char mode = 0x77;
+    return UsbFinderC_GetLongRangeMode(SimWorldScope::Path(receiverId), &mode) ? mode : -1;
 }
 
 QByteArray WorldWithMouseModel(int mid)
@@ -66,9 +109,9 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("torn") << "torn" << "has 3464 bytes";
+        QTest::newRow("torn") << "torn" << "has 3465 bytes";
         QTest::newRow("empty") << "empty" << "has 0 bytes";
-        QTest::newRow("one byte more") << "longer" << "has 6929 bytes";
+        QTest::newRow("one byte more") << "longer" << "has 6931 bytes";
         QTest::newRow("damaged dump") << "checksum" << "damaged";
         QTest::newRow("not a flash file") << "magic" << "not a flash file";
         QTest::newRow("another model") << "model" << "another model";
@@ -112,6 +155,96 @@ private slots:
         QCOMPARE(QFileInfo(FlashFile(world)).size(), qint64(flashFileSize));
         QVERIFY(world.Load(HidSim_BuiltInWorld()));
         QCOMPARE(SimWorldScope::Flash(), factory);
+    }
+
+    // A flashing's firmware, on the mouse and on the receiver, and the
+    // receiver's long-range mode, whoever set it, are kept over a restart of
+    // the devices and of the process; a home that never saw the devices
+    // starts from the world's values.
+    void firmwareAndLongRangeSurviveRestarts_data()
+    {
+        QTest::addColumn<bool>("newProcess");
+        QTest::newRow("devices restarted") << false;
+        QTest::newRow("a new process") << true;
+    }
+
+    void firmwareAndLongRangeSurviveRestarts()
+    {
+        QFETCH(bool, newProcess);
+        WatchedWorldFile file(upgradeWorld); // the world a new process reads
+        {
+            SimWorldScope world;
+            QCOMPARE(SimWorldScope::Firmware("rx25"), 0x0100);
+            QCOMPARE(LongRange("rx25"), 0);
+            QVERIFY(Flash(211, 0x0312));
+            QVERIFY(Flash(210, 0x0401));
+            QVERIFY(UsbFinderC_SetLongRangeMode(SimWorldScope::Path("rx25"), 1));
+            const QByteArray flash = SimWorldScope::Flash();
+
+            auto restart = [&] {
+                if (newProcess)
+                    HidSim_Reset();
+                else
+                    QVERIFY(world.Load(upgradeWorld));
+            };
+            restart();
+            QCOMPARE(SimWorldScope::Firmware("rx25"), 0x0312);
+            QCOMPARE(SimWorldScope::Firmware("mouse25"), 0x0401);
+            QCOMPARE(LongRange("rx25"), 1);
+            QCOMPARE(SimWorldScope::Flash(), flash);
+
+            QVERIFY(HidSim_SetLongRange("rx25", false)); // the receiver itself
+            restart();
+            QCOMPARE(LongRange("rx25"), 0);
+            QCOMPARE(SimWorldScope::Firmware("rx25"), 0x0312);
+        }
+        SimWorldScope newHome;
+        QCOMPARE(SimWorldScope::Firmware("rx25"), 0x0100);
+        QCOMPARE(SimWorldScope::Firmware("mouse25"), 0x0100);
+        QCOMPARE(LongRange("rx25"), 0);
+    }
+
+    // A receiver's refused file gives its factory state, the world's, back;
+    // a mouse's file of the format before the firmware was kept still gives
+    // its settings, with the world's firmware.
+    void receiverFileRefusedAndEarlierMouseFileRead()
+    {
+        SimWorldScope world(upgradeWorld);
+        const QByteArray factory = SimWorldScope::Flash();
+        QVERIFY(Flash(211, 0x0312));
+        QVERIFY(Flash(210, 0x0401));
+        const QByteArray changed = ChangeTheMouse("mouse25");
+        QVERIFY(changed != factory);
+        QVERIFY(world.Load(upgradeWorld));
+        QCOMPARE(SimWorldScope::Firmware("rx25"), 0x0312);
+
+        QByteArray receiver = FileBytes(FlashFile(world, "rx25"));
+        QCOMPARE(receiver.size(), 20);
+        receiver[12] = char(receiver[12] ^ 0x01);
+        QVERIFY(WriteBytes(FlashFile(world, "rx25"), receiver));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rx25\\.flash is damaged \\(checksum\\): refused, the "
+                                                              "receiver is back at its factory values"));
+        // The mouse's file as the format before: no firmware, the checksum
+        // over the dump alone.
+        const QByteArray mouse = FileBytes(FlashFile(world));
+        QByteArray earlier = mouse.left(16) + mouse.mid(18);
+        earlier[8] = 1;
+        const QByteArray dump = mouse.mid(18);
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : dump) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc = ~crc;
+        for (int i = 0; i < 4; ++i)
+            earlier[12 + i] = char(crc >> (8 * i));
+        QVERIFY(WriteBytes(FlashFile(world), earlier));
+
+        QVERIFY(world.Load(upgradeWorld));
+        QCOMPARE(SimWorldScope::Firmware("rx25"), 0x0100);
+        QCOMPARE(SimWorldScope::Firmware("mouse25"), 0x0100);
+        QCOMPARE(SimWorldScope::Flash(), changed);
     }
 
     void flashFolderFromTheEnvironment()

@@ -2,6 +2,7 @@
 // by the environment, the refusal of worlds that do not hold together, and
 // edits of the world file while it runs.
 
+#include "EventWait.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
@@ -15,6 +16,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(WatchedWorldFile::Save)
 
 namespace {
 
@@ -215,6 +218,38 @@ private slots:
         QTRY_COMPARE(hotPlugCalls, 3);
         QVERIFY(UsbFinderC_GetDeviceOnLine(world.Path("rx")));
         QCOMPARE(SimWorldScope::Flash("m"), flash);
+    }
+
+    // However an editor saves the file, each save reaches the running
+    // world, also one that follows a save of another kind.
+    void everyWayOfSavingIsNoticed_data()
+    {
+        using Save = WatchedWorldFile::Save;
+        QTest::addColumn<QVector<Save>>("saves");
+        QTest::newRow("beside and renamed over it") << QVector<Save>{Save::Rename, Save::Rename, Save::Rename};
+        QTest::newRow("in place") << QVector<Save>{Save::InPlace, Save::InPlace, Save::InPlace};
+        QTest::newRow("deleted and created") << QVector<Save>{Save::DeleteAndCreate, Save::DeleteAndCreate,
+                                                              Save::DeleteAndCreate};
+        QTest::newRow("renamed over, the old file kept as a backup, then in place")
+            << QVector<Save>{Save::RenameKeepingTheOld, Save::InPlace, Save::RenameKeepingTheOld, Save::InPlace};
+        QTest::newRow("each after the others")
+            << QVector<Save>{Save::Rename, Save::InPlace, Save::DeleteAndCreate, Save::InPlace, Save::Rename,
+                             Save::DeleteAndCreate, Save::Rename};
+    }
+
+    void everyWayOfSavingIsNoticed()
+    {
+        QFETCH(QVector<WatchedWorldFile::Save>, saves);
+        WatchedWorldFile file(WatchedWorld(false, true));
+        SimWorldScope world;
+        QVERIFY(UsbFinderC_GetDeviceOnLine(world.Path("rx")));
+        QCoreApplication::processEvents(); // the watch, queued by the first use, begins
+        bool mouseOn = true;
+        for (const WatchedWorldFile::Save save : saves) {
+            mouseOn = !mouseOn;
+            QVERIFY(file.Write(WatchedWorld(false, mouseOn), save));
+            QTRY_VERIFY_WITH_TIMEOUT(UsbFinderC_GetDeviceOnLine(world.Path("rx")) == mouseOn, eventWaitLimitMs);
+        }
     }
 
     void defaultsOfAMinimalWorld()

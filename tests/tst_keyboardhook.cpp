@@ -3,6 +3,7 @@
 // with its own state and its own reading of the system-key messages.
 
 #include "ChildProcess.h"
+#include "EventWait.h"
 #include "TypedKeys.h"
 
 #include "platform/KeyboardHook.h"
@@ -68,6 +69,26 @@ void SendToWindow(QWidget *top, QEvent::Type type, int key, Qt::KeyboardModifier
 constexpr int vkA = 0x41;
 constexpr int vkX = 0x58;
 
+// A key event as X11 delivers it: with the key's X key code and the
+// server's time, and no repeat mark.
+struct X11Key
+{
+    bool press;
+    int key;
+    ulong timestamp;
+};
+
+void SendX11Key(QWidget *top, const X11Key &x11)
+{
+    // The X key codes of the evdev keys A and X.
+    const quint32 keyCode = x11.key == Qt::Key_A ? 38 : 53;
+    const QString text = x11.key == Qt::Key_A ? QStringLiteral("a") : QStringLiteral("x");
+    QKeyEvent event(x11.press ? QEvent::KeyPress : QEvent::KeyRelease, x11.key, Qt::NoModifier, keyCode,
+                    text.at(0).unicode(), 0, text);
+    event.setTimestamp(x11.timestamp);
+    QCoreApplication::sendEvent(top->windowHandle(), &event);
+}
+
 const char *const captureMode = "modal-capture";
 
 // The child under a real X server: the program's window active, then a
@@ -102,6 +123,7 @@ int RunModalCaptureChild(int argc, char *argv[])
 } // namespace
 
 Q_DECLARE_METATYPE(HeardList)
+Q_DECLARE_METATYPE(QVector<X11Key>)
 
 class TestKeyboardHook : public QObject
 {
@@ -148,6 +170,46 @@ private slots:
         }
         SendToWindow(window.get(), QEvent::KeyRelease, Qt::Key_A);
         QCOMPARE(Text(typed.heard), Text(expected));
+    }
+
+    // X11's release and press pairs of a held key that Qt left unmarked: a
+    // release waits for the press of the same key and server time, which
+    // makes both one repeat; any other key event, or the end of the wait,
+    // lets the release go first, as it came.
+    void x11ReleasePressPairs_data()
+    {
+        QTest::addColumn<QVector<X11Key>>("keys");
+        QTest::addColumn<HeardList>("expected");
+        QTest::newRow("held A, repeats unmarked")
+            << QVector<X11Key>{{true, Qt::Key_A, 1000}, {false, Qt::Key_A, 1500}, {true, Qt::Key_A, 1500},
+                               {false, Qt::Key_A, 1540}, {true, Qt::Key_A, 1540}, {false, Qt::Key_A, 1600}}
+            << HeardList{{vkA, true, false}, {vkA, true, true}, {vkA, true, true}, {vkA, false, false}};
+        QTest::newRow("A typed twice")
+            << QVector<X11Key>{{true, Qt::Key_A, 1000}, {false, Qt::Key_A, 1100}, {true, Qt::Key_A, 1180},
+                               {false, Qt::Key_A, 1260}}
+            << HeardList{{vkA, true, false}, {vkA, false, false}, {vkA, true, false}, {vkA, false, false}};
+        QTest::newRow("X at the time A is released")
+            << QVector<X11Key>{{true, Qt::Key_A, 1000}, {false, Qt::Key_A, 1100}, {true, Qt::Key_X, 1100},
+                               {false, Qt::Key_X, 1200}}
+            << HeardList{{vkA, true, false}, {vkA, false, false}, {vkX, true, false}, {vkX, false, false}};
+    }
+
+    void x11ReleasePressPairs()
+    {
+        QFETCH(QVector<X11Key>, keys);
+        QFETCH(HeardList, expected);
+        Listener listener(KeyboardHook::SystemKeys::KeepDownFlag);
+        qint64 lastAge = -1;
+        listener.hook.SetCallback([&](int virtualKey, bool down, bool repeat) {
+            listener.heard.append({virtualKey, down, repeat});
+            lastAge = KeyboardHook::MessageAgeMs();
+        });
+        for (const X11Key &key : keys)
+            SendX11Key(window.get(), key);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.heard.size() >= expected.size(), eventWaitLimitMs);
+        QCOMPARE(Text(listener.heard), Text(expected));
+        // The last release went once its wait was over: it tells so.
+        QVERIFY(lastAge > 0);
     }
 
     // Alt+X typed: Alt and X go down as system keys, X comes up as one, Alt
@@ -324,6 +386,22 @@ private slots:
         QFETCH(int, code);
         const QKeyEvent event(QEvent::KeyPress, key, keypad ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(VirtualKeys::FromKeyEvent(event), code);
+    }
+
+    // Under a real X server a key held well past the repeat delay, as
+    // xdotool holds it, reaches the hook as one press, its repeats and one
+    // release.
+    void heldKeyUnderX()
+    {
+        const TypedKeys typed = TypedKeys::RunCommands(
+            QLatin1String(captureMode), {"keydown", "a", "sleep", "1.5", "keyup", "a"}, "65 0 0\n");
+        QVERIFY2(typed.failure.isEmpty(), qPrintable(typed.failure));
+        QStringList lines = QString::fromLatin1(typed.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.takeFirst(), QStringLiteral("ready"));
+        QCOMPARE(lines.takeFirst(), QStringLiteral("65 1 0"));
+        QCOMPARE(lines.takeLast(), QStringLiteral("65 0 0"));
+        QVERIFY2(!lines.isEmpty(), "the server repeated nothing");
+        QCOMPARE(lines.filter(QStringLiteral("65 1 1")).size(), lines.size());
     }
 
     // Under a real X server, with a dialog running modally over the active

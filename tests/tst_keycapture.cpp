@@ -13,7 +13,7 @@
 #include "buttons/FireKey.h"
 #include "buttons/GroupKey.h"
 #include "buttons/GroupMaxThree.h"
-#include "buttons/addKey.h"
+#include "widgets/addKey.h"
 #include "platform/KeyboardHook.h"
 #include "widgets/ModalRunner.h"
 

@@ -1,10 +1,13 @@
-// Every file the program saves, written by a child process that is killed
-// at each step of the write in turn (before each write to a file and before
-// each rename, counted by this executable's own write and rename, which
-// stand in for the C library's): afterwards the file holds the old or the
-// new version, never a torn one, and whatever the kill left beside it (lock
-// files, temporaries) neither stalls nor refuses the next start of the
-// program, which reads the version that survived, nor the next write.
+// Every file the program and the simulated library save, written by a child
+// process that is killed at each step of the write in turn (before each
+// write to a file, each sync and each rename, counted by this executable's
+// own write, sync and rename, which stand in for the C library's):
+// afterwards the file holds the old or the new version, never a torn one,
+// and whatever the kill left beside it (lock files, temporaries) neither
+// stalls nor refuses the next start of the program, which reads the version
+// that survived and lists no temporary as a macro, nor the next write. A
+// file written in two steps, as the macro of a mouse's button once was,
+// shows here as torn.
 //
 // The children are this executable again: the writer, started with
 // KILLSAFE_WRITER naming the file and KILLSAFE_STEP the step it dies at, and
@@ -16,6 +19,7 @@
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
 #include "SavedVariable.h"
+#include "SimWorldScope.h"
 
 #include "buttons/Buttoninterface.h"
 #include "core/AppPaths.h"
@@ -30,8 +34,10 @@
 #include "core/StartupPreparation.h"
 #include "core/UserFolderTree.h"
 #include "core/UserRegistry.h"
+#include "macro/Macro.h"
 #include "macro/MacroExportFile.h"
 #include "shell/DialogMain.h"
+#include "platform/hidusb/HIDUsb.h"
 #include "shell/UpDataParam.h"
 #include "widgets/ModalRunner.h"
 
@@ -41,12 +47,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +76,11 @@ const char *const startVariable = "KILLSAFE_START";
 // The folder of the configuration export, which the page's own world would
 // otherwise move to a home of its own.
 const char *const exportFolderVariable = "KILLSAFE_EXPORT_FOLDER";
+// Set for a writer that writes both versions in turn until it is killed.
+const char *const loopVariable = "KILLSAFE_LOOP";
+// The number of kills at random moments per writer (randomKills); unset,
+// that measure is skipped.
+const char *const randomKillsVariable = "KILLSAFE_RANDOM_KILLS";
 // Steps past this many mean the write never finishes.
 constexpr int stepLimit = 1000;
 
@@ -97,19 +113,81 @@ QString ExportPath()
 }
 
 // The button page on an opened mouse, made on first use: it writes the
-// configuration export.
+// configuration export, and labels the mouse's macro buttons.
 std::unique_ptr<OpenedButtonPage> &ConfigPage()
 {
     static std::unique_ptr<OpenedButtonPage> page;
     return page;
 }
 
+// The macro page beside it, which writes a macro of the mouse into its file
+// when the button page labels a button that holds it.
+std::unique_ptr<Macro> &MacroPage()
+{
+    static std::unique_ptr<Macro> page;
+    return page;
+}
+
+// The pages go in the order the frame would take them down.
+void DropPages()
+{
+    MacroPage().reset();
+    ConfigPage().reset();
+}
+
+// A macro of the mouse on button 3, as the button page shows it: version 0
+// and 1 differ in the cycle value the binding carries and in every event.
+constexpr int mouseMacroButton = 3;
+
+MacroStepList MouseMacroSteps(int version)
+{
+    MacroStepList steps;
+    for (int i = 0; i < MacroRecord::maxEvents; ++i) {
+        if (i > 0)
+            steps.append(MacroStep{MacroStep::Delay, QStringLiteral("10ms"), EventPress, quint32(10 + version)});
+        steps.append(MacroStep{MacroStep::Key, version ? QStringLiteral("B") : QStringLiteral("A"),
+                               uint8_t(i % 2 ? EventRelease : EventPress), 0});
+    }
+    return steps;
+}
+
+FlashDataMap MouseMacroImage(int version)
+{
+    FlashDataMap image;
+    image.macroRecords[mouseMacroButton] = MacroEncoding::Encode(QStringLiteral("Mouse"), MouseMacroSteps(version));
+    image.buttonBindings[mouseMacroButton] = ButtonBinding{6, mouseMacroButton, uint8_t(version ? 3 : 254)};
+    return image;
+}
+
+// The simulated mouse's flash as the program changes it: the image sent
+// through the library, with the version's report rate and level count.
+const char *const flashMouse = "mouse25";
+constexpr int reportRateOffset = 0x00;
+constexpr int levelCountOffset = 0x06;
+
+char FlashReportRate(int version)
+{
+    return char(version ? 16 : 8);
+}
+
+char FlashLevelCount(int version)
+{
+    return char(version ? 5 : 3);
+}
+
 FlashDataMap VersionImage(int version)
 {
     FlashDataMap image;
     image.reportRate = quint8(version + 1);
-    // A level count the import takes, so that the start can read the export back.
+    // Values the import takes, so that the start can read the export back.
     image.dpiLevelCount = 4;
+    image.liftOffDistance = 1;
+    image.lightOffTime = 6;
+    image.performanceTime = 6;
+    image.wheelDebounce = 10;
+    image.dpiLedMode = 1;
+    image.dpiLedBrightness = 128;
+    image.dpiLedSpeed = 5;
     std::memset(static_cast<void *>(&image.keySequences), version ? 0x5a : 0x33, sizeof image.keySequences);
     return image;
 }
@@ -175,9 +253,8 @@ QMap<QString, SavedFile> SavedFiles()
                   }});
     files.insert(QStringLiteral("registry store"),
                  {[](int version) {
-                      UserRegistry::Instance().WriteValue(QString::fromLatin1(Registry::programKey),
-                                                          QStringLiteral("Filler"), Filler(version));
-                      return true;
+                      return UserRegistry::Instance().WriteValue(QString::fromLatin1(Registry::programKey),
+                                                                 QStringLiteral("Filler"), Filler(version));
                   },
                   [] { return UserRegistry::FilePath(); },
                   [] {
@@ -213,6 +290,63 @@ QMap<QString, SavedFile> SavedFiles()
                       return UpDataParam().ImportConfigFile(ConfigPath(), &image) == 0 ? ImageVersion(image) : -1;
                   },
                   [] { ConfigPage() = std::make_unique<OpenedButtonPage>(); }});
+    // The two-step road of old: the button page labels a macro button, the
+    // macro page writes that macro's file from the mouse's record.
+    files.insert(QStringLiteral("macro from the mouse"),
+                 {[](int version) {
+                      const FlashDataMap image = MouseMacroImage(version);
+                      const ButtonBinding &binding = image.buttonBindings[mouseMacroButton];
+                      ConfigPage()->Page()->ShowButtonLabel(mouseMacroButton, binding.kind, binding.value,
+                                                            binding.extra, image);
+                      return MacroNames::List().contains(QStringLiteral("Mouse"));
+                  },
+                  [] { return MacroNames::FilePath(QStringLiteral("Mouse")); },
+                  [] {
+                      const bool writes = deviceWritesEnabled;
+                      deviceWritesEnabled = true; // the record is read only then
+                      bool found = false;
+                      const MacroRecord record = ReadMacroFile(QStringLiteral("Mouse"), &found);
+                      deviceWritesEnabled = writes;
+                      for (int version : {0, 1}) {
+                          const FlashDataMap image = MouseMacroImage(version);
+                          if (found && std::memcmp(&record, &image.macroRecords[mouseMacroButton], sizeof record) == 0
+                              && ReadMacroFirstLine(QStringLiteral("Mouse"))
+                                     == QString::number(image.buttonBindings[mouseMacroButton].extra))
+                              return version;
+                      }
+                      return -1;
+                  },
+                  [] {
+                      // The page's world keeps a home of its own; the macro
+                      // folder stays in this one.
+                      const QByteArray home = qgetenv("HOME");
+                      ConfigPage() = std::make_unique<OpenedButtonPage>();
+                      qputenv("HOME", home);
+                      MacroPage() = std::make_unique<Macro>();
+                  }});
+    // The simulated library's own file: the mouse's flash.
+    files.insert(QStringLiteral("simulated flash"),
+                 {[](int version) {
+                      const char *receiver = SimWorldScope::Path("receiver4k");
+                      UsbServerC_Start(receiver, receiver, nullptr);
+                      QByteArray image = SimWorldScope::ParsedFlash(flashMouse);
+                      image[reportRateOffset] = FlashReportRate(version);
+                      image[levelCountOffset] = FlashLevelCount(version);
+                      const bool taken = ProtocolDataUpdate(reinterpret_cast<const FlashDataMap *>(image.constData()));
+                      UsbServer_Exit();
+                      return taken;
+                  },
+                  [] { return AppPaths::UserDir() + QStringLiteral("/SimFlash/") + QLatin1String(flashMouse)
+                              + QStringLiteral(".flash"); },
+                  [] {
+                      const QByteArray parsed = SimWorldScope::ParsedFlash(flashMouse);
+                      for (int version : {0, 1}) {
+                          if (parsed.at(reportRateOffset) == FlashReportRate(version)
+                              && parsed.at(levelCountOffset) == FlashLevelCount(version))
+                              return version;
+                      }
+                      return -1;
+                  }});
     // Version 1 starts the program with the session, version 0 does not.
     const auto SetAutostart = [](int version) { return Autostart::Set(version == 1); };
     files.insert(QStringLiteral("autostart entry"),
@@ -254,9 +388,18 @@ int RunWriter(const QString &name)
         return 2;
     ProgramFolder::UseBuiltWithLanguages();
     file.prepare();
+    if (qEnvironmentVariableIsSet(loopVariable)) {
+        // Both versions in turn until the parent kills the process.
+        std::printf("writing\n");
+        std::fflush(stdout);
+        for (int version = 1;; version ^= 1) {
+            if (!file.write(version))
+                return 1;
+        }
+    }
     killAtStep = qEnvironmentVariableIntValue(stepVariable);
     const bool written = file.write(1);
-    ConfigPage().reset();
+    DropPages();
     return written ? 0 : 1;
 }
 
@@ -290,7 +433,8 @@ int StartProgram(int argc, char **argv, const QString &name)
         std::fprintf(stderr, "no device listed\n");
         return 3;
     }
-    std::printf("read %d\nnotices %s\n", file.read(), qPrintable(notices.join(QLatin1Char(','))));
+    std::printf("read %d\nnotices %s\nmacros %s\n", file.read(), qPrintable(notices.join(QLatin1Char(','))),
+                qPrintable(MacroNames::List().join(QLatin1Char(','))));
     return 0;
 }
 
@@ -393,10 +537,11 @@ private slots:
     {
         QFETCH(QString, name);
         SandboxHome home;
+        const QTemporaryDir childTemporaries;
         SavedVariable configHome("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", (home.Home() + QStringLiteral("/config")).toLocal8Bit());
         struct PageDrop {
-            ~PageDrop() { ConfigPage().reset(); }
+            ~PageDrop() { DropPages(); }
         } pageDrop;
         qputenv(exportFolderVariable, home.Home().toLocal8Bit());
         UserFolderTree::Create();
@@ -419,6 +564,8 @@ private slots:
             QProcess child;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QString::fromLatin1(writerVariable), name);
+            // What a killed writer's own world leaves goes with this test.
+            environment.insert(QStringLiteral("TMPDIR"), childTemporaries.path());
             environment.insert(QString::fromLatin1(stepVariable), QString::number(step));
             child.setProcessEnvironment(environment);
             const QMap<QString, qint64> neighboursBefore = Neighbours(file.path());
@@ -443,7 +590,13 @@ private slots:
                 const QByteArray started = StartOverCopy(home.Home(), name, step);
                 if (QTest::currentTestFailed())
                     return;
-                const QByteArray expected = QByteArray("read ") + (left == newer ? "1" : "0") + "\nnotices \n";
+                // The macros listed are the macro files, and no temporary a
+                // kill left beside one.
+                QStringList macros =
+                    QDir(MacroNames::Folder()).entryList({"*.ini"}, QDir::Files | QDir::CaseSensitive, QDir::Name);
+                macros.replaceInStrings(QRegularExpression("\\.ini$"), QString());
+                const QByteArray expected = QByteArray("read ") + (left == newer ? "1" : "0") + "\nnotices \nmacros "
+                                            + macros.join(',').toUtf8() + "\n";
                 QVERIFY2(started == expected, qPrintable(state + QStringLiteral(": ") + QString::fromLocal8Bit(started)));
             }
 
@@ -457,6 +610,72 @@ private slots:
         qInfo("%s: killed at %d steps; started over %s", qPrintable(name), step - 1,
               qPrintable(QStringList(startedOver.values()).join(QStringLiteral(" | "))));
     }
+
+    // A measure rather than a check of each step: the writer writes both
+    // versions in turn and is killed (SIGKILL) at random moments; each
+    // kill's file is counted whole (old or new), torn or lost, and the
+    // macro list checked for a macro without its file.
+    void randomKills_data() { killedWriterLeavesAWholeFile_data(); }
+
+    void randomKills()
+    {
+        const int kills = qEnvironmentVariableIntValue(randomKillsVariable);
+        if (kills <= 0)
+            QSKIP("set KILLSAFE_RANDOM_KILLS to the number of kills per writer");
+        QFETCH(QString, name);
+        SandboxHome home;
+        const QTemporaryDir childTemporaries;
+        SavedVariable configHome("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", (home.Home() + QStringLiteral("/config")).toLocal8Bit());
+        struct PageDrop {
+            ~PageDrop() { DropPages(); }
+        } pageDrop;
+        qputenv(exportFolderVariable, home.Home().toLocal8Bit());
+        UserFolderTree::Create();
+        const SavedFile file = SavedFiles().value(name);
+        file.prepare();
+        QVERIFY(file.write(1));
+        const QByteArray newer = FileBytes(file.path());
+        QVERIFY(file.write(0));
+        const QByteArray older = FileBytes(file.path());
+
+        int whole = 0;
+        int torn = 0;
+        int lost = 0;
+        int phantoms = 0;
+        QRandomGenerator random(quint32(qHash(name)));
+        for (int kill = 0; kill < kills; ++kill) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(writerVariable), name);
+            // What a killed writer's own world leaves goes with this test.
+            environment.insert(QStringLiteral("TMPDIR"), childTemporaries.path());
+            environment.insert(QString::fromLatin1(loopVariable), QStringLiteral("1"));
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(), QStringList());
+            QVERIFY(child.waitForReadyRead(eventWaitLimitMs));
+            QThread::usleep(random.bounded(1000, 200000));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(eventWaitLimitMs));
+            const QByteArray left = FileBytes(file.path());
+            if (left == older || left == newer)
+                ++whole;
+            else if (left == "<missing>" || left.isEmpty())
+                ++lost;
+            else
+                ++torn;
+            // A macro listed without its file: a temporary the kill left.
+            const QStringList listed = MacroNames::List();
+            if (std::any_of(listed.cbegin(), listed.cend(), [](const QString &macro) {
+                    return !QFileInfo(MacroNames::Folder() + '/' + macro + ".ini").isFile();
+                }))
+                ++phantoms;
+        }
+        qInfo("%s: %d kills, %d whole, %d torn, %d lost, %d with a phantom macro", qPrintable(name), kills, whole,
+              torn, lost, phantoms);
+        QCOMPARE(whole, kills);
+        QCOMPARE(phantoms, 0);
+    }
 };
 
 // Each write to a file and each rename is a step the child may die before.
@@ -465,6 +684,21 @@ extern "C" ssize_t write(int fd, const void *buffer, size_t size)
     if (killAtStep > 0 && IsRegularFile(fd))
         Step();
     return ::syscall(SYS_write, fd, buffer, size);
+}
+
+// The sync before the rename is a step too: a kill inside the commit.
+extern "C" int fdatasync(int fd)
+{
+    if (killAtStep > 0 && IsRegularFile(fd))
+        Step();
+    return int(::syscall(SYS_fdatasync, fd));
+}
+
+extern "C" int fsync(int fd)
+{
+    if (killAtStep > 0 && IsRegularFile(fd))
+        Step();
+    return int(::syscall(SYS_fsync, fd));
 }
 
 extern "C" int rename(const char *from, const char *to) noexcept

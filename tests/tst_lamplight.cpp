@@ -1,7 +1,7 @@
 // The lighting page against the simulated mouse and its 4K receiver: the
-// fills from the device link and from the wait notice, the reset, when the
-// 4K receiver's panel shows, its mode coming back from the receiver, and the
-// DPI panel's texts.
+// fills from the device link and from the wait notice (the light bar's on
+// byte, refused sliders), the reset, when the 4K receiver's panel shows, its
+// mode coming back from the receiver, and the DPI panel's texts.
 
 #include "DeviceLinkState.h"
 #include "NamedWidget.h"
@@ -193,6 +193,52 @@ private slots:
         QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDongleRGBBarMode").size(), 1);
         QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDongleIndicatorLed").size(), 1);
         QCOMPARE(Writes(), 0);
+    }
+
+    // The receiver's light bar with its on byte clear shows the off mode,
+    // whatever mode byte it keeps.
+    void receiverLightBarOnByte_data()
+    {
+        QTest::addColumn<int>("on");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("on") << 1 << 3;
+        QTest::newRow("off") << 0 << 0;
+    }
+
+    void receiverLightBarOnByte()
+    {
+        QFETCH(int, on);
+        QFETCH(int, shown);
+        QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 0, 3)); // mode
+        QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 6, on));
+        QVERIFY(HidSim_WaitIdle(5000));
+        page->SlotFormResetLight();
+        HidSim_ClearCalls();
+
+        EmitLightImage(DeviceImageCopy());
+
+        QCOMPARE(In<QComboBox>("FrameReceiveLight", "LightMod_2")->currentIndex(), shown);
+        QCOMPARE(receiverLightLastMode, shown);
+        QCOMPARE(Writes(), 0);
+    }
+
+    // A DPI-light slider the mouse refused stays disabled through the DPI
+    // block's own report; only the next full image enables it again.
+    void refusedDpiSliderWaitsForAFullImage()
+    {
+        EmitLightImage(DeviceImageCopy());
+        QSlider *brightness = In<QSlider>("frameEffect", "LightH");
+        QVERIFY(brightness->isEnabled());
+        QVERIFY(mouse->SetMousePower(false));
+        brightness->setValue(brightness->value() == 10 ? 9 : 10);
+        QVERIFY(!brightness->isEnabled());
+
+        QVERIFY(mouse->SetMousePower(true));
+        DeviceLinkState::OffGuiThread([] { QVERIFY(PostMsg::GetInstance()->EmitSigUpDataDPILed(DeviceImageCopy())); });
+        QVERIFY(!brightness->isEnabled());
+
+        EmitLightImage(DeviceImageCopy());
+        QVERIFY(brightness->isEnabled());
     }
 
     void dpiLightFromImage_data()

@@ -212,6 +212,37 @@ private slots:
         }
     }
 
+    // The time lists (sensor performance, advanced sleep time) store codes in
+    // tens of seconds: each item's text names exactly its code's duration.
+    void timeOptionsNameTheirDuration_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<QString>("minutes");
+        QTest::newRow("English") << 0 << "s" << "min";
+        QTest::newRow("Simplified Chinese") << 1 << "秒" << "分钟";
+        QTest::newRow("Russian") << 2 << "с" << "мин";
+    }
+
+    void timeOptionsNameTheirDuration()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, seconds);
+        QFETCH(QString, minutes);
+        const QRegularExpression duration(QStringLiteral("^(\\d+) ?(\\S+)$"));
+        const LanguageMap &options = tables.performanceOptions.at(index);
+        const QStringList codes = {"1", "3", "6", "12", "18", "30", "60", "90"};
+        for (const QString &code : codes) {
+            const QString text = options.value(code);
+            const QRegularExpressionMatch match = duration.match(text);
+            QVERIFY2(match.hasMatch(), qPrintable(code + QStringLiteral(": ") + text));
+            const QString unit = match.captured(2);
+            QVERIFY2(unit == seconds || unit == minutes, qPrintable(code + QStringLiteral(": ") + text));
+            const int shown = match.captured(1).toInt() * (unit == minutes ? 60 : 1);
+            QVERIFY2(shown == code.toInt() * 10, qPrintable(code + QStringLiteral(": ") + text));
+        }
+    }
+
     void companyRecordIsComplete()
     {
         QCOMPARE(company.size(), 1);

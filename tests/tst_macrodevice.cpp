@@ -10,6 +10,7 @@
 #include "NamedWidget.h"
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
+#include "ReadOnlyFolder.h"
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
@@ -25,13 +26,19 @@
 #include "core/UserFolderTree.h"
 #include "macro/Macro.h"
 #include "macro/MacroExportFile.h"
+#include "macro/QuestionDialog.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +46,7 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -308,7 +316,8 @@ private slots:
         Pages();
         ModalAnswerer answerer;
         int refused = 0;
-        for (int button = 0; button < ButtonSlots; ++button) {
+        // Button 0 holds the mouse's only left click, which takes no macro.
+        for (int button = 1; button < ButtonSlots; ++button) {
             const QByteArray before = FlashRecord(button);
             const int shown = answerer.Dialogs().size();
             Assign(button, "Long");
@@ -387,8 +396,9 @@ private slots:
         QCOMPARE(FlashRecord(7), before);
     }
 
-    // A record of the mouse becomes an entry and its file's event lines; the
-    // list is empty and without a current entry afterwards.
+    // A record of the mouse becomes an entry and its file, written whole:
+    // the binding's cycle value and the events. The list is empty and
+    // without a current entry afterwards.
     void recordBackToAMacro()
     {
         WriteMacro("Alpha", "3\n");
@@ -403,7 +413,7 @@ private slots:
         record.events[2] = MacroEvent{1, 1, 0x04, 99};
         FlashDataMap image;
         image.macroRecords[2] = record;
-        QVERIFY(WriteMacroFileLine("Fire", "255"));
+        image.buttonBindings[2] = ButtonBinding{6, 2, 255};
         MacroList()->setCurrentRow(-1);
         QSignalSpy rebuild(PostMsg::GetInstance(), &PostMsg::SigAddMacroButton);
         macros->SlotButtonToMacro(image, 2);
@@ -586,6 +596,217 @@ private slots:
         QCOMPARE(FileContent(MacroNames::FilePath("Copy")), QByteArray("254\n0x04 1 1\n10ms\n"));
     }
 
+    // A macro of more key events than a record holds is not bound: the user
+    // hears so, and the button keeps its function and record.
+    void bindingOverTheLimit_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<bool>("bound");
+        QTest::newRow("70 keys") << 70 << true;
+        QTest::newRow("71 keys") << 71 << false;
+        QTest::newRow("80 keys") << 80 << false;
+    }
+
+    void bindingOverTheLimit()
+    {
+        QFETCH(int, keys);
+        QFETCH(bool, bound);
+        WriteMacro("Long", LongMacro(keys));
+        Pages();
+        const QByteArray before = FlashRecord(1) + FlashBinding(1);
+        const QString label = Selector(1)->text();
+        ModalAnswerer answerer;
+        Assign(1, "Long");
+        QCOMPARE(answerer.Dialogs(), bound ? QStringList() : QStringList{"KeyNumberLimit"});
+        QCOMPARE(FlashRecord(1) + FlashBinding(1) == before, !bound);
+        QCOMPARE(Selector(1)->text(), bound ? prefix + "Long" : label);
+    }
+
+    // Saved longer than a record, a macro is not resent to the buttons that
+    // hold it (one notice for all of them), and a read of the mouse leaves
+    // its file whole.
+    void savedOverTheLimit()
+    {
+        WriteMacro("Long", LongMacro(10));
+        Pages();
+        Assign(1, "Long");
+        Assign(12, "Long");
+        const QByteArray held = FlashRecord(1) + FlashRecord(12);
+        Select("Long");
+        EventList()->clear();
+        for (int key = 0; key < 80; ++key) {
+            EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
+            EventList()->addItem(new QListWidgetItem("5ms", nullptr, 0));
+        }
+        QMetaObject::invokeMethod(macros.get(), "on_listWidgetKey_itemChanged",
+                                  Q_ARG(QListWidgetItem *, EventList()->item(0)));
+        const ManualTime time;
+        ModalAnswerer answerer;
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        const QByteArray saved = FileContent(MacroNames::FilePath("Long"));
+        QCOMPARE(saved.count("0x05 1 0\n"), 80);
+        QCOMPARE(answerer.Dialogs(), QStringList{"KeyNumberLimit"});
+        QCOMPARE(FlashRecord(1) + FlashRecord(12), held);
+
+        buttons->SlotUpDataButtonUIButton(DeviceImageCopy());
+        QCOMPARE(Selector(1)->text(), prefix + "Long");
+        QCOMPARE(FileContent(MacroNames::FilePath("Long")), saved);
+        QCOMPARE(answerer.Dialogs(), QStringList{"KeyNumberLimit"});
+
+        // The record road refuses such a list itself.
+        macros->SlotMacroDownLoadData("Long", 1);
+        QCOMPARE(answerer.Dialogs(), (QStringList{"KeyNumberLimit", "KeyNumberLimit"}));
+        QCOMPARE(FlashRecord(1) + FlashRecord(12), held);
+    }
+
+    // A button holds a macro exactly when its label is the prefix and the
+    // name: a macro named like a label, and a key combination "1" beside a
+    // macro "1", each keep what is theirs through a rename and a resend.
+    void labelsNameTheirMacroWhole_data()
+    {
+        QTest::addColumn<bool>("nameLikeALabel"); // else macro "1" beside key combination "1"
+        QTest::addColumn<bool>("rename");         // else a resend after a save
+        QTest::newRow("macro named like a label, renamed") << true << true;
+        QTest::newRow("macro named like a label, resent") << true << false;
+        QTest::newRow("macro 1 beside combination 1, renamed") << false << true;
+        QTest::newRow("macro 1 beside combination 1, resent") << false << false;
+    }
+
+    void labelsNameTheirMacroWhole()
+    {
+        QFETCH(bool, nameLikeALabel);
+        QFETCH(bool, rename);
+        const QString name = nameLikeALabel ? prefix + "1" : QStringLiteral("1");
+        WriteMacro(name, "3\n0x04 1 0\n");
+        Pages();
+        Assign(3, name);
+        QCOMPARE(Selector(3)->text(), prefix + name);
+        if (!nameLikeALabel) {
+            buttons->AssignKeyCombination(2, "1");
+            QCOMPARE(Selector(2)->text(), QStringLiteral("1"));
+        }
+        const QByteArray combination = FlashBinding(2) + FlashRecord(2);
+        if (rename) {
+            QVERIFY(QFile::rename(MacroNames::FilePath(name), MacroNames::FilePath("jump")));
+            PostMsg::GetInstance()->EmitSigMacroRename(name, "jump");
+            QCOMPARE(Selector(3)->text(), prefix + "jump");
+            QCOMPARE(FlashRecord(3).left(5), QByteArray("\x04jump"));
+        } else {
+            WriteMacro(name, "3\n0x05 1 0\n");
+            const ManualTime time;
+            PostMsg::GetInstance()->EmitSigUpDataMacro(name, 0);
+            bool found = false;
+            QCOMPARE(FlashRecord(3), Bytes(ReadMacroFile(name, &found)));
+            QVERIFY(found);
+        }
+        if (!nameLikeALabel)
+            QCOMPARE(Selector(2)->text(), QStringLiteral("1"));
+        QCOMPARE(FlashBinding(2) + FlashRecord(2), combination);
+    }
+
+    // A read of the mouse while a macro button's notice is open rebuilds the
+    // macro buttons; the clicked one is out of the list at once and lives
+    // until its click is over.
+    void fullReadDuringTheLimitNotice()
+    {
+        WriteMacro("Fire", "3\n0x04 1 0\n");
+        WriteMacro("Long", LongMacro(71));
+        Pages();
+        Assign(1, "Fire");
+        const FlashDataMap image = DeviceImageCopy();
+        QPointer<QToolButton> clicked = MacroButton("Long");
+        bool aliveDuringTheNotice = false;
+        bool outOfTheList = false;
+        ModalAnswerer answerer([&](QDialog *) {
+            buttons->SlotUpDataButtonUIButton(image);
+            aliveDuringTheNotice = !clicked.isNull();
+            outOfTheList = !MacroButtons().contains(clicked.data()) && MacroButton("Long");
+            return 0;
+        });
+        Assign(2, "Long");
+        QCOMPARE(answerer.Dialogs(), QStringList{"KeyNumberLimit"});
+        QVERIFY(aliveDuringTheNotice);
+        QVERIFY(outOfTheList);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(clicked.isNull());
+        Assign(2, "Fire");
+        QCOMPARE(Selector(2)->text(), prefix + "Fire");
+    }
+
+    // Export writes the entry the menu was opened on as its file holds it,
+    // whatever the page shows and has not saved.
+    void exportTheEntryUnderThePointer()
+    {
+        WriteMacro("A", "5\n0x04 1 0\n");
+        WriteMacro("B", "254\n0x05 1 0\n10ms\n0x05 1 1\n");
+        Pages();
+        Select("A");
+        EventList()->addItem(new QListWidgetItem("C", nullptr, 0));
+        OnMacros<QSpinBox>("NumberEdit")->setValue(9);
+        QTemporaryDir dir;
+        const QVector<std::tuple<QString, QString, QStringList>> expected = {
+            {"B", "254", {"B+", "10ms", "B-"}}, {"A", "5", {"A+"}}};
+        for (const auto &[name, mode, rows] : expected) {
+            const QListWidgetItem *entry = MacroList()->findItems(name, Qt::MatchExactly).first();
+            emit MacroList()->customContextMenuRequested(MacroList()->visualItemRect(entry).center());
+            QMenu *menu = macros->findChildren<QMenu *>().last();
+            const QString path = dir.filePath(name + ".ini");
+            {
+                FileNameAnswerer answerer(path);
+                menu->actions().at(0)->trigger();
+            }
+            menu->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            MacroExportFile::Macro macro;
+            QCOMPARE(MacroExportFile::Read(path, macro), MacroExportFile::ReadResult::Whole);
+            QCOMPARE(macro.name, name);
+            QCOMPARE(macro.modeText, mode);
+            QStringList shown;
+            for (const MacroExportFile::Row &row : macro.rows)
+                shown << (row.text.contains("ms") ? row.text : row.text + (row.type == 1 ? "-" : "+"));
+            QCOMPARE(shown, rows);
+        }
+        QCOMPARE(Texts(EventList()), (QStringList{"A", "C"}));
+    }
+
+    // An import shows the imported cycle mode, so that the next Save keeps
+    // it; like a load it marks nothing changed.
+    void importShowsItsCycleMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("count");
+        QTest::newRow("until released") << "254" << "ReUntilLoose" << 9;
+        QTest::newRow("until any pressed") << "255" << "ReUntilClick" << 9;
+        QTest::newRow("until pressed again") << "253" << "ReUntil" << 9;
+        QTest::newRow("seven times") << "7" << "ReNumber" << 7;
+    }
+
+    void importShowsItsCycleMode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, box);
+        QFETCH(int, count);
+        WriteMacro("Keep", "9\n");
+        Pages();
+        Select("Keep");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.ini");
+        QVERIFY(MacroExportFile::Write(path, "New", mode, {MacroExportFile::Row{"A", QIcon(), 0}}));
+        const ManualTime time;
+        {
+            FileNameAnswerer answerer(path);
+            QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+        }
+        QVERIFY(OnMacros<QCheckBox>(qPrintable(box))->isChecked());
+        QCOMPARE(OnMacros<QSpinBox>("NumberEdit")->value(), count);
+        QVERIFY(!OnMacros<QToolButton>("Save")->isEnabled());
+        QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        QCOMPARE(FileContent(MacroNames::FilePath("New")), mode.toLatin1() + "\n0x04 1 0\n");
+        QVERIFY(updates.isEmpty());
+    }
+
     // Imported files that are damaged, wrongly tagged or name no file of the
     // macro folder add nothing and write nothing; the macros already there,
     // their files and the event list shown stay as they were.
@@ -593,30 +814,58 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("tag");
-        QTest::addColumn<int>("claimed"); // rows the file claims; it holds one
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("row"); // the one row the file holds
+        QTest::addColumn<int>("claimed"); // rows the file claims
         QTest::addColumn<QByteArray>("more"); // bytes after that row
-        QTest::newRow("parent folders") << "../../x" << "Revoz" << 1 << QByteArray();
-        QTest::newRow("subfolder") << "a/b" << "Revoz" << 1 << QByteArray();
-        QTest::newRow("empty") << "" << "Revoz" << 1 << QByteArray();
-        QTest::newRow("hidden") << ".h" << "Revoz" << 1 << QByteArray();
-        QTest::newRow("wrong tag") << "Fire" << "Other" << 1 << QByteArray();
-        QTest::newRow("a million rows claimed") << "Fire" << "Revoz" << 1000000 << QByteArray();
-        QTest::newRow("a row text of 2 GB claimed") << "Fire" << "Revoz" << 2 << Bytes({0x7F, 0xFF, 0xFF, 0xFE}) + "A";
+        QTest::addColumn<QStringList>("notices");
+        const QStringList damaged{"FileNotice"};
+        QTest::newRow("parent folders") << "../../x" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("subfolder") << "a/b" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("empty") << "" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("hidden") << ".h" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("wrong tag") << "Fire" << "Other" << "3" << "A" << 1 << QByteArray() << QStringList();
+        QTest::newRow("a million rows claimed")
+            << "Fire" << "Revoz" << "3" << "A" << 1000000 << QByteArray() << damaged;
+        QTest::newRow("a row text of 2 GB claimed")
+            << "Fire" << "Revoz" << "3" << "A" << 2 << Bytes({0x7F, 0xFF, 0xFF, 0xFE}) + "A" << damaged;
+        // Rows and cycle texts the page could not have made: each would
+        // reach the macro file as lines the user never saw.
+        QTest::newRow("line break in a delay") << "Fire" << "Revoz" << "3" << "10ms\n0x04 1 0" << 1 << QByteArray()
+                                               << damaged;
+        QTest::newRow("line end after a delay") << "Fire" << "Revoz" << "3" << "10ms\n" << 1 << QByteArray()
+                                                << damaged;
+        QTest::newRow("line end after the cycle text") << "Fire" << "Revoz" << "3\n" << "A" << 1 << QByteArray()
+                                                       << damaged;
+        QTest::newRow("carriage return in a delay") << "Fire" << "Revoz" << "3" << "10ms\r" << 1 << QByteArray()
+                                                    << damaged;
+        QTest::newRow("line break in the cycle text") << "Fire" << "Revoz" << "3\n0x04 1 0" << "A" << 1
+                                                      << QByteArray() << damaged;
+        QTest::newRow("line break in a key") << "Fire" << "Revoz" << "3" << "A\n" << 1 << QByteArray() << damaged;
+        QTest::newRow("unknown key") << "Fire" << "Revoz" << "3" << "NoSuchKey" << 1 << QByteArray() << damaged;
+        QTest::newRow("delay without a number") << "Fire" << "Revoz" << "3" << "fastms" << 1 << QByteArray()
+                                                << damaged;
+        QTest::newRow("cycle text no number") << "Fire" << "Revoz" << "abc" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("cycle value 0") << "Fire" << "Revoz" << "0" << "A" << 1 << QByteArray() << damaged;
+        QTest::newRow("cycle value 251") << "Fire" << "Revoz" << "251" << "A" << 1 << QByteArray() << damaged;
     }
 
     void importRefused()
     {
         QFETCH(QString, name);
         QFETCH(QString, tag);
+        QFETCH(QString, mode);
+        QFETCH(QString, row);
         QFETCH(int, claimed);
         QFETCH(QByteArray, more);
+        QFETCH(QStringList, notices);
         const QByteArray earlier("3\n0x04 1 0\n10ms\n");
         WriteMacro("Keep", earlier);
         Pages();
         Select("Keep");
         QTemporaryDir dir;
         const QString path = dir.filePath("in.ini");
-        QVERIFY(MacroExportFile::Write(path, name, "3", {MacroExportFile::Row{"A", QIcon(), 0}}));
+        QVERIFY(MacroExportFile::Write(path, name, mode, {MacroExportFile::Row{row, QIcon(), 0}}));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QByteArray bytes = file.readAll();
@@ -629,14 +878,118 @@ private slots:
 
         const ManualTime time;
         FileNameAnswerer answerer(path);
-        ModalAnswerer notices;
+        ModalAnswerer shown;
         QMetaObject::invokeMethod(macros.get(), "InPortMacro");
-        QCOMPARE(notices.Dialogs(), QStringList());
+        QCOMPARE(shown.Dialogs(), notices);
         QCOMPARE(Texts(MacroList()), QStringList{"Keep"});
         QCOMPARE(Texts(EventList()), (QStringList{"A", "10ms"}));
         QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Keep.ini"});
         QCOMPARE(FileContent(MacroNames::FilePath("Keep")), earlier);
         QVERIFY(!QFile::exists(MacroNames::Folder() + "/../../x.ini"));
+    }
+
+    // In a macro folder the user cannot write, every road that would add or
+    // change a macro file tells the user and adds no entry without its file;
+    // the files there stay as they were.
+    void readOnlyMacroFolder_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QStringList>("entries"); // afterwards; "Keep" was there before
+        QTest::newRow("save") << "save" << QStringList{"Keep"};
+        QTest::newRow("new") << "new" << QStringList{"Keep"};
+        QTest::newRow("import") << "import" << QStringList{"Keep"};
+        QTest::newRow("macro from the mouse") << "mouse" << QStringList{"Keep"};
+    }
+
+    void readOnlyMacroFolder()
+    {
+        QFETCH(QString, road);
+        QFETCH(QStringList, entries);
+        const QByteArray earlier("3\n0x04 1 0\n10ms\n");
+        WriteMacro("Keep", earlier);
+        Pages();
+        Select("Keep");
+        QTemporaryDir dir;
+        const QString importPath = dir.filePath("in.ini");
+        QVERIFY(MacroExportFile::Write(importPath, "Fire", "3", {MacroExportFile::Row{"A", QIcon(), 0}}));
+        FlashDataMap image;
+        image.macroRecords[2] = MacroEncoding::Encode("Fire", {MacroStep{MacroStep::Key, "A", EventPress, 0}});
+        image.buttonBindings[2] = ButtonBinding{6, 2, 3};
+        EventList()->item(0)->setText("B");
+
+        const ManualTime time;
+        FileNameAnswerer answerer(importPath);
+        ModalAnswerer notices([](QDialog *dialog) {
+            if (auto *question = qobject_cast<QuestionDialog *>(dialog))
+                question->enteredName = QStringLiteral("Fire");
+            return 0;
+        });
+        QSignalSpy saved(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+        QSignalSpy added(PostMsg::GetInstance(), &PostMsg::SigAddMacroButton);
+        {
+            const ReadOnlyFolder readOnly(MacroNames::Folder());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            if (road == "save")
+                QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+            else if (road == "new")
+                QMetaObject::invokeMethod(macros.get(), "on_NewHong_clicked");
+            else if (road == "import")
+                QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+            else
+                macros->SlotButtonToMacro(image, 2);
+            // The mouse's road tells once the refresh is done.
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(notices.Dialogs().endsWith("FileNotice"), qPrintable(notices.Dialogs().join(',')));
+        QCOMPARE(Texts(MacroList()), entries);
+        QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Keep.ini"});
+        QCOMPARE(FileContent(MacroNames::FilePath("Keep")), earlier);
+        QVERIFY(saved.isEmpty());
+        QVERIFY(added.isEmpty());
+    }
+
+    // A link planted in the macro folder under the name of an imported macro
+    // or of one read from the mouse is never written through: the file it
+    // leads to keeps its bytes, and no entry is added.
+    void linkInTheMacroFolder_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("import") << "import" << QStringList{"SameMacro"};
+        QTest::newRow("macro from the mouse") << "mouse" << QStringList{"FileNotice"};
+    }
+
+    void linkInTheMacroFolder()
+    {
+        QFETCH(QString, road);
+        QFETCH(QStringList, notices);
+        QTemporaryDir dir;
+        const QString precious = dir.filePath("precious.txt");
+        {
+            QFile file(precious);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me\n");
+        }
+        QVERIFY(QFile::link(precious, MacroNames::Folder() + "/Fire.ini"));
+        Pages();
+        const QString importPath = dir.filePath("in.ini");
+        QVERIFY(MacroExportFile::Write(importPath, "Fire", "3", {MacroExportFile::Row{"A", QIcon(), 0}}));
+        FlashDataMap image;
+        image.macroRecords[2] = MacroEncoding::Encode("Fire", {MacroStep{MacroStep::Key, "A", EventPress, 0}});
+        image.buttonBindings[2] = ButtonBinding{6, 2, 3};
+
+        const ManualTime time;
+        FileNameAnswerer answerer(importPath);
+        ModalAnswerer shown;
+        if (road == "import") {
+            QMetaObject::invokeMethod(macros.get(), "InPortMacro");
+        } else {
+            macros->SlotButtonToMacro(image, 2);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(shown.Dialogs(), notices);
+        QVERIFY(Texts(MacroList()).isEmpty());
+        QCOMPARE(FileContent(precious), QByteArray("keep me\n"));
     }
 
     // A click on another macro while the import waits leaves the imported

@@ -48,19 +48,21 @@ struct NameAnswer
 {
     QString enteredName;
     bool closedItself = false;
+    QString prompt; // after OK
 };
 
 NameAnswer AskName(const std::function<void(QLineEdit *)> &fill)
 {
-    ModalAnswerer answerer([&fill](QDialog *dialog) {
+    QString prompt;
+    ModalAnswerer answerer([&fill, &prompt](QDialog *dialog) {
         fill(FindNamed<QLineEdit>(dialog, "lineEdit"));
         QTest::mouseClick(FindNamed<QToolButton>(dialog, "NewHong"), Qt::LeftButton);
+        prompt = FindNamed<QLabel>(dialog, "label")->text();
         return ModalAnswerer::stayedOpen;
     });
     QuestionDialog dialog;
-    dialog.SetMode(false);
     ModalRunner::Run(&dialog);
-    return NameAnswer{dialog.enteredName, answerer.Records().value(0).closedItself};
+    return NameAnswer{dialog.enteredName, answerer.Records().value(0).closedItself, prompt};
 }
 
 // Key presses with these texts, as a keyboard (or an input method that
@@ -180,19 +182,41 @@ private slots:
             QCOMPARE(question->confirmed, confirmed);
     }
 
+    // The dialog asks for a name, for a new macro as for a rename; a name it
+    // refuses makes it say why until the name is edited; a language switch
+    // follows.
+    void nameDialogTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Chinese") << 1;
+        QTest::newRow("Russian") << 2;
+    }
+
     void nameDialogTexts()
     {
-        languageIndex = 1;
+        QFETCH(int, language);
+        languageIndex = language;
         QuestionDialog dialog;
         auto *prompt = FindNamed<QLabel>(&dialog, "label");
-        dialog.SetMode(true);
-        QCOMPARE(prompt->text(), LanguageText(macroTexts, 1, "DialogInputMacroName"));
-        dialog.SetMode(false);
-        QCOMPARE(prompt->text(), LanguageText(macroTexts, 1, "DialogSelectMacroFirst"));
-        QCOMPARE(FindNamed<QToolButton>(&dialog, "NewHong")->text(), LanguageText(commonTexts, 1, "OK"));
-        QCOMPARE(FindNamed<QToolButton>(&dialog, "NewHong_2")->text(), LanguageText(commonTexts, 1, "Cancel"));
+        const QString askName = LanguageText(macroTexts, language, "DialogInputMacroName");
+        const QString refused = LanguageText(macroTexts, language, "DialogMacroNameRefused");
+        QVERIFY(!refused.isEmpty());
+        QCOMPARE(prompt->text(), askName);
+        QCOMPARE(FindNamed<QToolButton>(&dialog, "NewHong")->text(), LanguageText(commonTexts, language, "OK"));
+        QCOMPARE(FindNamed<QToolButton>(&dialog, "NewHong_2")->text(), LanguageText(commonTexts, language, "Cancel"));
         QCOMPARE(dialog.windowFlags() & ~Qt::WindowFlags(Qt::Window), NoticeDialog::WindowFlags());
         QCOMPARE(dialog.size(), QSize(300, 140));
+
+        auto *edit = FindNamed<QLineEdit>(&dialog, "lineEdit");
+        QTest::keyClicks(edit, "myxml");
+        dialog.on_NewHong_clicked();
+        QCOMPARE(prompt->text(), refused);
+        const int other = (language + 1) % 3;
+        PostMsg::GetInstance()->EmitSigAllLanguage(other);
+        QCOMPARE(prompt->text(), LanguageText(macroTexts, other, "DialogMacroNameRefused"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(prompt->text(), LanguageText(macroTexts, other, "DialogInputMacroName"));
     }
 
     // What the field holds after typing (key presses), pasting and input
@@ -294,6 +318,8 @@ private slots:
         });
         QCOMPARE(answer.enteredName, enteredName);
         QCOMPARE(answer.closedItself, closes);
+        if (!closes)
+            QCOMPARE(answer.prompt, LanguageText(macroTexts, languageIndex, "DialogMacroNameRefused"));
     }
 
     void nameCancelled_data()

@@ -1,6 +1,7 @@
 // The exported macro file: its bytes, the round trip, and files that are not
 // read whole refused whole.
 
+#include "SaveFault.h"
 #include "TestBytes.h"
 
 #include "macro/MacroExportFile.h"
@@ -9,7 +10,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QPixmap>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,11 +109,6 @@ class TestMacroExportFile : public QObject
     QString Path(const QString &name) const { return dir.filePath(name); }
 
 private slots:
-    void cleanup()
-    {
-        MacroExportFile::SetBeforeCommitHook({});
-    }
-
     // The header, a released key with its marker, a delay without one.
     void bytes()
     {
@@ -279,9 +275,13 @@ private slots:
     {
         QVERIFY(MacroExportFile::Write(Path("Keep.ini"), "Fire", "3", Rows{Row("A", 0)}));
         const QByteArray earlier = Content(Path("Keep.ini"));
-        MacroExportFile::SetBeforeCommitHook([](QSaveFile &file) { file.cancelWriting(); });
-        QVERIFY(!MacroExportFile::Write(Path("Keep.ini"), "Ice", "255", Rows{Row("B", 1)}));
+        {
+            const SaveFault fullDisk;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            QVERIFY(!MacroExportFile::Write(Path("Keep.ini"), "Ice", "255", Rows{Row("B", 1)}));
+        }
         QCOMPARE(Content(Path("Keep.ini")), earlier);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
         QVERIFY(!MacroExportFile::Write(Path("no folder/Keep.ini"), "Ice", "255", Rows{}));
     }
 };

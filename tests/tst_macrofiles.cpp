@@ -9,17 +9,22 @@
 
 #include "core/LanguageText.h"
 #include "core/PageFlags.h"
+#include "core/MacroEncoding.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
 #include "macro/QuestionDialog.h"
+#include "platform/KeyboardHook.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -51,6 +56,18 @@ QStringList Texts(const QSignalSpy &spy)
         texts << parts.join(',');
     }
     return texts;
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 bool IsChecked(MacroPageFixture &fixture, const QString &box)
@@ -139,13 +156,15 @@ private slots:
         QTest::newRow("action 2") << QByteArray("1\n0x04 1 2\n") << QStringList{} << "ReNumber" << 1;
         QTest::newRow("last line without its end")
             << QByteArray("1\n0x04 1 0\n0x04 1 1") << QStringList{"A+"} << "ReNumber" << 1;
-        // A delay row is known by "ms": these rows read as presses elsewhere.
-        QTest::newRow("empty line") << QByteArray("1\n0x04 1 0\n\n0x04 1 1\n") << QStringList{"A+", "+", "A-"}
+        // A line of one field is a delay only with "ms", as the mouse's record
+        // reads the file too: a bare action or an empty line is no row.
+        QTest::newRow("empty line") << QByteArray("1\n0x04 1 0\n\n0x04 1 1\n") << QStringList{"A+", "A-"}
                                     << "ReNumber" << 1;
+        QTest::newRow("bare action") << QByteArray("1\n0\n0x04 1 1\n") << QStringList{"A-"} << "ReNumber" << 1;
         QTest::newRow("two fields") << QByteArray("1\n0x04 1\n") << QStringList{} << "ReNumber" << 1;
         QTest::newRow("four fields") << QByteArray("1\n0x04 1 0 0\n") << QStringList{} << "ReNumber" << 1;
-        QTest::newRow("tab is no blank") << QByteArray("1\n0x04\t1\t0\n") << QStringList{"0x04\t1\t0+"} << "ReNumber"
-                                         << 1;
+        QTest::newRow("tab is no blank") << QByteArray("1\n0x04\t1\t0\n0x04 1 1\n") << QStringList{"A-"}
+                                         << "ReNumber" << 1;
         QTest::newRow("mouse button, modifier") << QByteArray("1\n0x10 4 0\n0x20 0 1\n")
                                                 << QStringList{"Forward button+", "RShift-"} << "ReNumber" << 1;
         QTest::newRow("unknown code") << QByteArray("1\n0x99 1 0\n") << QStringList{"+"} << "ReNumber" << 1;
@@ -237,8 +256,8 @@ private slots:
         QCOMPARE(Texts(updates), QStringList{"A,0"});
     }
 
-    // A write that fails keeps Save active and the marks, and reports
-    // nothing.
+    // A write that fails keeps Save active and the marks, reports nothing
+    // to the buttons and tells the user.
     void failedSave()
     {
         ManualTime time;
@@ -249,7 +268,12 @@ private slots:
         QVERIFY(QFile::remove(MacroPageFixture::MacroPath("M")));
         QVERIFY(QDir().mkpath(MacroPageFixture::MacroPath("M") + "/inside"));
         QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
-        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        {
+            ModalAnswerer notices;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+            QCOMPARE(notices.Dialogs(), QStringList{"FileNotice"});
+        }
         QVERIFY(updates.isEmpty());
         QVERIFY(fixture.Page().findChild<QToolButton *>("Save")->isEnabled());
 
@@ -315,15 +339,39 @@ private slots:
         }
     }
 
-    // A name whose file cannot be made (a folder stands there) adds no
-    // entry.
-    void newMacroWithoutItsFile()
+    // Whatever already stands at the new name's file, though the list does
+    // not show it (a folder, a hidden link), is a name taken: it stays as it
+    // was and no entry is added.
+    void newMacroOverAnUnlistedName_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("link to nothing") << "dangling link";
+    }
+
+    void newMacroOverAnUnlistedName()
+    {
+        QFETCH(QString, kind);
         MacroPageFixture fixture;
-        QVERIFY(QDir().mkpath(MacroPageFixture::MacroPath("Taken")));
+        QTemporaryDir outside;
+        const QString target = outside.filePath("precious.txt");
+        const QByteArray precious("keep me\n");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(MacroPageFixture::MacroPath("Taken")));
+        } else {
+            if (kind == "link")
+                QVERIFY(WriteBytes(target, precious));
+            QVERIFY(QFile::link(target, MacroPageFixture::MacroPath("Taken")));
+        }
         ModalAnswerer answerer(AnswerName("Taken"));
         fixture.Click("NewHong");
+        QCOMPARE(answerer.Dialogs(), (QStringList{"QuestionDialog", "SameMacro"}));
         QVERIFY(fixture.Entries().isEmpty());
+        if (kind == "link")
+            QCOMPARE(ReadBytes(target), precious);
+        if (kind == "dangling link")
+            QVERIFY(!QFile::exists(target));
     }
 
     void rename_data()
@@ -461,6 +509,108 @@ private slots:
         }
         QCOMPARE(texts, actions);
         menu->close();
+    }
+
+    // Save, a recording and Delete act on the macro on display. A right
+    // press opens the menu without choosing its entry; a key that moves the
+    // list's cursor shows the entry it reaches.
+    void actionsFollowTheMacroOnDisplay_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("right press on copy, menu closed") << false << "paste";
+        QTest::newRow("Up key onto copy") << true << "copy";
+    }
+
+    void actionsFollowTheMacroOnDisplay()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, shown);
+        ManualTime time;
+        const QByteArray copyFile("3\n0x06 1 0\n");
+        MacroPageFixture fixture({{"copy", copyFile}, {"paste", "2\n0x05 1 0\n"}});
+        QVERIFY(fixture.ClickEntry("paste"));
+        QMetaObject::invokeMethod(&fixture.Page(), "on_ChooseEvent_activated", Q_ARG(int, 4));
+        QListWidget *list = fixture.MacroList();
+        if (byKey) {
+            QTest::keyClick(list, Qt::Key_Up);
+        } else {
+            const QPoint onCopy = list->visualItemRect(list->item(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, onCopy);
+            emit list->customContextMenuRequested(onCopy);
+            QPointer<QMenu> menu = fixture.Page().findChild<QMenu *>();
+            QVERIFY(menu);
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QVERIFY(!menu || !menu->isVisible());
+        }
+        QCOMPARE(list->currentItem()->text(), shown);
+        QVERIFY(list->currentItem()->isSelected());
+        const QString other = shown == "paste" ? "copy" : "paste";
+        const QByteArray otherFile = fixture.ReadMacro(other);
+
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        QCOMPARE(fixture.ReadMacro(shown),
+                 shown == "paste" ? QByteArray("2\n0x05 1 0\n10ms\n0x01 4 0\n10ms\n0x01 4 1\n") : copyFile);
+        QCOMPARE(fixture.ReadMacro(other), otherFile);
+
+        fixture.Click("StartRecord");
+        KeyboardHook::Inject('A', KeyboardHook::KeyDownMessage);
+        KeyboardHook::Inject('A', KeyboardHook::KeyUpMessage);
+        fixture.Click("StopRecord");
+        QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        const QByteArray modeLine = shown == "paste" ? "2\n" : "3\n";
+        QCOMPARE(fixture.ReadMacro(shown), modeLine + "0x04 1 0\n0ms\n0x04 1 1\n");
+        QCOMPARE(fixture.ReadMacro(other), otherFile);
+
+        ModalAnswerer answerer(AnswerDelete(true));
+        fixture.Click("DeleteHong");
+        QCOMPARE(fixture.Entries(), QStringList{other});
+        QCOMPARE(fixture.ReadMacro(shown), QByteArray("<missing>"));
+        QCOMPARE(fixture.ReadMacro(other), otherFile);
+    }
+
+    // A macro read back from the mouse reaches its file and the list, not
+    // the page's choice; nor does the cursor Qt puts on the first entry when
+    // the list takes the focus without one.
+    void readBackThenFocusIn_data()
+    {
+        QTest::addColumn<QString>("shown"); // empty: none
+        QTest::newRow("nothing on display") << "";
+        QTest::newRow("beta on display") << "beta";
+    }
+
+    void readBackThenFocusIn()
+    {
+        QFETCH(QString, shown);
+        ManualTime time;
+        MacroPageFixture fixture({{"alpha", "3\n"}, {"beta", "5\n0x05 1 0\n"}});
+        if (!shown.isEmpty())
+            QVERIFY(fixture.ClickEntry(shown));
+        FlashDataMap image;
+        image.buttonBindings[2] = ButtonBinding{6, 2, 3};
+        image.macroRecords[2] = MacroEncoding::Encode("alpha", MacroEncoding::StepsOfRows({{"C", 0}}));
+        fixture.Page().SlotButtonToMacro(image, 2);
+        QCOMPARE(fixture.ReadMacro("alpha"), QByteArray("3\n0x06 1 0\n"));
+        QCOMPARE(fixture.Events(), shown.isEmpty() ? QStringList{} : QStringList{"B+"});
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(fixture.MacroList(), &focusIn);
+
+        ModalAnswerer answerer(0);
+        fixture.Click("StartRecord");
+        if (shown.isEmpty()) {
+            QCOMPARE(answerer.Dialogs(), QStringList{"ExeIsRun"});
+            QCOMPARE(answerer.Records().first().text, LanguageText(macroTexts, 0, "DialogSelectMacroFirst"));
+            QVERIFY(!macroRecordingActive);
+            QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+        } else {
+            QVERIFY(macroRecordingActive);
+            KeyboardHook::Inject('A', KeyboardHook::KeyDownMessage);
+            KeyboardHook::Inject('A', KeyboardHook::KeyUpMessage);
+            fixture.Click("StopRecord");
+            QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+            QCOMPARE(fixture.ReadMacro("beta"), QByteArray("5\n0x04 1 0\n0ms\n0x04 1 1\n"));
+        }
+        QCOMPARE(fixture.ReadMacro("alpha"), QByteArray("3\n0x06 1 0\n"));
     }
 
     // The menu's Rename works on the entry the right button pressed.

@@ -64,6 +64,39 @@ private slots:
         QCOMPARE(afterRemoval.ReadValue("Language", "Language"), QString("2"));
     }
 
+    // The language index as the file holds it: a number is taken as it
+    // stands (the readers bound it), anything else reads as 0.
+    void languageIndexAsStored_data()
+    {
+        QTest::addColumn<QString>("stored"); // null: no line
+        QTest::addColumn<int>("index");
+        QTest::newRow("no line") << QString() << 0;
+        QTest::newRow("Russian") << "2" << 2;
+        QTest::newRow("past the languages") << "7" << 7;
+        QTest::newRow("negative") << "-1" << -1;
+        QTest::newRow("no number") << "ru" << 0;
+    }
+
+    void languageIndexAsStored()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, index);
+        QTemporaryDir folder;
+        MacroIniStore store(folder.filePath("Macro.ini"));
+        if (!stored.isNull())
+            QVERIFY(store.WriteValue("Language", "Language", stored));
+        QCOMPARE(store.LanguageIndex(), index);
+    }
+
+    void languageIndexWritten()
+    {
+        QTemporaryDir folder;
+        MacroIniStore store(folder.filePath("Macro.ini"));
+        QVERIFY(store.SetLanguageIndex(1));
+        QVERIFY(FileText(folder.filePath("Macro.ini")).contains("[Language]\nLanguage=1\n"));
+        QCOMPARE(MacroIniStore(folder.filePath("Macro.ini")).LanguageIndex(), 1);
+    }
+
     // A file that cannot be written says so: the caller must not take the
     // change as stored.
     void unwritableFileRefusesTheChange()
@@ -77,6 +110,8 @@ private slots:
         QVERIFY(!store.WriteValue("Language", "Language", "2"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
         QVERIFY(!store.RemoveKey("Language", "Language"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
+        QVERIFY(!store.SetLanguageIndex(2));
     }
 };
 

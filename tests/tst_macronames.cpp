@@ -3,11 +3,14 @@
 
 #include "SandboxHome.h"
 
+#include "core/DeviceGlobals.h"
+#include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
 #include "core/UserFolderTree.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstring>
@@ -122,26 +125,58 @@ private slots:
         QCOMPARE(Content(home.UserDir() + "/Macro.ini"), QByteArray());
     }
 
-    // Regular files only, sorted ignoring case, "xml" left out, ".ini"
-    // removed wherever it stands.
+    // Regular files "<valid name>.ini" only, sorted ignoring case: no save
+    // temporary, no other ending, no name the macro page would refuse.
     void listing()
     {
         const SandboxHome home;
         UserFolderTree::Create();
         const QString folder = MacroNames::Folder();
-        for (const char *file : {"b.ini", "A.ini", "c.xml", "d.txt", "a.ini.ini", ".hidden.ini", "Fxml.ini"}) {
+        for (const char *file : {"b.ini", "A.ini", "c.xml", "d.txt", "a.ini.ini", ".hidden.ini", "Fxml.ini",
+                                 "b.ini.Ab12Cd", "e.INI"}) {
             QFile touch(folder + "/" + file);
             QVERIFY(touch.open(QIODevice::WriteOnly));
         }
         QVERIFY(QDir(folder).mkdir("folder.ini"));
         QVERIFY(QFile::link(folder + "/b.ini", folder + "/link.ini"));
-        QCOMPARE(MacroNames::List(), (QStringList{"A", "a", "b", "d.txt"}));
+        QCOMPARE(MacroNames::List(), (QStringList{"A", "b"}));
     }
 
     void unwritableFolder()
     {
         const SandboxHome home; // no per-user tree: the folder is missing
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
         QVERIFY(!WriteMacroFileLine("Fire", "255"));
+    }
+
+    // A macro file that is a link, to a file outside the folder or to none,
+    // is no macro: it is neither read nor written, and what it leads to
+    // stays as it was.
+    void linkIsNoMacro()
+    {
+        const SandboxHome home;
+        UserFolderTree::Create();
+        const QString outside = home.Home() + "/outside.txt";
+        QFile target(outside);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("3\n0x04 1 0\n");
+        target.close();
+        QVERIFY(QFile::link(outside, MacroNames::Folder() + "/Fire.ini"));
+        QVERIFY(QFile::link(home.Home() + "/nowhere.txt", MacroNames::Folder() + "/Ice.ini"));
+
+        deviceWritesEnabled = true; // the record is read only then
+        for (const char *name : {"Fire", "Ice"}) {
+            QVERIFY2(MacroNames::FilePath(name).isEmpty(), name);
+            QVERIFY2(!WriteMacroFileLine(name, "255"), name);
+            bool found = true;
+            ReadMacroFile(name, &found);
+            QVERIFY2(!found, name);
+        }
+        deviceWritesEnabled = false;
+        QCOMPARE(ReadMacroFirstLine("Fire"), QString("0"));
+        QCOMPARE(Content(outside), QByteArray("3\n0x04 1 0\n"));
+        QVERIFY(!QFile::exists(home.Home() + "/nowhere.txt"));
+        QVERIFY(MacroNames::List().isEmpty());
     }
 };
 

@@ -100,8 +100,10 @@ private slots:
         QTest::newRow("A.ini") << "A.ini" << "file" << QStringList{"A"};
         QTest::newRow("b.ini") << "b.ini" << "file" << QStringList{"b"};
         QTest::newRow("c.xml") << "c.xml" << "file" << QStringList{};
-        QTest::newRow("d.txt") << "d.txt" << "file" << QStringList{"d.txt"};
-        QTest::newRow("a.ini.ini") << "a.ini.ini" << "file" << QStringList{"a"};
+        QTest::newRow("d.txt") << "d.txt" << "file" << QStringList{};
+        QTest::newRow("a.ini.ini") << "a.ini.ini" << "file" << QStringList{};
+        QTest::newRow("upper-case ending") << "D.INI" << "file" << QStringList{};
+        QTest::newRow("save temporary") << "h.ini.Ab12Cd" << "file" << QStringList{};
         QTest::newRow("hidden file") << ".e.ini" << "file" << QStringList{};
         QTest::newRow("link") << "f.ini" << "link" << QStringList{};
         QTest::newRow("folder") << "g.ini" << "folder" << QStringList{};
@@ -129,10 +131,24 @@ private slots:
 
     void listingIgnoresLetterCase()
     {
-        for (const char *name : {"b.ini", "a.ini.ini", "A.ini", "C.ini"})
+        for (const char *name : {"b.ini", "a2.ini", "A.ini", "C.ini"})
             WriteFile(MacroNames::Folder() + '/' + name);
         Macro page;
-        QCOMPARE(Entries(Child<QListWidget>(page, "listWidgetHong")), (QStringList{"A", "a", "b", "C"}));
+        QCOMPARE(Entries(Child<QListWidget>(page, "listWidgetHong")), (QStringList{"A", "a2", "b", "C"}));
+    }
+
+    // Saves killed half-way left their temporaries: the page removes them
+    // when it lists the folder, with or without the macro's own file, and
+    // leaves every other file.
+    void saveLeftoversGo()
+    {
+        const QString folder = MacroNames::Folder() + '/';
+        for (const char *name : {"A.ini", "A.ini.Ab12Cd", "B.ini.q7Rt2Z", "C.ini.bak", "D.ini.Ab-2Cd"})
+            WriteFile(folder + name);
+        Macro page;
+        QCOMPARE(Entries(Child<QListWidget>(page, "listWidgetHong")), QStringList{"A"});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"A.ini", "C.ini.bak", "D.ini.Ab-2Cd"}));
     }
 
     void missingFolderListsNothing()

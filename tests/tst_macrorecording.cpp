@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 
 #include "core/LanguageText.h"
+#include "core/MacroEncoding.h"
 #include "core/PageFlags.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
@@ -125,6 +126,19 @@ private slots:
         QCOMPARE(fixture->Events(), (QStringList{"A+", "1000ms", "A-"}));
     }
 
+    // A release the hook reports a while after it happened counts from when
+    // it happened.
+    void releaseReportedLate()
+    {
+        Start();
+        Down(keyA);
+        time->Advance(100);
+        KeyboardHook::Inject(keyA, KeyboardHook::KeyUpMessage, 30);
+        time->Advance(50);
+        Down(keyB);
+        QCOMPARE(fixture->Events(), (QStringList{"A+", "70ms", "A-", "80ms", "B+"}));
+    }
+
     // A key without a name adds only the delay before it, and the next key
     // none of its own; code 12 is a key whose name is empty.
     void keysWithoutAName()
@@ -154,13 +168,20 @@ private slots:
     {
         Start();
         QSignalSpy states(PostMsg::GetInstance(), &PostMsg::SigStartRecord);
-        auto answerer = std::make_unique<ModalAnswerer>(0);
+        // The notice stands while no key reaches the page any more.
+        int copiesAtTheNotice = -1;
+        auto answerer = std::make_unique<ModalAnswerer>([&copiesAtTheNotice](QDialog *) {
+            copiesAtTheNotice = KeyboardHook::InstalledCopies();
+            return 0;
+        });
         for (int event = 0; event < 70; ++event) {
             const int key = keyA + (event / 2) % 26;
             KeyboardHook::Inject(key, event % 2 ? KeyboardHook::KeyUpMessage : KeyboardHook::KeyDownMessage);
             QCOMPARE(answerer->Records().size(), event == 69 ? 1 : 0);
         }
         QCOMPARE(answerer->Dialogs(), QStringList{"KeyNumberLimit"});
+        QCOMPARE(copiesAtTheNotice, 0);
+        QCOMPARE(KeyboardHook::InstalledCopies(), 0);
         QCOMPARE(fixture->Events().size(), 70 + 69);
         QVERIFY(!macroRecordingActive);
         QVERIFY(FindNamed<QWidget>(&Page(), "StopRecord")->isVisible());
@@ -198,10 +219,12 @@ private slots:
             QVERIFY2(!FindNamed<QWidget>(&Page(), qPrintable(name))->isEnabled(), qPrintable(name));
         QVERIFY(FindNamed<QWidget>(&Page(), "StopRecord")->isVisible());
         QVERIFY(!FindNamed<QWidget>(&Page(), "StartRecord")->isVisible());
+        QCOMPARE(KeyboardHook::InstalledCopies(), 1);
         Down(keyA);
         Up(keyA);
 
         fixture->Click("StopRecord");
+        QCOMPARE(KeyboardHook::InstalledCopies(), 0);
         QCOMPARE(States(states), (QList<int>{0, 1}));
         for (const QString &name : locked)
             QVERIFY2(FindNamed<QWidget>(&Page(), qPrintable(name))->isEnabled(), qPrintable(name));
@@ -231,6 +254,36 @@ private slots:
         QVERIFY(fixture->Events().isEmpty());
     }
 
+    // A read of the mouse during a recording, of another macro or of the
+    // one recorded, leaves the recording running: later keys are recorded
+    // and Save after Stop writes them all.
+    void readBackDuringARecording_data()
+    {
+        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("another macro") << "N" << QStringList{"M", "N"};
+        QTest::newRow("the macro recorded") << "M" << QStringList{"M"};
+    }
+
+    void readBackDuringARecording()
+    {
+        QFETCH(QString, readBack);
+        QFETCH(QStringList, entries);
+        Start();
+        Down(keyA);
+        FlashDataMap image;
+        image.macroRecords[3] = MacroEncoding::Encode(readBack, MacroEncoding::StepsOfRows({{"C", 0}}));
+        Page().SlotButtonToMacro(image, 3);
+        time->Advance(20);
+        Up(keyA);
+        Down(keyB);
+        Up(keyB);
+        fixture->Click("StopRecord");
+        QCOMPARE(fixture->Entries(), entries);
+        QMetaObject::invokeMethod(&Page(), "on_Save_clicked");
+        QCOMPARE(MacroPageFixture::ReadMacro("M"), QByteArray("1\n0x04 1 0\n20ms\n0x04 1 1\n0ms\n0x05 1 0\n0ms\n0x05 1 1\n"));
+    }
+
     // Leaving the device ends the recording: no key is heard afterwards,
     // the page is idle and Save off, the marks stay for the next Save.
     void leavingTheDevice()
@@ -241,6 +294,7 @@ private slots:
         PostMsg::GetInstance()->EmitSigSetMacroPage();
         QCOMPARE(States(states), QList<int>{1});
         QVERIFY(!macroRecordingActive);
+        QCOMPARE(KeyboardHook::InstalledCopies(), 0);
         Up(keyA);
         Down(keyB);
         QCOMPARE(fixture->Events(), QStringList{"A+"});

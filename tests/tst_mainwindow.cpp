@@ -250,7 +250,7 @@ private slots:
         WriteStoredLanguage(stored);
         Registry &userRegistry = UserRegistry::Instance();
         if (registry.isValid())
-            userRegistry.WriteValue(Registry::programKey, Registry::languageIndexValue, registry);
+            QVERIFY(userRegistry.WriteValue(Registry::programKey, Registry::languageIndexValue, registry));
         QSignalSpy sameA(PostMsg::GetInstance(), &PostMsg::SigLanguageSameA);
         QSignalSpy sameB(PostMsg::GetInstance(), &PostMsg::SigLanguageSameB);
 
@@ -738,7 +738,7 @@ private slots:
         ShowAsAtStart();
         QCOMPARE(cardDevices.size(), 1);
         QVERIFY(!cardDevices.first().wired);
-        UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.00");
+        QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", "v1.00"));
         ScratchProgramFolder folder;
         if (mouseImage)
             QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0102, 210, 7, 25, "V25_MOUSE")));
@@ -797,7 +797,7 @@ private slots:
         }
         ShowAsAtStart();
         if (!storedVersion.isEmpty())
-            UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", storedVersion);
+            QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, "MouseVer725", storedVersion));
         ScratchProgramFolder folder;
         if (images) {
             QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0102, 210, 7, 25, "V25_MOUSE")));

@@ -121,7 +121,7 @@ struct Opening
     static void StoreMouseVersion(const QString &valueName, const QString &version)
     {
         if (!version.isEmpty())
-            UserRegistry::Instance().WriteValue(Registry::driveTestKey, valueName, version);
+            QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, valueName, version));
     }
 
     ManualTime time;

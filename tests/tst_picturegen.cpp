@@ -119,6 +119,18 @@ int DifferentPixels(const QImage &a, const QImage &b)
     return different;
 }
 
+// A manifest of one line, loaded as the generator loads its folder.
+bool LoadLine(const QString &line, PictureManifest *manifest, QString *error)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Page.txt")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(line.toUtf8() + '\n');
+    file.close();
+    return manifest->Load(dir.path(), error);
+}
+
 } // namespace
 
 class TestPictureGen : public QObject
@@ -158,18 +170,53 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, colour);
         QFETCH(QString, label);
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("Page.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(line.toUtf8() + '\n');
-        file.close();
-
         PictureManifest manifest;
         QString error;
-        QVERIFY2(manifest.Load(dir.path(), &error), qPrintable(error));
+        QVERIFY2(LoadLine(line, &manifest, &error), qPrintable(error));
         QCOMPARE(manifest.Pictures().size(), 1);
         QCOMPARE(manifest.Pictures().first().colourName, colour);
         QCOMPARE(manifest.Pictures().first().label, label);
+    }
+
+    // "@right" before the label moves it to the right edge; another place
+    // word is refused with its line.
+    void readsLabelPlace_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<bool>("atRight");
+        QTest::newRow("at the right") << "A.png 164 22 outline #8a8f98 @right x" << true << true;
+        QTest::newRow("in the middle") << "A.png 164 22 outline #8a8f98 x" << true << false;
+        QTest::newRow("unknown place") << "A.png 164 22 outline #8a8f98 @left x" << false << false;
+    }
+
+    void readsLabelPlace()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, loads);
+        QFETCH(bool, atRight);
+        PictureManifest manifest;
+        QString error;
+        QCOMPARE(LoadLine(line, &manifest, &error), loads);
+        if (!loads) {
+            QVERIFY2(error.contains(QStringLiteral("Page.txt:1")), qPrintable(error));
+            return;
+        }
+        QCOMPARE(manifest.Pictures().first().labelAtRight, atRight);
+        QCOMPARE(manifest.Pictures().first().label, QStringLiteral("x"));
+        // Drawn where it was placed: its ink in the right or the middle third.
+        const QImage picture = PicturePainter(QString()).Draw(manifest.Pictures().first());
+        int right = 0, middle = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) > 64 && x > 3 && x < picture.width() - 4 && y > 2 && y < picture.height() - 3) {
+                    right += x > picture.width() * 2 / 3 ? 1 : 0;
+                    middle += x > picture.width() / 3 && x < picture.width() * 2 / 3 ? 1 : 0;
+                }
+            }
+        }
+        QCOMPARE(right > 0, atRight);
+        QCOMPARE(middle > 0, !atRight);
     }
 
     // The glyph is the line's last word; the picture holds it and nothing

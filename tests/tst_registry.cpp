@@ -1,9 +1,16 @@
 #include <QTest>
 
 #include "SandboxHome.h"
+#include "core/Autostart.h"
+#include "core/LockedIniFile.h"
+#include "core/MacroIniStore.h"
+#include "core/UserFolderTree.h"
 #include "core/UserRegistry.h"
 #include "platform/IniRegistry.h"
 
+#include <QRegularExpression>
+
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -36,14 +43,14 @@ private slots:
         QVERIFY(!registry.Contains(key, name));
         QVERIFY(!registry.ReadValue(key, name).isValid());
 
-        registry.WriteValue(key, name, value);
+        QVERIFY(registry.WriteValue(key, name, value));
         QVERIFY(QFileInfo(home.UserDir() + "/Registry.ini").isFile());
         // Another instance over the same file, as another copy of the program.
-        const IniRegistry other(home.UserDir() + "/Registry.ini");
+        const IniRegistry other(home.UserDir() + "/Registry.ini", &SaveIniFile);
         QVERIFY(other.Contains(key, name));
         QCOMPARE(other.ReadValue(key, name).toString(), value.toString());
 
-        registry.RemoveValue(key, name);
+        QVERIFY(registry.RemoveValue(key, name));
         QVERIFY(!other.Contains(key, name));
     }
 
@@ -51,8 +58,8 @@ private slots:
     {
         SandboxHome home;
         Registry &registry = UserRegistry::Instance();
-        registry.WriteValue(Registry::programKey, "Shared", "program");
-        registry.WriteValue(Registry::driveTestKey, "Shared", "drive test");
+        QVERIFY(registry.WriteValue(Registry::programKey, "Shared", "program"));
+        QVERIFY(registry.WriteValue(Registry::driveTestKey, "Shared", "drive test"));
         QCOMPARE(registry.ReadValue(Registry::programKey, "Shared").toString(), QString("program"));
         QCOMPARE(registry.ReadValue(Registry::driveTestKey, "Shared").toString(), QString("drive test"));
     }
@@ -60,10 +67,49 @@ private slots:
     void followsTheUsersHome()
     {
         SandboxHome first;
-        UserRegistry::Instance().WriteValue(Registry::programKey, Registry::languageIndexValue, 1);
+        QVERIFY(UserRegistry::Instance().WriteValue(Registry::programKey, Registry::languageIndexValue, 1));
         SandboxHome second;
         QVERIFY(!UserRegistry::Instance().Contains(Registry::programKey, Registry::languageIndexValue));
         QCOMPARE(UserRegistry::FilePath(), second.UserDir() + "/Registry.ini");
+    }
+
+    // A store that cannot be written says so, for a new value and a removal.
+    void unwritableFileRefusesTheChange()
+    {
+        QTemporaryDir folder;
+        // A folder where the file should be: nothing can be written there.
+        QVERIFY(QDir(folder.path()).mkdir("Registry.ini"));
+        IniRegistry registry(folder.filePath("Registry.ini"), &SaveIniFile);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
+        QVERIFY(!registry.WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue, "211,4,7,25"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
+        QVERIFY(!registry.RemoveValue(Registry::driveTestKey, Registry::updateFailInfoValue));
+    }
+
+    // The autostart choice is not reported as taken when its Run value was
+    // not; Macro.ini and the desktop entry then go back to the earlier
+    // choice, which the settings page shows again.
+    void autostartCountsTheRunValue_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("switched on") << true;
+        QTest::newRow("switched off") << false;
+    }
+
+    void autostartCountsTheRunValue()
+    {
+        QFETCH(bool, enabled);
+        SandboxHome home;
+        SavedVariable configHome("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", (home.Home() + "/config").toLocal8Bit());
+        UserFolderTree::Create();
+        QVERIFY(Autostart::Set(!enabled));
+        QVERIFY(QFile::remove(UserRegistry::FilePath()) || !QFile::exists(UserRegistry::FilePath()));
+        QVERIFY(QDir(home.UserDir()).mkdir("Registry.ini"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write"));
+        QVERIFY(!Autostart::Set(enabled));
+        QCOMPARE(Autostart::Enabled(), !enabled);
+        QCOMPARE(QFile::exists(Autostart::EntryPath()), !enabled);
     }
 
     // The data callback writes versions from the library's thread while the
@@ -74,17 +120,21 @@ private slots:
         constexpr int threadCount = 6;
         constexpr int valuesPerThread = 10;
         std::vector<std::thread> threads;
+        std::atomic<int> refused{0};
         for (int t = 0; t < threadCount; ++t) {
-            threads.emplace_back([t] {
-                for (int i = 0; i < valuesPerThread; ++i)
-                    UserRegistry::Instance().WriteValue(Registry::driveTestKey,
-                                                        QString("MouseVer%1_%2").arg(t).arg(i),
-                                                        QString("v%1.%2").arg(t).arg(i));
+            threads.emplace_back([t, &refused] {
+                for (int i = 0; i < valuesPerThread; ++i) {
+                    if (!UserRegistry::Instance().WriteValue(Registry::driveTestKey,
+                                                             QString("MouseVer%1_%2").arg(t).arg(i),
+                                                             QString("v%1.%2").arg(t).arg(i)))
+                        ++refused;
+                }
             });
         }
         for (std::thread &thread : threads)
             thread.join();
-        const IniRegistry file(home.UserDir() + "/Registry.ini");
+        QCOMPARE(refused.load(), 0);
+        const IniRegistry file(home.UserDir() + "/Registry.ini", &SaveIniFile);
         for (int t = 0; t < threadCount; ++t) {
             for (int i = 0; i < valuesPerThread; ++i)
                 QCOMPARE(file.ReadValue(Registry::driveTestKey, QString("MouseVer%1_%2").arg(t).arg(i)).toString(),

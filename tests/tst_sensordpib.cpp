@@ -487,29 +487,117 @@ private slots:
     void selectLevel_data()
     {
         QTest::addColumn<bool>("online");
-        QTest::newRow("online") << true;
-        QTest::newRow("offline") << false;
+        QTest::addColumn<int>("level");
+        QTest::newRow("online") << true << 2;
+        QTest::newRow("offline") << false << 2;
+        // No row to check: the online check and the disarming all the same.
+        QTest::newRow("level 9, online") << true << 9;
+        QTest::newRow("level 9, offline") << false << 9;
     }
 
     void selectLevel()
     {
         QFETCH(bool, online);
+        QFETCH(int, level);
         editor->SetSliderValue(60, 0); // arms
+        const FlashDataMap before = MouseImage();
         QVERIFY(editor.Mouse().SetMousePower(online));
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
-        editor->SelectLevel(2);
+        editor->SelectLevel(level);
 
         QCOMPARE(notices.count(), online ? 0 : 1);
-        QCOMPARE(Box(2)->isChecked(), online);
+        for (int row = 0; row < 8; ++row)
+            QCOMPARE(Box(row)->isChecked(), online && row == level);
         QCOMPARE(editor->ValueChangeArmed(), !online);
+        QCOMPARE(int(MouseImage().currentDpiLevel), online && level < 8 ? level : int(before.currentDpiLevel));
         if (!online)
             return;
-        QCOMPARE(int(MouseImage().currentDpiLevel), 2);
         const QByteArray flash = SimWorldScope::Flash(mouseId);
         DragSliderTo(2, 1500); // shown only
         QCOMPARE(Spin(2)->value(), 1500);
         QCOMPARE(SimWorldScope::Flash(mouseId), flash);
+    }
+
+    // The fixed colours go on the buttons only; the level colours stay.
+    void fixedColors()
+    {
+        const QStringList fixed = {"#ff0000", "#00ffff", "#00ff00", "#ffffff",
+                                   "#00ffff", "#ff557d", "#ff00ff", "#00ffff"};
+        editor->ApplyFixedColors();
+        for (int level = 0; level < 8; ++level) {
+            QVERIFY2(ButtonPainted(level, fixed[level]), qPrintable(ColorButton(level)->styleSheet()));
+            QCOMPARE(editor->LevelColor(level), presetColors[level]);
+        }
+        QCOMPARE(Updates(), 0);
+
+        // The level colours come back when the owner paints them.
+        editor->UpdateColorButtons();
+        for (int level = 0; level < 8; ++level)
+            QVERIFY(ButtonPainted(level, presetColors[level]));
+    }
+
+    // --- while the page fills the editor
+
+    // The count box, the check boxes and the colour neither write nor warn,
+    // and the count trades and hides no row.
+    void fillingWritesNoChoice_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << true;
+        QTest::newRow("offline") << false;
+    }
+
+    void fillingWritesNoChoice()
+    {
+        QFETCH(bool, online);
+        FillCountBox();
+        editor->BlockLevelCountSignals(true);
+        CountBox()->setCurrentIndex(3);
+        editor->BlockLevelCountSignals(false);
+        SetRowValues({400, 800});
+        QTest::mouseClick(ColorButton(5), Qt::LeftButton);
+        const QByteArray flash = SimWorldScope::Flash(mouseId);
+        QVERIFY(editor.Mouse().SetMousePower(online));
+        HidSim_ClearCalls();
+        QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        sensorPageUpdating = true;
+
+        CountBox()->setCurrentIndex(0);
+        Box(3)->setChecked(true);
+        emit editor->ColorDialog()->colorSelected(QColor(10, 200, 255));
+
+        sensorPageUpdating = false;
+        QCOMPARE(Updates(), 0);
+        QCOMPARE(notices.count(), 0);
+        QCOMPARE(SimWorldScope::Flash(mouseId), flash);
+        QCOMPARE(CountBox()->currentIndex(), 0);
+        QCOMPARE(QVector<int>({Spin(0)->value(), Spin(1)->value()}), QVector<int>({400, 800}));
+        QCOMPARE(editor->LevelColor(0), presetColors[0]);
+        QCOMPARE(editor->LevelCount(), 1);
+        QCOMPARE(editor->PreviousLevel(), 0);
+        for (int level = 0; level < 8; ++level)
+            QVERIFY(Slider(level)->isVisible());
+        QCOMPARE(editor->CurrentLevel(), 1);
+        // The colour is shown, only not sent.
+        QCOMPARE(editor->LevelColor(5), QStringLiteral("#0ac8ff"));
+        QVERIFY(ButtonPainted(5, "#0ac8ff"));
+    }
+
+    // A slider change is snapped and shown; past the first one it is sent.
+    void fillingSliderIsSentOnceArmed()
+    {
+        sensorPageUpdating = true;
+        DragSliderTo(4, 1234);
+        QCOMPARE(Spin(4)->value(), 1200);
+        QCOMPARE(Updates(), 0);
+
+        DragSliderTo(4, 1650);
+        sensorPageUpdating = false;
+        QCOMPARE(Spin(4)->value(), 1600);
+        QCOMPARE(Updates(), 1);
+        const DpiLevel level = MouseImage().dpiLevels[4];
+        QCOMPARE(QVector<int>({level.xCode, level.rangeBits}), QVector<int>({1600 / 50 - 1, 0}));
     }
 
     // --- the level count

@@ -428,6 +428,51 @@ private slots:
         QCOMPARE(Updates(), 0);
     }
 
+    // The fast rates a connection carries are offered, after a full image
+    // and after the defaults alike; a kind of no known connection leaves the
+    // rate buttons as they were.
+    void offeredRatesFollowTheConnection_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("at2000");
+        QTest::addColumn<bool>("at4000");
+        QTest::addColumn<bool>("at8000");
+        QTest::newRow("1K receiver") << 0 << false << false << false;
+        QTest::newRow("2K receiver") << 4 << true << false << false;
+        QTest::newRow("4K receiver") << 1 << true << true << false;
+        QTest::newRow("8K receiver") << 5 << true << true << true;
+        QTest::newRow("mouse on its cable") << 2 << false << false << false;
+        QTest::newRow("8K mouse on its cable") << 3 << true << true << true;
+    }
+
+    void offeredRatesFollowTheConnection()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, at2000);
+        QFETCH(bool, at4000);
+        QFETCH(bool, at8000);
+        const auto offered = [this] {
+            return QVector<bool>{!page.Find<QToolButton>("Button2000HZ")->isHidden(),
+                                 !page.Find<QToolButton>("Button4000HZ")->isHidden(),
+                                 !page.Find<QToolButton>("Button8000HZ")->isHidden()};
+        };
+        const QVector<bool> expected = {at2000, at4000, at8000};
+        for (const bool defaults : {false, true}) {
+            const auto refresh = [defaults] {
+                if (defaults)
+                    EmitFromThread([] { PostMsg::GetInstance()->EmitSigFormReset(); });
+                else
+                    Deliver(MouseImage());
+            };
+            SelectDevice(1, kind);
+            refresh();
+            QCOMPARE(offered(), expected);
+            SelectDevice(1, 7);
+            refresh();
+            QCOMPARE(offered(), expected);
+        }
+    }
+
     // --- what the mouse changes by itself
 
     void dpiButtonOnTheMouse()

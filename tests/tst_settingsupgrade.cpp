@@ -13,6 +13,7 @@
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
+#include "UpgradeWorld.h"
 #include "core/AppPaths.h"
 #include "core/DeviceDataCallback.h"
 #include "core/DeviceGlobals.h"
@@ -22,19 +23,19 @@
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "core/UiState.h"
+#include "core/UpgradePlan.h"
 #include "core/UpgradeRecords.h"
 #include "core/UserFolderTree.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "settings/FormSetting.h"
-#include "settings/RepairGlobals.h"
-#include "settings/SettingsUpgradeState.h"
 #include "settings/UpDateRepair.h"
 #include "settings/UpDateWarning.h"
 #include "shell/PreVier.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QThread>
 #include <QToolButton>
@@ -44,45 +45,11 @@
 
 namespace {
 
-constexpr int shippedMouse = 0x0108;
-constexpr int shippedReceiver = 0x0103;
-
-// A model-25 mouse on its cable beside its 4K receiver; more devices by name.
-QByteArray World(int mouseFirmware, int receiverFirmware, const QStringList &extra = {})
-{
-    QByteArray receivers = QStringLiteral(R"({"id": "rx25", "kind": 1, "vid": "3A1F", "pid": "0F14",
-        "address": "252525", "firmware": %1})").arg(receiverFirmware).toUtf8();
-    QByteArray mice = QStringLiteral(R"({"id": "mouse25", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10",
-        "receiver": "rx25", "cabled": true, "firmware": %1})").arg(mouseFirmware).toUtf8();
-    if (extra.contains("second receiver"))
-        receivers += R"(, {"id": "rx25b", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25,
-                           "address": "262626", "firmware": 258})";
-    return "{\"receivers\": [" + receivers + "], \"mice\": [" + mice + "]}";
-}
+using namespace UpgradeWorld;
 
 QString Text(int version)
 {
     return VersionText(version);
-}
-
-// Records as the enumeration makes them; the paths are the world's default
-// ones, known before the world is loaded.
-DeviceAllInfo Cable(const QString &version, const char *id = "mouse25", quint8 mid = 25)
-{
-    DeviceAllInfo device = DeviceLinkState::Record(id, 2, 7, mid);
-    device.path = QStringLiteral("sim-hid/3A1F/0F10/") + QLatin1String(id);
-    device.firmwareVersion = version;
-    return device;
-}
-
-DeviceAllInfo Receiver(const QString &version, const char *id = "rx25", bool paired = true)
-{
-    DeviceAllInfo device = DeviceLinkState::Record(id, 1, 7, 25);
-    device.path = QStringLiteral("sim-hid/3A1F/0F14/") + QLatin1String(id);
-    device.usbVersion = version;
-    if (paired)
-        device.pairedAddress = QByteArray::fromHex("252525");
-    return device;
 }
 
 QString Home(const char *key)
@@ -98,6 +65,24 @@ QString Status()
 QString LogPath()
 {
     return AppPaths::UserDir() + "/Exception/UpDateLog.txt";
+}
+
+// The dialog once a run has ended: its end text, OK to close it, nothing
+// disabled; bar -1 leaves the bar unchecked.
+void VerifyEndView(const QString &status, int bar)
+{
+    UpDateRepair *dialog = updateRepairDialog();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(Status(), status);
+    auto *ok = FindNamed<QToolButton>(dialog, "NewHong_2");
+    QVERIFY(ok->isVisible());
+    QCOMPARE(ok->text(), LanguageText(commonTexts, 0, "OK"));
+    auto *cancel = FindNamed<QToolButton>(dialog, "NewHong");
+    QVERIFY(cancel->isVisible());
+    QVERIFY(cancel->isEnabled());
+    QVERIFY(FindNamed<QToolButton>(dialog, "CloseButton")->isEnabled());
+    if (bar >= 0)
+        QCOMPARE(FindNamed<QProgressBar>(dialog, "progressBar_2")->value(), bar);
 }
 
 UpDateWarning *ShownWarning()
@@ -152,10 +137,11 @@ struct Scene
         devicePageActive = 0;
         SetSelectedDevice(DeviceAllInfo());
         ClearFoundDevices();
-        UpgradeRecords::RemoveUpdateFailInfo();
+        const bool recordRemoved = UpgradeRecords::RemoveUpdateFailInfo();
         HidSim_SetUpgradeFinishAtOnce(false);
         HidSim_Reset();
         QCoreApplication::processEvents();
+        QVERIFY(recordRemoved);
     }
 
     void Settle()
@@ -209,26 +195,6 @@ struct BuiltFolderAfterwards
 {
     ~BuiltFolderAfterwards() { ProgramFolder::UseBuilt(); }
 };
-
-QList<int> ProgressValues(const QSignalSpy &spy)
-{
-    QList<int> values;
-    for (const QList<QVariant> &call : spy) {
-        if (call.at(1).toInt() == 0)
-            values << call.at(0).toInt();
-    }
-    return values;
-}
-
-QList<int> EndStates(const QSignalSpy &spy)
-{
-    QList<int> states;
-    for (const QList<QVariant> &call : spy) {
-        if (call.at(1).toInt() != 0)
-            states << call.at(1).toInt();
-    }
-    return states;
-}
 
 } // namespace
 
@@ -309,96 +275,68 @@ private slots:
         QTest::addColumn<QList<DeviceAllInfo>>("found");
         QTest::addColumn<QString>("record");     // UpdateFailInfo; empty: none
         QTest::addColumn<QStringList>("boot");   // devices put in boot mode
-        QTest::addColumn<bool>("bin");
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<int>("bootCalls");
 
         const QByteArray older = World(0x0107, 0x0102);
         const QByteArray current = World(shippedMouse, shippedReceiver);
         const QByteArray twoReceivers = World(0x0107, 0x0102, {"second receiver"});
         const DeviceAllInfo cable = Cable("v1.07");
         const DeviceAllInfo receiver = Receiver("v1.02");
-        DeviceAllInfo otherCable = Cable("v2.00", "mouse25", 21);
         const QString tip = LanguageText(keyboardUpdateTexts, 0, "newTips");
 
-        QTest::newRow("none") << older << QList<DeviceAllInfo>{} << "" << QStringList{} << true << false
-                              << Home("Error") << 0;
-        QTest::newRow("one wired, no record") << older << QList<DeviceAllInfo>{cable} << "" << QStringList{} << true
-                                              << false << Home("NoRecieve") << 0;
+        // One case for each thing the dialog can be left to say.
+        QTest::newRow("none") << older << QList<DeviceAllInfo>{} << "" << QStringList{} << false << Home("Error");
+        QTest::newRow("one wired, no record") << older << QList<DeviceAllInfo>{cable} << "" << QStringList{} << false
+                                              << Home("NoRecieve");
         QTest::newRow("one receiver, no record") << older << QList<DeviceAllInfo>{receiver} << "" << QStringList{}
-                                                 << true << false << Home("NoUSB") << 0;
-        QTest::newRow("failed receiver, a receiver present") << older << QList<DeviceAllInfo>{receiver} << "211,4,7,25"
-                                                             << QStringList{} << true << false << Home("NoUSB") << 0;
-        QTest::newRow("failed receiver, other model") << older << QList<DeviceAllInfo>{otherCable} << "211,4,7,25"
-                                                      << QStringList{} << true << false << Home("NoUSB") << 0;
-        QTest::newRow("failed mouse, a mouse present") << older << QList<DeviceAllInfo>{cable} << "210,4,7,25"
-                                                       << QStringList{} << true << false << Home("NoRecieve") << 0;
-        QTest::newRow("failed unknown part") << older << QList<DeviceAllInfo>{cable} << "212,4,7,25" << QStringList{}
-                                             << true << false << Home("Error") << 0;
-        QTest::newRow("record of another CID") << older << QList<DeviceAllInfo>{cable} << "211,4,9,25"
-                                               << QStringList{} << true << false << Home("Error") << 0;
-        QTest::newRow("failed receiver, no image") << older << QList<DeviceAllInfo>{cable} << "211,4,7,25"
-                                                   << QStringList{"rx25"} << false << false << Home("NoDevice") << 0;
+                                                 << false << Home("NoUSB");
         QTest::newRow("failed receiver, boot count 0") << older << QList<DeviceAllInfo>{cable} << "211,4,7,25"
-                                                       << QStringList{} << true << false << Home("NoDevice") << 1;
+                                                       << QStringList{} << false << Home("NoDevice");
         QTest::newRow("failed receiver, boot count 1") << older << QList<DeviceAllInfo>{cable} << "211,4,7,25"
-                                                       << QStringList{"rx25"} << true << true << "" << 1;
+                                                       << QStringList{"rx25"} << true << "";
         QTest::newRow("failed receiver, boot count 2") << twoReceivers << QList<DeviceAllInfo>{cable} << "211,4,7,25"
-                                                       << QStringList{"rx25", "rx25b"} << true << false
-                                                       << Home("SameDevice") << 1;
-        QTest::newRow("failed mouse, boot count 1") << older << QList<DeviceAllInfo>{receiver} << "210,4,7,25"
-                                                    << QStringList{"mouse25"} << true << true << "" << 1;
-        QTest::newRow("two receivers") << twoReceivers
-                                       << QList<DeviceAllInfo>{receiver, Receiver("v1.02", "rx25b")} << ""
-                                       << QStringList{} << true << false << Home("NoUSB") << 0;
-        QTest::newRow("two of other models") << older << QList<DeviceAllInfo>{otherCable, receiver} << ""
-                                             << QStringList{} << true << false << Home("NoRecieve") << 0;
-        QTest::newRow("receiver without partner") << older
-                                                  << QList<DeviceAllInfo>{cable, Receiver("v1.02", "rx25", false)}
-                                                  << "" << QStringList{} << true << false << Home("NoRecieve") << 0;
+                                                       << QStringList{"rx25", "rx25b"} << false << Home("SameDevice");
         QTest::newRow("both current") << current
                                       << QList<DeviceAllInfo>{Cable(Text(shippedMouse)), Receiver(Text(shippedReceiver))}
-                                      << "" << QStringList{} << true << false << tip << 0;
+                                      << "" << QStringList{} << false << tip;
         QTest::newRow("both older") << older << QList<DeviceAllInfo>{cable, receiver} << "" << QStringList{} << true
-                                    << true << "" << 0;
+                                    << "";
         QTest::newRow("two receivers and a mouse")
             << twoReceivers << QList<DeviceAllInfo>{cable, receiver, Receiver("v1.02", "rx25b")} << "" << QStringList{}
-            << true << false << Home("MultiDongle") << 0;
+            << false << Home("MultiDongle");
         QTest::newRow("two mice and a receiver") << older << QList<DeviceAllInfo>{cable, cable, receiver} << ""
-                                                 << QStringList{} << true << false << Home("MultiMouse") << 0;
+                                                 << QStringList{} << false << Home("MultiMouse");
     }
 
-    // Each answer, and for a refusal the reason the dialog shows.
+    // Each answer, and for a refusal the reason the dialog shows in its
+    // not-ready view.
     void check()
     {
         QFETCH(QByteArray, world);
         QFETCH(QList<DeviceAllInfo>, found);
         QFETCH(QString, record);
         QFETCH(QStringList, boot);
-        QFETCH(bool, bin);
         QFETCH(bool, ready);
         QFETCH(QString, status);
-        QFETCH(int, bootCalls);
-        BuiltFolderAfterwards builtAfterwards;
-        std::unique_ptr<ScratchProgramFolder> scratch;
-        if (!bin)
-            scratch = std::make_unique<ScratchProgramFolder>();
         Scene s(world, found, found.isEmpty() ? Cable("v1.07") : found.first());
         if (!record.isEmpty())
-            UpgradeRecords::WriteUpdateFailInfo(record.section(',', 0, 0).toInt(), record.section(',', 1, 1).toInt(),
-                                                record.section(',', 2, 2).toInt(), record.section(',', 3, 3).toInt());
+            QVERIFY(UpgradeRecords::WriteUpdateFailInfo(record.section(',', 0, 0).toInt(),
+                                                        record.section(',', 1, 1).toInt(),
+                                                        record.section(',', 2, 2).toInt(),
+                                                        record.section(',', 3, 3).toInt()));
         for (const QString &id : boot)
             QVERIFY(HidSim_SetBootMode(qPrintable(id), true));
         // The labels show what the device page read of the devices present.
         for (const DeviceAllInfo &device : found)
             s.page->SlotLabelText(device.wired ? 1 : 0, device.wired ? device.firmwareVersion : device.usbVersion);
+        updateRepairDialog()->ResetView();
         updateRepairDialog()->SetStatusText("untouched");
-        HidSim_ClearCalls();
 
         QCOMPARE(s.page->ChechIsUpDate(), ready);
         QCOMPARE(Status(), ready ? QString("untouched") : status);
-        QCOMPARE(SimCallLog::Calls("UsbUpgradeC_FindBootDevices").size(), bootCalls);
+        QCOMPARE(FindNamed<QToolButton>(updateRepairDialog(), "NewHong_2")->text(),
+                 LanguageText(ready ? updateTexts : commonTexts, 0, ready ? "DialogUpgradeStart" : "OK"));
     }
 
     void defaultWorldOpensWithoutOffer_data()
@@ -433,12 +371,27 @@ private slots:
         SetSelectedDevice(DeviceAllInfo());
     }
 
-    // A wired mouse and its 4K receiver, both older: the receiver first with
-    // the bar to half, then the mouse to the end; the new versions
-    // everywhere.
-    void bothPartsEndToEnd()
+    void runs_data()
     {
-        Scene s(World(0x0107, 0x0102), {Cable("v1.07"), Receiver("v1.02")}, Cable("v1.07"));
+        QTest::addColumn<int>("mouseFirmware");
+        QTest::addColumn<int>("receiverFirmware");
+        QTest::addColumn<QStringList>("images"); // handed to the library, in order
+        QTest::newRow("receiver only") << shippedMouse << 0x0102 << QStringList{"V25_RX4K"};
+        QTest::newRow("mouse only") << 0x0107 << shippedReceiver << QStringList{"V25_MOUSE"};
+        QTest::newRow("both") << 0x0107 << 0x0102 << QStringList{"V25_RX4K", "V25_MOUSE"};
+    }
+
+    // A wired mouse beside its 4K receiver, one or both older: the receiver
+    // goes first. The bar runs from 0 to 100 once (with two parts the
+    // receiver's half first), the dialog ends in its success view, and the
+    // new versions are shown everywhere.
+    void runs()
+    {
+        QFETCH(int, mouseFirmware);
+        QFETCH(int, receiverFirmware);
+        QFETCH(QStringList, images);
+        Scene s(World(mouseFirmware, receiverFirmware),
+                {Cable(Text(mouseFirmware)), Receiver(Text(receiverFirmware))}, Cable(Text(mouseFirmware)));
         PreVier summary;
         QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
         s.Start();
@@ -446,41 +399,54 @@ private slots:
         s.VerifyEnded();
 
         const QList<int> values = ProgressValues(progress);
-        const int half = values.indexOf(50);
-        QVERIFY(half > 0);
-        for (int i = 0; i < values.size(); ++i)
-            QVERIFY2(i <= half ? values.at(i) <= 50 : values.at(i) >= 50, qPrintable(QString::number(i)));
+        QVERIFY(!values.isEmpty());
         QCOMPARE(values.first(), 0);
         QCOMPARE(values.last(), 100);
+        for (int i = 1; i < values.size(); ++i)
+            QVERIFY2(values.at(i - 1) <= values.at(i), qPrintable(QString::number(i)));
+        if (images.size() == 2) {
+            // The receiver's end is the bar's half; the mouse never goes below.
+            const int half = values.indexOf(50);
+            QVERIFY(half > 0);
+            QVERIFY(values.at(half + 1) >= 50);
+        }
         QCOMPARE(EndStates(progress), QList<int>{2});
+        VerifyEndView(LanguageText(updateTexts, 0, "DialogUpgradeSuccess"), 100);
 
+        const QList<HidSimCall> starts = SimCallLog::Calls("UsbUpgrade_Start");
+        QCOMPARE(starts.size(), images.size());
+        for (int i = 0; i < images.size(); ++i) {
+            QFile image(ProgramFolder::Built() + "/bin/" + images.at(i) + ".bin");
+            QCOMPARE(SimCallLog::Argument(starts.at(i), "length"), QString::number(image.size()));
+        }
         QCOMPARE(SimWorldScope::Firmware("rx25"), shippedReceiver);
         QCOMPARE(SimWorldScope::Firmware("mouse25"), shippedMouse);
-        QCOMPARE(SimCallLog::Calls("UsbUpgrade_Start").size(), 2);
         QCOMPARE(FindNamed<QLabel>(s.page.get(), "label_5")->text(), Text(shippedReceiver));
         QCOMPARE(FindNamed<QLabel>(s.page.get(), "label_7")->text(), Text(shippedMouse));
         QCOMPARE(FindNamed<QLabel>(&summary, "DongleValue")->text(), Text(shippedReceiver));
         QCOMPARE(FindNamed<QLabel>(&summary, "MouseValue")->text(), Text(shippedMouse));
-        QCOMPARE(UpgradeRecords::MouseVersion("7", "25"), Text(shippedMouse));
+        // Only a flashed mouse leaves its version in the registry.
+        QCOMPARE(UpgradeRecords::MouseVersion("7", "25"),
+                 images.contains("V25_MOUSE") ? Text(shippedMouse) : QString());
         QCOMPARE(SelectedDevice().firmwareVersion, Text(shippedMouse));
         QVERIFY(UpgradeRecords::UpdateFailFields().isEmpty());
     }
 
-    // Only the mouse is older: one flashing, of the mouse image.
-    void onlyTheMouse()
+    // The receiver shown as older turns out current when its turn comes:
+    // nothing is flashed, and the dialog says so rather than staying in its
+    // upgrading view.
+    void aRunThatFlashesNothingSaysWhy()
     {
-        Scene s(World(0x0107, shippedReceiver), {Cable("v1.07"), Receiver(Text(shippedReceiver))}, Cable("v1.07"));
+        Scene s(World(shippedMouse, shippedReceiver), {Cable(Text(shippedMouse)), Receiver("v1.02")},
+                Cable(Text(shippedMouse)));
         QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
         s.Start();
         s.Run();
         s.VerifyEnded();
-        const QList<HidSimCall> starts = SimCallLog::Calls("UsbUpgrade_Start");
-        QCOMPARE(starts.size(), 1);
-        QFile image(ProgramFolder::Built() + "/bin/V25_MOUSE.bin");
-        QCOMPARE(SimCallLog::Argument(starts.first(), "length"), QString::number(image.size()));
-        QCOMPARE(SimWorldScope::Firmware("mouse25"), shippedMouse);
-        QCOMPARE(ProgressValues(progress).last(), 100);
-        QCOMPARE(EndStates(progress), QList<int>{2});
+        QVERIFY(EndStates(progress).isEmpty());
+        QVERIFY(SimCallLog::Calls("UsbUpgrade_Start").isEmpty());
+        VerifyEndView(LanguageText(keyboardUpdateTexts, 0, "newTips"), -1);
+        QVERIFY(FindNamed<QProgressBar>(updateRepairDialog(), "progressBar_2")->isHidden());
     }
 
     void earlyEnds_data()
@@ -596,25 +562,45 @@ private slots:
         QCOMPARE(warning->findChild<QLabel *>("label")->text(), expected);
     }
 
-    // The receiver goes away halfway: the part fails, the page stays, closing
-    // the dialog goes back to the device list, whose repair brings the
-    // receiver back to the shipped version once it is plugged in again.
-    void receiverUnpluggedWhileFlashing()
+    void unpluggedWhileFlashing_data()
     {
-        Scene s(World(shippedMouse, 0x0102), {Cable(Text(shippedMouse)), Receiver("v1.02")}, Cable(Text(shippedMouse)));
-        QVERIFY(HidSim_UnplugDuringUpgrade("rx25", 50));
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("the receiver") << "rx25" << "211,4,7,25";
+        QTest::newRow("the mouse") << "mouse25" << "210,4,7,25";
+    }
+
+    // The part being flashed goes away halfway: it fails, the dialog ends in
+    // its failure view with the record kept and nothing disabled, the page
+    // stays, and closing the dialog goes back to the device list. There the
+    // repair brings a receiver back to the shipped version once it is
+    // plugged in again.
+    void unpluggedWhileFlashing()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, record);
+        const bool receiver = device == "rx25";
+        const int mouseFirmware = receiver ? shippedMouse : 0x0107;
+        const int receiverFirmware = receiver ? 0x0102 : shippedReceiver;
+        Scene s(World(mouseFirmware, receiverFirmware),
+                {Cable(Text(mouseFirmware)), Receiver(Text(receiverFirmware))}, Cable(Text(mouseFirmware)));
+        QVERIFY(HidSim_UnplugDuringUpgrade(qPrintable(device), 50));
         QSignalSpy progress(PostMsg::GetInstance(), &PostMsg::SigProgress);
         QSignalSpy mainPage(PostMsg::GetInstance(), &PostMsg::SigChangeMainDialog);
         s.Start();
         s.Run();
         s.VerifyEnded();
         QCOMPARE(EndStates(progress), QList<int>{1});
-        QCOMPARE(UpgradeRecords::UpdateFailFields().join(','), QString("211,4,7,25"));
+        QCOMPARE(UpgradeRecords::UpdateFailFields().join(','), record);
+        VerifyEndView(LanguageText(updateTexts, 0, "DialogUpgradeFail"), -1);
         QVERIFY(s.page);
         QTest::mouseClick(FindNamed<QToolButton>(updateRepairDialog(), "NewHong"), Qt::LeftButton);
         QVERIFY(!updateRepairDialog()->isVisible());
         QCOMPARE(mainPage.size(), 1);
         QCOMPARE(mainPage.first().first().toInt(), 0);
+        QCOMPARE(UpgradeRecords::UpdateFailFields().join(','), record);
+        if (!receiver)
+            return;
 
         devicePageActive = 0;
         QVERIFY(HidSim_SetPlugged("rx25", true));

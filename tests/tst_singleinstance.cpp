@@ -179,8 +179,9 @@ private slots:
         QVERIFY(Shown(home).isEmpty());
     }
 
-    // A lock that cannot be made is not another copy: no notice, its own
-    // line, a failed exit.
+    // A lock that cannot be made (a user folder the program cannot write)
+    // is not another copy: its own line, its own notice for a user who sees
+    // no standard error, a failed exit.
     void lockThatCannotBeCreatedEndsWithItsOwnMessage()
     {
         SandboxHome home;
@@ -194,7 +195,10 @@ private slots:
         QCOMPARE(copy.exitCode(), 1);
         const QString error = QString::fromLocal8Bit(copy.readAllStandardError());
         QVERIFY2(error.contains(QStringLiteral("cannot create its lock file ") + path), qPrintable(error));
-        QVERIFY(Shown(home).isEmpty());
+        const QVector<ModalRecord> shown = Shown(home);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().dialog, QString("ExeIsRun"));
+        QCOMPARE(shown.first().text, QString("The program cannot write to its user folder and closes."));
     }
 };
 

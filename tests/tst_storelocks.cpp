@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "core/LockedIniFile.h"
 #include "core/MacroIniStore.h"
 #include "platform/IniRegistry.h"
 
@@ -36,10 +37,14 @@ Store RegistryStore()
 {
     return {"Registry.ini",
             [](const QString &path, const QString &value) {
-                IniRegistry(path).WriteValue(Registry::programKey, Registry::languageIndexValue, value);
+                // Read back and compared by the tests.
+                (void)IniRegistry(path, &SaveIniFile)
+                    .WriteValue(Registry::programKey, Registry::languageIndexValue, value);
             },
             [](const QString &path) {
-                return IniRegistry(path).ReadValue(Registry::programKey, Registry::languageIndexValue).toString();
+                return IniRegistry(path, &SaveIniFile)
+                    .ReadValue(Registry::programKey, Registry::languageIndexValue)
+                    .toString();
             }};
 }
 
@@ -47,7 +52,7 @@ Store MacroStore()
 {
     return {"Macro.ini",
             [](const QString &path, const QString &value) {
-                // Read back and compared by the tests, as the registry's write is.
+                // Read back and compared by the tests.
                 (void)MacroIniStore(path).WriteValue("Language", "Language", value);
             },
             [](const QString &path) { return MacroIniStore(path).ReadValue("Language", "Language"); }};

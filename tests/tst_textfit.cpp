@@ -1,17 +1,19 @@
 // Every page and dialog in every language: no label's or button's text is
 // wider than its widget, cut off by a parent or covered by another widget
-// (a tips icon over its title). A new page or dialog joins by one row of
-// windows().
+// (a tips icon over its title), and no item of a drop-down list it opens is
+// wider than the list. A new page or dialog joins by one row of windows().
 
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "SecondSensorLayouts.h"
 #include "TextFit.h"
 
 #include "buttons/FireKey.h"
 #include "buttons/GroupKey.h"
 #include "buttons/GroupMaxThree.h"
 #include "buttons/LeftButtonOnly.h"
-#include "buttons/addKey.h"
+#include "widgets/addKey.h"
 #include "buttons/LessThree.h"
 #include "buttons/MakeMacro.h"
 #include "core/DeviceGlobals.h"
@@ -42,16 +44,22 @@
 #include "lighting/SensorEffectB.h"
 #include "macro/AddDelayTime.h"
 #include "macro/DeleteConfirm.h"
+#include "widgets/FileNotice.h"
 #include "widgets/KeyNumberLimit.h"
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"
+#include "sensor/SensorLODB.h"
 #include "lighting/ThreeLed.h"
 #include "settings/UpDateWarning.h"
+#include "widgets/ComboBoxStyle.h"
 #include "widgets/WidgetFonts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -98,6 +106,17 @@ WindowMaker FramePageInLanguage(int index)
         ScaleWidgetFonts(frame, FontFactorForDpi(Display::LogicalDpi()));
         frame->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetDialog"))->setCurrentIndex(index);
         return std::unique_ptr<QWidget>(frame);
+    };
+}
+
+// The device frame on one page with every drop-down box filled: the
+// defaults of a mouse without data and the opened mouse's four profiles.
+WindowMaker FramePageFilled(int index)
+{
+    return [index] {
+        std::unique_ptr<QWidget> frame = FramePageInLanguage(index)();
+        DeviceLinkState::FillPagesWithDefaults();
+        return frame;
     };
 }
 
@@ -153,6 +172,78 @@ WindowMaker LightModeEditor()
     };
 }
 
+// The notice of a file that did not come about, telling failure.
+WindowMaker FileFailure(FileNotice::Failure failure)
+{
+    return [failure] { return std::unique_ptr<QWidget>(new FileNotice(failure)); };
+}
+
+// The start's notice of a user folder it cannot write.
+WindowMaker UserFolderUnwritable()
+{
+    return [] {
+        auto *notice = new ExeIsRun(nullptr);
+        notice->ShowUserFolderUnwritable();
+        return std::unique_ptr<QWidget>(notice);
+    };
+}
+
+// A second layout of a sensor frame on its own, at its form's size, with the
+// texts the page gives its first layout and every box shown.
+WindowMaker SecondSensorLayout(size_t index)
+{
+    return [index] {
+        const SecondSensorLayouts::Layout &layout = SecondSensorLayouts::All().at(index);
+        std::unique_ptr<QFrame> frame = layout.make();
+        ScaleWidgetFonts(frame.get(), FontFactorForDpi(Display::LogicalDpi()));
+        if (auto *lod = qobject_cast<SensorLODB *>(frame.get()))
+            lod->ShowLod07();
+        SecondSensorLayouts::ShowTexts(frame.get(), layout, languageIndex);
+        return std::unique_ptr<QWidget>(frame.release());
+    };
+}
+
+// The update dialog as the settings page leaves it: view is what the page
+// asks for; the not-ready view says the longest of its reasons.
+WindowMaker UpdateDialog(const QString &view)
+{
+    return [view] {
+        auto *dialog = new UpDateRepair(nullptr);
+        dialog->ResetView();
+        if (view == QLatin1String("ready")) {
+            dialog->ShowReadyView();
+        } else if (view == QLatin1String("not ready")) {
+            QString longest = LanguageText(keyboardUpdateTexts, languageIndex, QStringLiteral("newTips"));
+            for (const char *key : {"NoUSB", "NoRecieve", "MultiDongle", "MultiMouse", "NoDevice", "NotDevice",
+                                    "SameDevice", "WiredMode", "ErrorFile", "Error"}) {
+                const QString text = LanguageText(homeTexts, languageIndex, QLatin1String(key));
+                if (text.size() > longest.size())
+                    longest = text;
+            }
+            dialog->SetStatusText(longest);
+            dialog->ShowNotReadyView();
+        } else if (view == QLatin1String("upgrading")) {
+            dialog->ShowUpgradingView();
+            PostMsg::GetInstance()->EmitSigProgress(40, 0);
+        } else {
+            dialog->ShowUpgradingView();
+            PostMsg::GetInstance()->EmitSigProgress(0, 1);
+        }
+        return std::unique_ptr<QWidget>(dialog);
+    };
+}
+
+// The macro name dialog saying why it refused a name.
+WindowMaker RefusedMacroName()
+{
+    return [] {
+        auto *dialog = new QuestionDialog(nullptr);
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("myxml"));
+        dialog->on_NewHong_clicked();
+        return std::unique_ptr<QWidget>(dialog);
+    };
+}
+
 struct Window
 {
     const char *name;
@@ -167,13 +258,26 @@ const std::vector<Window> &windows()
         {"summary, with a profile", SummaryWithProfile()},
         {"buttons", FramePage(1)},
         {"buttons, in the language", FramePageInLanguage(1)},
+        {"buttons, filled", FramePageFilled(1)},
         {"sensor", FramePage(2)},
+        {"sensor, filled", FramePageFilled(2)},
         {"macro", FramePage(3)},
         {"lighting", FramePage(4)},
         {"advanced", FramePage(5)},
         {"settings", FramePage(6)},
         {"pairing", Plain<Match>()},
         {"already running", Plain<ExeIsRun>()},
+        {"user folder unwritable", UserFolderUnwritable()},
+        {"macro not saved", FileFailure(FileNotice::Failure::MacroNotSaved)},
+        {"macro not created", FileFailure(FileNotice::Failure::MacroNotCreated)},
+        {"macro not imported", FileFailure(FileNotice::Failure::MacroNotImported)},
+        {"macro file damaged", FileFailure(FileNotice::Failure::MacroFileDamaged)},
+        {"macro not exported", FileFailure(FileNotice::Failure::MacroNotExported)},
+        {"macro from the mouse not saved", FileFailure(FileNotice::Failure::MacroFromMouseNotSaved)},
+        {"configuration not exported", FileFailure(FileNotice::Failure::ConfigNotExported)},
+        {"language not saved", FileFailure(FileNotice::Failure::LanguageNotSaved)},
+        {"setting not saved", FileFailure(FileNotice::Failure::SettingNotSaved)},
+        {"device cache not saved", FileFailure(FileNotice::Failure::DeviceCacheNotSaved)},
         {"identical devices", Plain<QuestiondialogB>()},
         {"mouse offline", Plain<MouseOffLine>()},
         {"reset", Plain<ContainReset>()},
@@ -181,11 +285,16 @@ const std::vector<Window> &windows()
         {"repair", Plain<RePair>()},
         {"please wait", Plain<UpDataParam>()},
         {"update and repair", Plain<UpDateRepair>()},
+        {"update, ready", UpdateDialog(QStringLiteral("ready"))},
+        {"update, not ready", UpdateDialog(QStringLiteral("not ready"))},
+        {"update, upgrading", UpdateDialog(QStringLiteral("upgrading"))},
+        {"update, failed", UpdateDialog(QStringLiteral("failed"))},
         {"update warning", Plain<UpDateWarning>()},
         {"left button only", Plain<LeftButtonOnly>()},
         {"debounce tip", Plain<LessThree>()},
         {"create a macro first", Plain<MakeMacro>()},
         {"macro name", Plain<QuestionDialog>()},
+        {"macro name refused", RefusedMacroName()},
         {"macro delay", Plain<AddDelayTime>()},
         {"same macro name", Plain<SameMacro>()},
         {"macro event limit", Plain<KeyNumberLimit>()},
@@ -206,6 +315,11 @@ const std::vector<Window> &windows()
         {"receiver light bar", ReceiverLightPanel()},
         {"receiver indication", Page<OneLed>()},
         {"receiver indicator LEDs", Page<ThreeLed>()},
+        {"ripple control, second layout", SecondSensorLayout(0)},
+        {"angle snapping, second layout", SecondSensorLayout(1)},
+        {"motion sync, second layout", SecondSensorLayout(2)},
+        {"lift-off distance, second layout", SecondSensorLayout(3)},
+        {"report rate, second layout", SecondSensorLayout(4)},
     };
     return all;
 }
@@ -220,6 +334,18 @@ class TestTextFit : public QObject
 
 private:
     DeviceFrameWorld world;
+
+    // The window of the test row, shown in the row's language.
+    std::unique_ptr<QWidget> ShowFetchedWindow()
+    {
+        QFETCH(int, window);
+        QFETCH(int, language);
+        languageIndex = language;
+        std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
+        shown->show();
+        QCoreApplication::processEvents();
+        return shown;
+    }
 
 private slots:
     void initTestCase()
@@ -249,13 +375,29 @@ private slots:
 
     void everyTextFits()
     {
-        QFETCH(int, window);
-        QFETCH(int, language);
-        languageIndex = language;
-        const std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
-        shown->show();
-        QCoreApplication::processEvents();
+        const std::unique_ptr<QWidget> shown = ShowFetchedWindow();
         const QStringList problems = TextFit::Problems(shown.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyOpenedListFits_data()
+    {
+        everyTextFits_data();
+    }
+
+    // Each drop-down box the window shows, opened in turn.
+    void everyOpenedListFits()
+    {
+        const std::unique_ptr<QWidget> shown = ShowFetchedWindow();
+        QStringList problems;
+        for (QComboBox *box : shown->findChildren<QComboBox *>()) {
+            if (!box->isVisible() || box->count() == 0)
+                continue;
+            box->showPopup();
+            QCoreApplication::processEvents();
+            problems << TextFit::OpenListProblems(box);
+            box->hidePopup();
+        }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
@@ -288,6 +430,27 @@ private slots:
         tips->move(title->fontMetrics().horizontalAdvance(title->text()) + 6, 32);
         wrapped->resize(80, 80);
         const QStringList none = TextFit::Problems(&window);
+        QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
+    }
+
+    // And on one list: an item wider than its open list is found.
+    void listCheckerFindsACutItem()
+    {
+        QComboBox box;
+        box.setObjectName(QStringLiteral("box"));
+        ApplyComboBoxStyle(&box, QStringLiteral("Sensor"));
+        box.addItems({QStringLiteral("1"), QStringLiteral("Максимальная производительность")});
+        box.resize(60, 30);
+        box.show();
+        box.showPopup();
+        const QString found = TextFit::OpenListProblems(&box).join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(QStringLiteral("box list: \"Максимальная производительность\"")), qPrintable(found));
+        QVERIFY(!found.contains(QStringLiteral("\"1\"")));
+        box.hidePopup();
+
+        box.view()->setMinimumWidth(box.view()->sizeHintForColumn(0) + 2 * box.view()->frameWidth());
+        box.showPopup();
+        const QStringList none = TextFit::OpenListProblems(&box);
         QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
     }
 };

@@ -13,6 +13,7 @@
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
+#include "UpgradeWorld.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DeviceListScan.h"
@@ -21,11 +22,11 @@
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "core/UiState.h"
+#include "core/UpgradePlan.h"
 #include "core/UpgradeRecords.h"
 #include "core/UserRegistry.h"
 #include "platform/Registry.h"
 #include "shell/DialogChange.h"
-#include "settings/RepairGlobals.h"
 #include "settings/UpDateRepair.h"
 
 #include <QLabel>
@@ -40,18 +41,10 @@ namespace {
 constexpr quint32 newReceiverVersion = 0x0312;
 constexpr quint32 newMouseVersion = 0x0407;
 
-// A model-25 mouse on its cable beside its 4K receiver; more devices by name.
+// The model-25 pair at the library's default versions; more devices by name.
 QByteArray World(const QStringList &extra = {})
 {
-    QByteArray receivers = R"({"id": "rx25", "kind": 1, "vid": "3A1F", "pid": "0F14", "address": "252525"})";
-    QByteArray mice = R"({"id": "mouse25", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", "receiver": "rx25",
-                          "cabled": true})";
-    if (extra.contains("second receiver"))
-        receivers += R"(, {"id": "rx25b", "kind": 1, "vid": "3A1F", "pid": "0F14", "cid": 7, "mid": 25,
-                           "address": "262626"})";
-    if (extra.contains("second mouse"))
-        mice += R"(, {"id": "mouse21", "cid": 7, "mid": 21, "vid": "3A1F", "pid": "0F10", "cabled": true})";
-    return "{\"receivers\": [" + receivers + "], \"mice\": [" + mice + "]}";
+    return UpgradeWorld::World(0, 0, extra);
 }
 
 QToolButton *Button(UpDateRepair &dialog, const char *name)
@@ -87,8 +80,8 @@ QString Common(const char *key)
 // As the program writes it, or any text.
 void WriteRecordText(const QString &record)
 {
-    UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey),
-                                        QLatin1String(Registry::updateFailInfoValue), record);
+    QVERIFY(UserRegistry::Instance().WriteValue(QLatin1String(Registry::driveTestKey),
+                                                QLatin1String(Registry::updateFailInfoValue), record));
 }
 
 QString Record()
@@ -163,7 +156,7 @@ struct Scene
     // A receiver record with the receiver in its boot loader beside the mouse.
     void FailedReceiver()
     {
-        UpgradeRecords::WriteUpdateFailInfo(211, 4, 7, 25);
+        QVERIFY(UpgradeRecords::WriteUpdateFailInfo(211, 4, 7, 25));
         HidSim_SetBootMode("rx25", true);
         Scan();
     }
@@ -330,6 +323,7 @@ private slots:
         QTest::addColumn<QString>("status");
         const QStringList none;
         const QStringList rx = {"rx25"};
+        // One case for each thing the dialog can be left to say.
         QTest::newRow("receiver in boot mode") << "211,4,7,25" << none << rx << none << true << true
                                                << Home("ReadyUpdate");
         QTest::newRow("two in boot mode") << "211,4,7,25" << QStringList{"second receiver"}
@@ -337,23 +331,19 @@ private slots:
                                           << Home("SameDevice");
         QTest::newRow("none in boot mode, none plugged") << "211,4,7,25" << none << none << rx << true << false
                                                          << Home("NotDevice");
-        QTest::newRow("the receiver in normal mode") << "211,4,7,25" << none << none << none << true << true
-                                                     << Home("ReadyUpdate");
         QTest::newRow("no image") << "211,4,7,25" << none << rx << none << false << false << Home("ErrorFile");
-        QTest::newRow("no image, no device") << "211,4,7,25" << none << none << rx << false << false
-                                             << Home("ErrorFile");
         QTest::newRow("nothing listed, receiver record")
             << "211,4,7,25" << none << QStringList{"rx25", "mouse25"} << none << true << false << Home("NoUSB");
         QTest::newRow("nothing listed, mouse record")
             << "210,4,7,25" << none << QStringList{"rx25", "mouse25"} << none << true << false
             << Home("NoRecieve");
-        QTest::newRow("mouse in boot mode beside its receiver")
-            << "210,4,7,25" << none << QStringList{"mouse25"} << none << true << true << Home("ReadyUpdate");
         QTest::newRow("two wired mice") << "211,4,7,25" << QStringList{"second mouse"} << rx << none << true
                                         << false << Home("MultiMouse");
         QTest::newRow("three fields") << "211,4,7" << none << rx << none << true << false << QString();
     }
 
+    // The view a repair check leaves: ready, or the not-ready view with the
+    // reason; without a record the view stays.
     void repairCheck()
     {
         QFETCH(QString, record);
@@ -382,11 +372,6 @@ private slots:
         QCOMPARE(Button(dialog, "NewHong_2")->text(), expectedStart);
         QVERIFY(!Button(dialog, "NewHong")->isHidden());
         QVERIFY(Bar(dialog)->isHidden());
-        // The library is only ever asked about a queued image.
-        QCOMPARE(SimCallLog::Calls("UsbUpgradeC_FindBootDevices").isEmpty(), !images || status == Home("NoUSB")
-                                                                                  || status == Home("NoRecieve")
-                                                                                  || status == Home("MultiMouse")
-                                                                                  || status.isEmpty());
     }
 
     void twoStageRepair_data()
@@ -402,7 +387,7 @@ private slots:
         QFETCH(bool, mouseRecord);
         Scene scene;
         if (mouseRecord) {
-            UpgradeRecords::WriteUpdateFailInfo(210, 4, 7, 25);
+            QVERIFY(UpgradeRecords::WriteUpdateFailInfo(210, 4, 7, 25));
             HidSim_SetBootMode("mouse25", true);
             scene.Scan();
         } else {

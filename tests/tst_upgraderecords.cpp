@@ -25,10 +25,10 @@ private slots:
     {
         SandboxHome home;
         QCOMPARE(UpgradeRecords::UpdateFailFields(), QStringList());
-        UpgradeRecords::WriteUpdateFailInfo(211, 4, 7, 25);
+        QVERIFY(UpgradeRecords::WriteUpdateFailInfo(211, 4, 7, 25));
         QCOMPARE(RawValue(Registry::updateFailInfoValue).toString(), QString("211,4,7,25"));
         QCOMPARE(UpgradeRecords::UpdateFailFields(), (QStringList{"211", "4", "7", "25"}));
-        UpgradeRecords::RemoveUpdateFailInfo();
+        QVERIFY(UpgradeRecords::RemoveUpdateFailInfo());
         QVERIFY(!UserRegistry::Instance().Contains(Registry::driveTestKey, Registry::updateFailInfoValue));
         QCOMPARE(UpgradeRecords::UpdateFailFields(), QStringList());
     }
@@ -49,7 +49,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, fields);
         SandboxHome home;
-        UserRegistry::Instance().WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue, stored);
+        QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue, stored));
         QCOMPARE(UpgradeRecords::UpdateFailFields(), fields);
     }
 
@@ -81,7 +81,7 @@ private slots:
         SandboxHome home;
         QCOMPARE(UpgradeRecords::MouseVersionValueName(cid, mid), valueName);
         QCOMPARE(UpgradeRecords::MouseVersion(cid, mid), QString());
-        UpgradeRecords::WriteMouseVersion(cid, mid, "v1.05");
+        QVERIFY(UpgradeRecords::WriteMouseVersion(cid, mid, "v1.05"));
         QCOMPARE(RawValue(valueName).toString(), QString("v1.05"));
         QCOMPARE(UpgradeRecords::MouseVersion(cid, mid), QString("v1.05"));
     }

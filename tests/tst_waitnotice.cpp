@@ -471,6 +471,7 @@ private slots:
         FlashDataMap image = ImageOf(SimWorldScope::ParsedFlash(mouseId));
         image.reportRate = image.reportRate == 1 ? 2 : 1;
         image.dpiLevelCount = 2;
+        image.currentDpiLevel = 1;
         const QByteArray good = Bytes(image);
         const QByteArray tag = Padded("Revoz");
         const QByteArray sensor = Padded(modelSensor.toUtf8());
@@ -507,6 +508,20 @@ private slots:
             << ExportFile(tag, Padded(modelSensor.toLower().toUtf8() + "x"), good) << 0 << 2;
         QTest::newRow("more levels than the model has") << ExportFile(tag, sensor, Bytes(tooMany)) << 0 << 2;
         QTest::newRow("no level at all") << ExportFile(tag, sensor, Bytes(none)) << 0 << 2;
+        // Damage a real export can carry: bytes the program reads holding
+        // values it never gives (each field's rules: tst_configexportfile).
+        FlashDataMap fastClick = image;
+        fastClick.fastClickFlags = 0xFF;
+        QTest::newRow("fast-click byte 0xFF") << ExportFile(tag, sensor, Bytes(fastClick)) << 0 << 1;
+        FlashDataMap macro = image;
+        macro.buttonBindings[3] = ButtonBinding{6, 3, 1};
+        MacroRecord &record = macro.macroRecords[3];
+        record.nameLength = 4;
+        std::memcpy(record.name, "Fire", 4);
+        record.eventCount = 2;
+        record.events[0] = MacroEvent{0, 1, 0x04, 50};
+        record.events[1] = MacroEvent{1, 0x41, 0x04, 0};
+        QTest::newRow("macro event of no kind") << ExportFile(tag, sensor, Bytes(macro)) << 0 << 1;
         QTest::newRow("the mouse refuses the image") << whole << 1 << 1;
     }
 
@@ -546,21 +561,29 @@ private slots:
     }
 
     // The mouse switched off or its receiver unplugged while the import
-    // waits to send: the user is told the import failed, and neither the
-    // image, the mouse nor the cache file changes.
+    // waits to send: the user is told the device went away, as the offline
+    // notice tells it, not that the file was wrong (also when the device
+    // list has meanwhile dropped the selection, as its hot-plug callback
+    // does when nothing is left), and neither the image, the mouse nor the
+    // cache file changes.
     void importMeetsAGoneMouse_data()
     {
         QTest::addColumn<bool>("unplugReceiver");
-        QTest::newRow("mouse switched off") << false;
-        QTest::newRow("receiver unplugged") << true;
+        QTest::addColumn<bool>("selectionDropped");
+        QTest::newRow("mouse switched off") << false << false;
+        QTest::newRow("receiver unplugged") << true << false;
+        QTest::newRow("receiver unplugged, the device list heard it") << true << true;
     }
 
     void importMeetsAGoneMouse()
     {
         QFETCH(bool, unplugReceiver);
+        QFETCH(bool, selectionDropped);
+        const DeviceAllInfo selected = SelectedDevice();
         FlashDataMap imported = DeviceImageCopy();
         imported.reportRate = imported.reportRate == 1 ? 2 : 1;
         imported.dpiLevelCount = 2;
+        imported.currentDpiLevel = 1;
         QVERIFY(WriteDeviceCache(SelectedCacheName(), DeviceImageCopy()));
         QByteArray cacheBefore;
         {
@@ -577,19 +600,25 @@ private slots:
         notice.importPath = WriteFile(
             dir, ExportFile(Padded("Revoz"), Padded(modelSensor.toUtf8()), Bytes(imported)));
         RefreshLog refreshes;
+        OfflineLog offline;
         bool faulted = false;
         ModalAnswerer answerer([&](QDialog *dialog) {
             if (dialog->objectName() == QLatin1String("UpDataParam")) {
                 faulted = unplugReceiver ? HidSim_SetPlugged(receiverId, false) : HidSim_SetMousePower(mouseId, false);
                 faulted = HidSim_WaitIdle(5000) && faulted;
+                if (selectionDropped)
+                    SetSelectedDevice(DeviceAllInfo());
             }
             return AdvanceInsideNotice()(dialog);
         });
         RunNotice(notice);
+        SetSelectedDevice(selected);
 
         QVERIFY(faulted);
-        QCOMPARE(answerer.Dialogs(), QStringList({"InportFail", "UpDataParam"}));
-        QCOMPARE(importResult.load(), 1);
+        QCOMPARE(answerer.Dialogs(), QStringList({"UpDataParam"}));
+        QCOMPARE(offline.reports.size(), 1);
+        QCOMPARE(offline.reports.first().first, 0);
+        QCOMPARE(importResult.load(), 0);
         QVERIFY(!notice.importPending);
         QCOMPARE(Bytes(DeviceImageCopy()), imageBefore);
         QCOMPARE(SimWorldScope::Flash(mouseId), flashBefore);

@@ -27,8 +27,10 @@ void SetComboBoxStyleSheet(QComboBox *box, const QString &pictureFolder)
     const ThemeColors::Rgb textRgb = ThemeColors::Read(QStringLiteral("ComboxTextColor"));
     const QString disabled =
         QStringLiteral("rgba(%1, %2, %3, 140)").arg(textRgb.red).arg(textRgb.green).arg(textRgb.blue);
+    // combobox-popup 0: the list drops below the box and keeps to the box's
+    // row limit; the style's own popup shows every item at once.
     box->setStyleSheet(
-        QStringLiteral("QComboBox{border: 1px solid gray; color: %1; border-image: %2;}"
+        QStringLiteral("QComboBox{border: 1px solid gray; color: %1; border-image: %2; combobox-popup: 0;}"
                        "QComboBox:disabled{color: %8;}"
                        "QComboBox::drop-down{border-radius: 5px; background: %3;}"
                        "QComboBox::down-arrow{image: %4; right: 8px;}"
@@ -43,16 +45,36 @@ void SetComboBoxStyleSheet(QComboBox *box, const QString &pictureFolder)
                  Pictures::Url(pictureFolder, pictures.at(3)), select, disabled));
 }
 
+// The window that holds the list: its own light background would show
+// through the rounded corners of the list's picture. A combo box's style
+// sheet never reaches that window (Qt styles it only by a sheet of its own).
+void StyleDropDownListFrame(QWidget *frame)
+{
+    frame->setObjectName(QStringLiteral("comboBoxListFrame"));
+    frame->setStyleSheet(QStringLiteral("#comboBoxListFrame{background-color: %1; border: none;}")
+                             .arg(ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"))));
+}
+
+// A drop-down list never scrolls sideways: the box widens it to its longest
+// item when it opens.
+QListView *DropDownListView()
+{
+    auto *list = new QListView;
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return list;
+}
+
 } // namespace
 
 void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder)
 {
-    box->setView(new QListView(box));
+    box->setView(DropDownListView());
+    StyleDropDownListFrame(box->view()->parentWidget());
     SetComboBoxStyleSheet(box, pictureFolder);
 }
 
 void ApplyComboBoxStyleListLater(MyConmboBox *box, const QString &pictureFolder)
 {
-    box->SetViewAtFirstPopup(std::make_unique<QListView>());
+    box->SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView>(DropDownListView()), StyleDropDownListFrame);
     SetComboBoxStyleSheet(box, pictureFolder);
 }

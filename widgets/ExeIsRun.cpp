@@ -20,8 +20,7 @@ ExeIsRun::ExeIsRun(QWidget *parent)
     ApplyWindowFlags();
     ApplyLook(this, NoticeLook(QStringLiteral("DeleteConfirmA"), {QStringLiteral("NewHong")}));
     ConnectHub(&PostMsg::SigChangeLanguage, this, &ExeIsRun::SlotChangeLanguage);
-    SlotChangeLanguage(
-        MacroIniStore::GetInstance()->ReadValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt());
+    SlotChangeLanguage(MacroIniStore::GetInstance()->LanguageIndex());
     ScaleFonts();
 }
 
@@ -37,6 +36,11 @@ void ExeIsRun::ShowSelectMacroFirst()
 void ExeIsRun::ShowStopRecordFirst()
 {
     ui->label->setText(stopRecordFirstText);
+}
+
+void ExeIsRun::ShowUserFolderUnwritable()
+{
+    ui->label->setText(userFolderUnwritableText);
 }
 
 void ExeIsRun::SlotChangeLanguage(int index)
@@ -55,6 +59,9 @@ void ExeIsRun::SlotChangeLanguage(int index)
     const QString stopRecordFirst = FileText(fileTexts.macroTexts, QStringLiteral("DialogStopRecordFirst"));
     if (!stopRecordFirst.isEmpty())
         stopRecordFirstText = stopRecordFirst;
+    const QString unwritable = FileText(fileTexts.homeTexts, QStringLiteral("DialogUserFolderUnwritable"));
+    if (!unwritable.isEmpty())
+        userFolderUnwritableText = unwritable;
     const QString ok = FileText(fileTexts.commonTexts, QStringLiteral("OK"));
     if (!ok.isEmpty())
         ui->NewHong->setText(ok);

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 
 namespace {
-FileNameRunner::Answerer installedAnswerer;
+FileNameRunner::Answerer installedFileNameAnswerer;
 } // namespace
 
 QString FileNameRunner::SaveFileName(QWidget *parent, const QString &caption, const QString &folder,
@@ -20,12 +20,12 @@ QString FileNameRunner::OpenFileName(QWidget *parent, const QString &caption, co
 
 void FileNameRunner::SetAnswerer(Answerer answerer)
 {
-    installedAnswerer = std::move(answerer);
+    installedFileNameAnswerer = std::move(answerer);
 }
 
 QString FileNameRunner::Ask(const Request &request)
 {
-    if (const Answerer answerer = installedAnswerer)
+    if (const Answerer answerer = installedFileNameAnswerer)
         return answerer(request);
     if (request.purpose == Purpose::Save)
         return QFileDialog::getSaveFileName(request.parent, request.caption, request.folder, request.filter);

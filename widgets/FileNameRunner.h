@@ -30,6 +30,9 @@ public:
     static QString SaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
     static QString OpenFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 
+    // The folder the pages' save and open dialogs start in.
+    static QString StartFolder() { return QStringLiteral("G:"); }
+
     // An empty answerer restores the dialogs.
     static void SetAnswerer(Answerer answerer);
 

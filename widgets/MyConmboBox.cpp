@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 
@@ -9,15 +10,27 @@ MyConmboBox::MyConmboBox(QWidget *parent) : QComboBox(parent) {}
 
 MyConmboBox::~MyConmboBox() = default;
 
-void MyConmboBox::SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView> view)
+void MyConmboBox::SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView> view,
+                                      std::function<void(QWidget *)> styleListFrame)
 {
     viewAtFirstPopup = std::move(view);
+    styleListFrameAtFirstPopup = std::move(styleListFrame);
 }
 
 void MyConmboBox::showPopup()
 {
-    if (viewAtFirstPopup)
+    if (viewAtFirstPopup) {
         setView(viewAtFirstPopup.release());
+        if (styleListFrameAtFirstPopup)
+            styleListFrameAtFirstPopup(view()->parentWidget());
+    }
+    // A list that drops below its box takes the box's width; a longer item
+    // widens it (the texts change with the language).
+    QAbstractItemView *list = view();
+    int width = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth();
+    if (count() > maxVisibleItems())
+        width += list->verticalScrollBar()->sizeHint().width();
+    list->setMinimumWidth(width);
     QComboBox::showPopup();
 }
 

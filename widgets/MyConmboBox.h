@@ -2,13 +2,15 @@
 
 #include <QComboBox>
 
+#include <functional>
 #include <memory>
 
 class QAbstractItemView;
 
-// A combo box that draws its current item like a push-button label (centred)
-// and remembers which item it showed when it was last pressed, so that an
-// owner can put the box back when the choice the user then makes is refused.
+// A combo box that draws its current item like a push-button label (centred),
+// opens its list at least as wide as the list's longest item, and remembers
+// which item it showed when it was last pressed, so that an owner can put the
+// box back when the choice the user then makes is refused.
 class MyConmboBox : public QComboBox
 {
 public:
@@ -19,8 +21,9 @@ public:
     int pressIndex = 0;
 
     // The box takes this view just before its first popup (every road to
-    // the popup passes showPopup).
-    void SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView> view);
+    // the popup passes showPopup), then styleListFrame is given the window
+    // that holds the list.
+    void SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView> view, std::function<void(QWidget *)> styleListFrame);
 
     void showPopup() override;
 
@@ -30,4 +33,5 @@ protected:
 
 private:
     std::unique_ptr<QAbstractItemView> viewAtFirstPopup;
+    std::function<void(QWidget *)> styleListFrameAtFirstPopup;
 };

@@ -33,7 +33,7 @@ bool ProtocolDataUpdate(const FlashDataMap *image)
         return false;
     }
     mouse->flash = std::move(dump);
-    FlashStore::Save(*mouse);
+    static_cast<void>(FlashStore::Save(*mouse)); // warned when the file did not take it
     return true;
 }
 

@@ -155,7 +155,7 @@ bool HidSim_MouseAction(const char *mouseId, int action)
     const uint8_t flags = UserActions::Apply(library.world, *mouse, action);
     if (!flags)
         return false;
-    FlashStore::Save(*mouse);
+    static_cast<void>(FlashStore::Save(*mouse)); // warned when the file did not take it
     library.PostFromMouse(*mouse, Report(HidEventStatusChanged, {flags}));
     return true;
 }
@@ -233,6 +233,7 @@ bool HidSim_SetLongRange(const char *receiverId, bool on)
         return false;
     const bool wasOn = receiver->longRange;
     receiver->longRange = on;
+    static_cast<void>(FlashStore::Save(*receiver)); // warned when the file did not take it
     if (wasOn && !on) {
         std::vector<uint8_t> data(10, 0);
         std::copy(receiver->address.begin(), receiver->address.end(), data.begin() + 1);

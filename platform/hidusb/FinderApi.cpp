@@ -1,5 +1,6 @@
 // The UsbFinderC_* functions: finding devices and the receivers' own records.
 
+#include "FlashStore.h"
 #include "HIDUsb.h"
 #include "HIDUsbControl.h"
 #include "Library.h"
@@ -275,6 +276,7 @@ bool UsbFinderC_SetLongRangeMode(const char *path, int on)
     if (!receiver || !receiver->hasLongRange || library.faults.TakeFailure("UsbFinderC_SetLongRangeMode"))
         return false;
     receiver->longRange = on != 0;
+    static_cast<void>(FlashStore::Save(*receiver)); // warned when the file did not take it
     return true;
 }
 

@@ -13,8 +13,9 @@
 // the next source is tried.
 //
 // The file the world came from is watched (in the application's thread, when
-// there is an application object) until the world is reset or replaced. An
-// edit that is a valid world is merged into the running one: devices that
+// there is an application object) until the world is reset or replaced,
+// however it is saved: in place, or replaced by a file renamed over it or by
+// deleting and creating it. An edit that is a valid world is merged into the running one: devices that
 // are new arrive, devices no longer listed leave, and for the others only
 // "plugged" (receiver), "cabled" and "on" (mouse) follow the file, with the
 // hot-plug calls that HidSim_SetPlugged and HidSim_SetMousePower make; every
@@ -52,16 +53,25 @@
 // "fail": the first status read answers 2. "manual": status 1 until
 // HidSim_SettlePairing.
 //
-// Flash. Each mouse's flash (the 6,912-byte dump) is kept in
-// <dir>/<mouse id>.flash (characters of the id other than ASCII letters,
+// Flash. What a device keeps over a power cycle is kept in
+// <dir>/<device id>.flash (characters of the id other than ASCII letters,
 // digits, "_" and "-" become "_"), <dir> being VELTRANE_SIM_FLASH_DIR or else
-// <home>/AppData/Local/Veltrane/SimFlash (home = $HOME). The file is written
-// atomically on every change. File: 8 bytes "VLTFLASH", format 1, CID, MID,
-// profile, CRC-32 of the dump (4 bytes, low byte first), the dump. A file
-// that is missing, of another size, damaged or of another model is replaced
-// by the model's factory values (with a warning for the last three); the
-// world read on first use writes no file for that (the mouse's next change
-// does), HidSim_LoadWorld* and a mouse added by an edit of the world file do.
+// <home>/AppData/Local/Veltrane/SimFlash (home = $HOME): a mouse's flash (the
+// 6,912-byte dump), profile and firmware version; a receiver's firmware
+// version and long-range mode. The world file's values of these are the
+// factory state of a device whose file is missing. The file is written
+// atomically on every change (a flashing's end included). Mouse file: 8 bytes
+// "VLTFLASH", format 2, CID, MID, profile, CRC-32 of what follows the first
+// 16 bytes (4 bytes, low byte first), the firmware version (2 bytes, low
+// byte first), the dump; a file of format 1 (no firmware version, the
+// checksum over the dump) is still read, with the world's firmware.
+// Receiver file: 8 bytes "VLTRECVR", format 1, kind, CID, MID, firmware
+// version (2 bytes, low byte first), long-range mode (0 or 1), 0, CRC-32 of
+// those 16 bytes. A file that is missing, of another size, damaged or of
+// another model is replaced by the factory state (with a warning for the
+// last three); the world read on first use writes no file for that (the
+// device's next change does), HidSim_LoadWorld* and a device added by an
+// edit of the world file do.
 //
 // Threads: every function here is safe from any thread. HidSim_Reset and
 // HidSim_WaitIdle wait for the report thread; never call them from inside a
@@ -111,7 +121,8 @@ enum HidSimNotify {
 // world read again from its source on first use (flash files are kept).
 // Waits for a running report callback to finish.
 HIDUSB_API void HidSim_Reset(void);
-// Replaces the world (a restart of every device: flash read from its file).
+// Replaces the world (a restart of every device: what it keeps read from its
+// file).
 // On error returns false, keeps the old world and writes a message into error.
 HIDUSB_API bool HidSim_LoadWorld(const char *json, char *error, int errorSize);
 HIDUSB_API bool HidSim_LoadWorldFile(const char *filePath, char *error, int errorSize);

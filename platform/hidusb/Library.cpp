@@ -30,6 +30,8 @@ void Library::EnsureWorld()
     SimWorld loaded = WorldSource::Load(&origin, &text);
     // Loaded on first use, perhaps long after a reset and under another
     // HOME: reading writes nothing, a mouse's file is written when it changes.
+    for (SimReceiver &receiver : loaded.receivers)
+        FlashStore::Load(&receiver, FlashStore::LeaveFile);
     for (SimMouse &mouse : loaded.mice)
         FlashStore::Load(&mouse, FlashStore::LeaveFile);
     world = std::move(loaded);
@@ -61,6 +63,8 @@ bool Library::ApplyWorldFile(uint64_t generation, const QString &filePath, const
             const bool plugged = receiver.plugged;
             receiver = *running;
             receiver.plugged = plugged;
+        } else {
+            FlashStore::Load(&receiver);
         }
     }
     for (SimMouse &mouse : fromFile.mice) {
@@ -81,6 +85,8 @@ bool Library::ApplyWorldFile(uint64_t generation, const QString &filePath, const
 void Library::ReplaceWorld(SimWorld newWorld)
 {
     ++worldGeneration; // the world file's edits no longer apply
+    for (SimReceiver &receiver : newWorld.receivers)
+        FlashStore::Load(&receiver);
     for (SimMouse &mouse : newWorld.mice)
         FlashStore::Load(&mouse);
     ChangeWorld([&] {

@@ -110,13 +110,13 @@ void RequestExecutor::AnswerMouse(const SimRequest &request, const std::string &
     case RequestKind::SetCurrentConfig:
         if (request.argument >= 0 && request.argument <= 3) {
             mouse.profile = uint8_t(request.argument);
-            FlashStore::Save(mouse);
+            static_cast<void>(FlashStore::Save(mouse)); // warned when the file did not take it
         }
         return;
     case RequestKind::SetClearSetting:
         mouse.flash = FlashStore::FactoryFlash(mouse.mid);
         mouse.profile = 0;
-        FlashStore::Save(mouse);
+        static_cast<void>(FlashStore::Save(mouse)); // warned when the file did not take it
         report.event = HidEventSettingsCleared;
         report.data = {0};
         break;

@@ -2,6 +2,7 @@
 
 #include "CallLog.h"
 #include "FaultPlan.h"
+#include "FlashStore.h"
 #include "SimWorld.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 namespace {
 
 // The image header as the boot loaders read it (little-endian).
-constexpr int headerSize = 728;
+constexpr int imageHeaderSize = 728;
 constexpr int versionOffset = 0x10;
 constexpr int typeOffset = 0x14;
 constexpr int cidOffset = 0x15;
@@ -35,7 +36,7 @@ struct ImageHeader {
 
 bool ReadHeader(const unsigned char *image, int length, ImageHeader *header)
 {
-    if (!image || length < headerSize)
+    if (!image || length < imageHeaderSize)
         return false;
     header->version = uint32_t(image[versionOffset]) | uint32_t(image[versionOffset + 1]) << 8
                       | uint32_t(image[versionOffset + 2]) << 16 | uint32_t(image[versionOffset + 3]) << 24;
@@ -184,16 +185,19 @@ void UpgradeService::Run(Job job)
     }
     if (job.generation == generation) {
         if (succeeded) {
-            // Back from the boot loader with the new firmware.
+            // Back from the boot loader with the new firmware, which its flash
+            // keeps from now on.
             changeWorld([&] {
                 if (job.receiver) {
                     if (SimReceiver *receiver = world.Receiver(job.targetId)) {
                         receiver->firmware = job.version;
                         receiver->bootMode = false;
+                        static_cast<void>(FlashStore::Save(*receiver)); // warned when the file did not take it
                     }
                 } else if (SimMouse *mouse = world.Mouse(job.targetId)) {
                     mouse->firmware = job.version;
                     mouse->bootMode = false;
+                    static_cast<void>(FlashStore::Save(*mouse)); // warned when the file did not take it
                 }
             });
         }

@@ -25,8 +25,8 @@ WorldFileWatch::WorldFileWatch(uint64_t generation, const QString &filePath, con
                                QObject *parent)
     : QObject(parent), generation(generation), apply(std::move(apply)), filePath(QFileInfo(filePath).absoluteFilePath()), lastText(text)
 {
-    // The folder too: an editor that saves by renaming replaces the file,
-    // which drops it from the watch.
+    // The folder too: an editor that saves by renaming or by deleting and
+    // creating replaces the file, which the file's own watch does not see.
     watcher.addPath(QFileInfo(this->filePath).absolutePath());
     watcher.addPath(this->filePath);
     connect(&watcher, &QFileSystemWatcher::fileChanged, this, &WorldFileWatch::Check);
@@ -38,8 +38,12 @@ void WorldFileWatch::Check()
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return; // gone for the moment: the world stays as it is
-    if (!watcher.files().contains(filePath))
-        watcher.addPath(filePath);
+    // Watched anew, before it is read: a file saved by replacing it is
+    // another file, and the watch must follow the one at the path now, also
+    // when the one it replaced lives on (a backup, a second link) and so
+    // never tells that it left.
+    watcher.removePath(filePath);
+    watcher.addPath(filePath);
     const QByteArray text = file.readAll();
     if (text == lastText)
         return;

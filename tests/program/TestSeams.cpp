@@ -2,6 +2,8 @@
 
 #include "EnvironmentAnswerer.h"
 
+void AtMainEntry() {}
+
 void InstallTestSeams()
 {
     ModalRunner::SetAnswerer(EnvironmentAnswerer());

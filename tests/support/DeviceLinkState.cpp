@@ -123,6 +123,14 @@ void OffGuiThread(const std::function<void()> &body)
     thread.join();
 }
 
+void FillPagesWithDefaults()
+{
+    OffGuiThread([] {
+        PostMsg::GetInstance()->EmitSigFormReset();
+        PostMsg::GetInstance()->EmitSigUpDataConfigUI(4, 0, true);
+    });
+}
+
 bool SendLedMode(int mode)
 {
     DongleRGB record{};

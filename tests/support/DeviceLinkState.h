@@ -28,6 +28,10 @@ bool Settle(int timeoutMs = 10000);
 // while this thread processes events, so blocking-queued emits complete.
 void OffGuiThread(const std::function<void()> &body);
 
+// Every page's boxes filled, as the device link fills them for a mouse
+// without data (SigFormReset), and the opened model's four profiles.
+void FillPagesWithDefaults();
+
 // The receiver's light record with that LED mode, sent from a thread of the
 // link as the data callback sends it (the emitter waits until the slots have
 // run); whether the hub delivered it.

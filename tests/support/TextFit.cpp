@@ -1,6 +1,8 @@
 #include "TextFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -221,6 +223,31 @@ QStringList Problems(const QWidget *window)
             if (InWindow(other, window).intersects(inWindow))
                 problems.append(QStringLiteral("%1: \"%2\" covered by %3").arg(NameOf(widget), widget->property("text").toString(), NameOf(other)));
         }
+    }
+    return problems;
+}
+
+QStringList OpenListProblems(const QComboBox *box)
+{
+    const QAbstractItemView *view = box->view();
+    if (!view->window()->isVisible())
+        return {NameOf(box) + QStringLiteral(": list not open")};
+    QStringList problems;
+    const QRect viewport = view->viewport()->rect();
+    const QFontMetrics metrics(view->font());
+    // An item view's row keeps this margin on each side of its text.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, box->modelColumn(), view->rootIndex());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect item = view->visualRect(index);
+        const int room = qMin(item.right(), viewport.right()) - item.left() + 1 - 2 * margin;
+        if (metrics.horizontalAdvance(text) > room)
+            problems.append(QStringLiteral("%1 list: \"%2\" needs %3 wide, has %4")
+                                .arg(NameOf(box), text)
+                                .arg(metrics.horizontalAdvance(text))
+                                .arg(room));
     }
     return problems;
 }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 // What of a window's texts a user cannot read, one line per fault naming the
@@ -11,5 +12,9 @@ class QWidget;
 namespace TextFit {
 
 QStringList Problems(const QWidget *window);
+
+// The same for the open list of a drop-down box: an item whose text is wider
+// than the row the list shows it in, or a list that is not open.
+QStringList OpenListProblems(const QComboBox *box);
 
 } // namespace TextFit

@@ -10,6 +10,18 @@
 
 TypedKeys TypedKeys::Run(const QString &mode, const QStringList &keys, int expectedSize)
 {
+    return RunUntil(mode, QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + keys,
+                    [expectedSize](const QByteArray &output) { return output.size() >= expectedSize; });
+}
+
+TypedKeys TypedKeys::RunCommands(const QString &mode, const QStringList &arguments, const QByteArray &lastOutput)
+{
+    return RunUntil(mode, arguments, [lastOutput](const QByteArray &output) { return output.endsWith(lastOutput); });
+}
+
+TypedKeys TypedKeys::RunUntil(const QString &mode, const QStringList &arguments,
+                              const std::function<bool(const QByteArray &)> &complete)
+{
     TypedKeys result;
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (!XvfbServer::Installed() || xdotool.isEmpty()) {
@@ -36,12 +48,12 @@ TypedKeys TypedKeys::Run(const QString &mode, const QStringList &keys, int expec
 
     QProcess typing;
     typing.setProcessEnvironment(environment);
-    typing.start(xdotool, QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + keys);
+    typing.start(xdotool, arguments);
     if (!typing.waitForFinished(eventWaitLimitMs) || typing.exitCode() != 0) {
         result.failure = QStringLiteral("xdotool failed: ") + QString::fromLocal8Bit(typing.readAllStandardError());
         return result;
     }
-    while (result.output.size() < expectedSize && child.waitForReadyRead(eventWaitLimitMs))
+    while (!complete(result.output) && child.waitForReadyRead(eventWaitLimitMs))
         result.output += child.readAllStandardOutput();
     result.childRunning = child.state() == QProcess::Running;
     child.kill();

@@ -16,8 +16,13 @@ public:
     ~WatchedWorldFile();
 
     QString Path() const { return path; }
-    // Replaces the file's text at once, as an editor saving it does.
-    bool Write(const QByteArray &json) const;
+
+    // How an editor saves: the new text written beside the file and renamed
+    // over it (the old file kept under a second name, as a backup, or not),
+    // the file itself truncated and written, or the file deleted and created
+    // anew.
+    enum class Save { Rename, RenameKeepingTheOld, InPlace, DeleteAndCreate };
+    bool Write(const QByteArray &json, Save save = Save::Rename) const;
 
 private:
     QTemporaryDir folder;

@@ -60,6 +60,14 @@ bool PictureManifest::LoadFile(const QString &path, const QString &page, QString
             spec.colourName = fields.at(next);
             ++next;
         }
+        if (fields.size() > next && fields.at(next).startsWith(QLatin1Char('@'))) {
+            if (fields.at(next) != QLatin1String("@right")) {
+                *error = QStringLiteral("%1:%2: unknown label place %3").arg(path).arg(lineNumber).arg(fields.at(next));
+                return false;
+            }
+            spec.labelAtRight = true;
+            ++next;
+        }
         spec.label = fields.mid(next).join(QLatin1Char(' '));
         pictures.append(spec);
     }

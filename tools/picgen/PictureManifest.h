@@ -7,12 +7,13 @@
 // One picture to draw. A manifest is one text file per page folder
 // (manifest/<page>.txt), one picture a line:
 //
-//   <name> <width> <height> <style> [<colour>] [<label ...>]
+//   <name> <width> <height> <style> [<colour>] [@right] [<label ...>]
 //
 // <colour> is "#rrggbb" or the name of a theme colour key of Config.ini
 // (LabelColor, ButtonColor, SliderColor, ...); the rest of the line is a label
-// drawn in the middle. Blank lines and lines starting with "#" are skipped.
-// The styles are listed in PicturePainter.h.
+// drawn in the middle, or near the right edge after "@right" (a mark beside a
+// caption the program centres on the picture). Blank lines and lines
+// starting with "#" are skipped. The styles are listed in PicturePainter.h.
 struct PictureSpec
 {
     QString page;
@@ -22,6 +23,7 @@ struct PictureSpec
     QString style;
     QString colourName; // empty: the style's own colour
     QString label;
+    bool labelAtRight = false;
     int line = 0;
 };
 

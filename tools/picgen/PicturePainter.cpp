@@ -171,11 +171,15 @@ QImage PicturePainter::Draw(const PictureSpec &spec) const
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(textColour);
-        // On a mouse the label sits on the body, below the buttons.
-        const QRect labelArea = spec.style == QLatin1String("mouse")
-                                    ? image.rect().adjusted(0, spec.height / 3, 0, 0)
-                                    : image.rect();
-        painter.drawText(labelArea, Qt::AlignCenter, spec.label);
+        // On a mouse the label sits on the body, below the buttons; a label
+        // at the right keeps a third of the height from the edge.
+        if (spec.labelAtRight)
+            painter.drawText(image.rect().adjusted(0, 0, -spec.height / 3, 0), Qt::AlignRight | Qt::AlignVCenter,
+                             spec.label);
+        else if (spec.style == QLatin1String("mouse"))
+            painter.drawText(image.rect().adjusted(0, spec.height / 3, 0, 0), Qt::AlignCenter, spec.label);
+        else
+            painter.drawText(image.rect(), Qt::AlignCenter, spec.label);
     }
     return image;
 }

@@ -19,7 +19,8 @@
 //   mouse           a shaded mouse seen from above (ComboxSelectColor)
 //   spectrum        every hue from left to right, pale to dark from top to
 //                   bottom (no colour of its own)
-// Any style draws its label, if the line has one, in the middle.
+// Any style draws its label, if the line has one, in the middle or, marked
+// "@right", near the right edge.
 class PicturePainter
 {
 public:

@@ -1,4 +1,4 @@
-#include "sensor/DpiEditorStyles.h"
+#include "widgets/DpiEditorStyles.h"
 
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The style sheets both DPI editor layouts give their title, DPI sliders and
-// DPI spin boxes, from the theme colours of Config.ini.
+// DPI spin boxes, from the theme colours of Config.ini; the lighting page's
+// DPI-indicator sliders take the slider's too.
 namespace DpiEditorStyles {
 
 QString Title();

@@ -1,4 +1,4 @@
-#include "lighting/LightPanel.h"
+#include "widgets/LightPanel.h"
 
 #include <QComboBox>
 #include <QImage>

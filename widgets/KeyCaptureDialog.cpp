@@ -1,4 +1,4 @@
-#include "buttons/KeyCaptureDialog.h"
+#include "widgets/KeyCaptureDialog.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "buttons/addKey.h"
+#include "widgets/addKey.h"
 
 #include "ui_addKey.h"
 

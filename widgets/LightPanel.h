@@ -24,6 +24,8 @@ class QWidget;
 namespace LightPanel {
 
 constexpr int modeCount = 7; // effect modes 0 (off) to 6
+// The mode box's open list shows this many modes before it scrolls.
+constexpr int modeBoxVisibleItems = 5;
 
 // The groups of controls a mode shows or hides; line and line2 are the grey
 // bars standing in for a hidden brightness or speed slider.

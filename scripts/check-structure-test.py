@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""The structure check over small trees of its own: each case writes a few
+sources into an empty folder and says which rule, if any, must break."""
+import importlib.util
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location('check_structure', os.path.join(HERE, 'check-structure.py'))
+check_structure = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_structure)
+
+# A GUI source with a name of its own in a class, a function body and an
+# anonymous namespace; the cases add a second source.
+PAGE = '''#include "sensor/Page.h"
+
+namespace {
+constexpr int rows = 3;
+
+class Helper
+{
+public:
+    int Width() const { return width; }
+    static constexpr int width = 4;
+};
+
+int Height(int scale)
+{
+    const int height = 2;
+    return height * scale;
+}
+} // namespace
+
+int Page::Total() const
+{
+    int scratch = rows;
+    return scratch;
+}
+'''
+
+NAME_CASES = [
+    # (what, {path: text}, the name that must be reported, or None)
+    ('a static function in two sources of one library',
+     {'shell/A.cpp': 'static int Clamp(int v) { return v; }\n',
+      'macro/B.cpp': 'static int Clamp(int v)\n{\n    return v < 0 ? 0 : v;\n}\n'}, 'Clamp'),
+    ('an anonymous-namespace constant in two sources of one library',
+     {'sensor/Page.cpp': PAGE, 'advanced/Other.cpp': 'namespace {\nconstexpr int rows = 5;\n}\n'}, 'rows'),
+    ('a type alias in two sources of one library',
+     {'core/A.cpp': 'using Row = QPair<int, QString>;\n', 'core/B.cpp': 'namespace {\nusing Row = int;\n}\n'}, 'Row'),
+    ('a class in an anonymous namespace and one at file scope',
+     {'platform/hidusb/A.cpp': 'namespace {\nstruct Job\n{\n    int id;\n};\n}\n',
+      'platform/hidusb/B.cpp': 'class Job : public QObject\n{\n};\n'}, 'Job'),
+    ('a constant in a named namespace of two sources',
+     {'tests/support/A.cpp': 'namespace Fixture {\nnamespace {\nconst char name[] = "a";\n}\n}\n',
+      'tests/support/B.cpp': 'namespace Fixture {\nconst QString name = QStringLiteral("b");\n}\n'},
+     'Fixture::name'),
+    ('a macro two sources leave defined',
+     {'widgets/A.cpp': '#define HAND_OVER 1\n', 'widgets/B.cpp': '#define HAND_OVER 2\n'}, '#define HAND_OVER'),
+    ('names in class and function bodies, not at file scope',
+     {'sensor/Page.cpp': PAGE,
+      'lighting/Other.cpp': 'struct Frame\n{\n    int width = 1;\n    int Height();\n};\n'
+                            'int Frame::Height()\n{\n    int rows = 2;\n    return rows;\n}\n'
+                            'const QVector<int> levels{1, 2};\n'
+                            'void Fill() {\n    static const int scratch = 1;\n    auto Helper = [] { return 0; };\n}\n'},
+     None),
+    ('one name in two libraries',
+     {'core/A.cpp': 'namespace {\nconstexpr int rows = 1;\n}\n', 'sensor/Page.cpp': PAGE}, None),
+    ('a macro defined and undefined again',
+     {'widgets/A.cpp': '#define HAND_OVER 1\n#undef HAND_OVER\n', 'widgets/B.cpp': '#define HAND_OVER 2\n'}, None),
+    ('a function a library declares for all its files, declared again',
+     {'core/A.cpp': 'QString ProgramDir();\n', 'core/B.cpp': 'QString ProgramDir(const QString &x);\n'}, None),
+]
+
+INCLUDE_CASES = [
+    # (what, {path: text}, the broken rule's words, or None)
+    ('a page including another page',
+     {'macro/Macro.cpp': '#include "buttons/addKey.h"\n', 'buttons/addKey.h': '#pragma once\n'},
+     'page file macro/Macro.cpp includes page file buttons/addKey.h'),
+    ('a page whose form holds a widget of another page',
+     {'macro/Macro.cpp': '#include "macro/Macro.h"\n#include "ui_Macro.h"\n', 'macro/Macro.h': '#pragma once\n',
+      'forms/Macro.ui': '<ui>\n <customwidgets>\n  <customwidget>\n   <class>MyLineEdit</class>\n'
+                        '   <header>buttons/MyLineEdit.h</header>\n  </customwidget>\n </customwidgets>\n</ui>\n',
+      'buttons/MyLineEdit.h': '#pragma once\n'},
+     'page file macro/Macro.cpp includes page file buttons/MyLineEdit.h'),
+    ('a page including a frame file',
+     {'settings/Form.cpp': '#include "shell/Dialog.h"\n', 'shell/Dialog.h': '#pragma once\n'},
+     'page file settings/Form.cpp includes frame file shell/Dialog.h'),
+    ('a page including its own folder and the kit',
+     {'macro/Macro.cpp': '#include "macro/Macro.h"\n#include "widgets/KeyPicker.h"\n',
+      'macro/Macro.h': '#pragma once\n', 'widgets/KeyPicker.h': '#pragma once\n'}, None),
+    ('the frame including pages',
+     {'shell/Dialog.cpp': '#include "macro/Macro.h"\n#include "buttons/Buttons.h"\n',
+      'macro/Macro.h': '#pragma once\n', 'buttons/Buttons.h': '#pragma once\n'}, None),
+]
+
+
+def problems_of(files):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), 'w', encoding='utf-8') as out:
+                out.write(text)
+        return check_structure.check(root)[1]
+
+
+BATCH_SIZE_CASES = [
+    # (what, CMakeLists.txt text, whether it breaks the check)
+    ('the batch size set', 'set(CMAKE_UNITY_BUILD ON)\nset(CMAKE_UNITY_BUILD_BATCH_SIZE 8)\n', True),
+    ("a library's batch size set", 'set_target_properties(core PROPERTIES UNITY_BUILD_BATCH_SIZE 4)\n', True),
+    ('batches left at their size', 'set(CMAKE_UNITY_BUILD ON)  # CMAKE_UNITY_BUILD_BATCH_SIZE=0: one batch\n', False),
+]
+
+
+class StructureCheck(unittest.TestCase):
+    def test_file_scope_names(self):
+        for what, files, repeated in NAME_CASES:
+            with self.subTest(what):
+                problems = problems_of(files)
+                if repeated is None:
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertEqual(len(problems), 1, problems)
+                    self.assertIn(' %s is defined at file scope in ' % repeated, problems[0])
+                    for path in files:
+                        self.assertIn(path, problems[0])
+
+    def test_batch_size(self):
+        for what, text, broken in BATCH_SIZE_CASES:
+            with self.subTest(what):
+                problems = problems_of({'core/CMakeLists.txt': text})
+                self.assertEqual(problems, ['core/CMakeLists.txt sets the batch size: a build with all of a library '
+                                            'in one batch must stay possible'] if broken else [])
+
+    def test_page_includes(self):
+        for what, files, broken in INCLUDE_CASES:
+            with self.subTest(what):
+                self.assertEqual(problems_of(files), [broken] if broken else [])
+
+
+if __name__ == '__main__':
+    sys.exit(unittest.main())

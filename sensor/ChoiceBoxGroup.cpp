@@ -1,0 +1,56 @@
+#include "sensor/ChoiceBoxGroup.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+
+#include <memory>
+#include <vector>
+
+#include "core/Pictures.h"
+#include "core/ThemeColors.h"
+
+ChoiceBoxGroup::ChoiceBoxGroup(QObject *parent) : QButtonGroup(parent)
+{
+    setExclusive(true);
+}
+
+QString ChoiceBoxGroup::BoxStyle()
+{
+    return QStringLiteral("QCheckBox{color:") + ThemeColors::Style(QStringLiteral("LabelColor"))
+           + QStringLiteral(";}QCheckBox::indicator:checked{image:") + Pictures::Url("Sensor", "LODCheck.png")
+           + QStringLiteral(";}QCheckBox::indicator:unchecked{image:") + Pictures::Url("Sensor", "LOD.png")
+           + QStringLiteral(";}");
+}
+
+void ChoiceBoxGroup::AddBoxes(std::initializer_list<QCheckBox *> boxes)
+{
+    const QString style = BoxStyle();
+    for (QCheckBox *box : boxes) {
+        addButton(box);
+        box->setStyleSheet(style);
+    }
+}
+
+void ChoiceBoxGroup::Show(QAbstractButton *box)
+{
+    box->setChecked(true);
+    kept = box;
+}
+
+void ChoiceBoxGroup::TakeBack()
+{
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QAbstractButton *box : buttons())
+        blockers.push_back(std::make_unique<QSignalBlocker>(box));
+    if (kept) {
+        kept->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one box checked: none only while it is not.
+    QAbstractButton *checked = checkedButton();
+    if (!checked)
+        return;
+    setExclusive(false);
+    checked->setChecked(false);
+    setExclusive(true);
+}

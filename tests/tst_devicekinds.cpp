@@ -1,0 +1,105 @@
+#include <QTest>
+
+#include "core/DeviceAllInfo.h"
+#include "core/DeviceCardCheck.h"
+#include "core/DeviceKinds.h"
+
+// What each kind byte means to the program, read from the one table of the
+// receivers: every page and check that asks about a kind gets its answer here.
+class TestDeviceKinds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyKindAnswersAsOne_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("wired");
+        QTest::addColumn<int>("rateClass");
+        QTest::addColumn<int>("fastestHz");
+        QTest::addColumn<bool>("fastReceiver");
+        QTest::addColumn<bool>("indicationLight");
+        QTest::addColumn<QString>("imageKey");
+        QTest::addColumn<QString>("productIdKey");
+        QTest::addColumn<int>("cardRow");
+        QTest::newRow("1K receiver") << 0 << false << 1 << 1000 << false << false << "DM" << "Wireless_PID" << 1;
+        QTest::newRow("2K receiver") << 4 << false << 2 << 2000 << true << false << "D2M" << "Wireless2_PID" << 2;
+        QTest::newRow("4K receiver") << 1 << false << 4 << 4000 << true << true << "D4M" << "Wireless4_PID" << 3;
+        QTest::newRow("8K receiver") << 5 << false << 8 << 8000 << true << false << "D8M" << "Wireless8_PID" << 4;
+        QTest::newRow("mouse on its cable") << 2 << true << 0 << 1000 << false << false << "" << "" << 0;
+        QTest::newRow("8K mouse on its cable") << 3 << true << 0 << 8000 << false << false << "" << "" << 0;
+        QTest::newRow("other cable 8") << 8 << true << 0 << 0 << false << false << "" << "" << 0;
+        // 6 and 7 share bits with receivers (4 | 2, 5 | 2) but are cables.
+        QTest::newRow("other cable 6") << 6 << true << 0 << 0 << false << false << "" << "" << 0;
+        QTest::newRow("other cable 7") << 7 << true << 0 << 0 << false << false << "" << "" << 0;
+        QTest::newRow("other cable 0xFF") << 0xFF << true << 0 << 0 << false << false << "" << "" << 0;
+    }
+
+    void everyKindAnswersAsOne()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, wired);
+        QFETCH(int, rateClass);
+        QFETCH(int, fastestHz);
+        QFETCH(bool, fastReceiver);
+        QFETCH(bool, indicationLight);
+        QFETCH(QString, imageKey);
+        QFETCH(QString, productIdKey);
+        QFETCH(int, cardRow);
+        const quint8 byte = quint8(kind);
+        QCOMPARE(IsWiredKind(byte), wired);
+        QCOMPARE(IsReceiverKind(byte), !wired);
+        QCOMPARE(RateClassOfKind(byte), rateClass);
+        QCOMPARE(FastestRateOfKind(byte), fastestHz);
+        QCOMPARE(IsFastReceiverKind(byte), fastReceiver);
+        QCOMPARE(IsFastRateClass(rateClass), fastReceiver);
+        QCOMPARE(HasIndicationLightKind(byte), indicationLight);
+        QCOMPARE(ReceiverImageKey(rateClass), imageKey);
+        QCOMPARE(ReceiverProductIdKey(rateClass), productIdKey);
+
+        DeviceAllInfo entry;
+        entry.deviceKind = byte;
+        entry.wired = wired;
+        QCOMPARE(ConnectionRow(entry), cardRow);
+        // The 4K receiver's own light belongs to it off the cable only.
+        QCOMPARE(HasIndicationLight(entry), indicationLight);
+        entry.wired = true;
+        QVERIFY(!HasIndicationLight(entry));
+    }
+
+    // The receivers are exactly the kinds whose bits outside 0x05 are clear,
+    // as the identity's kind byte defines them; each has a rate class.
+    void receiversAreTheKindsOfTheMask()
+    {
+        for (int kind = 0; kind <= 0xFF; ++kind) {
+            const bool receiver = (kind & 0xFA) == 0;
+            QCOMPARE(IsWiredKind(quint8(kind)), !receiver);
+            QCOMPARE(RateClassOfKind(quint8(kind)) != 0, receiver);
+        }
+    }
+
+    void rateClassOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rateClass");
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("2") << "2" << 2;
+        QTest::newRow("4") << "4" << 4;
+        QTest::newRow("8") << "8" << 8;
+        QTest::newRow("no receiver") << "0" << 0;
+        QTest::newRow("not a class") << "3" << 0;
+        QTest::newRow("leading zero") << "04" << 0;
+        QTest::newRow("padded") << " 4" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+
+    void rateClassOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rateClass);
+        QCOMPARE(RateClassOfText(text), rateClass);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceKinds)
+#include "tst_devicekinds.moc"

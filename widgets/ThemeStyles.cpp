@@ -1,0 +1,15 @@
+#include "widgets/ThemeStyles.h"
+
+#include "core/ThemeColors.h"
+
+QString LabelStyle()
+{
+    return QStringLiteral("QLabel{color: ") + ThemeColors::Style(QStringLiteral("LabelColor")) + QStringLiteral(";}");
+}
+
+QString CheckBoxStyle(const QString &checkedUrl, const QString &uncheckedUrl)
+{
+    return QStringLiteral("QCheckBox{color: ") + ThemeColors::Style(QStringLiteral("LabelColor"))
+           + QStringLiteral(";}QCheckBox::indicator:checked {image: ") + checkedUrl
+           + QStringLiteral(";}QCheckBox::indicator:unchecked {image: ") + uncheckedUrl + QStringLiteral(";}");
+}
