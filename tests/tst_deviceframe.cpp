@@ -15,6 +15,7 @@
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
 #include "EventSeen.h"
+#include "FramePageButtons.h"
 #include "NamedWidget.h"
 #include "StyleSheetPicture.h"
 
@@ -161,12 +162,8 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("page");
-        QTest::newRow("buttons") << "ButtonMain" << 1;
-        QTest::newRow("sensor") << "SensorButton" << 2;
-        QTest::newRow("macros") << "MacroButton" << 3;
-        QTest::newRow("lighting") << "LightsButton" << 4;
-        QTest::newRow("advanced") << "Advanced" << 5;
-        QTest::newRow("settings") << "FormSetting" << 6;
+        for (const FramePageButton &each : FramePageButtons())
+            QTest::newRow(each.page) << QString(each.button) << each.index;
     }
 
     void pageButtons()
