@@ -359,6 +359,9 @@ private slots:
     void roadsToTheFrameBuildIt()
     {
         QFETCH(QString, road);
+        // A frame built for a road that stays on the list is let go after a
+        // while, however slow the machine: not within this test.
+        ManualTime time;
         Build();
         SelectTheReceiver();
         ModalAnswerer answerer([](QDialog *) { return 0; });
