@@ -3,6 +3,7 @@
 // configuration, and the 4K receiver's indication mode.
 
 #include "buttons/Buttoninterface.h"
+#include "buttons/ImportNoticeFlag.h"
 
 #include "ui_Buttoninterface.h"
 
@@ -17,7 +18,6 @@
 #include "core/DeviceWriters.h"
 #include "core/ImageFieldCodes.h"
 #include "core/ImageLock.h"
-#include "core/PageFlags.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "widgets/FileNameRunner.h"

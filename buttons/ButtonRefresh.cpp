@@ -57,6 +57,49 @@ QString WithMs(int number)
     return QString::number(number) + QStringLiteral("ms");
 }
 
+// The selectors and choices named after a mouse button or a scroll
+// direction, in the language of index.
+void ApplyKeyLabels(const Ui::Buttoninterface &form, int index)
+{
+    // Positions count from the label listed last for a value; the left and
+    // right click are listed first of their four.
+    constexpr int clickPosition = 3;
+    constexpr int horizontalScrollPosition = 2;
+    constexpr int verticalScrollPosition = 1;
+    const struct {
+        QAbstractButton *button;
+        const char *value;
+        int position;
+    } labelled[] = {
+        {form.FireKey, "0x0100", clickPosition},
+        {form.RightKey, "0x0200", clickPosition},
+        {form.BackKey, "0x0400", 0},
+        {form.StartPause, "0x1000", 0},
+        {form.TopMusic, "0x0800", 0},
+        {form.BackMusic, "0x0100", 0},
+        {form.Button9, "0x0100", 0},
+        {form.Button10, "0x0100", 0},
+        {form.Button11, "0x0100", 0},
+        {form.Button12, "0x0100", 0},
+        {form.Button13, "0x0100", 0},
+        {form.Button14, "0x0100", 0},
+        {form.Button15, "0x0100", 0},
+        {form.Button16, "0x0100", 0},
+        {form.VolumeUp_8, "0x0100", 0},
+        {form.LeftKey_3, "0x0100", clickPosition},
+        {form.RightKey_3, "0x0200", clickPosition},
+        {form.MidKey, "0x0400", 0},
+        {form.BackKey_2, "0x0800", 0},
+        {form.ForWardKey, "0x1000", 0},
+        {form.VolumeUp_2, "0x0100", horizontalScrollPosition},
+        {form.VolumeDown_2, "0x0200", horizontalScrollPosition},
+        {form.VolumeUp_14, "0x0100", verticalScrollPosition},
+        {form.VolumeDown_14, "0x0200", verticalScrollPosition},
+    };
+    for (const auto &entry : labelled)
+        entry.button->setText(LanguageLabel(keyOptions, index, QString::fromLatin1(entry.value), entry.position));
+}
+
 } // namespace
 
 int Buttoninterface::ModelButtonCount() const
@@ -200,9 +243,6 @@ void Buttoninterface::SlotAllLanguage(int index)
 void Buttoninterface::ApplyLanguageTexts(int index)
 {
     const auto text = [index](const char *key) { return LanguageText(keyTexts, index, QString::fromLatin1(key)); };
-    const auto label = [index](const char *value, int position) {
-        return LanguageLabel(keyOptions, index, QString::fromLatin1(value), position);
-    };
     const auto option = [index](const char *value) {
         return LanguageText(keyOptions, index, QString::fromLatin1(value));
     };
@@ -212,43 +252,7 @@ void Buttoninterface::ApplyLanguageTexts(int index)
     ui->ImportData->setText(text("Import"));
     ui->OutputData->setText(text("Export"));
 
-    // Positions count from the label listed last for a value; the left and
-    // right click are listed first of their four.
-    constexpr int clickPosition = 3;
-    constexpr int horizontalScrollPosition = 2;
-    constexpr int verticalScrollPosition = 1;
-    const struct {
-        QAbstractButton *button;
-        const char *value;
-        int position;
-    } labelled[] = {
-        {ui->FireKey, "0x0100", clickPosition},
-        {ui->RightKey, "0x0200", clickPosition},
-        {ui->BackKey, "0x0400", 0},
-        {ui->StartPause, "0x1000", 0},
-        {ui->TopMusic, "0x0800", 0},
-        {ui->BackMusic, "0x0100", 0},
-        {ui->Button9, "0x0100", 0},
-        {ui->Button10, "0x0100", 0},
-        {ui->Button11, "0x0100", 0},
-        {ui->Button12, "0x0100", 0},
-        {ui->Button13, "0x0100", 0},
-        {ui->Button14, "0x0100", 0},
-        {ui->Button15, "0x0100", 0},
-        {ui->Button16, "0x0100", 0},
-        {ui->VolumeUp_8, "0x0100", 0},
-        {ui->LeftKey_3, "0x0100", clickPosition},
-        {ui->RightKey_3, "0x0200", clickPosition},
-        {ui->MidKey, "0x0400", 0},
-        {ui->BackKey_2, "0x0800", 0},
-        {ui->ForWardKey, "0x1000", 0},
-        {ui->VolumeUp_2, "0x0100", horizontalScrollPosition},
-        {ui->VolumeDown_2, "0x0200", horizontalScrollPosition},
-        {ui->VolumeUp_14, "0x0100", verticalScrollPosition},
-        {ui->VolumeDown_14, "0x0200", verticalScrollPosition},
-    };
-    for (const auto &entry : labelled)
-        entry.button->setText(label(entry.value, entry.position));
+    ApplyKeyLabels(*ui, index);
     ui->Button7->setText(QStringLiteral("DPI+"));
     ui->Button8->setText(QStringLiteral("DPI-"));
 

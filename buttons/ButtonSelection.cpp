@@ -89,6 +89,103 @@ int MultimediaRow(const ConsumerUsage &usage, const SelectorRow &row)
     return int(&usage - consumerUsages);
 }
 
+// What the function panel shows for a button's function: the sub-page (none:
+// both stacks stay as they are), the first-level function and second-level
+// choice checked, and the rows the function list and the second list
+// scroll to.
+struct FunctionView
+{
+    QWidget *subPage = nullptr;
+    QAbstractButton *function = nullptr;
+    QAbstractButton *choice = nullptr;
+    int functionRow = 0;
+    QScrollBar *secondList = nullptr;
+    int secondRow = 0;
+};
+
+using Form = Ui::Buttoninterface;
+
+// A kind whose function button and row do not depend on the value.
+struct FixedFunction
+{
+    int kind;
+    QWidget *subPage;
+    QAbstractButton *function;
+    int functionRow;
+    bool choiceShown; // the choice the value names is checked too
+};
+
+// The kind's entry; one with no sub-page and no function for the other kinds.
+FixedFunction FixedFunctionOf(const Form &form, int kind)
+{
+    const FixedFunction fixedFunctions[] = {
+        {FunctionDisabled, form.page_9, form.DPI_5, RowDisabled, false},
+        {FunctionDpiSwitch, form.page_7, form.DPI_7, RowDpiSwitch, true},
+        {FunctionHorizontalScroll, form.page_4, form.DPI_11, RowScroll, true},
+        {FunctionFireKey, form.page_9, form.DPI_6, RowFireKey, false},
+        {FunctionMacro, form.page_5, form.DPI_10, RowMacroOrLock, false},
+        {FunctionReportRateSwitch, form.page_9, form.DPI_2, RowReportRate, false},
+        {FunctionLights, form.page_6, form.DPI_9, RowLights, true},
+        {FunctionProfileSwitch, form.page_9, form.DPI_3, RowProfile, false},
+        {FunctionVerticalScroll, form.page_10, form.DPI_13, RowScroll, true},
+    };
+    for (const FixedFunction &fixed : fixedFunctions) {
+        if (fixed.kind == kind)
+            return fixed;
+    }
+    return {kind, nullptr, nullptr, 0, false};
+}
+
+int MouseButtonRow(int value)
+{
+    for (int i = 0; i < int(std::size(mouseButtonValues)); ++i) {
+        if (mouseButtonValues[i] == value)
+            return RowLeftClick + i;
+    }
+    return 0;
+}
+
+// A key sequence that starts with a listed consumer usage shows as that
+// multimedia key, any other as a key combination.
+FunctionView KeySequenceView(const Form &form, const QWidget &page, const SelectorRow &entry)
+{
+    FunctionView view;
+    view.secondList = form.scrollArea_3->verticalScrollBar();
+    const MacroEvent first = DeviceImageCopy().keySequences[entry.button].events[0];
+    const ConsumerUsage *usage = first.kind == EventConsumerUsage ? ConsumerUsageOfLowByte(first.code & 0xFF) : nullptr;
+    if (usage) {
+        view.subPage = form.page_3;
+        view.function = form.DPI_12;
+        view.choice = page.findChild<QAbstractButton *>(QLatin1String(usage->functionButton));
+        view.functionRow = RowMultimedia;
+        view.secondRow = MultimediaRow(*usage, entry);
+    } else {
+        view.subPage = form.page_9;
+        view.function = form.DPI_8;
+        view.functionRow = RowCombination;
+    }
+    return view;
+}
+
+// A locked DPI has its choice only where it is one of the list's steps.
+FunctionView DpiLockView(const Form &form, int dpi)
+{
+    FunctionView view;
+    view.secondList = form.scrollArea_10->verticalScrollBar();
+    view.subPage = form.page_8;
+    view.function = form.DPI_4;
+    view.functionRow = RowMacroOrLock;
+    QAbstractButton *const locks[] = {form.VolumeUp_11, form.VolumeUp_12, form.VolumeUp_13, form.VolumeUp_16,
+                                      form.VolumeUp_15, form.VolumeUp_19, form.VolumeUp_20, form.VolumeUp_22,
+                                      form.VolumeUp_18, form.VolumeUp_24, form.VolumeUp_23, form.VolumeUp_21};
+    const int lockRow = dpi / lockDpiStep - 1;
+    if (dpi % lockDpiStep == 0 && lockRow >= 0 && lockRow < int(std::size(locks))) {
+        view.choice = locks[lockRow];
+        view.secondRow = lockRow;
+    }
+    return view;
+}
+
 } // namespace
 
 void Buttoninterface::on_FireKey_clicked() { SelectRow(0); }
@@ -148,120 +245,39 @@ void Buttoninterface::SelectRow(int row)
 void Buttoninterface::ShowFunction(int row, int kind, int value)
 {
     const SelectorRow &entry = selectorRows[row];
-    QWidget *subPage = nullptr;
-    QAbstractButton *function = nullptr;
-    QAbstractButton *choice = nullptr;
-    int functionRow = 0;
-    QScrollBar *secondList = ui->scrollArea_10->verticalScrollBar();
-    int secondRow = 0;
-
+    const FixedFunction fixed = FixedFunctionOf(*ui, kind);
+    FunctionView view{fixed.subPage, fixed.function, fixed.choiceShown ? ChoiceOf(kind, value) : nullptr,
+                      fixed.functionRow, ui->scrollArea_10->verticalScrollBar(), 0};
     switch (kind) {
-    case FunctionDisabled:
-        subPage = ui->page_9;
-        function = ui->DPI_5;
-        functionRow = RowDisabled;
-        break;
     case FunctionMouseButton:
-        subPage = ui->page_9;
-        function = ChoiceOf(kind, value);
-        for (int i = 0; i < int(std::size(mouseButtonValues)); ++i) {
-            if (mouseButtonValues[i] == value)
-                functionRow = RowLeftClick + i;
-        }
+        view.subPage = ui->page_9;
+        view.function = ChoiceOf(kind, value);
+        view.functionRow = MouseButtonRow(value);
         break;
-    case FunctionDpiSwitch:
-        subPage = ui->page_7;
-        function = ui->DPI_7;
-        choice = ChoiceOf(kind, value);
-        functionRow = RowDpiSwitch;
+    case FunctionKeySequence:
+        view = KeySequenceView(*ui, *this, entry);
         break;
-    case FunctionHorizontalScroll:
-        subPage = ui->page_4;
-        function = ui->DPI_11;
-        choice = ChoiceOf(kind, value);
-        functionRow = RowScroll;
-        break;
-    case FunctionFireKey:
-        subPage = ui->page_9;
-        function = ui->DPI_6;
-        functionRow = RowFireKey;
-        break;
-    case FunctionKeySequence: {
-        secondList = ui->scrollArea_3->verticalScrollBar();
-        const MacroEvent first = DeviceImageCopy().keySequences[entry.button].events[0];
-        const ConsumerUsage *usage =
-            first.kind == EventConsumerUsage ? ConsumerUsageOfLowByte(first.code & 0xFF) : nullptr;
-        if (usage) {
-            subPage = ui->page_3;
-            function = ui->DPI_12;
-            choice = findChild<QAbstractButton *>(QLatin1String(usage->functionButton));
-            functionRow = RowMultimedia;
-            secondRow = MultimediaRow(*usage, entry);
-        } else {
-            subPage = ui->page_9;
-            function = ui->DPI_8;
-            functionRow = RowCombination;
-        }
-        break;
-    }
     case FunctionMacro:
-        subPage = ui->page_5;
-        function = ui->DPI_10;
-        functionRow = RowMacroOrLock;
         CheckMacroButtons(Selector(entry.button)->text());
         break;
-    case FunctionReportRateSwitch:
-        subPage = ui->page_9;
-        function = ui->DPI_2;
-        functionRow = RowReportRate;
-        break;
-    case FunctionLights:
-        subPage = ui->page_6;
-        function = ui->DPI_9;
-        choice = ChoiceOf(kind, value);
-        functionRow = RowLights;
-        break;
-    case FunctionProfileSwitch:
-        subPage = ui->page_9;
-        function = ui->DPI_3;
-        functionRow = RowProfile;
-        break;
-    case FunctionDpiLock: {
-        subPage = ui->page_8;
-        function = ui->DPI_4;
-        functionRow = RowMacroOrLock;
-        QAbstractButton *const locks[] = {ui->VolumeUp_11, ui->VolumeUp_12, ui->VolumeUp_13, ui->VolumeUp_16,
-                                          ui->VolumeUp_15, ui->VolumeUp_19, ui->VolumeUp_20, ui->VolumeUp_22,
-                                          ui->VolumeUp_18, ui->VolumeUp_24, ui->VolumeUp_23, ui->VolumeUp_21};
-        const int dpi = DpiCodeToValue(value);
-        const int lockRow = dpi / lockDpiStep - 1;
-        if (dpi % lockDpiStep == 0 && lockRow >= 0 && lockRow < int(std::size(locks))) {
-            choice = locks[lockRow];
-            secondRow = lockRow;
-        }
-        break;
-    }
-    case FunctionVerticalScroll:
-        subPage = ui->page_10;
-        function = ui->DPI_13;
-        choice = ChoiceOf(kind, value);
-        functionRow = RowScroll;
+    case FunctionDpiLock:
+        view = DpiLockView(*ui, DpiCodeToValue(value));
         break;
     default:
         break;
     }
 
-    if (subPage) {
+    if (view.subPage) {
         ui->stackedWidget->setCurrentWidget(ui->page_2);
-        ui->stackedWidget_2->setCurrentWidget(subPage);
+        ui->stackedWidget_2->setCurrentWidget(view.subPage);
     }
     // setChecked emits no click: no assignment runs.
-    if (function)
-        function->setChecked(true);
-    if (choice)
-        choice->setChecked(true);
-    secondList->setSliderPosition(listRowHeight * secondRow);
-    ui->scrollArea_4->verticalScrollBar()->setSliderPosition(listRowHeight * functionRow);
+    if (view.function)
+        view.function->setChecked(true);
+    if (view.choice)
+        view.choice->setChecked(true);
+    view.secondList->setSliderPosition(listRowHeight * view.secondRow);
+    ui->scrollArea_4->verticalScrollBar()->setSliderPosition(listRowHeight * view.functionRow);
 }
 
 void Buttoninterface::CheckMacroButtons(const QString &selectorText)

@@ -1,5 +1,6 @@
 #include "macro/Macro.h"
 #include "macro/MacroPlacement.h"
+#include "macro/MacroRecordingFlag.h"
 
 #include "ui_Macro.h"
 
@@ -12,7 +13,6 @@
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
 #include "core/MacroNames.h"
-#include "core/PageFlags.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "widgets/ComboBoxStyle.h"

@@ -3,6 +3,7 @@
 
 #include "macro/Macro.h"
 #include "macro/MacroPlacement.h"
+#include "macro/MacroRecordingFlag.h"
 
 #include "ui_Macro.h"
 
@@ -17,7 +18,6 @@
 #include "core/MacroEncoding.h"
 #include "core/MacroKeyNames.h"
 #include "core/MacroNames.h"
-#include "core/PageFlags.h"
 #include "core/PostMsg.h"
 #include "core/TimeSource.h"
 #include "macro/DeleteConfirm.h"

@@ -3,11 +3,11 @@
 
 #include "macro/Macro.h"
 #include "macro/MacroPlacement.h"
+#include "macro/MacroRecordingFlag.h"
 
 #include "ui_Macro.h"
 
 #include "core/KeyTable.h"
-#include "core/PageFlags.h"
 #include "core/PostMsg.h"
 #include "widgets/KeyNumberLimit.h"
 

@@ -96,6 +96,63 @@ INCLUDE_CASES = [
 ]
 
 
+
+def function(head, lines, inner=()):
+    """A definition that spans lines lines: head, its body holding inner and
+    filler statements."""
+    filler = ['    total += %d;' % n for n in range(lines - 3 - head.count('\n') - len(inner))]
+    return '\n'.join([head, '{'] + list(inner) + filler + ['}']) + '\n'
+
+
+def table(name, rows):
+    return 'const int %s[] = {\n%s};\n' % (name, ''.join('    %d,\n' % n for n in range(rows)))
+
+
+# Braces a tokenizer must not take for the code's own: closing ones would end
+# a function early, opening ones swallow the functions after it.
+CLOSING_BRACES_IN_TEXT = ['    const QString close = "}}";', "    const char close = '}';", '    // }', '    /* } */',
+                          '    const char *raw = R"x(})x";']
+OPENING_BRACES_IN_TEXT = ['    const QString open = "{{";', "    const char open = '{';", '    // {', '    /* { */',
+                          '    const char *raw = R"x({)x";']
+
+FUNCTION_CASES = [
+    # (what, {path: text}, 'path:line: name spans n lines' of each function
+    # that must be reported)
+    ('a page function of 80 lines, after a macro call without a semicolon',
+     {'sensor/Page.cpp': 'Q_LOGGING_CATEGORY(pageTrace, "veltrane.page")\n' + function('void Page::Fill()', 80)},
+     ['sensor/Page.cpp:2: Page::Fill spans 80 lines']),
+    ('one of 79 lines, in the frame', {'shell/Frame.cpp': function('void Frame::Fill()', 79)}, []),
+    ('in named and anonymous namespaces, after a long table',
+     {'lighting/Lamp.cpp': 'namespace Lamp {\nnamespace {\n' + table('codes', 100) + '\n'
+                           + function('int Fill(int total)', 85) + '} // namespace\n}\n'},
+     ['lighting/Lamp.cpp:106: Fill spans 85 lines']),
+    ('braces in strings, characters and comments, in a long function',
+     {'macro/Macro.cpp': function('void Macro::Load()', 85, CLOSING_BRACES_IN_TEXT)},
+     ['macro/Macro.cpp:1: Macro::Load spans 85 lines']),
+    ('opening braces in strings, characters and comments, in short functions',
+     {'macro/Macro.cpp': function('void Macro::Load()', 10, OPENING_BRACES_IN_TEXT)
+                         + function('void Macro::Save()', 75) + function('void Macro::Clear()', 10)}, []),
+    ('a lambda counts to the function around it',
+     {'buttons/Keys.cpp': function('void Keys::Connect()', 90,
+                                   ['    auto apply = [this](int total) {'] + ['        total += 1;'] * 70
+                                   + ['    };'])},
+     ['buttons/Keys.cpp:1: Keys::Connect spans 90 lines']),
+    ('members defined in a class of the kit, and a long class',
+     {'widgets/Kit.h': 'class Kit : public QWidget\n{\n    Q_OBJECT\npublic:\n'
+                       + function('    void Paint(QPainter *painter)', 82) + 'private slots:\n'
+                       + ''.join(function('    int Size%d() const' % n, 5) for n in range(20)) + '};\n'},
+     ['widgets/Kit.h:5: Paint spans 82 lines']),
+    ('a constructor with braced member initialisers, a destructor and an operator',
+     {'advanced/Panel.cpp': function('Panel::Panel(QWidget *parent)\n    : QWidget(parent), rows{1, 2}', 80)
+                            + function('Panel::~Panel()', 81) + function('bool Panel::operator<(int total) const', 82)},
+     ['advanced/Panel.cpp:1: Panel::Panel spans 80 lines', 'advanced/Panel.cpp:81: Panel::~Panel spans 81 lines',
+      'advanced/Panel.cpp:162: Panel::operator< spans 82 lines']),
+    ('a long file-scope table in a page', {'settings/Rates.cpp': table('rates', 120)}, []),
+    ('a long function outside the frame, the kit and the pages',
+     {'core/Image.cpp': function('void Image::Read()', 120)}, []),
+]
+
+
 def problems_of(files):
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
@@ -132,6 +189,12 @@ class StructureCheck(unittest.TestCase):
                 problems = problems_of({'core/CMakeLists.txt': text})
                 self.assertEqual(problems, ['core/CMakeLists.txt sets the batch size: a build with all of a library '
                                             'in one batch must stay possible'] if broken else [])
+
+    def test_function_length(self):
+        for what, files, reported in FUNCTION_CASES:
+            with self.subTest(what):
+                self.assertEqual(problems_of(files), [found + ': split it into steps of fewer than 80'
+                                                      for found in reported])
 
     def test_page_includes(self):
         for what, files, broken in INCLUDE_CASES:

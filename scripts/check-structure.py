@@ -20,6 +20,10 @@
   must be unique among the sources of its library; and no CMake file sets
   the batch size, so that -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 puts each library
   in one batch, where a repeated name cannot hide.
+- functions: no function of the frame, the kit or a page (a .cpp or .h of
+  shell/, widgets/ or a page folder) spans 80 lines or more, from the first
+  line of its head to its closing brace; what its body holds, lambdas
+  included, counts to it.
 Exits 1 and says why when a rule is broken.
 """
 import os
@@ -96,10 +100,12 @@ SKIPPED_STARTS = {'static_assert', 'extern', 'friend', 'template'}
 INIT, BODY = ('init', '{}'), ('body', '{}')
 
 
-def lex(text):
+def lex(text, lines=None):
     """The code's tokens as (kind, text), kind 'id', 'str', 'num' or 'op',
-    and the macros the file leaves defined."""
+    and the macros the file leaves defined; the line of each token is
+    appended to lines when given."""
     found, macros = [], set()
+    line, counted = 1, 0
     for match in TOKEN.finditer(text):
         kind = match.lastgroup
         if kind == 'comment':
@@ -112,6 +118,10 @@ def lex(text):
                 macros.discard(undefined.group(1))
             continue
         found.append(('str' if kind in ('raw', 'delim', 'str', 'chr') else kind, match.group()))
+        if lines is not None:
+            line += text.count('\n', counted, match.start())
+            counted = match.start()
+            lines.append(line)
     return found, macros
 
 
@@ -185,7 +195,8 @@ def unspecified(stmt):
 
 def kind_of_brace(stmt):
     """What a brace after stmt opens: 'namespace', 'extern', 'type',
-    'function' or 'init' (an initialiser, a lambda)."""
+    'function' or 'init' (an initialiser, a lambda, a member's initialiser
+    in a constructor's head)."""
     if stmt and stmt[0] == ('id', 'namespace'):
         return 'namespace'
     if len(stmt) == 2 and stmt[0] == ('id', 'extern') and stmt[1][0] == 'str':
@@ -195,8 +206,22 @@ def kind_of_brace(stmt):
     if head and head[0][0] == 'id' and head[0][1] in CLASS_KEYS and assign is None and call is None:
         return 'type'
     if call is not None and (assign is None or assign > call):
+        initialisers = any(is_op(t, ':') for t in stmt[past_closing(stmt, call):])
+        if initialisers and (stmt[-1][0] == 'id' or is_op(stmt[-1], '>')):
+            return 'init'  # a member's braced initialiser in a constructor's head
         return 'function'
     return 'init'
+
+
+def macro_statement_end(toks, index):
+    """The index past a macro call that stands as a statement at toks[index]
+    (and past its ';', if any), or None when none stands there."""
+    token = toks[index]
+    if token[0] != 'id' or not MACRO_CALL.match(token[1]) or index + 1 >= len(toks) \
+            or not is_op(toks[index + 1], '('):
+        return None
+    end = past_closing(toks, index + 1)
+    return end + (1 if end < len(toks) and is_op(toks[end], ';') else 0)
 
 
 def declared_name(stmt, stop):
@@ -315,14 +340,13 @@ def file_scope_names(text):
 
     while index < len(toks):
         token = toks[index]
-        if not stmt and token[0] == 'id' and MACRO_CALL.match(token[1]) and index + 1 < len(toks) \
-                and is_op(toks[index + 1], '('):
-            end = past_closing(toks, index + 1)
+        end = None if stmt else macro_statement_end(toks, index)
+        if end is not None:
             if token[1] in NAMING_MACROS:
-                name = naming_macro_name(token[1], toks[index + 2:end - 1])
+                name = naming_macro_name(token[1], toks[index + 2:past_closing(toks, index + 1) - 1])
                 if name:
                     names.add(qualified(name))
-            index = end + (1 if end < len(toks) and is_op(toks[end], ';') else 0)
+            index = end
             continue
         if is_op(token, '{'):
             clean = stripped(stmt)
@@ -345,10 +369,6 @@ def file_scope_names(text):
                 stmt.append(BODY)
             elif kind == 'function':
                 call = first_top(clean, '(')
-                initialisers = any(is_op(t, ':') for t in clean[past_closing(clean, call):])
-                if initialisers and (clean[-1][0] == 'id' or is_op(clean[-1], '>')):
-                    stmt.append(INIT)  # a member's braced initialiser
-                    continue
                 name = declared_name(clean, call)
                 if name and internal(clean[:call]):
                     names.add(qualified(name))
@@ -367,6 +387,79 @@ def file_scope_names(text):
             stmt.append(token)
         index += 1
     return names
+
+
+# --- Function length -------------------------------------------------------
+# A function of the frame, the kit or a page spans fewer lines than this,
+# from the first line of its head to its closing brace: a longer one is
+# split into named steps.
+FUNCTION_LINES = 80
+ACCESS = {'public', 'protected', 'private', 'signals', 'slots', 'Q_SIGNALS', 'Q_SLOTS'}
+
+
+def function_name(stmt, call):
+    """The function's name as its definition writes it (Class::Name)."""
+    start = call
+    if 'operator' in [t[1] for t in stmt[max(0, call - 4):call]]:
+        start = max(i for i in range(max(0, call - 4), call) if stmt[i] == ('id', 'operator'))
+    elif start and stmt[start - 1][0] == 'id':
+        start -= 1
+        if start and is_op(stmt[start - 1], '~'):
+            start -= 1
+    while start >= 2 and is_op(stmt[start - 1], '::') and stmt[start - 2][0] == 'id':
+        start -= 2
+    return ''.join(t[1] for t in stmt[start:call])
+
+
+def function_spans(text):
+    """(name, first line, line count) of each function the text defines at
+    namespace or class scope; what a body holds (lambdas, local classes)
+    counts to the function around it."""
+    lines = []
+    toks, _ = lex(text, lines)
+    spans, stmt, first, index = [], [], None, 0
+    while index < len(toks):
+        token = toks[index]
+        end = None if stmt else macro_statement_end(toks, index)
+        if end is not None:
+            index = end
+            continue
+        if is_op(token, '{'):
+            clean = stripped(stmt)
+            kind = kind_of_brace(clean)
+            if kind in ('namespace', 'extern', 'type'):
+                # Scopes whose functions are counted one by one.
+                stmt, first = [], None
+                index += 1
+                continue
+            index = past_closing(toks, index)
+            if kind == 'function':
+                call = first_top(clean, '(')
+                spans.append((function_name(clean, call), first, lines[index - 1] - first + 1))
+                stmt, first = [], None
+            else:
+                stmt.append(INIT)
+            continue
+        if is_op(token, '}', ';') or (is_op(token, ':') and stmt and stmt[-1][1] in ACCESS):
+            stmt, first = [], None
+        else:
+            if first is None:
+                first = lines[index]
+            stmt.append(token)
+        index += 1
+    return spans
+
+
+def long_functions(root):
+    """(source, line, name, line count) of each function of the GUI folders
+    that spans FUNCTION_LINES lines or more."""
+    found = []
+    for folder in GUI:
+        for path in sorted(sources(root, folder)):
+            for name, line, count in function_spans(read(os.path.join(root, path))):
+                if count >= FUNCTION_LINES:
+                    found.append((path, line, name, count))
+    return found
 
 
 def batch_size_settings(root):
@@ -537,6 +630,9 @@ def check(root):
     for library, name, defining in repeated_names(root):
         problems.append('%s: %s is defined at file scope in %s (one batch would hold them both)'
                         % (library, name, ' and '.join(defining)))
+    for path, line, name, count in long_functions(root):
+        problems.append('%s:%d: %s spans %d lines: split it into steps of fewer than %d'
+                        % (path, line, name, count, FUNCTION_LINES))
     return folders, problems
 
 
@@ -548,7 +644,8 @@ def main():
         print('BROKEN: ' + problem)
     print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; pages include no frame '
                                                   'or other page; library calls as listed; traces categorised; '
-                                                  'file-scope names unique per library; batch size left open'))
+                                                  'file-scope names unique per library; batch size left open; '
+                                                  'GUI functions under %d lines' % FUNCTION_LINES))
     return 1 if problems else 0
 
 

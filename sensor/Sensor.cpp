@@ -205,27 +205,56 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
         sensorPageRefreshed = false;
     sensorPageUpdating = true;
 
+    const ImageLevels levels = LevelsOf(image);
+    if (levels.countValid)
+        dpi->SetLevelCount(levels.count);
+    if (levels.currentValid)
+        dpi->SetCurrentLevel(levels.current);
+
+    const quint8 kind = SelectedDevice().deviceKind;
+    ShowReportRate(image.reportRate, kind);
+    ShowSensorSettings(image, kind);
+    ShowLevelColors(image, levels);
+    ShowLayoutVariant();
+    ShowLevelDpis(image, levels);
+    ShowModelFeatures(kind);
+
+    sliderBlocker.unblock();
+    sensorPageUpdating = false;
+    if (full)
+        sensorPageRefreshed = true;
+    PostMsg::GetInstance()->EmitSigtVis(0);
+}
+
+Sensor::ImageLevels Sensor::LevelsOf(const FlashDataMap &image)
+{
     // Bytes used as indexes come from the mouse or an imported file: one
     // out of range leaves its widget as it was.
-    const int current = image.currentDpiLevel;
-    const bool currentValid = current < levelTotal;
-    const int count = image.dpiLevelCount;
-    const bool countValid = count >= 1 && count <= levelTotal;
-    if (countValid)
-        dpi->SetLevelCount(count);
-    if (currentValid)
-        dpi->SetCurrentLevel(current);
+    ImageLevels levels;
+    levels.current = image.currentDpiLevel;
+    levels.currentValid = levels.current < levelTotal;
+    levels.count = image.dpiLevelCount;
+    levels.countValid = levels.count >= 1 && levels.count <= levelTotal;
+    levels.offered = ModelLevelCount();
+    // The strip shows every active level of the mouse, also those beyond the
+    // model's choices, so each shown level gets its own colour and DPI.
+    levels.shown = levels.countValid ? qMax(levels.offered, levels.count) : levels.offered;
+    return levels;
+}
 
-    const DeviceAllInfo device = SelectedDevice();
-    const bool wired = IsWiredKind(device.deviceKind);
-    const int rateIndex = ReportRates::IndexOfCode(image.reportRate);
+void Sensor::ShowReportRate(int code, quint8 kind)
+{
+    const int rateIndex = ReportRates::IndexOfCode(code);
     if (rateIndex >= 0)
         ui->frameRate->SetRate(rateIndex);
     // On its cable, the mouse's 2000 and 4000 Hz show as 1000 Hz.
     const int hertz = rateIndex >= 0 ? ReportRates::rates[rateIndex].hertz : 0;
-    if (wired && (hertz == 2000 || hertz == 4000))
+    if (IsWiredKind(kind) && (hertz == 2000 || hertz == 4000))
         ui->frameRate->SetRate(wiredRateIndex);
+}
 
+void Sensor::ShowSensorSettings(const FlashDataMap &image, quint8 kind)
+{
     SetSensorModel(ProductModel::Selected().Sensor());
     if (sensorModel == QLatin1String("3950"))
         ui->frameLOD->ShowLod07Item();
@@ -234,7 +263,7 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     if (!HasFeature(supportSensorModeSel))
         ui->ModelChoose->setEnabled(false);
-    else if (wired || (IsFastReceiverKind(device.deviceKind) && ReportRates::IsFastCode(image.reportRate)))
+    else if (IsWiredKind(kind) || (IsFastReceiverKind(kind) && ReportRates::IsFastCode(image.reportRate)))
         ShowCordedMode();
     else
         ShowImageSensorMode(image.sensorMode);
@@ -256,35 +285,42 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     ui->frame->SetChecked(image.rippleControl != 0);
     ui->frame_4->SetChecked(image.straightLine != 0);
     ui->frame_3->SetChecked(image.motionSync != 0);
+}
 
-    const int levels = ModelLevelCount();
-    // The strip shows every active level of the mouse, also those beyond the
-    // model's choices, so each shown level gets its own colour and DPI.
-    const int shownLevels = countValid ? qMax(levels, count) : levels;
+void Sensor::ShowLevelColors(const FlashDataMap &image, const ImageLevels &levels)
+{
+    SensorDPI *dpi = ui->frameDpi;
     {
         const QSignalBlocker countBlocker = dpi->HoldLevelCountSignals();
-        for (int j = 0; j < levels; ++j)
+        for (int j = 0; j < levels.offered; ++j)
             dpi->InsertLevelCountItem(j, QString::number(j + 1));
     }
-    for (int j = 0; j < shownLevels; ++j)
+    for (int j = 0; j < levels.shown; ++j)
         dpi->SetLevelColor(j, LevelColorText(image.dpiLevels[j]));
-    if (currentValid)
-        dpi->UpdateColorBars(current);
+    if (levels.currentValid)
+        dpi->UpdateColorBars(levels.current);
+}
 
+void Sensor::ShowLayoutVariant()
+{
     const bool compact = ProductModel::Selected().LayoutVariant() == compactLayout;
     for (QWidget *widget : std::initializer_list<QWidget *>{ui->TitleButton_4, ui->label_5, ui->label_11,
                                                             ui->ModelChoose, ui->frameLOD, ui->Performance,
                                                             ui->PerformanceOpen, ui->frame, ui->frame_4, ui->frame_3})
         widget->setVisible(!compact);
+}
 
+void Sensor::ShowLevelDpis(const FlashDataMap &image, const ImageLevels &levels)
+{
+    SensorDPI *dpi = ui->frameDpi;
     ReadDpiRanges(dpiMinText, dpiMaxText);
     dpi->SetSliderMaximum(dpiMaxText.toInt());
     dpi->SetSliderMinimum(dpiMinText.toInt());
 
-    for (int j = 0; j < shownLevels; ++j) {
+    for (int j = 0; j < levels.shown; ++j) {
         const int value = DecodeLevelDpi(image.dpiLevels[j].xCode, image.dpiLevels[j].rangeBits);
         dpi->SetLevelButtonText(j, QString::number(value));
-        if (j == current) {
+        if (j == levels.current) {
             PostMsg::GetInstance()->EmitSigAddSensor(value);
             dpi->SetSliderValue(value);
             dpi->SetDpiSpinValue(value);
@@ -293,18 +329,21 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
 
     // A mouse may hold more active levels than its model offers in the box:
     // the strip shows them all, the box its last choice.
-    if (countValid) {
-        dpi->ShowLevelCount(count - 1);
-        dpi->SetLevelCountIndex(qMin(count, levels) - 1);
+    if (levels.countValid) {
+        dpi->ShowLevelCount(levels.count - 1);
+        dpi->SetLevelCountIndex(qMin(levels.count, levels.offered) - 1);
     } else {
-        dpi->SetLevelCountIndex(qMin(dpi->LevelCountIndex(), levels - 1));
+        dpi->SetLevelCountIndex(qMin(dpi->LevelCountIndex(), levels.offered - 1));
     }
-    if (currentValid) {
-        dpi->MoveMarkerToLevel(current + 1);
-        dpi->SelectLevelButton(current);
+    if (levels.currentValid) {
+        dpi->MoveMarkerToLevel(levels.current + 1);
+        dpi->SelectLevelButton(levels.current);
     }
+}
 
-    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(device.deviceKind));
+void Sensor::ShowModelFeatures(quint8 kind)
+{
+    const int rateRange = ReportRates::RangeUpTo(FastestRateOfKind(kind));
     if (rateRange >= 0)
         ui->frameRate->ShowRateRange(rateRange);
 
@@ -312,12 +351,6 @@ void Sensor::Refresh(const FlashDataMap &image, bool full)
     ui->frame->setVisible(HasFeature(supportRipple));
     ui->frame_4->setVisible(HasFeature(supportFixLine));
     ui->frame_3->setVisible(HasFeature(supportMotionSync));
-
-    sliderBlocker.unblock();
-    sensorPageUpdating = false;
-    if (full)
-        sensorPageRefreshed = true;
-    PostMsg::GetInstance()->EmitSigtVis(0);
 }
 
 void Sensor::SlotFormReset()

@@ -58,6 +58,28 @@ private:
     void SetStyles();
     // Steps common to the two refresh slots; full: the acknowledgement too.
     void Refresh(const FlashDataMap &image, bool full);
+    // The image's DPI levels as the refresh shows them.
+    struct ImageLevels
+    {
+        int current = 0;
+        bool currentValid = false;
+        int count = 0;
+        bool countValid = false;
+        int offered = 1; // the model's choices in the level count box
+        int shown = 1;   // the levels on the strip
+    };
+    static ImageLevels LevelsOf(const FlashDataMap &image);
+    // The refresh's steps, in the order it takes them.
+    void ShowReportRate(int code, quint8 kind);
+    // Sensor, mode, lift-off distance, performance and the switch frames.
+    void ShowSensorSettings(const FlashDataMap &image, quint8 kind);
+    void ShowLevelColors(const FlashDataMap &image, const ImageLevels &levels);
+    // The compact layout shows the DPI editor alone.
+    void ShowLayoutVariant();
+    // The DPI range, each level's DPI, the level count and the current level.
+    void ShowLevelDpis(const FlashDataMap &image, const ImageLevels &levels);
+    // The rates the connection offers and the sensor's features.
+    void ShowModelFeatures(quint8 kind);
     bool HasFeature(const char *key) const;
     // Sensor mode shown from the image byte, enabled, "Corded" not offered.
     void ShowImageSensorMode(int mode);

@@ -2,7 +2,7 @@
 
 #include "ui_InportFail.h"
 
-#include "core/NoticeReasons.h"
+#include "shell/NoticeReasons.h"
 
 InportFail::InportFail(QWidget *parent)
     : MessageNotice(parent), ui(new Ui::InportFail)

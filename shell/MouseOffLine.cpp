@@ -2,7 +2,7 @@
 
 #include "ui_MouseOffLine.h"
 
-#include "core/NoticeReasons.h"
+#include "shell/NoticeReasons.h"
 
 MouseOffLine::MouseOffLine(QWidget *parent)
     : MessageNotice(parent), ui(new Ui::MouseOffLine)

@@ -2,6 +2,7 @@
 #include "ui_UpDataParam.h"
 
 #include "shell/InportFail.h"
+#include "shell/NoticeReasons.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
@@ -11,7 +12,6 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/DeviceWriters.h"
-#include "core/NoticeReasons.h"
 #include "core/OpenedDeviceCache.h"
 #include "core/ProgramTimer.h"
 #include "core/TimeSource.h"

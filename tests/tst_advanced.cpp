@@ -2,9 +2,11 @@
 // from device images, the model switches and positioning, the reset, the
 // language pass, and each frame's write, offline and guard paths.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 
 #include "platform/hidusb/HIDUsb.h"
@@ -69,10 +71,10 @@ T *Child(QWidget *parent, const char *name)
 
 void SelectModel(int driveIndex, bool wired)
 {
-    UpdateSelectedDevice([&](DeviceAllInfo &device) {
-        device.driveIndex = driveIndex;
-        device.wired = wired;
-    });
+    DeviceAllInfo device = SelectedDevice();
+    device.driveIndex = driveIndex;
+    device.wired = wired;
+    DeviceLinkState::Select(device);
 }
 
 FlashDataMap ImageWith(int offset, quint8 value)
@@ -119,14 +121,13 @@ private slots:
     {
         QVERIFY(page.Open());
         page.Build();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
         QVERIFY(page.Close());
-        acceptedAngleAdjust = 0;
     }
 
     // --- fill from the device link (blocking-queued, from the report thread)
@@ -187,7 +188,7 @@ private slots:
         page->show();
         DeviceLinkState::OffGuiThread([] { QVERIFY(PostMsg::GetInstance()->EmitSigForm()); });
         QCOMPARE(Frame("FrameLongMode")->isVisible(), afterForm);
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         DeviceLinkState::OffGuiThread([] { QVERIFY(PostMsg::GetInstance()->EmitSigLongRangeMode(true)); });
         QCOMPARE(Frame("FrameLongMode")->isVisible(), afterReport);
         QCOMPARE(LongRangeBox()->isChecked(), afterReport);
@@ -214,7 +215,7 @@ private slots:
         QFETCH(int, angleY);
         QFETCH(int, tipsX);
         SelectModel(longRange ? modelWithLongRangeOn : modelWithoutLongRange, false);
-        languageIndex = language;
+        LanguageState::Use(language);
         page->show();
         page->SlotForm();
         PostMsg::GetInstance()->EmitSigtVis(0);
@@ -257,7 +258,7 @@ private slots:
         page->SlotForm();
         QCOMPARE(Child<QLabel>(page.get(), "Error_3")->x(), 230);
         QSignalSpy passes(PostMsg::GetInstance(), &PostMsg::SigtVis);
-        languageIndex = 2;
+        LanguageState::Use(2);
         PostMsg::GetInstance()->EmitSigAllLanguage(2);
         QCOMPARE(passes.count(), 0);
         QCOMPARE(Child<QLabel>(page.get(), "Error_3")->x(), 220);
@@ -356,11 +357,11 @@ private slots:
     void longRangeBox()
     {
         SelectModel(modelWithLongRangeOn, false);
-        deviceWritesEnabled = false;
-        LongRangeBox()->setChecked(true);
-        QCOMPARE(LongRangeSends(), 0);
-
-        deviceWritesEnabled = true;
+        {
+            const ScopedFlag writesOff(deviceWritesEnabled, false);
+            LongRangeBox()->setChecked(true);
+            QCOMPARE(LongRangeSends(), 0);
+        }
         page->SlotLongRangeMode(false);
         QCOMPARE(LongRangeSends(), 1);
         QCOMPARE(SimCallLog::Argument(SimCallLog::Calls("UsbFinderC_SetLongRangeMode").first(), "on"), "0");
@@ -369,7 +370,7 @@ private slots:
 
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         QVERIFY(page.Mouse().SetMousePower(false));
-        sensorPageUpdating = true; // not consulted: the notice comes anyway
+        const ScopedFlag filling(sensorPageUpdating); // not consulted: the notice comes anyway
         QTest::mouseClick(LongRangeBox(), Qt::LeftButton);
         QVERIFY(!LongRangeBox()->isChecked());
         QCOMPARE(notices.count(), 1);
@@ -392,7 +393,7 @@ private slots:
         page->show();
         const auto openAndRead = [](const char *receiver) {
             const DeviceAllInfo device = DeviceLinkState::Record(receiver);
-            SetSelectedDevice(device);
+            DeviceLinkState::Select(device);
             DeviceLinkState::Open(device);
             const QByteArray path = device.path.toLocal8Bit();
             QVERIFY(UsbServerC_Start(path.constData(), path.constData(), DeviceDataCallback));
@@ -503,9 +504,9 @@ private slots:
         QFETCH(bool, sensorFilling);
         QFETCH(bool, buttonFilling);
         QFETCH(bool, writes);
-        deviceWritesEnabled = writesEnabled;
-        sensorPageUpdating = sensorFilling;
-        buttonPageUpdating = buttonFilling;
+        const ScopedFlag writesOpen(deviceWritesEnabled, writesEnabled);
+        const ScopedFlag sensorPageFilling(sensorPageUpdating, sensorFilling);
+        const ScopedFlag buttonPageFilling(buttonPageUpdating, buttonFilling);
         if (control == "sleep")
             Activate(SleepCombo(), 4);
         else if (control == "angle")
@@ -532,7 +533,7 @@ private slots:
         frame.findChild<QSlider *>()->setValue(4);
         QCOMPARE(ImageByte(sleepOffset), quint8(30));
         QCOMPARE(frame.findChild<QSpinBox *>()->text(), QStringLiteral("5 min"));
-        lightPageUpdating = true;
+        const ScopedFlag filling(lightPageUpdating);
         frame.findChild<QSlider *>()->setValue(5);
         QCOMPARE(ImageByte(sleepOffset), quint8(30));
     }

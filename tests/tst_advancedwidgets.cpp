@@ -2,6 +2,7 @@
 // and the pie chart, driven by their own events.
 
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 
 #include "advanced/CurvePlotWidget.h"
 #include "advanced/PieChartWidget.h"
@@ -227,15 +228,17 @@ private slots:
         for (const QPointF &point : points)
             pixels.append(QPointF(point.x() * (size.width() - 160) / 7000.0 + 80,
                                   (size.height() - 80) - point.y() * (size.height() - 160) / 70.0));
-        const QString savedX = plotAxisTitleX, savedY = plotAxisTitleY;
-        plotAxisTitleX = QStringLiteral("XXXXXXXX");
-        plotAxisTitleY = QStringLiteral("YYYYYYYY");
-        const QImage image = Render(plot);
-        plotAxisTitleX = QString();
-        plotAxisTitleY = QString();
-        const QImage untitled = Render(plot);
-        plotAxisTitleX = savedX;
-        plotAxisTitleY = savedY;
+        QImage image, untitled;
+        {
+            const ScopedValue titleX(plotAxisTitleX, QStringLiteral("XXXXXXXX"));
+            const ScopedValue titleY(plotAxisTitleY, QStringLiteral("YYYYYYYY"));
+            image = Render(plot);
+        }
+        {
+            const ScopedValue titleX(plotAxisTitleX, QString());
+            const ScopedValue titleY(plotAxisTitleY, QString());
+            untitled = Render(plot);
+        }
         // Ink: a pixel painted at least half opaque.
         const auto inked = [](const QImage &in, const QRect &area) {
             int count = 0;

@@ -5,6 +5,7 @@
 // of a change; the DPI lock by the sensor's codes; the fire-key and
 // combination dialogs' roads; a function chosen, the page reopened.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
@@ -116,7 +117,7 @@ private:
     {
         opened->Rebuild();
         page = opened->Page();
-        SetSelectedDevice(device);
+        DeviceLinkState::Select(device);
         page->SlotAllLanguage(0);
         // The model of the opened model's buttons, as the mouse holds them.
         page->SlotUpDataButtonUIButton(DeviceImageCopy());
@@ -166,7 +167,7 @@ private slots:
     void init()
     {
         ProgramFolder::UseBuilt();
-        languageIndex = 0;
+        LanguageState::Reset();
         opened = std::make_unique<OpenedButtonPage>();
         QVERIFY(opened->Started());
         MakePage();
@@ -504,7 +505,7 @@ private slots:
         QFETCH(QStringList, clicks);
         QFETCH(bool, secondHolder);
         QFETCH(bool, refused);
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         QVERIFY(page->WriteMacroFileLine(QStringLiteral("Hold"), QStringLiteral("1\n0x04 0 10\n0x04 1 10")));
         page->SlotAddMacroButton();
         const QString leftClick = Find("LeftKey_3")->text();

@@ -59,7 +59,7 @@ private:
     // model (six buttons) from the mouse's own image.
     void RefreshFromTheMouse()
     {
-        SetSelectedDevice(DeviceLinkState::Record());
+        DeviceLinkState::Select(DeviceLinkState::Record());
         page->SlotUpDataButtonUIButton(DeviceImageCopy());
         QCOMPARE(page->ButtonKinds().size(), 6);
     }
@@ -73,7 +73,7 @@ private slots:
         UserFolderTree::Create();
         page.Build();
         // The page's construction puts the placeholder path back.
-        SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
+        DeviceLinkState::UsePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
     }
 
     void cleanup()
@@ -225,7 +225,7 @@ private slots:
         RefreshFromTheMouse();
         QCOMPARE(page->ButtonKinds().mid(2, 2), (QVector<int>{1, 1})); // middle and back click
         Find("StartPause_2")->setText("Play now");
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         page->AssignKeyCombination(2, "Shift+Ctrl+A");
         page->AssignConsumerKey(3, 0xCD);
 

@@ -1,6 +1,7 @@
 // The button page's two notices: their forms, flags, texts in each language,
 // fonts at the common logical DPIs, and how the user ends them.
 
+#include "CoreGlobalsScope.h"
 #include "NamedWidget.h"
 #include "NoticeChecks.h"
 #include "ProgramFolder.h"
@@ -38,7 +39,7 @@ class TestButtonNotices : public QObject
 
 private slots:
     void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
-    void cleanup() { languageIndex = 0; }
+    void cleanup() { LanguageState::Reset(); }
 
     void forms_data()
     {

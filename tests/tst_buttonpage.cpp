@@ -9,6 +9,7 @@
 #include "NamedWidget.h"
 #include "PictureProbe.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 
@@ -130,7 +131,7 @@ private slots:
     {
         page.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        deviceWritesEnabled = false;
+        DeviceLinkState::Reset();
         ProgramFolder::UseBuilt();
         world.reset();
     }
@@ -393,7 +394,7 @@ private slots:
     // acknowledged it and shows its debounce time when the emit returns.
     void fullImageHasBeenAppliedWhenTheEmitReturns()
     {
-        buttonPageRefreshed = false;
+        const ScopedFlag notRefreshed(buttonPageRefreshed, false);
         FlashDataMap image;
         image.debounceTime = 9;
         bool refreshedAtReturn = false;
@@ -454,7 +455,7 @@ private slots:
         auto *page = window->DeviceFrame()->findChild<Buttoninterface *>();
         QVERIFY(page);
         if (online)
-            SetCurrentDevicePath(QByteArray(SimWorldScope::Path("receiver4k")));
+            DeviceLinkState::UsePath(QByteArray(SimWorldScope::Path("receiver4k")));
         auto *first = FindNamed<QAbstractButton>(page, "FireKey");
         auto *chosen = FindNamed<QAbstractButton>(page, qPrintable(selector));
         first->setChecked(true);
@@ -480,7 +481,7 @@ private slots:
 
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetCurrentDevicePath(QByteArray());
+        DeviceLinkState::UsePath(QByteArray());
     }
 };
 

@@ -3,6 +3,7 @@
 // configuration (also when its write fails), the import's refusals before
 // any notice, and the 4K receiver's indication mode.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "EventWait.h"
 #include "FileNameAnswerer.h"
@@ -22,7 +23,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
-#include "core/PageFlags.h"
+#include "buttons/ImportNoticeFlag.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/UserFolderTree.h"
@@ -94,7 +95,7 @@ private slots:
 
     void init()
     {
-        languageIndex = 0;
+        LanguageState::Reset();
         opened = std::make_unique<OpenedButtonPage>();
         QVERIFY(opened->Started());
         page = opened->Page();
@@ -176,7 +177,7 @@ private slots:
             box->setCurrentIndex(5);
         }
         const int before = OpenedMouseScope::FlashByte(offset);
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         box->setCurrentIndex(index);
         QCOMPARE(Updates(), value < 0 ? 0 : 1);
         QCOMPARE(OpenedMouseScope::FlashByte(offset), value < 0 ? before : value);
@@ -199,7 +200,7 @@ private slots:
         QFETCH(int, offset);
         QFETCH(int, acceptedValue);
         auto *box = Find<QComboBox>(qPrintable(combo));
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         box->setCurrentIndex(3);
         QCOMPARE(OpenedMouseScope::FlashByte(offset), acceptedValue);
         QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));

@@ -4,10 +4,12 @@
 // the mouse picture; the texts of every language and the labels rebuilt in
 // it from the live image or the cache.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "NamedWidget.h"
 #include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 
@@ -121,12 +123,12 @@ private slots:
         opened = std::make_unique<OpenedButtonPage>();
         QVERIFY(opened->Started());
         page = opened->Page();
-        languageIndex = 0;
+        LanguageState::Reset();
     }
 
     void cleanup()
     {
-        deviceOnline = false;
+        DeviceLinkState::MarkOnline(false);
         Display::SetLogicalDpiOverride(0);
         opened.reset();
     }
@@ -159,7 +161,7 @@ private slots:
         const FlashDataMap image = NumberedImage();
         if (road == "language") {
             // The labels are rebuilt from the cache of an offline mouse.
-            SetSelectedCacheName(DeviceCacheName(7, 25));
+            DeviceLinkState::UseCacheNames(DeviceCacheName(7, 25), QString());
             QVERIFY(WriteDeviceCache(SelectedCacheName(), image));
             page->SlotAllLanguage(0);
         } else {
@@ -234,7 +236,8 @@ private slots:
         QFETCH(QString, road);
         QFETCH(int, lightOff);
         QFETCH(bool, acknowledged);
-        buttonPageRefreshed = true; // the device road clears it first
+        // The device road clears the acknowledgement first; the others find none.
+        const ScopedFlag refreshedBefore(buttonPageRefreshed, road == QLatin1String("device"));
         bool updatingMeanwhile = false;
         bool refreshedMeanwhile = true;
         QList<int> lightOffTimes;
@@ -251,10 +254,8 @@ private slots:
                 refreshedAtReturn = buttonPageRefreshed;
             });
         } else if (road == "import") {
-            buttonPageRefreshed = false;
             PostMsg::GetInstance()->EmitSigUpDataButtonUIC(NumberedImage());
         } else {
-            buttonPageRefreshed = false;
             DeviceLinkState::OffGuiThread([&] { PostMsg::GetInstance()->EmitSigFormReset(); });
         }
         disconnect(watch);
@@ -283,12 +284,13 @@ private slots:
     {
         QFETCH(QString, road);
         QFETCH(int, written);
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         const int mouseValue = OpenedMouseScope::FlashByte(0x06);
         // The page shows another value before: applying the image changes it.
-        buttonPageUpdating = true;
-        Find<QComboBox>("Debunce")->setCurrentIndex(mouseValue == 20 ? 21 : 20);
-        buttonPageUpdating = false;
+        {
+            const ScopedFlag filling(buttonPageUpdating);
+            Find<QComboBox>("Debunce")->setCurrentIndex(mouseValue == 20 ? 21 : 20);
+        }
         FlashDataMap image = DeviceImageCopy();
         if (road == "import") {
             image.debounceTime = quint8(mouseValue == 3 ? 4 : 3);
@@ -312,7 +314,7 @@ private slots:
     // entries and leave labels, sensor and debounce memory alone.
     void modelAfterRefreshAndDefaults()
     {
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         page->SlotAllLanguage(0);
         page->AssignKeyCombination(2, "Ctrl+A");
         page->AssignConsumerKey(3, 0xCD);
@@ -534,8 +536,8 @@ private slots:
         FlashDataMap cached;
         cached.buttonBindings[1] = {1, 16, 0}; // forward
         ImageLock().Image() = live;
-        deviceOnline = online;
-        SetSelectedCacheName(DeviceCacheName(7, 25));
+        DeviceLinkState::MarkOnline(online);
+        DeviceLinkState::UseCacheNames(DeviceCacheName(7, 25), QString());
         if (cache == "good") {
             QVERIFY(WriteDeviceCache(SelectedCacheName(), cached));
         } else if (cache == "short") {

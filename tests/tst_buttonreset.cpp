@@ -8,6 +8,7 @@
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
@@ -105,7 +106,7 @@ private slots:
         QVERIFY(onlineCheckTimer && onlineCheckTimer->isActive());
         QCOMPARE(CurrentDevicePath(), QByteArray("a"));
 
-        buttonPageRefreshed = false;
+        const ScopedFlag notRefreshed(buttonPageRefreshed, false);
         DeviceLinkState::OffGuiThread([] { PostMsg::GetInstance()->EmitSigUpDataLightUIButton(FlashDataMap()); });
         QVERIFY(buttonPageRefreshed);
 

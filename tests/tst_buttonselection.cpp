@@ -3,6 +3,7 @@
 // the only left click cannot be selected, and a press on the page closes
 // the panel or clears the selection.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
@@ -90,7 +91,7 @@ private slots:
     void init()
     {
         ProgramFolder::UseBuilt();
-        languageIndex = 0;
+        LanguageState::Reset();
         opened = std::make_unique<OpenedButtonPage>();
         QVERIFY(opened->Started());
         page = opened->Page();
@@ -170,6 +171,10 @@ private slots:
                                        << 225 << "scrollArea_10" << 165;
         QTest::newRow("DPI lock 1600") << "BackKey" << 10 << 1600 << none << "page_8" << "DPI_4" << "" << 225
                                        << "scrollArea_10" << 0;
+        QTest::newRow("DPI lock 850") << "BackKey" << 10 << 850 << none << "page_8" << "DPI_4" << "" << 225
+                                      << "scrollArea_10" << 0;
+        QTest::newRow("DPI lock 0") << "BackKey" << 10 << 0 << none << "page_8" << "DPI_4" << "" << 225
+                                    << "scrollArea_10" << 0;
         QTest::newRow("scroll down") << "BackKey" << 11 << 2 << none << "page_10" << "DPI_13" << "VolumeDown_14" << 150
                                      << "scrollArea_10" << 0;
         QTest::newRow("unknown kind") << "BackKey" << 12 << 1 << none << "" << "" << "" << 0 << "scrollArea_10" << 0;

@@ -3,6 +3,7 @@
 // the theme's dark background (not the light frame of the window that holds
 // it), and its rows are light text on a dark ground.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
 
@@ -190,7 +191,7 @@ private slots:
         QFETCH(WindowMaker, make);
         QFETCH(int, language);
         QFETCH(QStringList, boxes);
-        languageIndex = language;
+        LanguageState::Use(language);
         const std::unique_ptr<QWidget> window = make();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -1,9 +1,11 @@
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "core/LanguageText.h"
-#include "core/NoticeReasons.h"
+#include "shell/NoticeReasons.h"
 #include "core/PostMsg.h"
 #include "widgets/ContainReset.h"
 #include "shell/InportFail.h"
@@ -65,8 +67,8 @@ private slots:
 
     void cleanup()
     {
-        languageIndex = 0;
-        importResult = 0;
+        LanguageState::Reset();
+        FrameNoticeState::Reset();
     }
 
     void textsOfEachLanguage_data()
@@ -83,7 +85,7 @@ private slots:
     {
         QFETCH(QString, notice);
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         const QuestionKind kind = Kind(notice);
         std::unique_ptr<QDialog> dialog(kind.make());
         for (const Lookup &lookup : kind.lookups) {
@@ -111,8 +113,8 @@ private slots:
     {
         QFETCH(int, result);
         QFETCH(int, language);
-        languageIndex = language;
-        importResult = result;
+        LanguageState::Use(language);
+        FrameNoticeState::UseImportResult(result);
         InportFail notice;
         const QStringList keys = {QString(), "DialogConfigError", "DialogEConfigMismatch"};
         const QString expected = result == 0 ? QString("Config does not match the device")

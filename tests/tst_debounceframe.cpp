@@ -4,9 +4,11 @@
 // alternative layouts no page builds.
 
 #include "platform/hidusb/HIDUsbControl.h"
+#include "DeviceLinkState.h"
 #include "ModalAnswerer.h"
 #include "DeviceFrameFixture.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 
 #include "buttons/DebounceTime.h"
@@ -77,7 +79,7 @@ private slots:
     void init()
     {
         QVERIFY(frame.Open());
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         frame.Build();
         frame->move(300, 400);
         for (int i = 0; i <= 30; ++i)
@@ -186,7 +188,7 @@ private slots:
 
     void nothingHappensBeforeWritesAreEnabled()
     {
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         ModalAnswerer answerer(0);
         Choose(5);
         QCOMPARE(Updates(), 0);
@@ -217,20 +219,22 @@ private slots:
         QFETCH(int, to);
         QFETCH(bool, written);
         QFETCH(QStringList, reported);
-        buttonPageUpdating = true;
-        frame->SetDebounce(from);
-        buttonPageUpdating = false;
+        {
+            const ScopedFlag filling(buttonPageUpdating);
+            frame->SetDebounce(from);
+        }
         SetImageDebounce(from);
         debunce->clear();
         HidSim_ClearCalls();
         const int before = OpenedMouseScope::FlashByte(debounceOffset);
         ModalAnswerer answerer(0);
 
-        buttonPageUpdating = true;
-        frame->SetReloadSource(deviceImage ? DebounceTime::ReloadSource::DeviceImage
-                                           : DebounceTime::ReloadSource::Other);
-        frame->SetDebounce(to);
-        buttonPageUpdating = false;
+        {
+            const ScopedFlag filling(buttonPageUpdating);
+            frame->SetReloadSource(deviceImage ? DebounceTime::ReloadSource::DeviceImage
+                                               : DebounceTime::ReloadSource::Other);
+            frame->SetDebounce(to);
+        }
 
         QCOMPARE(Updates(), written ? 1 : 0);
         QCOMPARE(OpenedMouseScope::FlashByte(debounceOffset), written ? to : before);
@@ -263,7 +267,7 @@ private slots:
         QCOMPARE(number->value(), 4);
         QCOMPARE(OpenedMouseScope::FlashByte(debounceOffset), 14);
 
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         slider->setValue(6);
         QCOMPARE(number->value(), 6);
         QCOMPARE(OpenedMouseScope::FlashByte(debounceOffset), 14);

@@ -1,6 +1,7 @@
 // The per-device image cache: its name, its file format, atomic
 // replacement, and the refusal of files that do not hold a whole image.
 
+#include "DeviceLinkState.h"
 #include "SandboxHome.h"
 #include "SaveFault.h"
 
@@ -72,8 +73,7 @@ private slots:
 
     void cleanup()
     {
-        SetDumpCacheName(QString());
-        SetSelectedCacheName(QString());
+        DeviceLinkState::Reset();
         home.reset();
     }
 
@@ -206,8 +206,7 @@ private slots:
     // failed commit is no save, and another device's dump is not saved.
     void openedDeviceSaveReportsWhatReachedTheFile()
     {
-        SetSelectedCacheName(name);
-        SetDumpCacheName(name);
+        DeviceLinkState::UseCacheName(name);
         QCOMPARE(SaveOpenedDeviceCache(), CacheSave::Saved);
 
         {
@@ -216,7 +215,7 @@ private slots:
             QCOMPARE(SaveOpenedDeviceCache(), CacheSave::NotWritten);
         }
 
-        SetDumpCacheName(QStringLiteral("Device_CID07_MID1A.bin"));
+        DeviceLinkState::UseCacheNames(name, QStringLiteral("Device_CID07_MID1A.bin"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
         QCOMPARE(SaveOpenedDeviceCache(), CacheSave::NothingToSave);
     }

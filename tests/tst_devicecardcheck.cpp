@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
 #include "DeviceListFixtures.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
@@ -43,9 +44,7 @@ private slots:
 
     void cleanup()
     {
-        cardDevices.clear();
-        scannedDevices.clear();
-        duplicateDevicesFound = false;
+        DeviceListState::Reset();
     }
 
     void identicalDevicesAndCableTwins_data()

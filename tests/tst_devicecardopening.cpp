@@ -12,6 +12,7 @@
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 
@@ -152,9 +153,7 @@ private slots:
     {
         ProgramFolder::UseBuilt();
         time = std::make_unique<ManualTime>();
-        languageIndex = 0;
-        devicePageActive = 0;
-        pairingCandidate = DeviceAllInfo();
+        ProgramGlobalsScope::Reset();
     }
 
     void cleanup()
@@ -170,13 +169,9 @@ private slots:
         window.reset();
         StopUsbChanged();
         UsbServer_Exit();
-        cardDevices.clear();
-        scannedDevices.clear();
         time.reset();
         world.reset();
-        devicePageActive = 0;
-        deviceOnline = false;
-        SetSelectedDevice(DeviceAllInfo());
+        ProgramGlobalsScope::Reset();
         QVERIFY2(settled, "the handshake never ended");
         QVERIFY2(late.Dialogs().isEmpty(),
                  qPrintable("shown after the test's own answers: " + late.Dialogs().join(", ")));

@@ -75,9 +75,9 @@ struct Fixture {
     {
         DeviceLinkState::Reset();
         const DeviceAllInfo device = DeviceLinkState::Record();
-        SetSelectedDevice(device);
-        SetCurrentDevicePath(device.path.toLocal8Bit());
-        showBatteryValue = 1;
+        DeviceLinkState::Select(device);
+        DeviceLinkState::UsePath(device.path.toLocal8Bit());
+        DeviceLinkState::ShowBatteryValue();
         reloadTimer.start();
         if (connect) {
             const QByteArray path = device.path.toLocal8Bit();
@@ -115,8 +115,7 @@ FlashDataMap WithKeysAndMacros(FlashDataMap image)
 // The dump a factory reset asks for, with the flags its report sets.
 void ReadDumpAfterReset()
 {
-    clearKeysAfterReset = true;
-    skipReceiverReadOnce = true;
+    DeviceLinkState::MarkSettingsCleared();
     UsbServer_ReadAllFlashData();
 }
 
@@ -203,7 +202,7 @@ private slots:
             lock->reportRate = 8;
             lock->currentDpiLevel = 1;
         }
-        SetDongleLedMode(2);
+        DeviceLinkState::UseReceiverLedMode(2);
 
         Deliver(header, data, headerLength);
 
@@ -250,8 +249,7 @@ private slots:
         ManualTime time;
         Fixture f(true);
         auto pressAndCheck = [&](bool honoured) {
-            forcedReload = false;
-            workerRestartRequested = false;
+            DeviceLinkState::ForgetReloadRequests();
             QVERIFY(HidSim_MouseAction(mouseId, HidSimProfileButton));
             f.Settle();
             QCOMPARE(forcedReload.load(), honoured);
@@ -326,7 +324,7 @@ private slots:
         QVERIFY(folder);
         Fixture f;
         DeviceAllInfo device = DeviceLinkState::Record(kind == 2 ? mouseId : "receiver4k", quint8(kind));
-        SetSelectedDevice(device);
+        DeviceLinkState::Select(device);
 
         Deliver(Header(9), Bytes({0}));
 

@@ -381,7 +381,7 @@ private slots:
         DeviceAllInfo mouse;
         mouse.online = true;
         mouse.firmwareVersion = "v1.07";
-        SetSelectedDevice(mouse);
+        const DeviceLinkState::ScopedSelection selected(mouse);
         PostMsg::GetInstance()->EmitSigSetver(0);
         PostMsg::GetInstance()->EmitSigLabelTextB("v1.03", QString());
         frame.Find<QToolButton>("FormSetting")->click();
@@ -393,7 +393,6 @@ private slots:
         QCOMPARE(mouseLabel->text(), QString("v1.07"));
         QVERIFY(receiver->isVisible() && mouseLabel->isVisible());
         QVERIFY(!receiver->geometry().intersects(mouseLabel->geometry()));
-        SetSelectedDevice(DeviceAllInfo());
     }
 
     void pageButtonsLockedWhileRecording_data()
@@ -424,11 +423,10 @@ private slots:
     void leavingSavesTheImageFirst()
     {
         const QByteArray path(SimWorldScope::Path(receiverId));
-        SetCurrentDevicePath(path);
+        DeviceLinkState::UsePath(path);
         QVERIFY(UsbServerC_Start(path.constData(), path.constData(), nullptr));
         const QString cache = DeviceCacheName(7, 25);
-        SetSelectedCacheName(cache);
-        SetDumpCacheName(cache);
+        DeviceLinkState::UseCacheName(cache);
         {
             ImageLock lock;
             lock.Image() = FlashDataMap();
@@ -485,8 +483,7 @@ private slots:
     void leavingAfterAnotherDevicesDumpSavesNothing()
     {
         QFETCH(bool, fromSummaryPage);
-        SetSelectedCacheName(DeviceCacheName(7, 25));
-        SetDumpCacheName(DeviceCacheName(7, 21));
+        DeviceLinkState::UseCacheNames(DeviceCacheName(7, 25), DeviceCacheName(7, 21));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not saved"));
         if (fromSummaryPage)
             qobject_cast<PreVier *>(Stack()->widget(0))->on_UpArrow_clicked();
@@ -499,8 +496,7 @@ private slots:
     void closingSavesThenQuits()
     {
         const QString cache = DeviceCacheName(7, 25);
-        SetSelectedCacheName(cache);
-        SetDumpCacheName(cache);
+        DeviceLinkState::UseCacheName(cache);
         {
             ImageLock lock;
             lock->reportRate = 16;
@@ -539,8 +535,8 @@ private slots:
                 PostMsg::GetInstance()->EmitSigUpDataParam(0);
                 time.Advance(2000);
                 const bool stillWaiting = notice->isVisible();
-                sensorPageRefreshed = lightPageRefreshed = buttonPageRefreshed = true;
-                flashDataReceived = true;
+                DeviceLinkState::MarkPagesRefreshed(true, true, true);
+                DeviceLinkState::MarkDumpReceived();
                 time.Advance(10000);
                 return stillWaiting ? 0 : -1;
             }
@@ -549,7 +545,7 @@ private slots:
 
         PostMsg::GetInstance()->EmitSigUpDataParam(1);
         PostMsg::GetInstance()->EmitSigUpDataParam(0);
-        flashDataReceived = false;
+        DeviceLinkState::MarkDumpReceived(false);
 
         QCOMPARE(answerer.Records().size(), 2);
         QCOMPARE(answerer.Records().at(0).dialog, QString("UpDataParam"));

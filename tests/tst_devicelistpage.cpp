@@ -9,10 +9,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
 #include "DeviceListFixtures.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "SimWorldScope.h"
 #include "StyleSheetPicture.h"
 #include "WatchedWorldFile.h"
@@ -60,8 +62,7 @@ struct ListPage
     ~ListPage()
     {
         page.reset();
-        cardDevices.clear();
-        scannedDevices.clear();
+        DeviceListState::Reset();
     }
 
     template <typename T = QWidget>
@@ -138,12 +139,7 @@ private slots:
         ProgramFolder::UseBuiltWithLanguages();
     }
 
-    void init()
-    {
-        languageIndex = 0;
-        UiState::Instance().SetRepairDialogVisible(false);
-        UiState::Instance().SetRepairRunning(false);
-    }
+    void init() { ProgramGlobalsScope::Reset(); }
 
     void formStartsInTheCurrentLanguage_data()
     {
@@ -156,7 +152,7 @@ private slots:
     void formStartsInTheCurrentLanguage()
     {
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         ListPage list(DeviceListFixtures::World("Empty.json"));
         DialogChange &page = *list.page;
 
@@ -226,7 +222,7 @@ private slots:
     // again at every scan.
     void repairOfferFollowsTheRegistry()
     {
-        languageIndex = 2;
+        LanguageState::Use(2);
         ListPage list(QByteArray(), {}, [] {
             QVERIFY(UserRegistry::Instance().WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue,
                                                         QStringList{"211", "4", "7", "25"}));
@@ -589,8 +585,8 @@ private slots:
         QFETCH(bool, dialogVisible);
         QFETCH(bool, repairRunning);
         QFETCH(int, emitted);
-        UiState::Instance().SetRepairDialogVisible(dialogVisible);
-        UiState::Instance().SetRepairRunning(repairRunning);
+        UpgradeState::ShowRepairDialog(dialogVisible);
+        UpgradeState::MarkRepairRunning(repairRunning);
         QSignalSpy asked(PostMsg::GetInstance(), &PostMsg::SigRepairCheckUpdate);
         ListPage list;
         QCOMPARE(asked.size(), emitted);
@@ -632,7 +628,7 @@ private slots:
     void languageBoxChoiceIsStoredAndFollowed()
     {
         QFETCH(int, language);
-        languageIndex = language == 0 ? 2 : 0;
+        LanguageState::Use(language == 0 ? 2 : 0);
         ListPage list(DeviceListFixtures::World("Kinds.json"), {}, RecordUpdateFailure);
         auto *box = list.Find<QComboBox>("comboBox");
         QSignalSpy all(PostMsg::GetInstance(), &PostMsg::SigAllLanguage);
@@ -697,7 +693,7 @@ private slots:
     void repairOutcomeShowsOrHidesTheOffer()
     {
         QFETCH(bool, repaired);
-        languageIndex = 1;
+        LanguageState::Use(1);
         ListPage list(QByteArray(), {}, [repaired] {
             if (!repaired)
                 return;
@@ -792,7 +788,7 @@ private slots:
     // English in the box, quietly.
     void languageChangeEventRestoresTheForm()
     {
-        languageIndex = 2;
+        LanguageState::Use(2);
         ListPage list(DeviceListFixtures::World("Empty.json"));
         auto *box = list.Find<QComboBox>("comboBox");
         box->setCurrentIndex(2);

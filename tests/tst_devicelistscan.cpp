@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
 #include "DeviceListFixtures.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
@@ -44,8 +45,7 @@ private slots:
 
     void cleanup()
     {
-        cardDevices.clear();
-        scannedDevices.clear();
+        DeviceListState::Reset();
     }
 
     void searchesRunVidMajor_data()

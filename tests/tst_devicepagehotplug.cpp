@@ -6,9 +6,12 @@
 
 #include <algorithm>
 
+#include "CoreGlobalsScope.h"
+#include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "ScopedFlag.h"
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 #include "core/DeviceGlobals.h"
@@ -163,22 +166,13 @@ private slots:
     void init()
     {
         handshakePaths.clear();
-        SetSelectedDevice(DeviceAllInfo());
-        ClearFoundDevices();
-        SetCurrentDevicePath(QByteArray());
-        workerRunRequested = false;
-        onlineCheckEnabled = true;
-        UiState &ui = UiState::Instance();
-        ui.SetRepairDialogVisible(false);
-        ui.SetUpgradeBusy(false);
-        ui.SetMouseUpdateAvailable(false);
-        ui.SetReceiverUpdateAvailable(false);
+        CoreGlobalsScope::Reset();
     }
 
     void cleanup()
     {
         StopUsbChanged();
-        onlineCheckEnabled = true;
+        CoreGlobalsScope::Reset();
     }
 
     void firstCallGivesTheOpenedDeviceItsPath()
@@ -187,7 +181,7 @@ private slots:
         SimWorldScope world(World());
         QVERIFY(world.Loaded());
         HubLog log;
-        SetSelectedDevice(OpenedReceiver());
+        DeviceLinkState::Select(OpenedReceiver());
 
         QVERIFY(StartUsbChanged(DevicePageUsbChanged, 600)); // calls once at once
         QCOMPARE(CurrentDevicePath(), PathOf("rx"));
@@ -208,7 +202,7 @@ private slots:
         ScratchProgramFolder folder;
         SimWorldScope world(World());
         HubLog log;
-        SetSelectedDevice(OpenedReceiver());
+        DeviceLinkState::Select(OpenedReceiver());
         QVERIFY(StartUsbChanged(DevicePageUsbChanged, 600));
 
         QVERIFY(HidSim_SetPlugged("mouse", true));
@@ -245,9 +239,9 @@ private slots:
         ScratchProgramFolder folder;
         SimWorldScope world(World(otherPairStays ? QStringList{"second pair"} : QStringList()));
         HubLog log;
-        SetSelectedDevice(OpenedReceiver());
+        DeviceLinkState::Select(OpenedReceiver());
         QVERIFY(StartUsbChanged(DevicePageUsbChanged, 600));
-        onlineCheckEnabled = !upgradeRunning;
+        const ScopedFlag checks(onlineCheckEnabled, !upgradeRunning);
 
         QVERIFY(HidSim_SetPlugged("rx", false));
         QTRY_COMPARE(log.Count("SigSetver(4)"), 2);
@@ -279,7 +273,7 @@ private slots:
         ScratchProgramFolder folder;
         SimWorldScope world(World());
         HubLog log;
-        SetSelectedDevice(OpenedReceiver());
+        DeviceLinkState::Select(OpenedReceiver());
         QVERIFY(HidSim_SetIdentityDelay("rx", silentRequests));
         HidSim_ClearCalls();
 
@@ -344,7 +338,7 @@ private slots:
         if (deviceOpen) {
             DeviceAllInfo opened;
             opened.path = QString::fromLatin1(PathOf("m25"));
-            SetSelectedDevice(opened);
+            DeviceLinkState::Select(opened);
         }
 
         DeviceAllInfo record;
@@ -365,7 +359,7 @@ private slots:
         HubLog log;
         DeviceAllInfo opened = OpenedReceiver();
         opened.path = QString::fromLatin1(PathOf("rx4k"));
-        SetSelectedDevice(opened);
+        DeviceLinkState::Select(opened);
 
         Notify(log);
         QCOMPARE(FoundPaths(), (QStringList{QString::fromLatin1(PathOf("rx4k")), QString::fromLatin1(PathOf("rx4kb"))}));
@@ -397,7 +391,7 @@ private slots:
         opened.usbVersion = usbVersion;
         opened.firmwareVersion = firmwareVersion;
         opened.online = false;
-        SetSelectedDevice(opened);
+        DeviceLinkState::Select(opened);
 
         Notify(log);
         const DeviceAllInfo selected = SelectedDevice();
@@ -419,8 +413,8 @@ private slots:
         ScratchProgramFolder folder;
         SimWorldScope world(World({"cabled"}));
         QVERIFY(HidSim_SetMousePower("mouse", mouseOn));
-        SetSelectedDevice(OpenedReceiver());
-        SetCurrentDevicePath(PathOf("rx"));
+        DeviceLinkState::Select(OpenedReceiver());
+        DeviceLinkState::UsePath(PathOf("rx"));
 
         SelectDeviceAndStart(OpenedCable(QString()));
         QCOMPARE(SelectedDevice().path, QString::fromLatin1(PathOf(mouseOn ? "mouse" : "rx")));
@@ -450,7 +444,7 @@ private slots:
         HubLog log;
         DeviceAllInfo opened = OpenedReceiver();
         opened.pairedAddress = address;
-        SetSelectedDevice(opened);
+        DeviceLinkState::Select(opened);
 
         Notify(log);
         QCOMPARE(handshakePaths.size(), switched ? 1 : 0);
@@ -465,7 +459,7 @@ private slots:
         ScratchProgramFolder folder;
         SimWorldScope world(World());
         HubLog log;
-        SetSelectedDevice(OpenedReceiver());
+        DeviceLinkState::Select(OpenedReceiver());
         Notify(log);
         QVERIFY(FoundDevices().first().online);
 
@@ -521,12 +515,11 @@ private slots:
             QVERIFY(folder.WriteBinFile("rx.bin", FirmwareImageBytes::Make(receiverImage, 211, 7, 25, "V25_RX4K")));
         if (!binFolder) {
             QVERIFY(folder.RemoveBin());
-            UiState::Instance().SetMouseUpdateAvailable(true);
-            UiState::Instance().SetReceiverUpdateAvailable(true);
+            UpgradeState::OfferUpdates(true, true);
         }
         SimWorldScope world(World(extras));
         HubLog log;
-        SetSelectedDevice(OpenedCable("v1.07"));
+        DeviceLinkState::Select(OpenedCable("v1.07"));
 
         Notify(log);
         QCOMPARE(FoundDevices().size(), extras.contains("foreign") ? 3 : 2);
@@ -556,7 +549,7 @@ private slots:
         QVERIFY(folder.WriteBinFile("rx.bin", FirmwareImageBytes::Make(0x0104, 211, 7, 25, imageName)));
         SimWorldScope world(World({"cabled"}, kind, pid));
         HubLog log;
-        SetSelectedDevice(OpenedCable("v1.07"));
+        DeviceLinkState::Select(OpenedCable("v1.07"));
 
         Notify(log);
         QCOMPARE(UiState::Instance().IsReceiverUpdateAvailable(), mark);
@@ -568,7 +561,7 @@ private slots:
         QVERIFY(folder.WriteBinFile("rx.bin", FirmwareImageBytes::Make(0x0104, 211, 7, 25, "V25_RX4K")));
         SimWorldScope world(World());
         HubLog log;
-        SetSelectedDevice(OpenedReceiver());
+        DeviceLinkState::Select(OpenedReceiver());
         Notify(log);
         QCOMPARE(log.Count("SigLabelTextB"), 0);
         QVERIFY(!UiState::Instance().IsReceiverUpdateAvailable());
@@ -596,10 +589,10 @@ private slots:
         SimWorldScope world(World());
         if (!devicePresent)
             QVERIFY(HidSim_SetPlugged("rx", false));
-        UiState::Instance().SetRepairDialogVisible(dialogVisible);
-        UiState::Instance().SetUpgradeBusy(upgradeBusy);
+        UpgradeState::ShowRepairDialog(dialogVisible);
+        UpgradeState::MarkUpgradeBusy(upgradeBusy);
         HubLog log;
-        SetSelectedDevice(OpenedReceiver());
+        DeviceLinkState::Select(OpenedReceiver());
 
         Notify(log);
         QCOMPARE(log.Count("SigCheckUpdate()"), asked ? 1 : 0);

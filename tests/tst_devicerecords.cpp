@@ -1,3 +1,5 @@
+#include "DeviceLinkState.h"
+
 #include <QTest>
 
 #include <cstring>
@@ -59,6 +61,8 @@ class TestDeviceRecords : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { DeviceLinkState::Reset(); }
+
     // Runs first, before any test changes a global.
     void globalsStartValues()
     {
@@ -196,32 +200,30 @@ private slots:
         DeviceAllInfo own = FilledDevice();
         own.usbVersion = ownUsb;
         own.firmwareVersion = ownFirmware;
-        SetSelectedDevice(own);
+        DeviceLinkState::Select(own);
 
         DeviceAllInfo record = FilledDevice();
         record.online = false;
         record.pairedAddress = QByteArray("\x44\x55\x66", 3);
         record.usbVersion = QStringLiteral("v9.01");
         record.firmwareVersion = QStringLiteral("v9.02");
-        QVERIFY(ReplaceSelectedDeviceKeepingVersions(record));
+        QVERIFY(ReplaceSelectedDeviceKeepingVersions(record)); // written: the test's subject
 
         DeviceAllInfo expected = record;
         expected.usbVersion = expectedUsb;
         expected.firmwareVersion = expectedFirmware;
         CompareDevices(SelectedDevice(), expected);
-        SetSelectedDevice(DeviceAllInfo());
     }
 
     void replaceIgnoresAnotherPath()
     {
         const DeviceAllInfo own = FilledDevice();
-        SetSelectedDevice(own);
+        DeviceLinkState::Select(own);
         DeviceAllInfo other = FilledDevice();
         other.path = QStringLiteral("/dev/hidraw9");
         other.online = false;
-        QVERIFY(!ReplaceSelectedDeviceKeepingVersions(other));
+        QVERIFY(!ReplaceSelectedDeviceKeepingVersions(other)); // written: the test's subject
         CompareDevices(SelectedDevice(), own);
-        SetSelectedDevice(DeviceAllInfo());
     }
 
     // Changing the indication mode keeps the library's nine bytes and hands
@@ -232,15 +234,14 @@ private slots:
         filled.ledMode = 1;
         for (int i = 0; i < 9; ++i)
             filled.data[i] = uint8_t(0x10 + i);
-        SetDongleRgb(filled);
+        SetDongleRgb(filled); // written: the test's subject
 
-        const DongleRGB sent = SetDongleLedMode(3);
+        const DongleRGB sent = SetDongleLedMode(3); // written: the test's subject
         const DongleRGB stored = DongleRgb();
         QCOMPARE(sent.ledMode, uint8_t(3));
         QCOMPARE(stored.ledMode, uint8_t(3));
         QVERIFY(std::memcmp(sent.data, filled.data, sizeof filled.data) == 0);
         QVERIFY(std::memcmp(stored.data, filled.data, sizeof filled.data) == 0);
-        SetDongleRgb(DongleRGB{});
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "DeviceLinkState.h"
+#include "ScopedFlag.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
 
@@ -253,16 +255,14 @@ private slots:
     {
         world = std::make_unique<SimWorldScope>();
         path = QByteArray(SimWorldScope::Path(receiverId));
-        SetCurrentDevicePath(path);
+        DeviceLinkState::UsePath(path);
         QVERIFY(UsbServerC_Start(path.constData(), path.constData(), nullptr));
         LoadImageFromMouse();
     }
 
     void cleanup()
     {
-        for (std::atomic<bool> *flag : fillingFlags)
-            *flag = false;
-        SetCurrentDevicePath(QByteArray());
+        DeviceLinkState::Reset();
         world.reset();
     }
 
@@ -344,7 +344,7 @@ private slots:
         const WriterRow &writer = Writers()[size_t(row)];
         QVERIFY(Prepare(writer));
         QVERIFY(HidSim_SetMousePower(mouseId, false));
-        *fillingFlags[flag] = true;
+        const ScopedFlag filling(*fillingFlags[flag]);
         const QByteArray before = ImageBytes();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
@@ -356,7 +356,7 @@ private slots:
 
     void placeholderPathIsOffline()
     {
-        SetCurrentDevicePath(QByteArrayLiteral("a"));
+        DeviceLinkState::UsePath(QByteArrayLiteral("a"));
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         const QByteArray before = ImageBytes();
         QVERIFY(!CheckDeviceOnline());

@@ -2,6 +2,7 @@
 // sensor codes and range bytes and back, by table and by formula; the level
 // write against the simulated mouse.
 
+#include "DeviceLinkState.h"
 #include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
@@ -254,11 +255,12 @@ private slots:
         QFETCH(QString, maxText);
         DeviceAllInfo device;
         device.driveIndex = driveIndex;
-        SetSelectedDevice(device);
         QString minText;
         QString readMax;
-        ReadDpiRanges(minText, readMax);
-        SetSelectedDevice(DeviceAllInfo());
+        {
+            const DeviceLinkState::ScopedSelection selected(device);
+            ReadDpiRanges(minText, readMax);
+        }
         QCOMPARE(dpiRangeMode, mode);
         QCOMPARE(dpiRangeMaxima, maxima);
         QCOMPARE(readMax, maxText);

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
+#include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
 #include "ScratchProgramFolder.h"
 #include "core/DeviceGlobals.h"
@@ -94,9 +96,8 @@ class TestFirmwareImages : public QObject
 private slots:
     void init()
     {
-        upgradeImageList.Clear();
-        repairImageList.Clear();
-        SetSelectedDevice(DeviceAllInfo());
+        UpgradeState::Reset();
+        DeviceLinkState::Select(DeviceAllInfo());
     }
 
     void headerFields_data()
@@ -394,8 +395,8 @@ private slots:
         QVERIFY(folder.WriteBinFile("V25_RX4K.bin", FirmwareImageBytes::Make(0x0103, receiverType, 7, 25, "V25_RX4K")));
         QVERIFY(folder.WriteBinFile("V30_MOUSE.bin", FirmwareImageBytes::Make(0x0209, mouseType, 7, 30, "V30_MOUSE")));
         QVERIFY(folder.WriteBinFile("V30_RX.bin", FirmwareImageBytes::Make(0x0101, receiverType, 7, 30, "")));
-        SetSelectedDevice(DeviceOfModel(driveIndex));
-        modelCid = 0;
+        DeviceLinkState::Select(DeviceOfModel(driveIndex));
+        QCOMPARE(modelCid.load(), 0);
 
         QCOMPARE(CheckFirmwareUpdate(imageType, current, rateClass), answer);
         QCOMPARE(modelCid.load(), 7);

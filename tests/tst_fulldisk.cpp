@@ -10,7 +10,9 @@
 // VELTRANE_REAL_FULL_DISK set (and TMPDIR on a small file system of its
 // own), the home's file system is filled for real instead.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "DeviceListFixtures.h"
 #include "FileNameAnswerer.h"
 #include "MacroPageFixture.h"
@@ -265,8 +267,7 @@ Outcome DeviceCache(const char *button)
         qWarning("the world did not open");
     frame.Build();
     const QString cache = DeviceCacheName(7, 25);
-    SetSelectedCacheName(cache);
-    SetDumpCacheName(cache);
+    DeviceLinkState::UseCacheName(cache);
     if (!WriteDeviceCache(cache, FlashDataMap()))
         qWarning("the earlier cache was not written");
     ImageLock().Image().reportRate = 32;
@@ -289,7 +290,7 @@ Outcome LanguageOnTheSettingsPage()
         QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 2));
     });
     outcome.reportedSaves = changed.size() + (languageIndex != 0 ? 1 : 0) + (box->currentIndex() != 0 ? 1 : 0);
-    languageIndex = 0;
+    LanguageState::Reset();
     return outcome;
 }
 
@@ -306,7 +307,7 @@ Outcome LanguageOnTheDeviceList()
         QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 1));
     });
     outcome.reportedSaves = changed.size() + (languageIndex != 0 ? 1 : 0) + (box->currentIndex() != 0 ? 1 : 0);
-    languageIndex = 0;
+    LanguageState::Reset();
     return outcome;
 }
 

@@ -14,7 +14,7 @@
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "widgets/ContainReset.h"
 #include "shell/DialogMain.h"
@@ -52,10 +52,10 @@ private:
     {
         window = std::make_unique<DialogMain>();
         if (onFrame) {
-            SetSelectedDevice(DeviceLinkState::Record());
-            SetCurrentDevicePath(SimWorldScope::Path(receiverId));
+            DeviceLinkState::Select(DeviceLinkState::Record());
+            DeviceLinkState::UsePath(SimWorldScope::Path(receiverId));
             PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
-            devicePageActive = 1;
+            DeviceLinkState::MarkDevicePageOpen();
         }
         window->show();
         window->activateWindow();

@@ -14,11 +14,13 @@
 // the program's start over a copy of what the kill left, started with
 // KILLSAFE_START naming the file.
 
+#include "DeviceLinkState.h"
 #include "EventWait.h"
 #include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
 #include "SavedVariable.h"
+#include "ScopedFlag.h"
 #include "SimWorldScope.h"
 
 #include "buttons/Buttoninterface.h"
@@ -285,7 +287,7 @@ QMap<QString, SavedFile> SavedFiles()
                   ConfigPath,
                   [ConfigPath] {
                       // Read as the import reads it, for the model of the listed device.
-                      SetSelectedDevice(cardDevices.value(0));
+                      DeviceLinkState::Select(cardDevices.value(0));
                       FlashDataMap image;
                       return UpDataParam().ImportConfigFile(ConfigPath(), &image) == 0 ? ImageVersion(image) : -1;
                   },
@@ -302,11 +304,12 @@ QMap<QString, SavedFile> SavedFiles()
                   },
                   [] { return MacroNames::FilePath(QStringLiteral("Mouse")); },
                   [] {
-                      const bool writes = deviceWritesEnabled;
-                      deviceWritesEnabled = true; // the record is read only then
                       bool found = false;
-                      const MacroRecord record = ReadMacroFile(QStringLiteral("Mouse"), &found);
-                      deviceWritesEnabled = writes;
+                      MacroRecord record;
+                      {
+                          const ScopedFlag writes(deviceWritesEnabled); // the record is read only then
+                          record = ReadMacroFile(QStringLiteral("Mouse"), &found);
+                      }
                       for (int version : {0, 1}) {
                           const FlashDataMap image = MouseMacroImage(version);
                           if (found && std::memcmp(&record, &image.macroRecords[mouseMacroButton], sizeof record) == 0

@@ -3,10 +3,11 @@
 // byte, refused sliders), the reset, when the 4K receiver's panel shows, its
 // mode coming back from the receiver, and the DPI panel's texts.
 
+#include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 
 #include "lighting/LampLight.h"
@@ -54,11 +55,11 @@ int Writes()
 
 void SelectDevice(int driveIndex, int kind, bool wired)
 {
-    UpdateSelectedDevice([&](DeviceAllInfo &device) {
-        device.driveIndex = driveIndex;
-        device.deviceKind = quint8(kind);
-        device.wired = wired;
-    });
+    DeviceAllInfo device = SelectedDevice();
+    device.driveIndex = driveIndex;
+    device.deviceKind = quint8(kind);
+    device.wired = wired;
+    DeviceLinkState::Select(device);
 }
 
 void EmitLightImage(const FlashDataMap &image)
@@ -73,8 +74,7 @@ class TestLampLight : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
-    std::unique_ptr<LampLight> page;
+    DeviceFrameFixture<LampLight> page;
 
     template <typename T = QWidget>
     T *Named(const char *name) const
@@ -100,28 +100,17 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
-        languageIndex = 0;
-        SetSelectedDevice(DeviceLinkState::Record());
+        QVERIFY(page.Open());
+        DeviceLinkState::Select(DeviceLinkState::Record()); // online
         SelectDevice(modelWithIndication, Receiver4KKind, false);
-        SetSelectedDeviceOnline(true);
-        page = std::make_unique<LampLight>();
-        deviceWritesEnabled = true;
+        page.Build();
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
-        page.reset();
-        deviceWritesEnabled = false;
-        lightPageRefreshed = false;
-        SetDongleLightBarRecord(DongleLightBar{});
-        SetDongleIndicatorLedsRecord(DongleIndicatorLeds{});
-        SetDongleRgb(DongleRGB{});
-        acceptedIndicatorLeds = {0, 0, 0};
-        mouse.reset();
-        DeviceLinkState::Reset();
+        QVERIFY(page.Close());
     }
 
     // --- the page as built
@@ -155,7 +144,7 @@ private slots:
             updatingDuringFill = lightPageUpdating;
             refreshedDuringFill = lightPageRefreshed;
         });
-        lightPageRefreshed = true;
+        const ScopedFlag refreshedBefore(lightPageRefreshed);
         FlashDataMap image = DeviceImageCopy();
         image.dpiLedOn = 1;
         image.dpiLedMode = 2;
@@ -229,11 +218,11 @@ private slots:
         EmitLightImage(DeviceImageCopy());
         QSlider *brightness = In<QSlider>("frameEffect", "LightH");
         QVERIFY(brightness->isEnabled());
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(page.Mouse().SetMousePower(false));
         brightness->setValue(brightness->value() == 10 ? 9 : 10);
         QVERIFY(!brightness->isEnabled());
 
-        QVERIFY(mouse->SetMousePower(true));
+        QVERIFY(page.Mouse().SetMousePower(true));
         DeviceLinkState::OffGuiThread([] { QVERIFY(PostMsg::GetInstance()->EmitSigUpDataDPILed(DeviceImageCopy())); });
         QVERIFY(!brightness->isEnabled());
 
@@ -364,7 +353,7 @@ private slots:
 
     void offlineDeviceGetsTheQuietChoice()
     {
-        SetSelectedDeviceOnline(false);
+        DeviceLinkState::MarkSelectedOnline(false);
         EmitLightImage(DeviceImageCopy());
         QVERIFY(Choice("ReUntil_2")->isChecked());
         QVERIFY(!Choice("ReUntil")->isChecked());
@@ -543,9 +532,10 @@ private slots:
         QCOMPARE(OpenedMouseScope::FlashByte(0x08), code);
 
         HidSim_ClearCalls();
-        lightPageUpdating = true;
-        page->on_StopCloseTime_activated(1);
-        lightPageUpdating = false;
+        {
+            const ScopedFlag filling(lightPageUpdating);
+            page->on_StopCloseTime_activated(1);
+        }
         QCOMPARE(Writes(), 0);
     }
 };

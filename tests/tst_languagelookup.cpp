@@ -1,3 +1,6 @@
+#include "CoreGlobalsScope.h"
+#include "ScopedFlag.h"
+
 #include <QTest>
 
 #include "core/LanguageTables.h"
@@ -22,9 +25,8 @@ private:
 private slots:
     void cleanup()
     {
-        languageIndex = 0;
-        languageTextTables.Clear();
-        companyInfo.clear();
+        LanguageState::Reset();
+        LanguageState::ClearTables();
     }
 
     void indexOutsideTheLanguagesReadsEnglish_data()
@@ -45,7 +47,7 @@ private slots:
         QFETCH(QString, expected);
         const LanguageTable table = ThreeLanguages();
         QCOMPARE(LanguageText(table, index, QStringLiteral("OK")), expected);
-        languageIndex = index;
+        LanguageState::Use(index);
         QCOMPARE(LanguageText(table, QStringLiteral("OK")), expected);
         QCOMPARE(languageIndex, index); // kept as given
     }
@@ -75,8 +77,7 @@ private slots:
 
     void receiverStatusByPosition()
     {
-        languageTextTables.AddLanguage();
-        languageTextTables.AddLanguage();
+        LanguageState::AddEmptyLanguages(2);
         receiverStatusTexts[0] = {{QStringLiteral("Mode 1: "), QStringLiteral("one")}};
         receiverStatusTexts[1] = {{QStringLiteral("模式1："), QStringLiteral("一")}};
         QCOMPARE(ReceiverStatusText(1, 0), LanguagePair(QStringLiteral("模式1："), QStringLiteral("一")));
@@ -90,7 +91,8 @@ private slots:
         // Net.xml without an English section: every item reads empty.
         for (int item = 0; item < 4; ++item)
             QCOMPARE(CompanyInfoText(item), QString());
-        companyInfo = {{QStringLiteral("Name"), QStringLiteral("名称")}, {QStringLiteral("Unused")}};
+        const ScopedValue company(companyInfo,
+                                  CompanyInfo{{QStringLiteral("Name"), QStringLiteral("名称")}, {QStringLiteral("Unused")}});
         QCOMPARE(CompanyInfoText(1), QStringLiteral("名称"));
         QCOMPARE(CompanyInfoText(2), QString());
         QCOMPARE(companyTexts.size(), 2); // the same records under the settings page's name
@@ -98,8 +100,7 @@ private slots:
 
     void mouseButtonNamesFollowTheLanguage()
     {
-        languageTextTables.AddLanguage();
-        languageTextTables.AddLanguage();
+        LanguageState::AddEmptyLanguages(2);
         const QStringList chinese = {QStringLiteral("左键"), QStringLiteral("右键"), QStringLiteral("中键"),
                                      QStringLiteral("前进键"), QStringLiteral("后退键")};
         for (int i = 0; i < chinese.size(); ++i)

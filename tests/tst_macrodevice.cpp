@@ -3,14 +3,15 @@
 // writes records for the buttons, reads records back into entries and files,
 // and exports and imports macros.
 
+#include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "FileNameAnswerer.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
 #include "ReadOnlyFolder.h"
+#include "ScopedFlag.h"
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
@@ -103,7 +104,7 @@ class TestMacroDevice : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
+    DeviceFrameWorld mouse;
     std::unique_ptr<Buttoninterface> buttons;
     std::unique_ptr<Macro> macros;
     QString prefix;
@@ -139,7 +140,7 @@ private:
     {
         buttons = std::make_unique<Buttoninterface>();
         macros = std::make_unique<Macro>();
-        SetCurrentDevicePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
+        DeviceLinkState::UsePath(SimWorldScope::Path(OpenedMouseScope::receiverId));
         PostMsg::GetInstance()->EmitSigAllLanguage(0);
         buttons->SlotFormResetButton();
     }
@@ -172,11 +173,9 @@ private slots:
 
     void init()
     {
-        DeviceLinkState::Reset();
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(mouse.Open());
         UserFolderTree::Create();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
     }
 
     void cleanup()
@@ -184,8 +183,7 @@ private slots:
         macros.reset();
         buttons.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        deviceWritesEnabled = false;
-        mouse.reset();
+        QVERIFY(mouse.Close());
     }
 
     // One button per macro in name order, hidden fillers up to seven rows.
@@ -295,10 +293,11 @@ private slots:
         Pages();
         const QByteArray before = FlashRecord(1);
         const QString label = Selector(1)->text();
-        deviceWritesEnabled = false;
-        Assign(1, "abc");
-        QVERIFY(mouse->SetMousePower(false));
-        deviceWritesEnabled = true;
+        {
+            const ScopedFlag writesOff(deviceWritesEnabled, false);
+            Assign(1, "abc");
+        }
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         {
             ModalAnswerer answerer;
             Assign(1, "abc");
@@ -387,10 +386,11 @@ private slots:
         QCOMPARE(expected.at(31), char(2));
 
         const QByteArray untouched = FlashRecord(6);
-        deviceWritesEnabled = false;
-        macros->SlotMacroDownLoadData("Fire", 6);
-        QCOMPARE(FlashRecord(6), untouched);
-        deviceWritesEnabled = true;
+        {
+            const ScopedFlag writesOff(deviceWritesEnabled, false);
+            macros->SlotMacroDownLoadData("Fire", 6);
+            QCOMPARE(FlashRecord(6), untouched);
+        }
         const QByteArray before = FlashRecord(7);
         macros->SlotMacroDownLoadData("Missing", 7);
         QCOMPARE(FlashRecord(7), before);
@@ -489,7 +489,7 @@ private slots:
         QFETCH(QByteArray, bindings);
         DeviceAllInfo device = DeviceLinkState::Record();
         device.driveIndex = drive;
-        SetSelectedDevice(device);
+        DeviceLinkState::Select(device);
         WriteMacro("Fire", "3\n0x04 1 0\n");
         WriteMacro("Ice", "3\n0x05 1 0\n");
         Pages();

@@ -2,6 +2,7 @@
 // answers, the name dialog's typing rules and its refusal of names that
 // cannot be macro files, and the delay dialog's answers.
 
+#include "CoreGlobalsScope.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "NoticeChecks.h"
@@ -96,7 +97,7 @@ class TestMacroDialogs : public QObject
 
 private slots:
     void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
-    void cleanup() { languageIndex = 0; }
+    void cleanup() { LanguageState::Reset(); }
 
     void noticeForms_data()
     {
@@ -196,7 +197,7 @@ private slots:
     void nameDialogTexts()
     {
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         QuestionDialog dialog;
         auto *prompt = FindNamed<QLabel>(&dialog, "label");
         const QString askName = LanguageText(macroTexts, language, "DialogInputMacroName");
@@ -382,7 +383,7 @@ private slots:
 
     void delayRange()
     {
-        languageIndex = 2;
+        LanguageState::Use(2);
         AddDelayTime dialog;
         auto *spin = FindNamed<QSpinBox>(&dialog, "spinBox");
         QCOMPARE(spin->minimum(), 10);

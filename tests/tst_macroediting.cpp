@@ -7,9 +7,11 @@
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
+#include "ScopedFlag.h"
 
 #include "core/LanguageText.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
 #include "platform/KeyboardHook.h"
@@ -91,7 +93,7 @@ class TestMacroEditing : public QObject
 private slots:
     void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
     void init() { SetMouseButtonNames(0); }
-    void cleanup() { macroRecordingActive = false; }
+    void cleanup() { MacroPageState::Reset(); }
 
     void insertKey_data()
     {
@@ -293,7 +295,7 @@ private slots:
         QFETCH(QString, button);
         const auto edited = Edited(aClick, 1);
         MacroPageFixture &fixture = *edited;
-        macroRecordingActive = true;
+        const ScopedFlag recording(macroRecordingActive);
         ModalAnswerer answerer(Answer(keyB, 50, true));
         fixture.Click(qPrintable(button));
         QCOMPARE(answerer.Dialogs(), QStringList{"ExeIsRun"});

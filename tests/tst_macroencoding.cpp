@@ -2,7 +2,10 @@
 // and encoded by content into the mouse's 592-byte record, and the button
 // page's readers of the macro file.
 
+#include "CoreGlobalsScope.h"
+#include "DeviceLinkState.h"
 #include "SandboxHome.h"
+#include "ScopedFlag.h"
 #include "TestBytes.h"
 
 #include "core/DeviceGlobals.h"
@@ -108,11 +111,9 @@ void WriteFile(const QString &path, const QByteArray &bytes)
 
 void SetMouseButtonNamesForTest()
 {
-    leftButtonName = QStringLiteral("Left Button");
-    rightButtonName = QStringLiteral("Right Button");
-    middleButtonName = QStringLiteral("Middle Button");
-    backButtonName = QStringLiteral("Back Button");
-    forwardButtonName = QStringLiteral("Forward Button");
+    LanguageState::UseButtonNames({QStringLiteral("Left Button"), QStringLiteral("Right Button"),
+                                   QStringLiteral("Middle Button"), QStringLiteral("Back Button"),
+                                   QStringLiteral("Forward Button")});
 }
 
 } // namespace
@@ -132,7 +133,7 @@ private slots:
 
     void init()
     {
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
     }
 
     // The event list and the file saved from it give the same record, byte
@@ -315,7 +316,7 @@ private slots:
                                     MacroNames::Folder() + "/a/b.ini", MacroNames::Folder() + "/.ini",
                                     MacroNames::Folder() + "/.h.ini"})
             WriteFile(path, "3\n0x04 1 0\n");
-        deviceWritesEnabled = writesEnabled;
+        const ScopedFlag writes(deviceWritesEnabled, writesEnabled);
         bool found = true;
         QCOMPARE(Bytes(ReadMacroFile(name, &found)), Bytes(MacroRecord()));
         QVERIFY(!found);

@@ -2,13 +2,16 @@
 // Save and what it reports to the buttons, New, Rename, Delete and the
 // list's menus, and names that must not become paths.
 
+#include "CoreGlobalsScope.h"
 #include "MacroPageFixture.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
+#include "ScopedFlag.h"
 
 #include "core/LanguageText.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/MacroEncoding.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
@@ -86,14 +89,14 @@ private slots:
 
     void init()
     {
-        languageIndex = 0;
+        LanguageState::Reset();
         SetMouseButtonNames(0);
     }
 
     void cleanup()
     {
-        macroRecordingActive = false;
-        languageIndex = 0;
+        MacroPageState::Reset();
+        LanguageState::Reset();
         SetMouseButtonNames(0);
     }
 
@@ -468,7 +471,7 @@ private slots:
         MacroPageFixture fixture({{"Copy", "1\n0x04 1 0\n"}});
         QVERIFY(fixture.ClickEntry("Copy"));
         fixture.Page().findChild<QSpinBox *>("NumberEdit")->setValue(9);
-        macroRecordingActive = true;
+        const ScopedFlag recording(macroRecordingActive);
         QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
         ModalAnswerer answerer(AnswerName("Other"));
         fixture.Click(qPrintable(button));

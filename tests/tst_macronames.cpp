@@ -2,6 +2,7 @@
 // names a file, the name a device record holds, and the file's cycle line.
 
 #include "SandboxHome.h"
+#include "ScopedFlag.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/MacroEncoding.h"
@@ -164,15 +165,16 @@ private slots:
         QVERIFY(QFile::link(outside, MacroNames::Folder() + "/Fire.ini"));
         QVERIFY(QFile::link(home.Home() + "/nowhere.txt", MacroNames::Folder() + "/Ice.ini"));
 
-        deviceWritesEnabled = true; // the record is read only then
-        for (const char *name : {"Fire", "Ice"}) {
-            QVERIFY2(MacroNames::FilePath(name).isEmpty(), name);
-            QVERIFY2(!WriteMacroFileLine(name, "255"), name);
-            bool found = true;
-            ReadMacroFile(name, &found);
-            QVERIFY2(!found, name);
+        {
+            const ScopedFlag writes(deviceWritesEnabled); // the record is read only then
+            for (const char *name : {"Fire", "Ice"}) {
+                QVERIFY2(MacroNames::FilePath(name).isEmpty(), name);
+                QVERIFY2(!WriteMacroFileLine(name, "255"), name);
+                bool found = true;
+                ReadMacroFile(name, &found);
+                QVERIFY2(!found, name);
+            }
         }
-        deviceWritesEnabled = false;
         QCOMPARE(ReadMacroFirstLine("Fire"), QString("0"));
         QCOMPARE(Content(outside), QByteArray("3\n0x04 1 0\n"));
         QVERIFY(!QFile::exists(home.Home() + "/nowhere.txt"));

@@ -3,14 +3,17 @@
 // the device, the keys and presses the page keeps to itself, and every text
 // in each language.
 
+#include "CoreGlobalsScope.h"
 #include "NamedWidget.h"
 #include "PictureProbe.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "SandboxHome.h"
+#include "ScopedFlag.h"
 
 #include "core/LanguageText.h"
 #include "core/MacroNames.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
 #include "macro/Macro.h"
@@ -80,13 +83,13 @@ private slots:
     {
         home = std::make_unique<SandboxHome>();
         UserFolderTree::Create();
-        languageIndex = 0;
+        LanguageState::Reset();
     }
 
     void cleanup()
     {
-        macroRecordingActive = false;
-        languageIndex = 0;
+        MacroPageState::Reset();
+        LanguageState::Reset();
         SetMouseButtonNames(0);
         home.reset();
     }
@@ -294,7 +297,7 @@ private slots:
         Child(page, "StartRecord")->hide();
         Child(page, "StopRecord")->show();
         Child(page, "Save")->setEnabled(true);
-        macroRecordingActive = true;
+        const ScopedFlag recording(macroRecordingActive);
 
         QSignalSpy recordStates(PostMsg::GetInstance(), &PostMsg::SigStartRecord);
         PostMsg::GetInstance()->EmitSigSetMacroPage();
@@ -371,7 +374,7 @@ private slots:
     void texts()
     {
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         Macro page;
         const auto macroText = [language](const char *key) { return LanguageText(macroTexts, language, key); };
         const QVector<QPair<const char *, QString>> expected = {

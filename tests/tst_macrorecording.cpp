@@ -8,10 +8,11 @@
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 
 #include "core/LanguageText.h"
 #include "core/MacroEncoding.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
 #include "platform/KeyboardHook.h"
@@ -81,7 +82,7 @@ private slots:
     {
         fixture.reset();
         time.reset();
-        macroRecordingActive = false;
+        MacroPageState::Reset();
     }
 
     void measuredDelays()

@@ -10,13 +10,14 @@
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "SimWorldScope.h"
 #include "WaitNoticeAnswer.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
 #include "core/LanguageText.h"
-#include "core/PageFlags.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
 #include "macro/Macro.h"
@@ -126,19 +127,14 @@ private slots:
     {
         world = std::make_unique<SimWorldScope>();
         UserFolderTree::Create();
-        languageIndex = 0;
-        macroRecordingActive = false;
+        ProgramGlobalsScope::Reset();
     }
 
     void cleanup()
     {
         Close();
-        cardDevices.clear();
-        scannedDevices.clear();
         world.reset();
-        macroRecordingActive = false;
-        languageIndex = 0;
-        SetSelectedDevice(DeviceAllInfo());
+        ProgramGlobalsScope::Reset();
     }
 
     // Macro files of the per-user folder on the opened mouse's macro page,

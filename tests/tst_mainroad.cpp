@@ -15,6 +15,7 @@
 #include "NamedWidget.h"
 #include "PictureProbe.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
@@ -122,7 +123,7 @@ QString LabelText(const QWidget *parent, const char *name)
 bool WriteButtonFunctions(int dpiLockCode)
 {
     const QByteArray path(SimWorldScope::Path(receiverId));
-    SetCurrentDevicePath(path);
+    DeviceLinkState::UsePath(path);
     if (!UsbServerC_Start(path.constData(), path.constData(), nullptr))
         return false;
     const QByteArray flash = SimWorldScope::ParsedFlash(mouseId);
@@ -131,7 +132,7 @@ bool WriteButtonFunctions(int dpiLockCode)
                          && SetButtonKeySequence(2, keySequenceBinding, BuildConsumerSequence(0x00, 0xCD))
                          && SetButtonBinding(3, 4, 20, 5) && SetButtonBinding(4, 10, dpiLockCode, 0);
     UsbServer_Exit();
-    SetCurrentDevicePath(QByteArray());
+    DeviceLinkState::UsePath(QByteArray());
     ImageLock().Image() = FlashDataMap();
     return written;
 }
@@ -622,7 +623,7 @@ private slots:
         QCOMPARE(LabelText(window->DeviceFrame(), "label_2"), QString());
 
         ManualTime time;
-        flashDataReceived = false;
+        const ScopedFlag noDumpYet(flashDataReceived, false);
         qint64 offlineAfter = -1;
         const qint64 opened = time.Now();
         ModalAnswerer waits([&](QDialog *dialog) {

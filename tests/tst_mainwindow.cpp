@@ -5,12 +5,14 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "CoreGlobalsScope.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
 #include "FocusedKey.h"
+#include "ScopedFlag.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
@@ -25,8 +27,8 @@
 #include "core/DevicePageHotPlug.h"
 #include "core/LanguageText.h"
 #include "core/MacroIniStore.h"
-#include "core/NoticeReasons.h"
-#include "core/PageFlags.h"
+#include "shell/NoticeReasons.h"
+#include "macro/MacroRecordingFlag.h"
 #include "core/PairingState.h"
 #include "core/PostMsg.h"
 #include "core/UserRegistry.h"
@@ -115,7 +117,7 @@ private:
         selected.cid = 7;
         selected.mid = 25;
         selected.driveIndex = 1;
-        SetSelectedDevice(selected);
+        DeviceLinkState::Select(selected);
     }
 
     void Build()
@@ -205,7 +207,6 @@ private slots:
     {
         ProgramFolder::UseBuilt();
         QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
-        macroRecordingActive = false;
         // The tray's own tests; those without a tray say so.
         TrayAvailability::Override(true);
     }
@@ -445,7 +446,7 @@ private slots:
         QCOMPARE(SimCallLog::Argument(registrations.first(), "callback"), CallbackText(DevicePageUsbChanged));
 
         window->DeviceFrame()->findChild<QToolButton *>("SensorButton")->click();
-        devicePageActive = 1;
+        DeviceLinkState::MarkDevicePageOpen();
         HidSim_ClearCalls();
         QStringList order;
         QObject context;
@@ -454,7 +455,7 @@ private slots:
         connect(hub, &PostMsg::SigMainPageChange, &context, [&] {
             order << QString("MainPageChange, page active %1").arg(devicePageActive.load());
         });
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
 
         hub->EmitSigChangeMainDialog(0);
 
@@ -652,8 +653,8 @@ private slots:
         Build();
         window->move(100, 50);
         window->show();
-        waitingForMouse = false;
-        workerRestartRequested = false;
+        const ScopedFlag notWaiting(waitingForMouse, false);
+        const ScopedFlag noRestart(workerRestartRequested, false);
         QPoint placedAt;
         QSize noticeSize;
         bool askedToLook = false;
@@ -673,8 +674,6 @@ private slots:
         QVERIFY(askedToLook);
         const QPoint corner = window->mapToGlobal(QPoint(0, 0));
         QCOMPARE(placedAt, corner + QPoint((1020 - noticeSize.width()) / 2, (700 - noticeSize.height()) / 2 - 20));
-        waitingForMouse = false;
-        workerRestartRequested = false;
     }
 
     void keys_data()
@@ -700,13 +699,12 @@ private slots:
         QFETCH(bool, recording);
         QFETCH(int, enterSignals);
         ShowWithTheReceiver(onFrame);
-        macroRecordingActive = recording;
         QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
         ModalAnswerer answerer;
-
-        KeyPress(key);
-
-        macroRecordingActive = false;
+        {
+            const ScopedFlag recordingFlag(macroRecordingActive, recording);
+            KeyPress(key);
+        }
         QCOMPARE(enter.count(), enterSignals);
         QVERIFY(window->isVisible());
         QVERIFY(answerer.Records().isEmpty());
@@ -796,7 +794,7 @@ private slots:
         SelectTheReceiver();
         if (onFrame) {
             PostMsg::GetInstance()->EmitSigChangeMainDialog(1);
-            devicePageActive = 1;
+            DeviceLinkState::MarkDevicePageOpen();
         }
         ShowAsAtStart();
         if (!storedVersion.isEmpty())
@@ -814,7 +812,7 @@ private slots:
         HidSim_ClearCalls();
 
         KeyPress(Qt::Key_Space);
-        devicePageActive = 0;
+        DeviceLinkState::MarkDevicePageOpen(false);
 
         QCOMPARE(answerer.Records().size(), 1);
         QCOMPARE(answerer.Records().first().dialog, QString("Match"));
@@ -848,9 +846,10 @@ private slots:
         QCOMPARE(cardDevices.size(), 1);
         DeviceAllInfo card = cardDevices.first();
         card.wired = wired;
-        cardDevices.clear();
+        QList<DeviceAllInfo> shown;
         for (int i = 0; i < cards; ++i)
-            cardDevices << card;
+            shown << card;
+        DeviceListState::ShowCards(shown);
         ModalAnswerer answerer;
         HidSim_ClearCalls();
 

@@ -5,9 +5,12 @@
 #include <QTest>
 
 #include "platform/hidusb/HIDUsbControl.h"
+#include "CoreGlobalsScope.h"
+#include "DeviceLinkState.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 #include "StyleSheetPicture.h"
@@ -116,28 +119,13 @@ void Click(QDialog *dialog, const char *button)
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
-// Each test: HOME sandboxed, the world loaded, the flags as after start-up,
-// every timer of the program on manual time.
+// Each test: the program-wide values as after start-up, HOME sandboxed, the
+// world loaded, every timer of the program on manual time.
 struct PairingScope
 {
-    explicit PairingScope(const QByteArray &world) : scope(world)
-    {
-        pairingActive = false;
-        pairResult = PairPrepared;
-        pairFromDevicePage = false;
-        pairWithOpenedDevice = false;
-        devicePageActive = 0;
-        cardDevices.clear();
-        pairingCandidate = DeviceAllInfo();
-        SetSelectedDevice(DeviceAllInfo());
-        SetCurrentDevicePath(QByteArray());
-    }
-    ~PairingScope()
-    {
-        cardDevices.clear();
-        devicePageActive = 0;
-    }
+    explicit PairingScope(const QByteArray &world) : scope(world) {}
 
+    ProgramGlobalsScope globals;
     SimWorldScope scope;
     ManualTime time;
 };
@@ -163,7 +151,7 @@ private slots:
     void initTestCase()
     {
         ProgramFolder::UseBuiltWithLanguages();
-        languageIndex = 0;
+        LanguageState::Reset();
     }
 
     // How a pairing ends, opened each of the four ways, and what the opener
@@ -205,15 +193,15 @@ private slots:
         const MatchOpener how = MatchOpener(opener);
         const bool fromDevicePage = how == MatchOpener::FrameSpace || how == MatchOpener::SettingsPage;
         if (how == MatchOpener::DeviceCard)
-            pairingCandidate = Receiver();
+            DeviceListPageState::UsePairingCandidate(Receiver());
         else
-            cardDevices << Receiver();
+            DeviceListState::ShowCards({Receiver()});
         if (fromDevicePage) {
-            SetSelectedDevice(Receiver());
-            devicePageActive = 1;
+            DeviceLinkState::Select(Receiver());
+            DeviceLinkState::MarkDevicePageOpen();
         }
         const QByteArray openedPath = SimWorldScope::Path("rx");
-        SetCurrentDevicePath(openedPath);
+        DeviceLinkState::UsePath(openedPath);
 
         QWidget page;
         page.setGeometry(100, 100, 1020, 700);
@@ -294,8 +282,8 @@ private slots:
         QFETCH(bool, wired);
         PairingScope pairingScope(World("succeed"));
         if (wired) {
-            pairWithOpenedDevice = true;
-            pairingCandidate = Receiver(true);
+            PairingState::PairWithOpenedDevice();
+            DeviceListPageState::UsePairingCandidate(Receiver(true));
         }
         PreparedMatch match;
         pairingScope.time.Advance(100);
@@ -324,7 +312,7 @@ private slots:
     void spaceStartsPairingTheReceiver()
     {
         PairingScope pairingScope(World("manual"));
-        cardDevices << Receiver();
+        DeviceListState::ShowCards({Receiver()});
         PreparedMatch match;
         pairingScope.time.Advance(100);
         QVERIFY(match.Button()->isEnabled());
@@ -368,7 +356,7 @@ private slots:
     void pairingTextCyclesThroughDots()
     {
         PairingScope pairingScope(World("manual"));
-        cardDevices << Receiver();
+        DeviceListState::ShowCards({Receiver()});
         PreparedMatch match;
         pairingScope.time.Advance(100);
         Click(&match.dialog, "MatchButton");
@@ -415,8 +403,8 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, text);
         PairingScope pairingScope(World("manual"));
-        SetSelectedDevice(Receiver());
-        devicePageActive = 1;
+        DeviceLinkState::Select(Receiver());
+        DeviceLinkState::MarkDevicePageOpen();
         PreparedMatch match;
         pairingScope.time.Advance(100);
         Click(&match.dialog, "MatchButton");
@@ -447,7 +435,7 @@ private slots:
     {
         PairingScope pairingScope(WorldWithFiveReceiversFirst());
         QVERIFY(pairingScope.scope.Loaded());
-        cardDevices << Receiver();
+        DeviceListState::ShowCards({Receiver()});
         PreparedMatch match;
         pairingScope.time.Advance(100);
         Click(&match.dialog, "MatchButton");
@@ -470,7 +458,7 @@ private slots:
     void failedPairingCanStartAgain()
     {
         PairingScope pairingScope(World("manual"));
-        cardDevices << Receiver();
+        DeviceListState::ShowCards({Receiver()});
         PreparedMatch match;
         pairingScope.time.Advance(100);
         Click(&match.dialog, "MatchButton");

@@ -4,8 +4,10 @@
 // texts and the pictures it draws.
 
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "LightModeLayouts.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 #include "SliderDrag.h"
 
@@ -111,9 +113,8 @@ private slots:
     void init()
     {
         QVERIFY(panel.Open());
-        mouseLightLastMode = 0;
         panel.Build();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
@@ -160,7 +161,7 @@ private slots:
         QFETCH(bool, writesOpen);
         AcceptMode(3);
         const QByteArray flash = OpenedMouseScope::FlashBytes(lightModeOffset, 7);
-        lightPageUpdating = !writesOpen;
+        const ScopedFlag filling(lightPageUpdating, !writesOpen);
 
         panel->SetModeIndex(9);
 
@@ -370,7 +371,7 @@ private slots:
 
     void writesClosedOnlyShow()
     {
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         panel->SetModeIndex(2);
         Button("RippeControl")->click();
         Slider("horizontalLight")->setValue(5);
@@ -388,7 +389,7 @@ private slots:
     {
         AcceptMode(2);
         FillColour(0, 0, 0);
-        lightPageUpdating = true;
+        const ScopedFlag filling(lightPageUpdating);
 
         panel->SetModeIndex(3);
         Button("RippeControl")->click();
@@ -459,7 +460,7 @@ private slots:
         FillColour(5, 6, 7);
         Display::SetGrabOverride(QColor(0, 255, 255));
         QVERIFY(panel.Mouse().SetMousePower(false));
-        lightPageUpdating = pageFilling;
+        const ScopedFlag filling(lightPageUpdating, pageFilling);
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         if (board)
@@ -506,7 +507,7 @@ private slots:
         image.lightGreen = 8;
         image.lightBlue = 7;
         image.lightsOffWhileMoving = 1;
-        lightPageUpdating = true;
+        const ScopedFlag filling(lightPageUpdating);
         panel->BlockValueSignals(true);
         panel->SetModeIndex(2);
         panel->ShowImage(image);
@@ -567,7 +568,7 @@ private slots:
 
     void drawsItsPictures()
     {
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         panel->SetModeIndex(2);
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));

@@ -1,9 +1,11 @@
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "core/LanguageText.h"
-#include "core/NoticeReasons.h"
+#include "shell/NoticeReasons.h"
 #include "core/PostMsg.h"
 #include "widgets/ContainReset.h"
 #include "widgets/ModalRunner.h"
@@ -41,8 +43,8 @@ private slots:
 
     void cleanup()
     {
-        languageIndex = 0;
-        offlineReason = 0;
+        LanguageState::Reset();
+        FrameNoticeState::Reset();
     }
 
     void textOfTheReasonInEachLanguage_data()
@@ -59,8 +61,8 @@ private slots:
     {
         QFETCH(int, reason);
         QFETCH(int, language);
-        languageIndex = language;
-        offlineReason = reason;
+        LanguageState::Use(language);
+        FrameNoticeState::UseOfflineReason(reason);
         MouseOffLine notice;
         QVERIFY(!ReasonText(reason, language).isEmpty());
         QCOMPARE(LabelOf(notice), ReasonText(reason, language));
@@ -69,7 +71,7 @@ private slots:
 
     void unknownReasonKeepsTheFormText()
     {
-        offlineReason = 2;
+        FrameNoticeState::UseOfflineReason(2);
         MouseOffLine notice;
         QCOMPARE(LabelOf(notice), QString("   The mouse is offline. Please move first"));
         QCOMPARE(ConfirmOf(notice), LanguageText(commonTexts, 0, "OK"));
@@ -79,7 +81,7 @@ private slots:
     // in the new language.
     void followsALanguageChangeWhileOpen()
     {
-        offlineReason = 1;
+        FrameNoticeState::UseOfflineReason(1);
         MouseOffLine notice;
         QString shownAfterChange;
         ModalAnswerer answerer([&](QDialog *dialog) {

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
+#include "DeviceLinkState.h"
 #include "DeviceListFixtures.h"
 #include "FirmwareImageBytes.h"
 #include "ManualTime.h"
@@ -81,7 +83,7 @@ struct Opening
                          [this](int index) { log << QStringLiteral("SigMouseIndex(%1)").arg(index); });
         QObject::connect(hub, &PostMsg::SigSelectMouseInfo, &context, [this](const DeviceAllInfo &device) {
             log << QStringLiteral("SigSelectMouseInfo(%1)").arg(device.path);
-            SetSelectedDevice(device);
+            DeviceLinkState::Select(device);
         });
         QObject::connect(hub, &PostMsg::SigLabelTextB, &context, [this](const QString &version, const QString &mark) {
             log << QStringLiteral("SigLabelTextB(%1,%2)").arg(version, mark);
@@ -96,8 +98,7 @@ struct Opening
         StopUsbChanged();
         SetWorkerStarter(nullptr);
         eventLog = nullptr;
-        cardDevices.clear();
-        scannedDevices.clear();
+        DeviceListState::Reset();
     }
 
     int CardOf(const char *deviceId) const
@@ -157,9 +158,7 @@ private slots:
     void init()
     {
         ProgramGlobalsScope::Reset();
-        pairWithOpenedDevice = false;
-        pairingCandidate = DeviceAllInfo();
-        wiredModeText = QStringLiteral("Update the mouse by cable first");
+        SettingsPageState::UseWiredModeText(QStringLiteral("Update the mouse by cable first"));
     }
 
     // bin: 0 no folder (the update flag is left as it was), 1 empty, 2 every
@@ -192,7 +191,7 @@ private slots:
             QVERIFY(opening.folder.RemoveBin());
         for (const QString &name : (bin == 2 ? allReceiverImages : QStringList()))
             QVERIFY(WriteImage(opening.folder, name));
-        UiState::Instance().SetReceiverUpdateAvailable(true);
+        UpgradeState::OfferUpdates(false, true);
         ModalAnswerer answerer;
 
         const int card = opening.CardOf(qPrintable(deviceId));
@@ -311,7 +310,7 @@ private slots:
         cable.deviceKind = 3;
         cable.wired = true;
         cable.driveIndex = deviceListModelCount;
-        cardDevices = {cable};
+        DeviceListState::ShowCards({cable});
         QToolButton button;
         button.setObjectName(buttonName);
         connect(&button, &QAbstractButton::clicked, opening.page.get(), &DialogChange::slotButtonClicked);

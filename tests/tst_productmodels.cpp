@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "DeviceLinkState.h"
 #include "ScratchProgramFolder.h"
 #include "core/DeviceGlobals.h"
 #include "core/ProductModels.h"
@@ -44,7 +45,7 @@ private slots:
         ScratchProgramFolder folder;
         DeviceAllInfo device;
         device.driveIndex = driveIndex;
-        SetSelectedDevice(device);
+        const DeviceLinkState::ScopedSelection selected(device);
         const ProductModel model = ProductModel::Selected();
         QCOMPARE(model.Group(), QString("Drive%1").arg(driveIndex + 1));
         QCOMPARE(model.Mid(), mid);
@@ -59,7 +60,6 @@ private slots:
         QCOMPARE(model.ReceiverImageName(0), QString());
         QCOMPARE(model.ReceiverImageName(3), QString());
         QCOMPARE(ProductModel::InGroup(model.Group()).Mid(), mid);
-        SetSelectedDevice(DeviceAllInfo());
     }
 
     // Adveanced: entry 0 the long-range default, entry 1 the indication

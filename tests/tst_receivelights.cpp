@@ -2,9 +2,12 @@
 // (bytes sent, refusals put back, the offline notice only where it belongs),
 // the indication mode and the three indicator LEDs.
 
+#include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "NamedWidget.h"
-#include "OpenedMouseScope.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 
 #include "lighting/OneLed.h"
@@ -62,7 +65,7 @@ class TestReceiveLights : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<OpenedMouseScope> mouse;
+    DeviceFrameWorld mouse;
     std::unique_ptr<QSignalSpy> offline;
 
     template <typename T = QWidget>
@@ -79,24 +82,17 @@ private slots:
 
     void init()
     {
-        mouse = std::make_unique<OpenedMouseScope>();
-        QVERIFY(mouse->Started());
+        QVERIFY(mouse.Open());
         offline = std::make_unique<QSignalSpy>(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
         Display::ClearGrabOverride();
-        deviceWritesEnabled = false;
         offline.reset();
-        SetDongleLightBarRecord(DongleLightBar{});
-        SetDongleIndicatorLedsRecord(DongleIndicatorLeds{});
-        SetDongleRgb(DongleRGB{});
-        acceptedIndicatorLeds = {0, 0, 0};
-        receiverLightLastMode = receiverLightLastBrightness = receiverLightLastSpeed = 0;
-        mouse.reset();
+        QVERIFY(mouse.Close());
     }
 
     // --- the light bar
@@ -129,7 +125,7 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(bool, speedShown);
         ReceiveLight panel;
-        SetDongleLightBarRecord(DongleLightBar{1, 10, 20, 30, 4, 5, 1});
+        DeviceLinkState::UseReceiverLightBar(DongleLightBar{1, 10, 20, 30, 4, 5, 1});
         panel.SetModeIndex(6);
         HidSim_ClearCalls();
 
@@ -259,7 +255,7 @@ private slots:
         panel.BlockValueSignals(true);
         panel.SetColor(10, 20, 30);
         panel.BlockValueSignals(false);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         HidSim_ClearCalls();
 
         In<QToolButton>(&panel, "toolButtonColorA_2")->click();
@@ -297,7 +293,7 @@ private slots:
         panel.BlockValueSignals(true);
         panel.SetColor(10, 20, 30);
         panel.BlockValueSignals(false);
-        QVERIFY(mouse->SetMousePower(mouseOn));
+        QVERIFY(mouse.Mouse().SetMousePower(mouseOn));
         Display::SetGrabOverride(QColor(10, 200, 100));
         HidSim_ClearCalls();
 
@@ -314,10 +310,11 @@ private slots:
     void fillingSendsNothing()
     {
         ReceiveLight panel;
-        lightPageUpdating = true;
-        panel.SetModeIndex(3);
-        panel.SetBrightnessSlider(2);
-        lightPageUpdating = false;
+        {
+            const ScopedFlag filling(lightPageUpdating);
+            panel.SetModeIndex(3);
+            panel.SetBrightnessSlider(2);
+        }
         QCOMPARE(BarSends().size(), 0);
         QVERIFY(In(&panel, "horizontalSpeed_2")->isHidden());
         panel.SetModeIndex(8);
@@ -362,7 +359,7 @@ private slots:
         OneLed panel;
         if (before >= 0)
             panel.SetIndicationModeQuiet(before);
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         HidSim_ClearCalls();
 
         In<QCheckBox>(&panel, "ReUntil_3")->click();
@@ -388,7 +385,7 @@ private slots:
     void ledChoiceSendsTheRecord()
     {
         ThreeLed panel;
-        SetDongleIndicatorLedsRecord(DongleIndicatorLeds{{1, 0, 2}});
+        DeviceLinkState::UseReceiverIndicatorLeds(DongleIndicatorLeds{{1, 0, 2}});
 
         In<QComboBox>(&panel, "LightMod_4")->setCurrentIndex(3);
 
@@ -421,8 +418,8 @@ private slots:
         QFETCH(int, accepted);
         QFETCH(int, shown);
         ThreeLed panel;
-        SetDongleIndicatorLedsRecord(DongleIndicatorLeds{{1, 1, quint8(accepted)}});
-        acceptedIndicatorLeds = {1, 1, accepted};
+        DeviceLinkState::UseReceiverIndicatorLeds(DongleIndicatorLeds{{1, 1, quint8(accepted)}});
+        LightingPageState::UseAcceptedIndicatorLeds({1, 1, accepted});
         panel.SetLed3Function(accepted);
         QComboBox *led3 = In<QComboBox>(&panel, "LightMod_5");
         QCOMPARE(led3->currentIndex(), shown);
@@ -446,10 +443,11 @@ private slots:
     void ledGuards()
     {
         ThreeLed panel;
-        lightPageUpdating = true;
-        In<QComboBox>(&panel, "LightMod_3")->setCurrentIndex(2);
-        lightPageUpdating = false;
-        deviceWritesEnabled = false;
+        {
+            const ScopedFlag filling(lightPageUpdating);
+            In<QComboBox>(&panel, "LightMod_3")->setCurrentIndex(2);
+        }
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         In<QComboBox>(&panel, "LightMod_4")->setCurrentIndex(2);
         QCOMPARE(SimCallLog::Calls("UsbFinderC_SetDongleIndicatorLed").size(), 0);
         QCOMPARE(In<QComboBox>(&panel, "LightMod_3")->currentIndex(), 2);
@@ -460,7 +458,7 @@ private slots:
     void ledWithMouseOffline()
     {
         ThreeLed panel;
-        QVERIFY(mouse->SetMousePower(false));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
         In<QComboBox>(&panel, "LightMod_3")->setCurrentIndex(1);
         QCOMPARE(In<QComboBox>(&panel, "LightMod_3")->currentIndex(), 1);
         QCOMPARE(acceptedIndicatorLeds[0], 1);

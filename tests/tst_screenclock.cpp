@@ -4,6 +4,7 @@
 // cadence, the path scan's bound; and the dialog's thread, which ends with
 // its owner.
 
+#include "CoreGlobalsScope.h"
 #include "EventWait.h"
 #include "ManualTime.h"
 #include "SimCallLog.h"
@@ -102,10 +103,8 @@ private slots:
 
     void cleanup()
     {
-        ScreenClock::screenDevicePaths.clear();
-        ScreenClock::screenVendorId.clear();
-        usbPidList.clear();
-        wirelessPidList.clear();
+        ScreenClockState::Reset();
+        DeviceListState::Reset();
         world.reset();
     }
 
@@ -216,7 +215,7 @@ private slots:
         QFETCH(bool, sent);
         if (!path.isEmpty()) {
             const char *simPath = SimWorldScope::Path(qPrintable(path));
-            ScreenClock::screenDevicePaths = QStringList(simPath ? QString::fromLatin1(simPath) : QStringLiteral("sim-hid/none"));
+            ScreenClockState::UsePaths(QStringList(simPath ? QString::fromLatin1(simPath) : QStringLiteral("sim-hid/none")));
         }
         QVERIFY(HidSim_FailNext("UsbFinderC_OpenDevice", openRefused ? 1 : 0));
 
@@ -241,7 +240,7 @@ private slots:
         time.Advance(10000);
         QCOMPARE(Opens(), 0); // an empty path list skips the turn
 
-        ScreenClock::screenDevicePaths = QStringList(SimWorldScope::PathText("receiver4k"));
+        ScreenClockState::UsePaths(QStringList(SimWorldScope::PathText("receiver4k")));
         time.Advance(9800);
         QCOMPARE(Opens(), 0);
         time.Advance(200);
@@ -256,9 +255,8 @@ private slots:
     void scanTakesAtMostEightPathsPerSearch()
     {
         QVERIFY(world->Load(NineReceivers()));
-        usbPidList = QStringList{QStringLiteral("0F20"), QString()};
-        wirelessPidList = QStringList{QStringLiteral("0F99")};
-        ScreenClock::screenVendorId = QStringLiteral("3A1F");
+        DeviceListState::UsePidLists({QStringLiteral("0F20"), QString()}, {QStringLiteral("0F99")});
+        ScreenClockState::UseVendorId(QStringLiteral("3A1F"));
         HidSim_ReportMorePaths(1);
 
         ScreenClock::ScanHidPaths();
@@ -270,7 +268,7 @@ private slots:
         QCOMPARE(SimCallLog::Argument(searches.first(), "max"), QStringLiteral("8"));
 
         // A scan anew forgets the paths before.
-        ScreenClock::screenVendorId.clear();
+        ScreenClockState::UseVendorId(QString());
         ScreenClock::ScanHidPaths();
         QVERIFY(ScreenClock::screenDevicePaths.isEmpty());
     }

@@ -4,7 +4,9 @@
 // each with the mouse offline and with a refused write.
 
 #include "platform/hidusb/HIDUsbControl.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SliderDrag.h"
@@ -100,7 +102,7 @@ private:
     // colours, the count and the current level, the slider range.
     void Fill(const QVector<int> &dpis, int current, int count)
     {
-        sensorPageUpdating = true;
+        const ScopedFlag filling(sensorPageUpdating);
         editor->ClearLevelCountItems();
         for (int i = 0; i < 8; ++i)
             editor->InsertLevelCountItem(i, QString::number(i + 1));
@@ -114,7 +116,6 @@ private:
         editor->SelectLevelButton(current);
         editor->UpdateColorBars(current);
         editor->EnableSlider();
-        sensorPageUpdating = false;
     }
 
     void FillDefault(int current = 1, int count = 8)
@@ -163,7 +164,7 @@ private slots:
         UseRanges(twoRanges);
         editor.Build();
         editor->show();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
     }
 
     void cleanup()
@@ -303,10 +304,11 @@ private slots:
     {
         const FlashDataMap before = MouseImage();
         QSignalSpy added(PostMsg::GetInstance(), &PostMsg::SigAddSensor);
-        sensorPageUpdating = true;
-        editor->SetLevelButtonText(6, "12000");
-        editor->SelectLevelButton(6);
-        sensorPageUpdating = false;
+        {
+            const ScopedFlag filling(sensorPageUpdating);
+            editor->SetLevelButtonText(6, "12000");
+            editor->SelectLevelButton(6);
+        }
 
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.first().first().toInt(), 12000);
@@ -385,11 +387,10 @@ private slots:
             QVERIFY(QFile::copy(ProgramFolder::Built() + "/Picture/Sensor/" + name, pictures + name));
         DeviceAllInfo device = SelectedDevice();
         device.driveIndex = 8;
-        SetSelectedDevice(device);
-
-        editor->LoadDefaultColors();
-
-        SetSelectedDevice(DeviceAllInfo());
+        {
+            const DeviceLinkState::ScopedSelection selected(device);
+            editor->LoadDefaultColors();
+        }
         for (int level = 0; level < 8; ++level)
             QCOMPARE(editor->LevelColor(level), expectedColors[level]);
         QCOMPARE(Button(0)->text(), expectedFirstText);
@@ -526,7 +527,7 @@ private slots:
         FillDefault(2);
         HidSim_ClearCalls();
         QSignalSpy added(PostMsg::GetInstance(), &PostMsg::SigAddSensor);
-        settingsBusy = true;
+        const ScopedFlag busy(settingsBusy);
         DragSliderTo(2000);
         QCOMPARE(Button(2)->text(), QStringLiteral("2000"));
         QCOMPARE(Spin()->value(), 2000);

@@ -5,7 +5,9 @@
 
 #include "platform/hidusb/HIDUsbControl.h"
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
 #include "SliderDrag.h"
@@ -140,7 +142,7 @@ private slots:
         UseRanges(twoRanges);
         editor.Build();
         editor->show();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
@@ -277,7 +279,7 @@ private slots:
 
         QVERIFY(shownPixels(Box(4), uncheckedColour) >= 8);
         QCOMPARE(shownPixels(Box(4), checkedColour), 0);
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         Box(4)->setChecked(true);
         QVERIFY(shownPixels(Box(4), checkedColour) >= 8);
     }
@@ -402,7 +404,7 @@ private slots:
     void busySettingsShowButSendNothing()
     {
         editor->SetSliderValue(60, 1); // arms
-        settingsBusy = true;
+        const ScopedFlag busy(settingsBusy);
         DragSliderTo(1, 1700);
         QCOMPARE(Spin(1)->value(), 1700);
         QCOMPARE(Updates(), 0);
@@ -561,13 +563,12 @@ private slots:
         QVERIFY(editor.Mouse().SetMousePower(online));
         HidSim_ClearCalls();
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        sensorPageUpdating = true;
-
-        CountBox()->setCurrentIndex(0);
-        Box(3)->setChecked(true);
-        emit editor->ColorDialog()->colorSelected(QColor(10, 200, 255));
-
-        sensorPageUpdating = false;
+        {
+            const ScopedFlag filling(sensorPageUpdating);
+            CountBox()->setCurrentIndex(0);
+            Box(3)->setChecked(true);
+            emit editor->ColorDialog()->colorSelected(QColor(10, 200, 255));
+        }
         QCOMPARE(Updates(), 0);
         QCOMPARE(notices.count(), 0);
         QCOMPARE(SimWorldScope::Flash(mouseId), flash);
@@ -587,13 +588,14 @@ private slots:
     // A slider change is snapped and shown; past the first one it is sent.
     void fillingSliderIsSentOnceArmed()
     {
-        sensorPageUpdating = true;
-        DragSliderTo(4, 1234);
-        QCOMPARE(Spin(4)->value(), 1200);
-        QCOMPARE(Updates(), 0);
+        {
+            const ScopedFlag filling(sensorPageUpdating);
+            DragSliderTo(4, 1234);
+            QCOMPARE(Spin(4)->value(), 1200);
+            QCOMPARE(Updates(), 0);
 
-        DragSliderTo(4, 1650);
-        sensorPageUpdating = false;
+            DragSliderTo(4, 1650);
+        }
         QCOMPARE(Spin(4)->value(), 1600);
         QCOMPARE(Updates(), 1);
         const DpiLevel level = MouseImage().dpiLevels[4];

@@ -4,7 +4,9 @@
 // guard, the page's setters, the texts and the pictures.
 
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 #include "SliderDrag.h"
 
@@ -80,7 +82,7 @@ private slots:
     {
         QVERIFY(frame.Open());
         frame.Build();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
@@ -334,9 +336,9 @@ private slots:
         QFETCH(bool, lightFilling);
         QFETCH(bool, writes);
         frame->SetMode(0);
-        sensorPageUpdating = sensorFilling;
-        lightPageUpdating = lightFilling;
-        deviceWritesEnabled = sensorFilling || lightFilling;
+        const ScopedFlag sensorPageFilling(sensorPageUpdating, sensorFilling);
+        const ScopedFlag lightPageFilling(lightPageUpdating, lightFilling);
+        const ScopedFlag writesEnabled(deviceWritesEnabled, sensorFilling || lightFilling);
 
         Model()->setCurrentIndex(2);
         Slider("SpeedH")->setValue(4);
@@ -398,7 +400,7 @@ private slots:
         // The sensor page's guard holds.
         QVERIFY(frame.Mouse().SetMousePower(true));
         HidSim_ClearCalls();
-        sensorPageUpdating = true;
+        const ScopedFlag filling(sensorPageUpdating);
         box("MM1")->click();
         QCOMPARE(Updates(), 0);
     }

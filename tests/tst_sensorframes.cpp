@@ -3,7 +3,9 @@
 // back without a second write or announcement, and the frames' own setters.
 
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 
 #include "sensor/MotionSync.h"
@@ -86,12 +88,11 @@ private:
     static std::unique_ptr<SensorLOD> LodFrame(bool withLod07, int shown)
     {
         auto frame = std::make_unique<SensorLOD>();
-        sensorPageUpdating = true;
+        const ScopedFlag filling(sensorPageUpdating);
         if (withLod07)
             frame->ShowLod07Item();
         frame->SetLodEnabled(true);
         frame->SetLod(shown);
-        sensorPageUpdating = false;
         return frame;
     }
 
@@ -114,7 +115,7 @@ private slots:
     void init()
     {
         QVERIFY(mouse.Open());
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
@@ -202,13 +203,14 @@ private slots:
         const SwitchRow &info = switchRows[row];
         std::unique_ptr<SensorSwitchFrame> frame(info.make());
         QToolButton *button = frame->findChild<QToolButton *>(QString::fromLatin1(info.button));
-        deviceWritesEnabled = false;
-        button->click();
-        QVERIFY(button->isChecked());
-        QCOMPARE(HidSim_CallCount(), 0);
+        {
+            const ScopedFlag writesOff(deviceWritesEnabled, false);
+            button->click();
+            QVERIFY(button->isChecked());
+            QCOMPARE(HidSim_CallCount(), 0);
+        }
 
         // Programmatic changes never write.
-        deviceWritesEnabled = true;
         frame->SetChecked(true);
         frame->SetChecked(false);
         frame->SetChecked(true);
@@ -299,12 +301,14 @@ private slots:
     {
         std::unique_ptr<SensorLOD> frame = LodFrame(false, 0);
         QSignalSpy announced(PostMsg::GetInstance(), &PostMsg::SigAddLOD);
-        deviceWritesEnabled = false;
-        List(*frame)->setCurrentIndex(1);
-        deviceWritesEnabled = true;
-        sensorPageUpdating = true;
-        List(*frame)->setCurrentIndex(0);
-        sensorPageUpdating = false;
+        {
+            const ScopedFlag writesOff(deviceWritesEnabled, false);
+            List(*frame)->setCurrentIndex(1);
+        }
+        {
+            const ScopedFlag filling(sensorPageUpdating);
+            List(*frame)->setCurrentIndex(0);
+        }
         QCOMPARE(HidSim_CallCount(), 0);
         QCOMPARE(announced.count(), 0);
     }
@@ -332,9 +336,10 @@ private slots:
         QFETCH(QStringList, announced);
         std::unique_ptr<SensorLOD> frame = LodFrame(withLod07, 1);
         QSignalSpy spy(PostMsg::GetInstance(), &PostMsg::SigAddLOD);
-        sensorPageUpdating = true;
-        frame->SetLod(index);
-        sensorPageUpdating = false;
+        {
+            const ScopedFlag filling(sensorPageUpdating);
+            frame->SetLod(index);
+        }
         QCOMPARE(List(*frame)->currentIndex(), row);
         QCOMPARE(Texts(spy), announced);
         QCOMPARE(HidSim_CallCount(), 0);
@@ -344,9 +349,10 @@ private slots:
     void refusedChoiceAfterUnknownIndexStays()
     {
         std::unique_ptr<SensorLOD> frame = LodFrame(true, 0);
-        sensorPageUpdating = true;
-        frame->SetLod(5);
-        sensorPageUpdating = false;
+        {
+            const ScopedFlag filling(sensorPageUpdating);
+            frame->SetLod(5);
+        }
         QVERIFY(mouse.Mouse().SetMousePower(false));
         List(*frame)->setCurrentIndex(0);
         QCOMPARE(List(*frame)->currentText(), QStringLiteral("0.7mm"));
@@ -498,7 +504,7 @@ private slots:
     {
         SensorRate frame;
         frame.SetRate(0);
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         QSignalSpy reports(PostMsg::GetInstance(), &PostMsg::SigAddReport);
         RateButton(frame, 4000)->click();
         QVERIFY(RateButton(frame, 4000)->isChecked());

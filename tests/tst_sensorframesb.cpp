@@ -5,7 +5,9 @@
 // the rate ranges, the 0.7 mm box's row, and the texts of every language.
 
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SecondSensorLayouts.h"
 #include "SimCallLog.h"
 
@@ -173,7 +175,7 @@ private slots:
     void init()
     {
         QVERIFY(mouse.Open());
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
@@ -220,8 +222,11 @@ private slots:
         const int before = OpenedMouseScope::FlashByte(int(click.offset));
         QCOMPARE(before, click.held);
 
+        const ScopedFlag writes(deviceWritesEnabled, road != Road::WritesNotEnabled);
         switch (road) {
         case Road::Online:
+        case Road::WritesNotEnabled:
+        case Road::PageFilling:
             break;
         case Road::MouseOffline:
             QVERIFY(mouse.Mouse().SetMousePower(false));
@@ -229,12 +234,6 @@ private slots:
         case Road::ImageRefused:
             QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
             QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
-            break;
-        case Road::WritesNotEnabled:
-            deviceWritesEnabled = false;
-            break;
-        case Road::PageFilling:
-            sensorPageUpdating = true;
             break;
         }
         HidSim_ClearCalls();
@@ -244,8 +243,10 @@ private slots:
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         QSignalSpy toggles(button, &QAbstractButton::toggled);
 
-        button->click();
-        sensorPageUpdating = false;
+        {
+            const ScopedFlag filling(sensorPageUpdating, road == Road::PageFilling);
+            button->click();
+        }
         const int updates = SimCallLog::Calls("ProtocolDataUpdate").size();
         // What the click shows: a switch written 0 is off, any other is on,
         // and a box the click writes for is checked.

@@ -5,6 +5,7 @@
 // anew.
 
 #include "platform/hidusb/HIDUsb.h"
+#include "DeviceLinkState.h"
 #include "EventWait.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
@@ -52,15 +53,15 @@ private:
     {
         frame.Build();
         const QByteArray path(SimWorldScope::Path(receiverId));
-        SetCurrentDevicePath(path);
+        DeviceLinkState::UsePath(path);
         DeviceAllInfo device;
         device.driveIndex = 1;
         device.deviceKind = 1;
         device.path = QString::fromLatin1(path);
-        SetSelectedDevice(device);
-        devicePageActive = 1;
-        deviceWritesEnabled = true;
-        sensorPageRefreshed = false;
+        DeviceLinkState::Select(device);
+        DeviceLinkState::MarkDevicePageOpen();
+        DeviceLinkState::AllowWrites();
+        DeviceLinkState::MarkPagesRefreshed(false, false, false);
         ModalAnswerer answerer(0);
         if (!StartWorkerHandshake())
             return false;
@@ -71,9 +72,7 @@ private:
     {
         frame.Remove();
         UsbServer_Exit();
-        devicePageActive = 0;
-        deviceWritesEnabled = false;
-        SetCurrentDevicePath(QByteArray());
+        DeviceLinkState::Reset();
     }
 
 private slots:

@@ -5,12 +5,16 @@
 // itself and the page's own settings with their refusals.
 
 #include "platform/hidusb/HIDUsb.h"
+#include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
 
 #include "sensor/Sensor.h"
+#include "sensor/SensorDPI.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DpiConversion.h"
@@ -70,7 +74,7 @@ void SelectDevice(int driveIndex, int kind)
     DeviceAllInfo device;
     device.driveIndex = driveIndex;
     device.deviceKind = quint8(kind);
-    SetSelectedDevice(device);
+    DeviceLinkState::Select(device);
 }
 
 // The image and the mouse alike.
@@ -127,7 +131,7 @@ private slots:
         QVERIFY(page.Open());
         SelectDevice(1, 1); // the default world: model Drive2 on its 4K receiver
         page.Build();
-        deviceWritesEnabled = true;
+        DeviceLinkState::AllowWrites();
         HidSim_ClearCalls();
     }
 
@@ -180,7 +184,7 @@ private slots:
     void texts()
     {
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         page.Build();
         const auto text = [language](const char *key) { return LanguageText(sensorTexts, language, key); };
 
@@ -291,7 +295,7 @@ private slots:
 
     void importedImageIsNotAcknowledged()
     {
-        sensorPageRefreshed = false;
+        const ScopedFlag notRefreshed(sensorPageRefreshed, false);
         PostMsg::GetInstance()->EmitSigUpDataSensorUIB(MouseImage());
         QVERIFY(!sensorPageRefreshed);
         QCOMPARE(sensorModel, QStringLiteral("3950"));
@@ -309,6 +313,7 @@ private slots:
         QTest::addColumn<bool>("cordedOffered");
         QTest::newRow("wired at 2000 Hz") << 1 << 2 << 16 << 1000 << 2 << false << true;
         QTest::newRow("wired at 1000 Hz") << 1 << 3 << 1 << 1000 << 2 << false << true;
+        QTest::newRow("wired at 4000 Hz") << 1 << 2 << 32 << 1000 << 2 << false << true;
         QTest::newRow("4K receiver at 4000 Hz") << 1 << 1 << 32 << 4000 << 2 << false << true;
         QTest::newRow("4K receiver at 1000 Hz") << 1 << 1 << 1 << 1000 << 1 << true << false;
         QTest::newRow("1K receiver at 2000 Hz") << 1 << 0 << 16 << 2000 << 1 << true << false;
@@ -361,37 +366,67 @@ private slots:
         QCOMPARE(LodBox()->count(), 2);
     }
 
-    // Bytes from the mouse or a file that no widget can show leave it as it was.
+    // Bytes from the mouse or a file that no widget can show leave it as it
+    // was: far out and just past either end of each range, with the 3950's
+    // lift-off list (0.7 mm first) and the 3395's.
+    void bytesOutOfRangeLeaveTheWidgets_data()
+    {
+        QTest::addColumn<int>("driveIndex");
+        QTest::addColumn<int>("sensorMode");
+        QTest::addColumn<int>("liftOff");
+        QTest::addColumn<int>("currentLevel");
+        QTest::addColumn<int>("levelCount");
+        QTest::addColumn<int>("performanceTime");
+        QTest::addColumn<int>("rateCode");
+        QTest::newRow("far out or below, 3950") << 1 << 7 << 0 << 12 << 0 << 45 << 3;
+        QTest::newRow("far out or below, 3395") << 0 << 7 << 0 << 12 << 0 << 45 << 3;
+        QTest::newRow("just past the top, 3950") << 1 << 3 << 4 << 8 << 9 << 0 << 0;
+        QTest::newRow("just past the top, 3395") << 0 << 3 << 4 << 8 << 9 << 0 << 0;
+    }
+
     void bytesOutOfRangeLeaveTheWidgets()
     {
+        QFETCH(int, driveIndex);
+        QFETCH(int, sensorMode);
+        QFETCH(int, liftOff);
+        QFETCH(int, currentLevel);
+        QFETCH(int, levelCount);
+        QFETCH(int, performanceTime);
+        QFETCH(int, rateCode);
+        SelectDevice(driveIndex, 1);
         FlashDataMap good = MouseImage();
         good.performanceTime = 6;
         good.sensorMode = 1;
         good.reportRate = 1;
+        good.dpiLevelCount = 2; // fewer than the box offers
         Deliver(good);
         const int modeBefore = ModeBox()->currentIndex();
         const QString lodBefore = LodBox()->currentText();
         const int levelBefore = page.Find<QComboBox>("ChooseEvent")->currentIndex();
+        QCOMPARE(levelBefore, 1);
         const int rateBefore = CheckedRate();
         QToolButton *currentButton = page.Find<QToolButton>(levelButtonNames[good.currentDpiLevel]);
         QVERIFY(currentButton->isChecked());
 
         FlashDataMap bad = good;
-        bad.sensorMode = 7;
-        bad.liftOffDistance = 0;
-        bad.currentDpiLevel = 12;
-        bad.dpiLevelCount = 0;
-        bad.performanceTime = 45;
-        bad.reportRate = 3;
+        bad.sensorMode = quint8(sensorMode);
+        bad.liftOffDistance = quint8(liftOff);
+        bad.currentDpiLevel = quint8(currentLevel);
+        bad.dpiLevelCount = quint8(levelCount);
+        bad.performanceTime = quint8(performanceTime);
+        bad.reportRate = quint8(rateCode);
         Deliver(bad);
 
         QVERIFY(sensorPageRefreshed);
         QCOMPARE(ModeBox()->currentIndex(), modeBefore);
         QCOMPARE(LodBox()->currentText(), lodBefore);
         QCOMPARE(page.Find<QComboBox>("ChooseEvent")->currentIndex(), levelBefore);
+        QVERIFY(page.Find<QToolButton>(levelButtonNames[good.dpiLevelCount])->isHidden());
         QCOMPARE(TimeBox()->currentIndex(), 2);
         QCOMPARE(CheckedRate(), rateBefore);
         QVERIFY(currentButton->isChecked());
+        // The level the slider and the spin box write.
+        QCOMPARE(page.Find<SensorDPI>("frameDpi")->CurrentLevel(), int(good.currentDpiLevel));
         QCOMPARE(Updates(), 0);
     }
 
@@ -642,7 +677,7 @@ private slots:
     void nothingWrittenBeforeWritesAreEnabled()
     {
         Deliver(MouseImage());
-        deviceWritesEnabled = false;
+        const ScopedFlag writesOff(deviceWritesEnabled, false);
         HidSim_ClearCalls();
         ModeBox()->setCurrentIndex(ModeBox()->currentIndex() == 0 ? 1 : 0);
         TimeBox()->setCurrentIndex(7);

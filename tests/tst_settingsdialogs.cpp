@@ -4,6 +4,7 @@
 // new-firmware notice's texts and buttons, the closing signal they share, and
 // the pictures each draws.
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
@@ -100,9 +101,7 @@ private slots:
 
     void cleanup()
     {
-        UiState::Instance().SetUpgradeBusy(false);
-        SetSelectedDevice(DeviceAllInfo());
-        languageIndex = 0;
+        CoreGlobalsScope::Reset();
         PostMsg::GetInstance()->EmitSigAllLanguage(0);
         world.reset();
     }
@@ -136,7 +135,7 @@ private slots:
         QVERIFY(folder.ReplaceConfigLines(QStringLiteral("Drive2"), {{QStringLiteral("Adveanced"), adveanced}}));
         DeviceAllInfo device = DeviceLinkState::Record("receiver4k", quint8(kind));
         device.wired = wired;
-        SetSelectedDevice(device);
+        DeviceLinkState::Select(device);
         LedInfo dialog;
         Button(&dialog, "ReUntil")->setChecked(true);
 
@@ -162,7 +161,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(QString, ticked);
-        SetSelectedDevice(DeviceLinkState::Record("receiver4k", 1)); // Drive2: Adveanced 1,2
+        DeviceLinkState::Select(DeviceLinkState::Record("receiver4k", 1)); // Drive2: Adveanced 1,2
         LedInfo dialog;
         QVERIFY(DeviceLinkState::SendLedMode(2));
 
@@ -314,7 +313,7 @@ private slots:
         const std::unique_ptr<Progress> progress = ShownProgress();
         progress->SlotProgress(60, failed ? Progress::Failed : Progress::Running);
         const QString before = Message(progress.get());
-        UiState::Instance().SetUpgradeBusy(busy);
+        UpgradeState::MarkUpgradeBusy(busy);
         QSignalSpy mainDialog(PostMsg::GetInstance(), &PostMsg::SigChangeMainDialog);
         QSignalSpy goOnSignal(PostMsg::GetInstance(), &PostMsg::SigContinue);
 

@@ -6,12 +6,14 @@
 
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
 #include "SavedVariable.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 #include "buttons/Buttoninterface.h"
@@ -100,7 +102,7 @@ private slots:
     void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
     void cleanup()
     {
-        languageIndex = 0;
+        LanguageState::Reset();
         SetFactoryResetWaitNoticeMaker(nullptr);
     }
 
@@ -132,7 +134,7 @@ private slots:
     void labelSlots()
     {
         SandboxHome home;
-        SetSelectedDevice(DeviceAllInfo());
+        DeviceLinkState::Select(DeviceAllInfo());
         FormSetting page;
         QSignalSpy versions(PostMsg::GetInstance(), &PostMsg::SigAddVer);
         QSignalSpy marks(PostMsg::GetInstance(), &PostMsg::SigAddUpdate);
@@ -160,7 +162,7 @@ private slots:
         QCOMPARE(marks.size(), 2);
         QCOMPARE(marks.at(0), QVariantList({1, true}));
         QCOMPARE(marks.at(1), QVariantList({1, false}));
-        SetSelectedDevice(DeviceAllInfo());
+        DeviceLinkState::Select(DeviceAllInfo());
     }
 
     void languageChoice_data()
@@ -226,15 +228,14 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, link);
         SandboxHome home;
-        const CompanyInfo saved = companyInfo;
-        companyInfo.clear();
-        if (!record.isEmpty())
-            companyInfo << record;
-        FormSetting page;
-        page.SlotAllLanguage(language);
-        const QString shownLine = FindNamed<QPushButton>(&page, "pushButton_4")->text();
-        const QString shownLink = FindNamed<QPushButton>(&page, "pushButton_3")->text();
-        companyInfo = saved;
+        QString shownLine, shownLink;
+        {
+            const ScopedValue company(companyInfo, record.isEmpty() ? CompanyInfo() : CompanyInfo{record});
+            FormSetting page;
+            page.SlotAllLanguage(language);
+            shownLine = FindNamed<QPushButton>(&page, "pushButton_4")->text();
+            shownLink = FindNamed<QPushButton>(&page, "pushButton_3")->text();
+        }
         QCOMPARE(shownLine, line);
         QCOMPARE(shownLink, link);
     }
@@ -406,7 +407,7 @@ private slots:
         QVERIFY(calls.size() >= 2);
         QCOMPARE(calls.mid(calls.size() - 2),
                  QStringList({"StartUsbChanged page", "UsbServerC_Start " + path + " data"}));
-        devicePageActive = 0;
+        DeviceLinkState::MarkDevicePageOpen(false);
     }
 
     void links_data()

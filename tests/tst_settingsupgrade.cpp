@@ -6,10 +6,12 @@
 
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "ManualTime.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
@@ -102,18 +104,10 @@ struct Scene
         : sim(world)
     {
         UserFolderTree::Create();
-        dongleUpgradeState = PartIdle;
-        mouseUpgradeState = PartIdle;
-        upgradeStageCount = 1;
-        UiState::Instance().SetMouseUpdateAvailable(false);
-        UiState::Instance().SetReceiverUpdateAvailable(false);
-        UiState::Instance().SetUpgradeBusy(false);
-        onlineCheckEnabled = true;
-        devicePageActive = 1;
-        rateClass = 0;
-        SetSelectedDevice(selected);
-        SetFoundDevices(found);
-        SetCurrentDevicePath(selected.path.toLocal8Bit());
+        DeviceLinkState::MarkDevicePageOpen();
+        DeviceLinkState::Select(selected);
+        DeviceLinkState::UseFoundDevices(found);
+        DeviceLinkState::UsePath(selected.path.toLocal8Bit());
         page = std::make_unique<FormSetting>();
         page->setGeometry(100, 80, 883, 630);
         // Every state the run reports must change on the GUI thread.
@@ -134,9 +128,6 @@ struct Scene
         updateRepairDialog()->hide();
         if (UpDateWarning *warning = ShownWarning())
             warning->hide();
-        devicePageActive = 0;
-        SetSelectedDevice(DeviceAllInfo());
-        ClearFoundDevices();
         const bool recordRemoved = UpgradeRecords::RemoveUpdateFailInfo();
         HidSim_SetUpgradeFinishAtOnce(false);
         HidSim_Reset();
@@ -182,6 +173,8 @@ struct Scene
         QTest::mouseClick(FindNamed<QToolButton>(updateRepairDialog(), "NewHong_2"), Qt::LeftButton);
     }
 
+    // Every program-wide value at its start, again once the page is gone.
+    ProgramGlobalsScope globals;
     SimWorldScope sim;
     ManualTime time;
     std::unique_ptr<FormSetting> page;
@@ -237,7 +230,7 @@ private slots:
         Scene s(World(0x0107, 0x0102), {Cable("v1.07"), Receiver("v1.02")}, Cable("v1.07"));
         FindNamed<QLabel>(s.page.get(), "label_5")->setText("old");
         FindNamed<QLabel>(s.page.get(), "label_7")->setText("old");
-        UiState::Instance().SetMouseUpdateAvailable(true);
+        UpgradeState::OfferUpdates(true, false);
         QSignalSpy versions(PostMsg::GetInstance(), &PostMsg::SigAddVer);
         QSignalSpy updates(PostMsg::GetInstance(), &PostMsg::SigAddUpdate);
         s.page->SetVer(mode);
@@ -360,15 +353,15 @@ private slots:
         DeviceLinkState::Reset();
         FormSetting page;
         DeviceLinkState::Open(DeviceLinkState::Record());
-        SetSelectedDevice(DeviceLinkState::Record());
+        DeviceLinkState::Select(DeviceLinkState::Record());
         UsbServerC_Start(CurrentDevicePath().constData(), CurrentDevicePath().constData(), DeviceDataCallback);
         UsbServer_ReadVersion();
         QTRY_VERIFY(!SelectedDevice().firmwareVersion.isEmpty());
         QTRY_COMPARE(FindNamed<QLabel>(&page, "label_7")->text(), SelectedDevice().firmwareVersion);
         QCOMPARE(updateRepairDialog()->isVisible(), offered);
         updateRepairDialog()->hide();
-        devicePageActive = 0;
-        SetSelectedDevice(DeviceAllInfo());
+        DeviceLinkState::MarkDevicePageOpen(false);
+        DeviceLinkState::Select(DeviceAllInfo());
     }
 
     void runs_data()
@@ -495,7 +488,7 @@ private slots:
         // The mouse waits in its boot loader; the receiver alone is found:
         // the next check is the repair of the mouse.
         QVERIFY(SimWorldScope::InBootMode("mouse25"));
-        SetFoundDevices({Receiver(Text(shippedReceiver))});
+        DeviceLinkState::UseFoundDevices({Receiver(Text(shippedReceiver))});
         QVERIFY(s.page->ChechIsUpDate());
     }
 
@@ -545,12 +538,12 @@ private slots:
         Scene s(World(0x0107, 0x0102), {}, Receiver("v1.02"));
         s.page->SlotAllLanguage(0);
         if (mouse) {
-            UiState::Instance().SetMouseUpdateAvailable(true);
-            dongleUpgradeState = PartSkipped;
+            UpgradeState::OfferUpdates(true, false);
+            UpgradeState::UsePartStates(PartSkipped, PartIdle);
         } else {
-            UiState::Instance().SetReceiverUpdateAvailable(true);
-            mouseUpgradeState = PartSkipped;
-            SetSelectedDevice(Cable("v1.07"));
+            UpgradeState::OfferUpdates(false, true);
+            UpgradeState::UsePartStates(PartIdle, PartSkipped);
+            DeviceLinkState::Select(Cable("v1.07"));
         }
         s.page->SlotContinue(0);
         s.Run();
@@ -602,7 +595,7 @@ private slots:
         if (!receiver)
             return;
 
-        devicePageActive = 0;
+        DeviceLinkState::MarkDevicePageOpen(false);
         QVERIFY(HidSim_SetPlugged("rx25", true));
         QVERIFY(SimWorldScope::InBootMode("rx25"));
         ScanConfiguredDevices();

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "DeviceLinkState.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 #include "platform/hidusb/HIDUsbControl.h"
@@ -94,12 +95,11 @@ private slots:
         QVERIFY(mouse > 0 && receiver > 0);
         DeviceAllInfo device;
         device.driveIndex = 1;
-        SetSelectedDevice(device);
+        const DeviceLinkState::ScopedSelection selected(device);
         QVERIFY(!CheckFirmwareUpdate(210, ImageVersionText(quint32(mouse)), 4));
         QVERIFY(!CheckFirmwareUpdate(211, ImageVersionText(quint32(receiver)), 4));
         // An older mouse is offered the shipped one.
         QVERIFY(CheckFirmwareUpdate(210, ImageVersionText(quint32(mouse - 1)), 4));
-        SetSelectedDevice(DeviceAllInfo());
     }
 };
 

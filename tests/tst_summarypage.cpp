@@ -2,6 +2,7 @@
 // language, and the values the other pages send through the hub, shown as
 // they come.
 
+#include "CoreGlobalsScope.h"
 #include "ProgramFolder.h"
 #include "StyleSheetPicture.h"
 
@@ -48,7 +49,7 @@ private slots:
 
     void init()
     {
-        languageIndex = 0;
+        LanguageState::Reset();
     }
 
     void formAtStart()
@@ -81,7 +82,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(bool, atConstruction);
         if (atConstruction)
-            languageIndex = language;
+            LanguageState::Use(language);
         PreVier page;
         if (!atConstruction)
             PostMsg::GetInstance()->EmitSigAllLanguage(language);

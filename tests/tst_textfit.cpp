@@ -3,6 +3,7 @@
 // (a tips icon over its title), and no item of a drop-down list it opens is
 // wider than the list. A new page or dialog joins by one row of windows().
 
+#include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "ProgramFolder.h"
@@ -340,7 +341,7 @@ private:
     {
         QFETCH(int, window);
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         std::unique_ptr<QWidget> shown = windows().at(size_t(window)).make();
         shown->show();
         QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 // every notice, the text of a disabled drop-down list, and the DPI editors'
 // colour dialog.
 
+#include "CoreGlobalsScope.h"
 #include "ProgramFolder.h"
 #include "DeviceFrameFixture.h"
 
@@ -189,7 +190,7 @@ private slots:
             QCOMPARE(dialog->windowTitle(), title);
             QVERIFY2(titleLabel(), qPrintable(title));
         }
-        languageIndex = 0;
+        LanguageState::Use(0);
 
         const QImage image = dialog->grab().toImage();
         const int w = image.width(), h = image.height();

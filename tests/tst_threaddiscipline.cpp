@@ -1,3 +1,5 @@
+#include "DeviceLinkState.h"
+
 #include <QTest>
 
 #include <atomic>
@@ -56,12 +58,7 @@ class TestThreadDiscipline : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        ImageLock().Image() = FlashDataMap();
-        SetSelectedDevice(DeviceAllInfo());
-        SetDongleRgb(DongleRGB{});
-    }
+    void init() { DeviceLinkState::Reset(); }
 
     // Both threads change the image in place (a counter and a whole region)
     // and take copies; no increment is lost and no copy is half old, half new.
@@ -95,13 +92,13 @@ private slots:
         RunTogether(
             [&] {
                 for (int i = 0; i < rounds; ++i) {
-                    SetSelectedDeviceOnline(i % 2 == 0);
-                    UpdateSelectedDevice([](DeviceAllInfo &device) { ++device.driveIndex; });
+                    SetSelectedDeviceOnline(i % 2 == 0); // written: the test's subject
+                    UpdateSelectedDevice([](DeviceAllInfo &device) { ++device.driveIndex; }); // written: the test's subject
                 }
             },
             [&] {
                 for (int i = 0; i < rounds; ++i) {
-                    UpdateSelectedDevice([i](DeviceAllInfo &device) {
+                    UpdateSelectedDevice([i](DeviceAllInfo &device) { // written: the test's subject
                         device.vid = device.pid = QString::number(i);
                         ++device.driveIndex;
                     });
@@ -121,20 +118,20 @@ private slots:
     {
         DeviceAllInfo start;
         start.path = QStringLiteral("/dev/hidraw1");
-        SetSelectedDevice(start);
+        DeviceLinkState::Select(start);
 
         std::atomic<int> tornReads{0};
         RunTogether(
             [&] {
                 for (int i = 0; i < rounds; ++i)
-                    SetSelectedDeviceFirmwareVersion(VersionText(i));
+                    SetSelectedDeviceFirmwareVersion(VersionText(i)); // written: the test's subject
             },
             [&] {
                 for (int i = 0; i < rounds; ++i) {
                     DeviceAllInfo record = start;
                     record.vid = record.pid = QString::number(i);
                     record.online = i % 2 == 0;
-                    ReplaceSelectedDeviceKeepingVersions(record);
+                    ReplaceSelectedDeviceKeepingVersions(record); // written: the test's subject
                     const DeviceAllInfo read = SelectedDevice();
                     if (read.vid != read.pid)
                         ++tornReads;
@@ -151,12 +148,12 @@ private slots:
         // The answers carry the mode read before them: start from a valid
         // mode, so that an answer read before the first mode was set (and
         // stored after the last) leaves a valid one too.
-        SetDongleLedMode(1);
+        DeviceLinkState::UseReceiverLedMode(1);
         std::atomic<int> tornReads{0};
         RunTogether(
             [&] {
                 for (int i = 0; i < rounds; ++i) {
-                    const DongleRGB sent = SetDongleLedMode(uint8_t(1 + i % 3));
+                    const DongleRGB sent = SetDongleLedMode(uint8_t(1 + i % 3)); // written: the test's subject
                     if (!AllBytesEqual(sent.data, sizeof sent.data))
                         ++tornReads;
                 }
@@ -165,7 +162,7 @@ private slots:
                 for (int i = 0; i < rounds; ++i) {
                     DongleRGB answer = DongleRgb();
                     std::memset(answer.data, i & 0xFF, sizeof answer.data);
-                    SetDongleRgb(answer);
+                    SetDongleRgb(answer); // written: the test's subject
                     const DongleRGB read = DongleRgb();
                     if (!AllBytesEqual(read.data, sizeof read.data) || read.ledMode > 3)
                         ++tornReads;
@@ -182,12 +179,12 @@ private slots:
     {
         const QByteArray first("/dev/hidraw-first");
         const QByteArray second("/dev/hidraw-second-and-longer");
-        SetCurrentDevicePath(first);
+        DeviceLinkState::UsePath(first);
         std::atomic<int> badReads{0};
         RunTogether(
             [&] {
                 for (int i = 0; i < rounds; ++i)
-                    SetCurrentDevicePath(i % 2 ? first : second);
+                    SetCurrentDevicePath(i % 2 ? first : second); // written: the test's subject
             },
             [&] {
                 for (int i = 0; i < rounds; ++i) {

@@ -5,11 +5,14 @@
 
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
+#include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
@@ -124,10 +127,6 @@ struct Scene
         // The dialog's look reads its pictures from the program folder.
         QFile::link(ProgramFolder::Built() + "/Picture", folder.Path() + "/Picture");
         WriteImages();
-        onlineCheckEnabled = true;
-        devicePageActive = 0;
-        UiState::Instance().SetRepairRunning(false);
-        repairProgressSeen = false;
         dialog = std::make_unique<UpDateRepair>();
         dialog->ResetView();
     }
@@ -190,6 +189,8 @@ struct Scene
     {
         ~BuiltFolderAfterwards() { ProgramFolder::UseBuilt(); }
     } builtFolderAfterwards;
+    // Every program-wide value at its start, again once the dialog is gone.
+    ProgramGlobalsScope globals;
     SimWorldScope sim;
     ScratchProgramFolder folder;
     std::unique_ptr<UpDateRepair> dialog;
@@ -555,7 +556,7 @@ private slots:
     void startUpgradeWithoutAQueuedImage()
     {
         Scene scene;
-        repairImageList.Clear();
+        UpgradeState::ClearRepairImages();
         scene.dialog->StartUpgrade(1);
         QCOMPARE(Status(*scene.dialog), Home("ErrorFile"));
         QVERIFY(SimCallLog::Calls("UsbUpgrade_Start").isEmpty());
@@ -595,8 +596,8 @@ private slots:
             Bar(dialog)->show();
             Bar(dialog)->setValue(bar);
         }
-        devicePageActive = devicePage ? 1 : 0;
-        repairProgressSeen = progressSeen;
+        DeviceLinkState::MarkDevicePageOpen(devicePage);
+        UpgradeState::MarkRepairProgressSeen(progressSeen);
         PostMsg *hub = PostMsg::GetInstance();
         QSignalSpy newVersion(hub, &PostMsg::SigSetNewVer);
         QSignalSpy mainPage(hub, &PostMsg::SigChangeMainDialog);
@@ -611,8 +612,6 @@ private slots:
         QCOMPARE(dialog.isHidden(), closes);
         // Handing the start to the settings page flashes nothing here.
         QVERIFY(SimCallLog::Calls("UsbUpgrade_Start").isEmpty());
-        repairProgressSeen = false;
-        devicePageActive = 0;
     }
 
     void theProgramWideDialog()
@@ -678,7 +677,7 @@ private slots:
 
     void textsFollowTheLanguage()
     {
-        languageIndex = 2;
+        LanguageState::Use(2);
         UpDateRepair dialog;
         QCOMPARE(dialog.findChild<QLabel *>("ToolText")->text(), LanguageText(homeTexts, 2, "WarnUpdate"));
         dialog.ResetView();
@@ -688,7 +687,7 @@ private slots:
         dialog.ShowReadyView();
         QCOMPARE(Status(dialog), LanguageText(homeTexts, 1, "ReadyUpdate"));
         QCOMPARE(Button(dialog, "NewHong_2")->text(), LanguageText(updateTexts, 1, "DialogUpgradeStart"));
-        languageIndex = 0;
+        LanguageState::Use(0);
         PostMsg::GetInstance()->EmitSigAllLanguage(0);
     }
 

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "core/LanguageText.h"
@@ -27,7 +28,7 @@ private slots:
 
     void cleanup()
     {
-        languageIndex = 0;
+        LanguageState::Reset();
     }
 
     void everyWayOutCloses_data()
@@ -74,7 +75,7 @@ private slots:
     void buttonFollowsTheLanguageMessageStays()
     {
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         UpDateWarning notice;
         auto *confirm = notice.findChild<QToolButton *>("NewHong");
         auto *label = notice.findChild<QLabel *>("label");

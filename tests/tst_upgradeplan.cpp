@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
 #include "ProgramFolder.h"
@@ -61,31 +62,20 @@ struct BuiltFolderAfterwards
 };
 
 // One plan on an opened device: the world, the records as the device page's
-// enumeration leaves them, the run's values at their start.
+// enumeration leaves them, every other program-wide value at its start.
 struct PlanScene
 {
     PlanScene(const QByteArray &world, const QList<DeviceAllInfo> &found, const DeviceAllInfo &selected)
         : sim(world)
     {
         UserFolderTree::Create();
-        dongleUpgradeState = PartIdle;
-        mouseUpgradeState = PartIdle;
-        upgradeStageCount = 1;
-        upgradeEndShown = false;
-        UiState::Instance().SetMouseUpdateAvailable(false);
-        UiState::Instance().SetReceiverUpdateAvailable(false);
-        UiState::Instance().SetUpgradeBusy(false);
-        onlineCheckEnabled = true;
-        rateClass = 0;
-        SetSelectedDevice(selected);
-        SetFoundDevices(found);
-        SetCurrentDevicePath(selected.path.toLocal8Bit());
+        DeviceLinkState::Select(selected);
+        DeviceLinkState::UseFoundDevices(found);
+        DeviceLinkState::UsePath(selected.path.toLocal8Bit());
     }
 
     ~PlanScene()
     {
-        SetSelectedDevice(DeviceAllInfo());
-        ClearFoundDevices();
         const bool recordRemoved = UpgradeRecords::RemoveUpdateFailInfo();
         HidSim_Reset();
         QCoreApplication::processEvents();
@@ -122,6 +112,8 @@ struct PlanScene
         return warning;
     }
 
+    // Every value core keeps at its start, again once the scene is gone.
+    CoreGlobalsScope globals;
     SimWorldScope sim;
     UpgradePlan plan;
 };
@@ -354,7 +346,7 @@ private slots:
         if (between == "mouse read anew")
             s.plan.SetVersion(mouseType, Text(shippedMouse));
         else if (between == "two mice")
-            SetFoundDevices({cable, cable, receiver});
+            DeviceLinkState::UseFoundDevices({cable, cable, receiver});
         UpgradeReason shownWarning = UpgradeReason::None;
         if (s.plan.MouseDue() && s.plan.MayStartMouse() == UpgradePlan::MouseStart::Start) {
             s.plan.BeginPart(mouseType);
@@ -434,7 +426,7 @@ private slots:
             QVERIFY(HidSim_SetPlugged(qPrintable(id), false));
         ScanConfiguredDevices();
         HidSim_ClearCalls();
-        UiState::Instance().SetRepairRunning(true);
+        UpgradeState::MarkRepairRunning();
 
         RepairPlan plan;
         QCOMPARE(plan.Check(), reason);
@@ -449,7 +441,7 @@ private slots:
             QCOMPARE(repairStageCount, 2);
             QCOMPARE(repairFailedPart, record.startsWith("210") ? 1 : 0);
         }
-        UiState::Instance().SetRepairRunning(false);
+        UpgradeState::MarkRepairRunning(false);
         QVERIFY(UpgradeRecords::RemoveUpdateFailInfo());
     }
 };

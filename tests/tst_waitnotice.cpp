@@ -5,9 +5,12 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "CoreGlobalsScope.h"
+#include "DeviceLinkState.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
 
@@ -16,7 +19,7 @@
 #include "core/DeviceImageCache.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
-#include "core/NoticeReasons.h"
+#include "shell/NoticeReasons.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/ProgramTimer.h"
@@ -46,13 +49,6 @@ FlashDataMap ImageOf(const QByteArray &bytes)
     FlashDataMap image;
     std::memcpy(static_cast<void *>(&image), bytes.constData(), qMin(size_t(bytes.size()), sizeof image));
     return image;
-}
-
-void SetAcknowledgements(bool sensor, bool light, bool button)
-{
-    sensorPageRefreshed = sensor;
-    lightPageRefreshed = light;
-    buttonPageRefreshed = button;
 }
 
 bool AllAcknowledged()
@@ -178,7 +174,7 @@ private slots:
     void initTestCase()
     {
         ProgramFolder::UseBuiltWithLanguages();
-        languageIndex = 0;
+        LanguageState::Reset();
         const int model = ProductModels::ModelIndexOf(7, 25);
         QVERIFY(model >= 0);
         DeviceAllInfo selected;
@@ -186,7 +182,7 @@ private slots:
         selected.mid = 25;
         selected.driveIndex = model;
         selected.path = QString::fromLatin1(SimWorldScope::Path(receiverId));
-        SetSelectedDevice(selected);
+        DeviceLinkState::Select(selected);
         const QString group = ProductModels::GroupName(model);
         modelSensor = ConfigIniStore::GetInstance()->ReadValue(group, "Sensor");
         modelLevels = ConfigIniStore::GetInstance()->ReadValue(group, "DPIMaxGrade").toInt();
@@ -200,29 +196,28 @@ private slots:
         UserFolderTree::Create();
         time = std::make_unique<ManualTime>();
         const QByteArray path(SimWorldScope::Path(receiverId));
-        SetCurrentDevicePath(path);
+        DeviceLinkState::UsePath(path);
         QVERIFY(UsbServerC_Start(path.constData(), path.constData(), nullptr));
         {
             ImageLock lock;
             lock.Image() = ImageOf(SimWorldScope::ParsedFlash(mouseId));
         }
         const QString cache = DeviceCacheName(7, 25);
-        SetSelectedCacheName(cache);
-        SetDumpCacheName(cache);
-        SetAcknowledgements(false, false, false);
-        flashDataReceived = true;
-        deviceOnline = true;
-        importResult = 0;
+        DeviceLinkState::UseCacheName(cache);
+        DeviceLinkState::MarkPagesRefreshed(false, false, false);
+        DeviceLinkState::MarkDumpReceived();
+        DeviceLinkState::MarkOnline();
+        FrameNoticeState::Reset();
         HidSim_ClearCalls();
     }
 
     void cleanup()
     {
         UsbServer_Exit();
-        SetCurrentDevicePath(QByteArray());
-        SetAcknowledgements(false, false, false);
-        flashDataReceived = false;
-        deviceOnline = false;
+        DeviceLinkState::UsePath(QByteArray());
+        DeviceLinkState::MarkPagesRefreshed(false, false, false);
+        DeviceLinkState::MarkDumpReceived(false);
+        DeviceLinkState::MarkOnline(false);
         time.reset();
         world.reset();
     }
@@ -238,9 +233,9 @@ private slots:
     void formAndTexts()
     {
         QFETCH(int, language);
-        languageIndex = language;
+        LanguageState::Use(language);
         UpDataParam notice;
-        languageIndex = 0;
+        LanguageState::Use(0);
         QCOMPARE(notice.size(), QSize(300, 140));
         auto *label = notice.findChild<QLabel *>("label");
         QVERIFY(label);
@@ -285,12 +280,12 @@ private slots:
         UpDataParam notice;
         notice.resetWait = reset;
         if (acknowledgedAfter == 0)
-            SetAcknowledgements(true, true, true);
+            DeviceLinkState::MarkPagesRefreshed(true, true, true);
         else if (acknowledgedAfter == -2)
-            SetAcknowledgements(true, false, true);
+            DeviceLinkState::MarkPagesRefreshed(true, false, true);
         else if (acknowledgedAfter > 0)
             ProgramTimer::SingleShot(timerDelay + acknowledgedAfter, &notice,
-                                     [] { SetAcknowledgements(true, true, true); });
+                                     [] { DeviceLinkState::MarkPagesRefreshed(true, true, true); });
 
         qint64 closedAt = -1;
         connect(&notice, &QDialog::finished, this, [&closedAt] { closedAt = TimeSource::NowMs(); });
@@ -320,7 +315,7 @@ private slots:
     {
         UpDataParam notice;
         notice.resetWait = true;
-        SetAcknowledgements(true, true, true);
+        DeviceLinkState::MarkPagesRefreshed(true, true, true);
         ModalAnswerer answerer(AdvanceInsideNotice());
         RunNotice(notice);
         QVERIFY(AllAcknowledged());
@@ -346,7 +341,7 @@ private slots:
         if (cached)
             QVERIFY(WriteDeviceCache(SelectedCacheName(), cachedImage));
         const QByteArray imageBefore = Bytes(DeviceImageCopy());
-        flashDataReceived = false;
+        DeviceLinkState::MarkDumpReceived(false);
 
         UpDataParam notice;
         RefreshLog refreshes;
@@ -394,9 +389,9 @@ private slots:
         if (hadCache)
             QVERIFY(WriteDeviceCache(SelectedCacheName(), old));
         if (dumpFromOtherDevice)
-            SetDumpCacheName(DeviceCacheName(7, 21));
-        deviceOnline = online;
-        SetAcknowledgements(acknowledged, acknowledged, acknowledged);
+            DeviceLinkState::UseCacheNames(SelectedCacheName(), DeviceCacheName(7, 21));
+        DeviceLinkState::MarkOnline(online);
+        DeviceLinkState::MarkPagesRefreshed(acknowledged, acknowledged, acknowledged);
         {
             ImageLock lock;
             lock->reportRate = 64;
@@ -607,12 +602,12 @@ private slots:
                 faulted = unplugReceiver ? HidSim_SetPlugged(receiverId, false) : HidSim_SetMousePower(mouseId, false);
                 faulted = HidSim_WaitIdle(5000) && faulted;
                 if (selectionDropped)
-                    SetSelectedDevice(DeviceAllInfo());
+                    DeviceLinkState::Select(DeviceAllInfo());
             }
             return AdvanceInsideNotice()(dialog);
         });
         RunNotice(notice);
-        SetSelectedDevice(selected);
+        DeviceLinkState::Select(selected);
 
         QVERIFY(faulted);
         QCOMPARE(answerer.Dialogs(), QStringList({"UpDataParam"}));

@@ -7,6 +7,7 @@
 #include "HubRecorder.h"
 #include "ManualTime.h"
 #include "ProgramFolder.h"
+#include "ScopedFlag.h"
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
@@ -57,7 +58,7 @@ struct Fixture {
     {
         DeviceLinkState::Reset();
         worker.reset(new Worker);
-        workerThread = worker.get();
+        DeviceLinkState::UseWorker(worker.get());
     }
 
     // Opens the receiver's device page and runs one handshake to its end.
@@ -172,8 +173,8 @@ private slots:
         QFETCH(bool, busy);
         QFETCH(QStringList, expected);
         Fixture f;
-        forcedReload = reload;
-        settingsBusy = busy;
+        const ScopedFlag reloadWanted(forcedReload, reload);
+        const ScopedFlag busyFlag(settingsBusy, busy);
         QVERIFY(f.OpenAndSettle());
         QCOMPARE(f.hub.Texts({"SigUpDataParam"}), expected);
         QVERIFY(!forcedReload);
@@ -257,7 +258,7 @@ private slots:
     {
         Fixture f;
         DeviceLinkState::Open(DeviceLinkState::Record());
-        devicePageActive = 0;
+        DeviceLinkState::MarkDevicePageOpen(false);
         QVERIFY(f.StartAndSettle());
         QCOMPARE(Handshakes(), 0);
         QVERIFY(f.hub.Texts().isEmpty());
@@ -307,9 +308,9 @@ private slots:
         Fixture f;
         DeviceAllInfo device = DeviceLinkState::Record();
         device.deviceKind = quint8(kind);
-        SetSelectedDevice(device);
-        waitingForMouse = true;
-        devicePageActive = 0;
+        DeviceLinkState::Select(device);
+        DeviceLinkState::MarkWaitingForMouse();
+        DeviceLinkState::MarkDevicePageOpen(false);
         f.time.Advance(1300);
         QCOMPARE(waitingForMouse.load(), stillWaiting);
         QVERIFY(f.hub.Texts().isEmpty());
@@ -337,8 +338,8 @@ private slots:
         QVERIFY(HidSim_SetMousePower(mouseId, false));
         QVERIFY(f.OpenAndSettle());
         f.hub.Clear();
-        workerRestartRequested = restartRequested;
-        forcedReload = reload;
+        const ScopedFlag restart(workerRestartRequested, restartRequested);
+        const ScopedFlag reloadWanted(forcedReload, reload);
 
         f.time.Advance(1299);
         QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDeviceOnLine").size(), 2); // run's two asks
@@ -372,14 +373,14 @@ private slots:
     {
         Fixture f;
         DeviceLinkState::Open(DeviceLinkState::Record());
-        workerRunRequested = false;
-        workerRestartRequested = true;
+        const ScopedFlag noRun(workerRunRequested, false);
+        const ScopedFlag restart(workerRestartRequested);
         f.time.Advance(1300);
         QVERIFY(DeviceLinkState::Settle());
         QVERIFY(workerRestartRequested);
         QCOMPARE(Handshakes(), 0);
 
-        deviceOnline = true;
+        DeviceLinkState::MarkOnline();
         f.time.Advance(1300);
         QVERIFY(DeviceLinkState::Settle());
         QVERIFY(!workerRestartRequested);
@@ -392,7 +393,7 @@ private slots:
         QVERIFY(HidSim_SetMousePower(mouseId, false));
         QVERIFY(f.OpenAndSettle());
         const int asks = SimCallLog::Calls("UsbFinderC_GetDeviceOnLine").size();
-        onlineCheckEnabled = false;
+        const ScopedFlag checksOff(onlineCheckEnabled, false);
         QVERIFY(HidSim_SetMousePower(mouseId, true));
         f.time.Advance(1300);
         QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDeviceOnLine").size(), asks);

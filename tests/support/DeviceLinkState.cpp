@@ -20,16 +20,127 @@ void Reset()
 {
     ImageLock().Image() = FlashDataMap();
     SetSelectedDevice(DeviceAllInfo());
+    ClearFoundDevices();
+    SetCurrentDevicePath(QByteArray());
     SetDongleRgb(DongleRGB{});
+    SetDongleLightBarRecord(DongleLightBar{});
+    SetDongleIndicatorLedsRecord(DongleIndicatorLeds{});
     SetSelectedCacheName(QString());
     SetDumpCacheName(QString());
     for (std::atomic<bool> *flag :
          {&workerRunRequested, &deviceOnline, &lastOnlineState, &flashDataReceived, &forcedReload,
           &workerRestartRequested, &waitingForMouse, &settingsBusy, &clearKeysAfterReset, &skipReceiverReadOnce,
-          &sensorPageRefreshed, &lightPageRefreshed, &buttonPageRefreshed})
+          &deviceWritesEnabled, &sensorPageUpdating, &lightPageUpdating, &buttonPageUpdating, &sensorPageRefreshed,
+          &lightPageRefreshed, &buttonPageRefreshed})
         *flag = false;
     onlineCheckEnabled = true;
     devicePageActive = 0;
+    showBatteryValue = 0;
+}
+
+void Select(const DeviceAllInfo &device)
+{
+    SetSelectedDevice(device);
+}
+
+ScopedSelection::ScopedSelection(const DeviceAllInfo &device) : before(SelectedDevice())
+{
+    SetSelectedDevice(device);
+}
+
+ScopedSelection::~ScopedSelection()
+{
+    SetSelectedDevice(before);
+}
+
+void UseFoundDevices(const QList<DeviceAllInfo> &devices)
+{
+    SetFoundDevices(devices);
+}
+
+void UsePath(const QByteArray &path)
+{
+    SetCurrentDevicePath(path);
+}
+
+void UseCacheNames(const QString &selected, const QString &dump)
+{
+    SetSelectedCacheName(selected);
+    SetDumpCacheName(dump);
+}
+
+void AllowWrites()
+{
+    deviceWritesEnabled = true;
+}
+
+void UseWorker(Worker *worker)
+{
+    workerThread = worker;
+}
+
+void MarkOnline(bool online)
+{
+    deviceOnline = online;
+}
+
+void MarkWaitingForMouse()
+{
+    waitingForMouse = true;
+}
+
+void ForgetReloadRequests()
+{
+    forcedReload = false;
+    workerRestartRequested = false;
+}
+
+void MarkSettingsCleared()
+{
+    clearKeysAfterReset = true;
+    skipReceiverReadOnce = true;
+}
+
+void ShowBatteryValue(bool shown)
+{
+    showBatteryValue = shown ? 1 : 0;
+}
+
+void UseReceiverLedMode(int mode)
+{
+    SetDongleLedMode(quint8(mode));
+}
+
+void UseReceiverLightBar(const DongleLightBar &record)
+{
+    SetDongleLightBarRecord(record);
+}
+
+void UseReceiverIndicatorLeds(const DongleIndicatorLeds &record)
+{
+    SetDongleIndicatorLedsRecord(record);
+}
+
+void MarkSelectedOnline(bool online)
+{
+    SetSelectedDeviceOnline(online);
+}
+
+void MarkDevicePageOpen(bool open)
+{
+    devicePageActive = open ? 1 : 0;
+}
+
+void MarkDumpReceived(bool received)
+{
+    flashDataReceived = received;
+}
+
+void MarkPagesRefreshed(bool sensor, bool light, bool button)
+{
+    sensorPageRefreshed = sensor;
+    lightPageRefreshed = light;
+    buttonPageRefreshed = button;
 }
 
 DeviceAllInfo Record(const char *deviceId, quint8 kind, quint8 cid, quint8 mid)
@@ -51,7 +162,7 @@ void Open(const DeviceAllInfo &device)
 {
     PostMsg::GetInstance()->EmitSigSelectMouseInfo(device);
     SetCurrentDevicePath(device.path.toLocal8Bit());
-    devicePageActive = 1;
+    MarkDevicePageOpen();
 }
 
 namespace {

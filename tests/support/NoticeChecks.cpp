@@ -1,9 +1,9 @@
 #include "NoticeChecks.h"
 
+#include "CoreGlobalsScope.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 
-#include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "widgets/ModalRunner.h"
 #include "widgets/NoticeDialog.h"
@@ -46,13 +46,13 @@ void Texts(Maker make, const QString &notice, int language, const QString &messa
         if (!confirm.isEmpty())
             QCOMPARE(FindNamed<QToolButton>(dialog, "NewHong")->text(), confirm);
     };
-    languageIndex = language;
+    LanguageState::Use(language);
     const std::unique_ptr<QDialog> dialog = make(notice);
     textsAre(dialog.get());
     if (QTest::currentTestFailed())
         return;
 
-    languageIndex = 0;
+    LanguageState::Use(0);
     const std::unique_ptr<QDialog> english = make(notice);
     PostMsg::GetInstance()->EmitSigAllLanguage(language);
     textsAre(english.get());

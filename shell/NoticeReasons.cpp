@@ -1,4 +1,4 @@
-#include "core/NoticeReasons.h"
+#include "shell/NoticeReasons.h"
 
 std::atomic<int> offlineReason{0};
 std::atomic<int> importResult{0};

@@ -1,0 +1,3 @@
+#include "buttons/ImportNoticeFlag.h"
+
+std::atomic<bool> importNoticeActive{false};

@@ -1,4 +1,0 @@
-#include "core/PageFlags.h"
-
-std::atomic<bool> macroRecordingActive{false};
-std::atomic<bool> importNoticeActive{false};

@@ -1,0 +1,3 @@
+#include "macro/MacroRecordingFlag.h"
+
+std::atomic<bool> macroRecordingActive{false};

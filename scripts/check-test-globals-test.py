@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The test-globals check over small trees of its own: a program header
+declaring a few program-wide values, and one test line per case that must or
+must not be reported."""
+import importlib.util
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location('check_test_globals', os.path.join(HERE, 'check-test-globals.py'))
+check_test_globals = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_test_globals)
+
+HEADERS = {
+    'core/DeviceGlobals.h': '''#pragma once
+extern std::atomic<bool> deviceWritesEnabled;
+extern std::atomic<int> devicePageActive;
+QByteArray CurrentDevicePath();
+void SetCurrentDevicePath(const QByteArray &path);
+DeviceAllInfo UpdateSelectedDevice(const std::function<void(DeviceAllInfo &)> &change);
+''',
+    'core/DeviceListGlobals.h': 'extern QList<DeviceAllInfo> cardDevices;\nextern bool duplicateDevicesFound;\n',
+    'core/ScreenClock.h': 'namespace ScreenClock {\n    extern QStringList screenDevicePaths;\n}\n',
+    'core/Tables.h': 'extern const int tableSize;\nextern "C" int LibraryCall();\n',
+    'macro/MacroRecordingFlag.h': 'extern std::atomic<bool> macroRecordingActive;\n',
+    'lighting/ThreeLed.h': 'extern std::array<int, 3> acceptedIndicatorLeds;\n',
+}
+
+CASES = [
+    # (what, the test's line, the value that must be reported, or None)
+    ('an assignment', '    deviceWritesEnabled = true;', 'deviceWritesEnabled'),
+    ('an assignment of a page value', '    macroRecordingActive = recording;', 'macroRecordingActive'),
+    ('an array value', '    acceptedIndicatorLeds = {0, 0, 0};', 'acceptedIndicatorLeds'),
+    ('a chained assignment', '    devicePageActive = page = 1;', 'devicePageActive'),
+    ('a store', '    deviceWritesEnabled.store(false);', 'deviceWritesEnabled'),
+    ('a list cleared', '    cardDevices.clear();', 'cardDevices'),
+    ('a list streamed into', '    cardDevices << Receiver();', 'cardDevices'),
+    ('a namespace\'s value', '    ScreenClock::screenDevicePaths = QStringList();', 'screenDevicePaths'),
+    ('a record accessor', '    SetCurrentDevicePath(path);', 'SetCurrentDevicePath'),
+    ('an in-place change', '    UpdateSelectedDevice([](DeviceAllInfo &d) { d.online = true; });', 'UpdateSelectedDevice'),
+    ('a UiState setter', '    UiState::Instance().SetRepairRunning(true);', 'SetRepairRunning'),
+    ('a comparison', '    QVERIFY(deviceWritesEnabled == true);', None),
+    ('a read', '    QCOMPARE(cardDevices.size(), 2);', None),
+    ('a reading accessor', '    QCOMPARE(CurrentDevicePath(), path);', None),
+    ('a const value', '    int size = tableSize;', None),
+    ('a scoped flag', '    const ScopedFlag writes(deviceWritesEnabled, false);', None),
+    ('a named set-up', '    DeviceLinkState::UsePath(path);', None),
+    ('a member of the same name', '    frame.deviceWritesEnabled = true;', None),
+    ('a comment', '    // deviceWritesEnabled = true would open the gate', None),
+    ('a text', '    qWarning("deviceWritesEnabled = true");', None),
+    ('a write marked as the subject', "    SetCurrentDevicePath(path); // written: the test's subject", None),
+]
+
+
+def reported(line):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in HEADERS.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), 'w', encoding='utf-8') as header:
+                header.write(text)
+        os.makedirs(os.path.join(root, 'tests'))
+        test = os.path.join(root, 'tests', 'tst_case.cpp')
+        with open(test, 'w', encoding='utf-8') as source:
+            source.write('void Case()\n{\n%s\n}\n' % line)
+        return [name for _, _, name, _ in check_test_globals.hand_writes(root)]
+
+
+class TestGlobalsCheck(unittest.TestCase):
+    def test_cases(self):
+        for what, line, name in CASES:
+            with self.subTest(what):
+                self.assertEqual(reported(line), [name] if name else [])
+
+
+if __name__ == '__main__':
+    sys.exit(unittest.main())

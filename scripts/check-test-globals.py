@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Checks that no test writes a program-wide value by hand.
+
+The program-wide values are every non-const `extern` variable the program's
+headers declare, the record accessors of core/DeviceGlobals.h that change a
+record, and the setters of UiState. A test (tests/tst_*.cpp) sets such a
+value up through the test support: its owner's named set-ups, a ScopedFlag
+or ScopedValue, and the resets of CoreGlobalsScope and ProgramGlobalsScope,
+which put every value back. Where writing the value is what a test checks
+(the accessors themselves, a thread race on them), the line says so with
+the marker comment `// written: the test's subject`.
+
+    check-test-globals.py           fails and lists every hand-written value
+    check-test-globals.py --count   prints the count per value and per file
+Exits 1 and says where when a rule is broken.
+"""
+import collections
+import glob
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROGRAM = ['core', 'shell', 'widgets', 'sensor', 'buttons', 'macro', 'lighting', 'settings', 'advanced', 'platform']
+MARKER = "// written: the test's subject"
+
+EXTERN = re.compile(r'^\s*extern\s+(?!const\b)(?!"C")[\w:<>,\s*&]+?\b(\w+)\s*(?:\[[^\]]*\]\s*)*;', re.M)
+# The accessors of core/DeviceGlobals.h that change the records.
+ACCESSOR = re.compile(r'^\s*[\w:<>]+\s+((?:Set|Update|Clear|Append|Replace)\w+)\s*\(', re.M)
+# What changes a value: an assignment, an increment, a stream-in, a changing call.
+CHANGE = (r'(?:\s*\[[^\]]*\])*\s*(?:(?:[-+*/|&^]|<<|>>)?=(?!=)|\+\+|--|<<)'
+          r'|\s*\.\s*(?:store|exchange|fetch_\w+|clear|Clear|append|prepend|push_back|push_front|insert|'
+          r'remove\w*|replace|fill|swap|reset|AddLanguage)\s*\(')
+# The start of the comment a line may end with.
+COMMENT = re.compile(r'//')
+
+
+def read(path):
+    with open(path, encoding='utf-8') as source:
+        return source.read()
+
+
+def program_values(root):
+    """The names of the program-wide values and of the accessors that change them."""
+    values = set()
+    for folder in PROGRAM:
+        for header in glob.glob(os.path.join(root, folder, '*.h')):
+            values.update(EXTERN.findall(read(header)))
+    accessors = set()
+    globals_header = os.path.join(root, 'core', 'DeviceGlobals.h')
+    if os.path.exists(globals_header):
+        accessors.update(ACCESSOR.findall(read(globals_header)))
+    return values, accessors
+
+
+def writes_pattern(values, accessors):
+    alternatives = []
+    if values:
+        names = '|'.join(sorted(values, key=len, reverse=True))
+        # A value by its name, or a namespace's (ScreenClock::screenVendorId);
+        # not a member of something else, nor a declaration of a local.
+        alternatives.append(r'(?<![\w.>])(?:\w+::)*(?P<value>%s)\b(?=%s)' % (names, CHANGE))
+    if accessors:
+        names = '|'.join(sorted(accessors, key=len, reverse=True))
+        alternatives.append(r'(?<![\w.>:])(?P<accessor>%s)\s*\(' % names)
+    alternatives.append(r'UiState::Instance\(\)\s*\.\s*(?P<uistate>Set\w+)\s*\(')
+    return re.compile('|'.join(alternatives))
+
+
+def code_of(line):
+    """The line without its trailing comment and string literals."""
+    line = re.sub(r'"(?:\\.|[^"\\])*"', '""', line)
+    match = COMMENT.search(line)
+    return line[:match.start()] if match else line
+
+
+def hand_writes(root, tests=None):
+    """(path, line number, name, line) of every write a test makes itself."""
+    values, accessors = program_values(root)
+    pattern = writes_pattern(values, accessors)
+    found = []
+    for path in sorted(tests if tests is not None else glob.glob(os.path.join(root, 'tests', 'tst_*.cpp'))):
+        for number, line in enumerate(read(path).splitlines(), 1):
+            if MARKER in line:
+                continue
+            for match in pattern.finditer(code_of(line)):
+                name = match.group('value') or match.groupdict().get('accessor') or match.group('uistate')
+                found.append((os.path.relpath(path, root), number, name, line.strip()))
+    return found
+
+
+def main(argv):
+    found = hand_writes(ROOT)
+    if '--count' in argv:
+        by_name = collections.Counter(name for _, _, name, _ in found)
+        by_file = collections.Counter(path for path, _, _, _ in found)
+        print('%d writes in %d files' % (len(found), len(by_file)))
+        for name, count in by_name.most_common():
+            print('%5d  %s' % (count, name))
+        for path, count in by_file.most_common():
+            print('%5d  %s' % (count, path))
+        return 0
+    for path, number, name, line in found:
+        print('%s:%d: %s written by hand: %s' % (path, number, name, line))
+    if found:
+        print('test globals: set a program-wide value up through the test support (its owner\'s set-up, '
+              'a ScopedFlag or ScopedValue); mark a write that is the test\'s subject with "%s"' % MARKER)
+        return 1
+    print('test globals: no test writes a program-wide value by hand')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
