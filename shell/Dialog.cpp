@@ -64,14 +64,9 @@ QString BatteryChunkStyle(const char *colour)
                           "#progressBar::chunk {background-color: ")
            + QLatin1String(colour) + QStringLiteral(";}");
 }
-} // namespace
-
-Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialog)
+// The frame's dialogs that its pages open.
+void SetPageDialogMakers()
 {
-    ui->setupUi(this);
-    pageFont = font();
-    picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
-
     // A factory reset, on the button or the settings page, waits with the
     // frame's kind of notice.
     SetFactoryResetWaitNoticeMaker([] {
@@ -91,6 +86,16 @@ Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialo
     FormSetting::SetPairingOpener([](QWidget *page) {
         Match::Open(MatchOpener::SettingsPage, page, DeviceDataCallback);
     });
+}
+} // namespace
+
+Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialog)
+{
+    ui->setupUi(this);
+    pageFont = font();
+    picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
+
+    SetPageDialogMakers();
     preVier = new PreVier(this);
     if (pages == Pages::All) {
         // In the order in which the pages join the hub.

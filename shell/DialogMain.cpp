@@ -377,6 +377,8 @@ void DialogMain::CheckReceiverOfSingleCard()
             ModalRunner::Run(&repair);
         }
     } else if (mouseUpdate && !receiverUpdate) {
+        // Its text is the settings page's.
+        DeviceFrame(Dialog::Pages::RestLater);
         UpDateWarning warning(nullptr);
         warning.SetMessage(wiredModeText);
         CentreOn(&warning, this, QPoint(-frameWarningLeftShift, 0));

@@ -16,6 +16,7 @@
 #include "DeviceFrameFixture.h"
 #include "EventSeen.h"
 #include "FramePageButtons.h"
+#include "ScopedFlag.h"
 #include "NamedWidget.h"
 #include "StyleSheetPicture.h"
 
@@ -236,11 +237,11 @@ private slots:
         hub->EmitSigSelectMouseInfo(device);
         QCOMPARE(SelectedDevice().path, device.path);
         const int russian = 2;
-        languageIndex = russian;
+        {
+            const ScopedValue<int> language(languageIndex, russian);
+            frame->BuildPages(russian, 0);
+        }
 
-        frame->BuildPages(russian, 0);
-
-        languageIndex = 0;
         QVERIFY(frame->PagesBuilt());
         QCOMPARE(Stack()->count(), 7);
         QVERIFY(qobject_cast<PreVier *>(Stack()->widget(0)));
