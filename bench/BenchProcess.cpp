@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTextStream>
+
+#include <cstdio>
 
 
 namespace BenchProcess {
@@ -63,6 +66,37 @@ QVector<ThreadCounts> ThreadSwitches()
         threads.append(counts);
     }
     return threads;
+}
+
+QProcessEnvironment ChildEnvironment(const QString &home, const QString &programFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("TMPDIR"), home);
+    environment.insert(QStringLiteral("VELTRANE_SIM_FLASH_DIR"), home + QStringLiteral("/flash"));
+    environment.insert(QStringLiteral("VELTRANE_PROGRAM_DIR"), programFolder);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("VELTRANE_SIM_WORLD"));
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    return environment;
+}
+
+bool RunChild(const QString &program, const QProcessEnvironment &environment, int limitMs, QByteArray *output,
+              QByteArray *errors)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(program, QStringList());
+    if (!child.waitForFinished(limitMs)) {
+        child.kill();
+        child.waitForFinished();
+        std::fprintf(stderr, "%s did not end\n", qPrintable(program));
+        return false;
+    }
+    *output = child.readAllStandardOutput();
+    *errors = child.readAllStandardError();
+    return true;
 }
 
 } // namespace BenchProcess

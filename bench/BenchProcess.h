@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QVector>
 
@@ -22,5 +23,15 @@ struct ThreadCounts
 
 // Every thread of this process with its context switches and CPU time so far.
 QVector<ThreadCounts> ThreadSwitches();
+
+// The environment a child program of the benchmarks starts in: headless, in
+// home (its HOME, temporary and simulated flash folders), over the default
+// world, with the built program folder.
+QProcessEnvironment ChildEnvironment(const QString &home, const QString &programFolder);
+
+// Runs program to its end and gives its standard output and error; false,
+// with a line on standard error, when it ran past limitMs (then killed).
+bool RunChild(const QString &program, const QProcessEnvironment &environment, int limitMs, QByteArray *output,
+              QByteArray *errors);
 
 } // namespace BenchProcess

@@ -1,6 +1,7 @@
 // The steps of the program's probe copy: the device list at rest, the
 // mouse opened from its card, every page visited twice, the way back to
-// the list and the list at rest again, then a second opening.
+// the list and the list at rest again, an opening after that rest and one
+// soon after leaving again.
 
 #include "app/TestSeams.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int restMs = 10000;
 constexpr int settleMs = 1000;
+// Back on the list for less than the frame is kept there.
+constexpr int shortStayMs = 1000;
 constexpr int betweenClicksMs = 300;
 
 // The page buttons in the order a user may visit them, with their pages'
@@ -77,6 +80,12 @@ void OpenFromCard(const QString &when, std::function<void()> fn)
                });
 }
 
+// The up arrow; fn runs once the list has painted.
+void Leave(std::function<void()> fn)
+{
+    TimedClick(FrameButton(QStringLiteral("UpArrow")), {{"leave", [] { return Named("DialogChange"); }}}, fn);
+}
+
 void VisitPages(const QString &visit, int index, std::function<void()> fn)
 {
     if (index == pageButtons.size()) {
@@ -108,13 +117,16 @@ void Run()
                 VisitPages(QStringLiteral("later"), 0, [] {
                     Later(restMs, [] {
                         PrintMemory(QStringLiteral("pages"));
-                        TimedClick(FrameButton(QStringLiteral("UpArrow")), {{"leave", [] { return Named("DialogChange"); }}},
-                                   [] {
-                                       Later(restMs, [] {
-                                           PrintMemory(QStringLiteral("left"));
-                                           OpenFromCard(QStringLiteral("later"), [] { Done(); });
-                                       });
-                                   });
+                        Leave([] {
+                            Later(restMs, [] {
+                                PrintMemory(QStringLiteral("left"));
+                                OpenFromCard(QStringLiteral("after-rest"), [] {
+                                    Leave([] {
+                                        Later(shortStayMs, [] { OpenFromCard(QStringLiteral("soon"), [] { Done(); }); });
+                                    });
+                                });
+                            });
+                        });
                     });
                 });
             });

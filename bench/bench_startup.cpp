@@ -6,10 +6,10 @@
 //
 //   bench_startup [rounds]
 
+#include "BenchProcess.h"
 #include "BenchTable.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -24,20 +24,12 @@ struct Start
 
 bool StartOnce(const QString &program, const QProcessEnvironment &environment, Start *start)
 {
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(program, QStringList());
-    if (!child.waitForFinished(60000)) {
-        child.kill();
-        child.waitForFinished();
-        std::fprintf(stderr, "%s did not end\n", qPrintable(program));
+    QByteArray output, errors;
+    if (!BenchProcess::RunChild(program, environment, 60000, &output, &errors))
         return false;
-    }
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    const QList<QByteArray> fields = output.trimmed().split('\n').last().split(' ');
     if (fields.size() != 3 || fields.at(0) != "first-paint") {
-        std::fprintf(stderr, "%s printed no first paint (exit %d): %s\n", qPrintable(program), child.exitCode(),
-                     child.readAllStandardError().constData());
+        std::fprintf(stderr, "%s printed no first paint: %s\n", qPrintable(program), errors.constData());
         return false;
     }
     start->ms = fields.at(1).toDouble() / 1e6;
@@ -54,14 +46,8 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     if (!home.isValid() || rounds < 1)
         return 2;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("TMPDIR"), home.path());
-    environment.insert(QStringLiteral("VELTRANE_SIM_FLASH_DIR"), home.path() + QStringLiteral("/flash"));
-    environment.insert(QStringLiteral("VELTRANE_PROGRAM_DIR"), QStringLiteral(VELTRANE_BUILD_PROGRAM_DIR));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QStringLiteral("VELTRANE_SIM_WORLD"));
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    const QProcessEnvironment environment =
+        BenchProcess::ChildEnvironment(home.path(), QStringLiteral(VELTRANE_BUILD_PROGRAM_DIR));
 
     const QString bare = QStringLiteral(VELTRANE_BARE_START);
     const QString program = QStringLiteral(VELTRANE_PROGRAM_START);

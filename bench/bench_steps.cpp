@@ -1,17 +1,17 @@
 // The steps a user waits for and the memory the program keeps at rest,
 // beside a bare Qt Widgets window of the same size started the same way:
-// each started in turn as a child process, headless, in one scratch HOME
-// over the default world. The children time each step inside themselves,
+// each started in turn as a child process, headless, in a fresh HOME over
+// the default world. The children time each step inside themselves,
 // from the event to the paint that shows its result (PaintClock), and read
 // their private dirty memory at rest (StepProbe).
 //
 //   bench_steps [rounds]
 
+#include "BenchProcess.h"
 #include "BenchTable.h"
 
 #include <QCoreApplication>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -24,17 +24,11 @@ using Figures = QMap<QString, QVector<double>>;
 // and name; false when it failed.
 bool RunOnce(const QString &program, const QProcessEnvironment &environment, Figures *memory, Figures *times)
 {
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(program, QStringList());
-    if (!child.waitForFinished(180000)) {
-        child.kill();
-        child.waitForFinished();
-        std::fprintf(stderr, "%s did not end\n", qPrintable(program));
+    QByteArray output, errors;
+    if (!BenchProcess::RunChild(program, environment, 180000, &output, &errors))
         return false;
-    }
     bool done = false;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : output.split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(' ');
         if (fields.size() == 3 && fields.at(0) == "memory")
             (*memory)[QString::fromLatin1(fields.at(1))].append(fields.at(2).toDouble() / 1024);
@@ -46,8 +40,7 @@ bool RunOnce(const QString &program, const QProcessEnvironment &environment, Fig
             std::fprintf(stderr, "%s: %s\n", qPrintable(program), line.constData());
     }
     if (!done)
-        std::fprintf(stderr, "%s ended without its figures (exit %d): %s\n", qPrintable(program), child.exitCode(),
-                     child.readAllStandardError().right(2000).constData());
+        std::fprintf(stderr, "%s ended without its figures: %s\n", qPrintable(program), errors.right(2000).constData());
     return done;
 }
 
@@ -71,22 +64,13 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     if (!home.isValid() || rounds < 1)
         return 2;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), home.path());
-    environment.insert(QStringLiteral("VELTRANE_PROGRAM_DIR"), QStringLiteral(VELTRANE_BUILD_PROGRAM_DIR));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QStringLiteral("VELTRANE_SIM_WORLD"));
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-
     Figures bareMemory, bareTimes, memory, times;
     for (int round = 0; round < rounds; ++round) {
         // A fresh home each start, as for a user's first start of the day.
-        const QString roundHome = home.filePath(QStringLiteral("round%1").arg(round));
-        QProcessEnvironment roundEnvironment = environment;
-        roundEnvironment.insert(QStringLiteral("HOME"), roundHome);
-        roundEnvironment.insert(QStringLiteral("VELTRANE_SIM_FLASH_DIR"), roundHome + QStringLiteral("/flash"));
-        if (!RunOnce(QStringLiteral(VELTRANE_BARE_STEPS), roundEnvironment, &bareMemory, &bareTimes)
-            || !RunOnce(QStringLiteral(VELTRANE_PROGRAM_STEPS), roundEnvironment, &memory, &times))
+        const QProcessEnvironment environment = BenchProcess::ChildEnvironment(
+            home.filePath(QStringLiteral("round%1").arg(round)), QStringLiteral(VELTRANE_BUILD_PROGRAM_DIR));
+        if (!RunOnce(QStringLiteral(VELTRANE_BARE_STEPS), environment, &bareMemory, &bareTimes)
+            || !RunOnce(QStringLiteral(VELTRANE_PROGRAM_STEPS), environment, &memory, &times))
             return 1;
     }
 
@@ -108,22 +92,39 @@ int main(int argc, char *argv[])
     const Summary bareSwitch = Summarise(Pooled(bareTimes, QStringLiteral("switch")));
     PrintRow(QStringLiteral("event to paint, bare Qt window: button release to its other page painted"), bareSwitch,
              QStringLiteral("ms"));
-    const auto timeRow = [&](const QString &prefix, const QString &what, double bound) {
-        const Summary step = Summarise(Pooled(times, prefix));
+    // pausesMs: the waits the device link asks of the step, which it shows
+    // once more without them.
+    const auto timeRow = [&](const QString &prefix, const QString &what, double bound, double pausesMs = 0) {
+        QVector<double> samples = Pooled(times, prefix);
+        const Summary step = Summarise(samples);
         PrintRow(QStringLiteral("event to paint: %1").arg(what), step, QStringLiteral("ms"),
                  QStringLiteral("< %1 ms").arg(bound), step.median < bound);
+        if (pausesMs == 0)
+            return;
+        for (double &sample : samples)
+            sample -= pausesMs;
+        const Summary own = Summarise(samples);
+        PrintRow(QStringLiteral("event to paint: %1, less the link's %2 ms of pauses").arg(what).arg(pausesMs), own,
+                 QStringLiteral("ms"), QStringLiteral("< %1 ms").arg(bound), own.median < bound);
     };
     timeRow(QStringLiteral("page-first:"), QStringLiteral("page button release to page painted, first visit"), 50);
     timeRow(QStringLiteral("page-later:"), QStringLiteral("page button release to page painted, later visits"), 50);
-    timeRow(QStringLiteral("leave"), QStringLiteral("up arrow release to device list painted"), 50);
+    // Leaving waits 100 ms for the device while events run, and the main
+    // window 100 ms after closing the link; an opening pauses 150 ms between
+    // showing the frame and the handshake, whose start shows the notice.
+    timeRow(QStringLiteral("leave"), QStringLiteral("up arrow release to device list painted"), 50, 200);
     timeRow(QStringLiteral("open-first:frame"), QStringLiteral("card release to device frame painted, first opening"),
             100);
     timeRow(QStringLiteral("open-first:wait-notice"),
-            QStringLiteral("card release to wait notice painted, first opening"), 100);
-    timeRow(QStringLiteral("open-later:frame"), QStringLiteral("card release to device frame painted, later opening"),
+            QStringLiteral("card release to wait notice painted, first opening"), 100, 150);
+    timeRow(QStringLiteral("open-after-rest:frame"),
+            QStringLiteral("card release to device frame painted, after 10 s on the list"), 100);
+    timeRow(QStringLiteral("open-after-rest:wait-notice"),
+            QStringLiteral("card release to wait notice painted, after 10 s on the list"), 100, 150);
+    timeRow(QStringLiteral("open-soon:frame"), QStringLiteral("card release to device frame painted, 1 s after leaving"),
             100);
-    timeRow(QStringLiteral("open-later:wait-notice"),
-            QStringLiteral("card release to wait notice painted, later opening"), 100);
+    timeRow(QStringLiteral("open-soon:wait-notice"),
+            QStringLiteral("card release to wait notice painted, 1 s after leaving"), 100, 150);
 
     // Where the memory goes, step by step (medians, MB): for a profile.
     for (auto step = memory.cbegin(); step != memory.cend(); ++step)

@@ -96,10 +96,15 @@ void Worker::WaitForHandshake()
     }
 }
 
-void Worker::SlotSelectMouseInfo(const DeviceAllInfo &info)
+void Worker::SelectDevice(const DeviceAllInfo &info)
 {
     SetSelectedDevice(info);
     SetSelectedCacheName(DeviceCacheName(info.cid, info.mid));
+}
+
+void Worker::SlotSelectMouseInfo(const DeviceAllInfo &info)
+{
+    SelectDevice(info);
 }
 
 void Worker::SlotMainPageChange()

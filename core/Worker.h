@@ -45,6 +45,10 @@ public:
 
     static constexpr int onlineCheckIntervalMs = 1300;
 
+    // What the Worker does with a device chosen for opening (the selection
+    // and its cache name); also done for it before it is built.
+    static void SelectDevice(const DeviceAllInfo &info);
+
 public slots:
     void SlotSelectMouseInfo(const DeviceAllInfo &info);
     void SlotMainPageChange();

@@ -85,8 +85,8 @@ header = ["what", "median", "spread (IQR)", "bound", "met"]
 widths = [max(len(r[i]) for r in rows + [header]) for i in range(5)]
 for r in [header, ["-" * w for w in widths]] + rows:
     print(" | ".join(cell.ljust(widths[i]) for i, cell in enumerate(r)).rstrip())
-idle = [n for n in notes if n.startswith(("timer", "thread"))]
-steps = [n for n in notes if n.startswith(("memory", "time"))]
+idle = [n for n in notes if n.split("  ")[0] in ("timer", "thread")]
+steps = [n for n in notes if n.split("  ")[0] in ("memory", "time")]
 if idle:
     print("\nWhile idle with the mouse open:")
     for note in idle:

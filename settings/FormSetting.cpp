@@ -104,9 +104,12 @@ FormSetting::FormSetting(QWidget *parent)
     SlotAllLanguage(languageIndex);
 }
 
-// The warning has no parent and stays with the program, as the update
-// dialog does.
-FormSetting::~FormSetting() = default;
+// The warning has no parent; it goes with the page (a page built again, with
+// a device frame built again, makes its own).
+FormSetting::~FormSetting()
+{
+    delete updateWarning;
+}
 
 void FormSetting::ApplyStyles()
 {

@@ -35,7 +35,7 @@ LedInfo::LedInfo(QWidget *parent) : QDialog(parent), ui(new Ui::LedInfo)
     ui->setupUi(this);
     optionGroup = new QButtonGroup(this);
     optionGroup->setExclusive(true);
-    SetStyles();
+    SettingsDialogKit::LookWhenFirstShown(this, [this] { SetStyles(); });
     for (QCheckBox *option : {ui->ReUntil, ui->ReUntil_2, ui->ReUntil_3})
         optionGroup->addButton(option);
     ConnectHub(&PostMsg::SigRGBValue, this, &LedInfo::SlotRGBValue);

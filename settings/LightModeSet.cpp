@@ -39,7 +39,8 @@ LightModeSet::LightModeSet(QWidget *parent) : QDialog(parent), ui(new Ui::LightM
     // No online check: the dialog has no target.
     LightPanel::ConnectColourButtons(this, colourButtons);
 
-    SetStyles();
+    ui->LightMod->setMaxVisibleItems(LightPanel::modeBoxVisibleItems);
+    SettingsDialogKit::LookWhenFirstShown(this, [this] { SetStyles(); });
     LightPanel::ApplyModeLayout(modeWidgets, ui->LightMod->currentIndex());
     SettingsDialogKit::PrepareUnparented(this);
 }
@@ -63,13 +64,14 @@ void LightModeSet::SetStyles()
     for (QSpinBox *box : {ui->RSpinBox, ui->GSpinBox, ui->BSpinBox})
         box->setStyleSheet(LightPanelStyles::ColourBox());
     ApplyComboBoxStyle(ui->LightMod, QStringLiteral("ScreeInfo"));
-    ui->LightMod->setMaxVisibleItems(LightPanel::modeBoxVisibleItems);
     const QString slider =
         LightPanelStyles::Slider(Pictures::Url("ScreeInfo", "Slider.png"), SettingsDialogKit::sliderHandleMargin);
     ui->horizontalLight->setStyleSheet(slider);
     ui->horizontalSpeed->setStyleSheet(slider);
-    ui->labelPreView->setStyleSheet(
-        LightPanelStyles::Picture(QStringLiteral("labelPreView"), Pictures::Url("ScreeInfo", "PreviewColor.png")));
+    // Unless a colour was shown before the first showing.
+    if (ui->labelPreView->styleSheet().isEmpty())
+        ui->labelPreView->setStyleSheet(LightPanelStyles::Picture(QStringLiteral("labelPreView"),
+                                                                  Pictures::Url("ScreeInfo", "PreviewColor.png")));
     for (int preset = 0; preset < LightPanel::presetCount; ++preset) {
         const QChar letter = QLatin1Char(presetLetters[preset]);
         const QString name = QStringLiteral("toolButtonColor") + letter;

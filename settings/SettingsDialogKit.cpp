@@ -12,7 +12,37 @@
 
 #include <QButtonGroup>
 #include <QDialog>
+#include <QEvent>
 #include <QStringList>
+
+namespace {
+
+// Applies a dialog's look at the dialog's first showing, then goes.
+class LookAtFirstShow : public QObject
+{
+public:
+    LookAtFirstShow(QDialog *dialog, std::function<void()> applyLook)
+        : QObject(dialog), applyLook(std::move(applyLook))
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Before the dialog's first paint.
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            applyLook();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> applyLook;
+};
+
+} // namespace
 
 namespace SettingsDialogKit {
 
@@ -22,6 +52,11 @@ QString CloseButton(const QString &normalUrl, const QString &hoverUrl, const QSt
                           "background-repeat:no-repeat;}QToolButton:hover{background-image: %2;}"
                           "QToolButton:pressed{background-image: %3;}")
         .arg(normalUrl, hoverUrl, pressedUrl);
+}
+
+void LookWhenFirstShown(QDialog *dialog, std::function<void()> applyLook)
+{
+    new LookAtFirstShow(dialog, std::move(applyLook));
 }
 
 void PrepareUnparented(QWidget *dialog)
@@ -75,7 +110,7 @@ QButtonGroup *SetUpScreenPanel(QDialog *dialog, const QList<QAbstractButton *> &
     group->setExclusive(true);
     for (QAbstractButton *pictureSlot : pictureSlots)
         group->addButton(pictureSlot);
-    ApplyScreenPanelLook(dialog);
+    LookWhenFirstShown(dialog, [dialog] { ApplyScreenPanelLook(dialog); });
     PrepareUnparented(dialog);
     return group;
 }

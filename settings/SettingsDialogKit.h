@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
 class QButtonGroup;
 class QDialog;
@@ -23,10 +25,17 @@ QString CloseButton(const QString &normalUrl, const QString &hoverUrl, const QSt
 // scaled by 96 / logical DPI, since the start-up font pass does not reach it.
 void PrepareUnparented(QWidget *dialog);
 
+// Runs applyLook (the dialog's style sheets) when the dialog is first shown,
+// before it paints. The settings page builds these dialogs with itself but
+// never shows them, and a style sheet with a picture has Qt decode the
+// picture as soon as the widget is polished, which Qt does to every new
+// widget (the background alone is 0.8 MB).
+void LookWhenFirstShown(QDialog *dialog, std::function<void()> applyLook);
+
 // Everything a picture-screen dialog sets up after its form: the exclusive
 // group of its picture slots (returned, a child of dialog), its look
-// (Picture/ScreeInfo/, theme colours; both layouts share it), and
-// PrepareUnparented.
+// (Picture/ScreeInfo/, theme colours; both layouts share it) when first
+// shown, and PrepareUnparented.
 QButtonGroup *SetUpScreenPanel(QDialog *dialog, const QList<QAbstractButton *> &pictureSlots);
 
 // The close button's end: SigButtonCheck on the hub (which no slot takes),

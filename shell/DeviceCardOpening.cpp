@@ -111,8 +111,11 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex)
     } else {
         hub->EmitSigLabelTextB(entry.usbVersion, QString());
     }
+    const qint64 frameAsked = TimeSource::NowMs();
     hub->EmitSigChangeMainDialog(1);
-    TimeSource::Sleep(handshakeDelay);
+    // The pause runs from the frame's showing: a first opening builds the
+    // frame's other pages once it is seen, in the pause's time.
+    TimeSource::Sleep(handshakeDelay - int(TimeSource::NowMs() - frameAsked));
     devicePageActive = 1;
     StartWorkerHandshake();
 }

@@ -5,6 +5,7 @@
 #include "widgets/FactoryReset.h"
 #include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/WidgetFonts.h"
 #include "shell/Match.h"
 #include "shell/PreVier.h"
 #include "shell/UpDataParam.h"
@@ -20,14 +21,17 @@
 #include "core/ThemeColors.h"
 #include "core/TimeSource.h"
 #include "core/TraceCategories.h"
+#include "core/Worker.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
+#include "platform/MemoryRelease.h"
 #include "sensor/Sensor.h"
 #include "settings/FormSetting.h"
 
 #include <QButtonGroup>
 #include <QDebug>
 #include <QKeyEvent>
+#include <QPixmapCache>
 
 namespace {
 constexpr int leaveDeviceWait = 100;
@@ -60,13 +64,9 @@ QString BatteryChunkStyle(const char *colour)
                           "#progressBar::chunk {background-color: ")
            + QLatin1String(colour) + QStringLiteral(";}");
 }
-} // namespace
-
-Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
+// The frame's dialogs that its pages open.
+void SetPageDialogMakers()
 {
-    ui->setupUi(this);
-    picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
-
     // A factory reset, on the button or the settings page, waits with the
     // frame's kind of notice.
     SetFactoryResetWaitNoticeMaker([] {
@@ -86,16 +86,33 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui::Dialog)
     FormSetting::SetPairingOpener([](QWidget *page) {
         Match::Open(MatchOpener::SettingsPage, page, DeviceDataCallback);
     });
+}
+} // namespace
+
+Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialog)
+{
+    ui->setupUi(this);
+    pageFont = font();
+    picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
+
+    SetPageDialogMakers();
     preVier = new PreVier(this);
-    advancedPage = new Advanced(this);
-    buttonPage = new Buttoninterface(this);
-    lightPage = new LampLight(this);
-    macroPage = new Macro(this);
-    sensorPage = new Sensor(this);
-    settingsPage = new FormSetting(this);
-    for (QWidget *page : std::initializer_list<QWidget *>{preVier, buttonPage, sensorPage, macroPage, lightPage,
-                                                          advancedPage, settingsPage})
-        ui->stackedWidgetDialog->addWidget(page);
+    if (pages == Pages::All) {
+        // In the order in which the pages join the hub.
+        advancedPage = new Advanced(this);
+        buttonPage = new Buttoninterface(this);
+        lightPage = new LampLight(this);
+        macroPage = new Macro(this);
+        sensorPage = new Sensor(this);
+        settingsPage = new FormSetting(this);
+    } else {
+        // It joins the hub before the others: it takes none of the device
+        // data they share, so nothing reaches them in another order.
+        settingsPage = new FormSetting(this);
+        keepingForPages = {ConnectHub(&PostMsg::SigMouseIndex, this, &Dialog::KeepMouseIndexForPages),
+                           ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Dialog::SelectDeviceForWorker)};
+    }
+    PlacePages();
 
     waitNotice = new UpDataParam(nullptr);
     qCDebug(lcFrame, "Start");
@@ -143,9 +160,60 @@ Dialog::~Dialog()
     delete waitNotice;
 }
 
+void Dialog::PlacePages()
+{
+    int index = 0;
+    for (QWidget *page : std::initializer_list<QWidget *>{preVier, buttonPage, sensorPage, macroPage, lightPage,
+                                                          advancedPage, settingsPage}) {
+        if (!page)
+            continue;
+        if (ui->stackedWidgetDialog->indexOf(page) < 0)
+            ui->stackedWidgetDialog->insertWidget(index, page);
+        ++index;
+    }
+}
+
+void Dialog::BuildPages(int language, double fontFactor)
+{
+    if (PagesBuilt())
+        return;
+    for (const QMetaObject::Connection &keeping : qAsConst(keepingForPages))
+        disconnect(keeping);
+    keepingForPages.clear();
+    QWidget fontHolder;
+    fontHolder.setFont(pageFont);
+    advancedPage = new Advanced(&fontHolder);
+    buttonPage = new Buttoninterface(&fontHolder);
+    lightPage = new LampLight(&fontHolder);
+    macroPage = new Macro(&fontHolder);
+    sensorPage = new Sensor(&fontHolder);
+    PlacePages();
+    buttonPage->SlotAllLanguage(language);
+    if (fontFactor != 0) {
+        for (QWidget *page : std::initializer_list<QWidget *>{buttonPage, sensorPage, macroPage, lightPage,
+                                                              advancedPage})
+            ScaleWidgetFonts(page, fontFactor);
+    }
+    for (int index : qAsConst(keptMouseIndexes))
+        buttonPage->SlotMouseIndex(index);
+    keptMouseIndexes.clear();
+}
+
+void Dialog::KeepMouseIndexForPages(int index)
+{
+    keptMouseIndexes.append(index);
+}
+
+void Dialog::SelectDeviceForWorker(const DeviceAllInfo &device)
+{
+    // The opening reads the selection at once.
+    Worker::SelectDevice(device);
+}
+
 void Dialog::TakeLanguage(int index)
 {
-    buttonPage->SlotAllLanguage(index);
+    if (buttonPage)
+        buttonPage->SlotAllLanguage(index);
     settingsPage->SlotLanguageSameB(index);
 }
 
@@ -153,8 +221,7 @@ void Dialog::SetStyles()
 {
     ui->label_2->setStyleSheet(QStringLiteral("#label_2{color: ") + ThemeColors::Style(QStringLiteral("LabelColor"))
                                + QStringLiteral(";}"));
-    ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ") + Pictures::Url("Dialog", "BackGround2.png")
-                               + QStringLiteral(";}"));
+    ShowBackground(Pictures::Url("Dialog", "BackGround2.png"));
     // The header, the left column and the page area lie on the background
     // without panel edges of their own.
     for (QFrame *panel : {ui->frame, ui->frame_3, ui->frame_4})
@@ -256,14 +323,25 @@ void Dialog::on_MouseC_clicked() {}
 
 void Dialog::on_stackedWidgetDialog_currentChanged(int index)
 {
-    if (index == SummaryPage) {
-        ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ")
-                                   + Pictures::Url("Dialog", "BackGround2.png") + QStringLiteral(";}"));
+    ShowBackground(index == SummaryPage ? Pictures::Url("Dialog", "BackGround2.png")
+                                        : Pictures::Url("Dialog", "BackGround.png"));
+    if (index != SummaryPage)
+        ui->UpArrow->show();
+}
+
+void Dialog::ShowBackground(const QString &pictureUrl)
+{
+    const QString styleSheet = QStringLiteral("#frame_2{border-image: ") + pictureUrl + QStringLiteral(";}");
+    const QString shown = ui->frame_2->styleSheet();
+    if (shown == styleSheet)
         return;
+    ui->frame_2->setStyleSheet(styleSheet);
+    // The background left is no longer drawn, but Qt's picture cache would
+    // keep it decoded (2.7 MB); pictures in use stay with their widgets.
+    if (!shown.isEmpty()) {
+        QPixmapCache::clear();
+        ReturnFreedMemory();
     }
-    ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ") + Pictures::Url("Dialog", "BackGround.png")
-                               + QStringLiteral(";}"));
-    ui->UpArrow->show();
 }
 
 void Dialog::on_UpArrow_clicked()

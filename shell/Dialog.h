@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/DeviceAllInfo.h"
+
+#include <QFont>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 #include <memory>
 
@@ -19,18 +23,24 @@ class Dialog;
 }
 
 // The frame of an opened device: page 1 of the main window's stack. Builds
-// every device page once, as it is built, and switches between them with its
-// page buttons; its header shows battery, charge and connection of a mouse
-// that answers, and the offline state otherwise. It opens the wait notice
-// when a handshake starts, locks the page buttons while a macro is recorded
-// and saves the device's image when the device is left or the program
-// closed.
+// every device page once, all with itself or (the main window's way) those an
+// opening reaches first with itself and the others once the frame has been
+// shown, and switches between them with its page buttons; its header shows
+// battery, charge and connection of a mouse that answers, and the offline
+// state otherwise. It opens the wait notice when a handshake starts, locks
+// the page buttons while a macro is recorded and saves the device's image
+// when the device is left or the program closed.
 class Dialog : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Dialog(QWidget *parent = nullptr);
+    // RestLater: the summary page and the settings page, which the first
+    // signals of an opening reach and which show the versions it brings; the
+    // other pages (the button page with the Worker) follow with BuildPages.
+    enum class Pages { All, RestLater };
+
+    explicit Dialog(QWidget *parent = nullptr, Pages pages = Pages::All);
     ~Dialog() override;
 
     UpDataParam *WaitNotice() const { return waitNotice; }
@@ -38,6 +48,14 @@ public:
     // for a frame built after the language was sent; before its fonts are
     // scaled (the button page scales its own fonts from its second call on).
     void TakeLanguage(int index);
+    bool PagesBuilt() const { return buttonPage != nullptr; }
+    // Builds the pages a frame made with RestLater lacks, so that they look
+    // and act as pages built with the frame: each under the font the frame
+    // was built under, with the language, then put in its place and its
+    // fonts scaled by fontFactor (0: not scaled, as ScaleWidgetFonts). The
+    // button page then gets the model's pictures the hub named meanwhile.
+    // Nothing when they are built.
+    void BuildPages(int language, double fontFactor);
 
 public slots:
     void WindowClosed();
@@ -65,6 +83,10 @@ private slots:
     void on_PreButton_clicked();
     void on_stackedWidgetDialog_currentChanged(int index);
     void on_Advanced_clicked();
+    // What the hub tells, while the other pages are not built, the button
+    // page and its Worker.
+    void KeepMouseIndexForPages(int index);
+    void SelectDeviceForWorker(const DeviceAllInfo &device);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -72,17 +94,25 @@ protected:
 
 private:
     void SetStyles();
+    // The frame's background picture, as url(...) text.
+    void ShowBackground(const QString &pictureUrl);
+    // Puts the pages built and not yet in the stack in their places.
+    void PlacePages();
 
     std::unique_ptr<Ui::Dialog> ui;
     QButtonGroup *unusedGroup;
     QButtonGroup *pageButtons;
     PreVier *preVier;
-    Advanced *advancedPage;
-    Buttoninterface *buttonPage;
-    LampLight *lightPage;
-    Macro *macroPage;
-    Sensor *sensorPage;
-    FormSetting *settingsPage;
+    Advanced *advancedPage = nullptr;
+    Buttoninterface *buttonPage = nullptr;
+    LampLight *lightPage = nullptr;
+    Macro *macroPage = nullptr;
+    Sensor *sensorPage = nullptr;
+    FormSetting *settingsPage = nullptr;
     UpDataParam *waitNotice;
     QString picturePath;
+    // The font the frame was built under, for pages built later.
+    QFont pageFont;
+    QVector<QMetaObject::Connection> keepingForPages;
+    QVector<int> keptMouseIndexes;
 };

@@ -178,7 +178,7 @@ void DialogChange::on_CloseButton_clicked()
 
 void DialogChange::on_Repair_clicked()
 {
-    emit DeviceFrameNeeded();
+    emit DeviceFrameNeeded(Dialog::Pages::All);
     UpDateRepair *repair = updateRepairDialog();
     CentreOn(repair, this);
     repair->ResetView();
@@ -291,7 +291,7 @@ void DialogChange::slotButtonClicked()
     const int index = card->objectName().mid(3).toInt(&isNumber);
     if (!isNumber)
         return;
-    emit DeviceFrameNeeded();
+    emit DeviceFrameNeeded(Dialog::Pages::RestLater);
     OpenDeviceOfCard(this, index);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/DeviceListUsbChanged.h"
+#include "shell/Dialog.h"
 
 #include <QWidget>
 #include <memory>
@@ -31,9 +32,10 @@ public:
     void ShowRepairOffer(bool shown) override;
 
 signals:
-    // Before a road whose hub signals reach the device frame's pages: opening
-    // a card's device, the repair of a failed upgrade.
-    void DeviceFrameNeeded();
+    // Before a road whose hub signals reach the device frame's pages: the
+    // repair of a failed upgrade (every page), opening a card's device (the
+    // pages its signals reach before the frame shows).
+    void DeviceFrameNeeded(Dialog::Pages pages);
 
 public slots:
     void WindowClosedA();

@@ -28,19 +28,23 @@
 #include "core/LanguageText.h"
 #include "core/MacroIniStore.h"
 #include "core/Pictures.h"
+#include "core/ProgramTimer.h"
 #include "core/ReceiverFirmwareCheck.h"
 #include "core/TimeSource.h"
 #include "core/UserRegistry.h"
 #include "core/TraceCategories.h"
+#include "core/Worker.h"
+#include "platform/MemoryRelease.h"
 #include "settings/WiredModeText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
+#include <QPixmapCache>
 
 #include <cstdlib>
 
@@ -68,8 +72,10 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain
     ui->stackedWidgetMain->addWidget(deviceList);
     ui->stackedWidgetMain->setCurrentWidget(deviceList);
     connect(deviceList, &DialogChange::DeviceFrameNeeded, this, &DialogMain::DeviceFrame);
-    // The frame waits for the list's first paint (eventFilter).
-    deviceList->installEventFilter(this);
+    frameReleaseTimer = new ProgramTimer(this);
+    frameReleaseTimer->setSingleShot(true);
+    frameReleaseTimer->setInterval(frameReleaseDelayMs);
+    connect(frameReleaseTimer, &ProgramTimer::timeout, this, &DialogMain::ReleaseDeviceFrame);
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(size());
@@ -95,22 +101,52 @@ DialogMain::~DialogMain()
     delete trayIcon;
 }
 
-Dialog *DialogMain::DeviceFrame()
+Dialog *DialogMain::DeviceFrame(Dialog::Pages pages)
 {
-    if (deviceFrame)
-        return deviceFrame;
-    deviceList->removeEventFilter(this);
-    // Built under the window's fonts as they were before the start-up pass,
-    // which then gives it the fonts it gives a frame built with the window.
-    QWidget fontHolder;
-    fontHolder.setFont(unscaledFont);
-    deviceFrame = new Dialog(fontFactor != 0 ? &fontHolder : this);
-    // Before the fonts are scaled, as at the window's own start.
-    deviceFrame->TakeLanguage(languageIndex);
-    if (fontFactor != 0)
-        ScaleWidgetFonts(deviceFrame, fontFactor);
-    ui->stackedWidgetMain->addWidget(deviceFrame);
+    if (!deviceFrame) {
+        // Built under the window's fonts as they were before the start-up
+        // pass, which then gives it the fonts it gives a frame built with the
+        // window.
+        QWidget fontHolder;
+        fontHolder.setFont(unscaledFont);
+        deviceFrame = new Dialog(fontFactor != 0 ? &fontHolder : this, Dialog::Pages::RestLater);
+        // Before the fonts are scaled, as at the window's own start.
+        deviceFrame->TakeLanguage(languageIndex);
+        if (fontFactor != 0)
+            ScaleWidgetFonts(deviceFrame, fontFactor);
+        ui->stackedWidgetMain->addWidget(deviceFrame);
+        // Built for a road that may stay on the list (pairing, the repair, a
+        // card that did not open): let go as after leaving a device.
+        if (ui->stackedWidgetMain->currentWidget() == deviceList)
+            frameReleaseTimer->start();
+    }
+    if (pages == Dialog::Pages::All)
+        deviceFrame->BuildPages(languageIndex, fontFactor);
     return deviceFrame;
+}
+
+void DialogMain::ReleaseDeviceFrame()
+{
+    if (!deviceFrame || ui->stackedWidgetMain->currentWidget() != deviceList)
+        return;
+    // A dialog may be running on the frame's behalf (the repair, pairing),
+    // or a handshake report to its pages: the button page would wait for it
+    // with events running, half torn down.
+    const Worker *worker = workerThread.load();
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || (worker && worker->isRunning())) {
+        frameReleaseTimer->start();
+        return;
+    }
+    ui->stackedWidgetMain->removeWidget(deviceFrame);
+    delete deviceFrame;
+    deviceFrame = nullptr;
+    // The button page's Worker went with it, and its end stopped the
+    // hot-plug watch; the list watches again.
+    WatchHotPlug(DeviceListUsbChanged, hotPlugWatchInterval);
+    // The frame's pictures stay decoded in the cache Qt loads pictures
+    // through; what the list shows keeps its own.
+    QPixmapCache::clear();
+    ReturnFreedMemory();
 }
 
 void DialogMain::ScaleFonts(double factor)
@@ -118,16 +154,6 @@ void DialogMain::ScaleFonts(double factor)
     fontFactor = factor;
     unscaledFont = font();
     ScaleWidgetFonts(this, factor);
-}
-
-bool DialogMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == deviceList && event->type() == QEvent::Paint) {
-        deviceList->removeEventFilter(this);
-        // After this paint has reached the screen.
-        QTimer::singleShot(0, this, &DialogMain::DeviceFrame);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void DialogMain::MigrateRegistryLanguage()
@@ -164,8 +190,16 @@ void DialogMain::SlotChangeMainDialog(int page)
         TimeSource::Sleep(listReturnPause);
         ui->stackedWidgetMain->setCurrentWidget(deviceList);
         WatchHotPlug(DeviceListUsbChanged, hotPlugWatchInterval);
+        frameReleaseTimer->start();
     } else if (page == FramePage) {
-        ui->stackedWidgetMain->setCurrentWidget(DeviceFrame());
+        frameReleaseTimer->stop();
+        Dialog *frame = DeviceFrame(Dialog::Pages::RestLater);
+        ui->stackedWidgetMain->setCurrentWidget(frame);
+        // Shown now: a card's opening pauses the event loop right after this.
+        repaint();
+        // A frame built for this showing gets its other pages once it is
+        // seen, before the hot-plug callback and the handshake talk to them.
+        frame->BuildPages(languageIndex, fontFactor);
         WatchHotPlug(DevicePageUsbChanged, hotPlugWatchInterval);
     }
 }
@@ -343,6 +377,8 @@ void DialogMain::CheckReceiverOfSingleCard()
             ModalRunner::Run(&repair);
         }
     } else if (mouseUpdate && !receiverUpdate) {
+        // Its text is the settings page's.
+        DeviceFrame(Dialog::Pages::RestLater);
         UpDateWarning warning(nullptr);
         warning.SetMessage(wiredModeText);
         CentreOn(&warning, this, QPoint(-frameWarningLeftShift, 0));

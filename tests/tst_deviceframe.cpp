@@ -15,6 +15,10 @@
 #include "SaveFault.h"
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
+#include "EventSeen.h"
+#include "FramePageButtons.h"
+#include "ScopedFlag.h"
+#include "NamedWidget.h"
 #include "StyleSheetPicture.h"
 
 #include "advanced/Advanced.h"
@@ -23,6 +27,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/ImageLock.h"
+#include "core/LanguageText.h"
 #include "core/PostMsg.h"
 #include "core/ThemeColors.h"
 #include "lighting/LampLight.h"
@@ -159,12 +164,8 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("page");
-        QTest::newRow("buttons") << "ButtonMain" << 1;
-        QTest::newRow("sensor") << "SensorButton" << 2;
-        QTest::newRow("macros") << "MacroButton" << 3;
-        QTest::newRow("lighting") << "LightsButton" << 4;
-        QTest::newRow("advanced") << "Advanced" << 5;
-        QTest::newRow("settings") << "FormSetting" << 6;
+        for (const FramePageButton &each : FramePageButtons())
+            QTest::newRow(each.page) << QString(each.button) << each.index;
     }
 
     void pageButtons()
@@ -197,6 +198,74 @@ private slots:
         QTest::mouseClick(frame.Find<QToolButton>("PreButton"), Qt::LeftButton);
         QCOMPARE(Stack()->currentIndex(), 0);
         QCOMPARE(StyleSheetPicture(frame.Find("frame_2")), QString("BackGround2.png"));
+    }
+
+    // Switching pages changes the frame's background, never the pages' look:
+    // restyling every page took most of a switch's time.
+    void pageSwitchRestylesNoPage()
+    {
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QStringList restyled;
+        EventSeen styleChanges(QEvent::StyleChange, [&](QObject *object) {
+            auto *widget = qobject_cast<QWidget *>(object);
+            if (widget && Stack()->isAncestorOf(widget))
+                restyled << widget->objectName();
+        });
+
+        for (const char *button : {"SensorButton", "MacroButton", "PreButton"})
+            QTest::mouseClick(frame.Find<QToolButton>(button), Qt::LeftButton);
+
+        QCOMPARE(Stack()->currentIndex(), 0);
+        QVERIFY2(restyled.isEmpty(), qPrintable(QString::number(restyled.size()) + " restyled, as " + restyled.value(0)));
+    }
+
+    // A frame built with the pages an opening's first signals reach, as the
+    // main window builds it, gets the others later: in their places, in the
+    // language then current, with the model's pictures the hub named
+    // meanwhile, taking the hub's signals as pages built with it. The device
+    // chosen meanwhile is selected at once, for the opening reads it.
+    void pagesBuiltLaterJoinInTheirPlaces()
+    {
+        frame.Remove();
+        frame.Build(nullptr, Dialog::Pages::RestLater);
+        QCOMPARE(Stack()->count(), 2);
+        QVERIFY(!frame->PagesBuilt());
+        QVERIFY(!workerThread.load());
+        PostMsg *hub = PostMsg::GetInstance();
+        const DeviceAllInfo device = DeviceLinkState::Record();
+        hub->EmitSigMouseIndex(1);
+        hub->EmitSigSelectMouseInfo(device);
+        QCOMPARE(SelectedDevice().path, device.path);
+        const int russian = 2;
+        {
+            const ScopedValue<int> language(languageIndex, russian);
+            frame->BuildPages(russian, 0);
+        }
+
+        QVERIFY(frame->PagesBuilt());
+        QCOMPARE(Stack()->count(), 7);
+        QVERIFY(qobject_cast<PreVier *>(Stack()->widget(0)));
+        QVERIFY(qobject_cast<Buttoninterface *>(Stack()->widget(1)));
+        QVERIFY(qobject_cast<Sensor *>(Stack()->widget(2)));
+        QVERIFY(qobject_cast<Macro *>(Stack()->widget(3)));
+        QVERIFY(qobject_cast<LampLight *>(Stack()->widget(4)));
+        QVERIFY(qobject_cast<Advanced *>(Stack()->widget(5)));
+        QVERIFY(qobject_cast<FormSetting *>(Stack()->widget(6)));
+        QCOMPARE(Stack()->currentIndex(), 0);
+        QVERIFY(workerThread.load());
+        QCOMPARE(SelectedDevice().path, device.path);
+        QWidget *buttonPage = Stack()->widget(1);
+        QCOMPARE(StyleSheetPicture(FindNamed<QWidget>(buttonPage, "widget")), QString("mouse1.png"));
+        QCOMPARE(FindNamed<QToolButton>(buttonPage, "ImportData")->text(), LanguageText(keyTexts, russian, "Import"));
+        const auto sensorMode = [this] { return FindNamed<QLabel>(Stack()->widget(2), "label_11")->text(); };
+        QVERIFY(!LanguageText(sensorTexts, russian, "SensorMode").isEmpty());
+        QCOMPARE(sensorMode(), LanguageText(sensorTexts, russian, "SensorMode"));
+
+        hub->EmitSigAllLanguage(0);
+        hub->EmitSigMouseIndex(0);
+        QCOMPARE(sensorMode(), LanguageText(sensorTexts, 0, "SensorMode"));
+        QCOMPARE(StyleSheetPicture(FindNamed<QWidget>(buttonPage, "widget")), QString("mouse0.png"));
     }
 
     // The device data callback reports the battery from its own thread; the

@@ -8,6 +8,7 @@
 
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
+#include "FramePageButtons.h"
 #include "ProgramFolder.h"
 #include "WaitNoticeAnswer.h"
 
@@ -112,12 +113,8 @@ private slots:
         QTest::addColumn<QString>("button"); // empty: the page shown at opening
         QTest::addColumn<int>("page");
         QTest::newRow("summary at opening") << QString() << 0;
-        QTest::newRow("buttons") << "ButtonMain" << 1;
-        QTest::newRow("sensor") << "SensorButton" << 2;
-        QTest::newRow("macros") << "MacroButton" << 3;
-        QTest::newRow("lighting") << "LightsButton" << 4;
-        QTest::newRow("advanced") << "Advanced" << 5;
-        QTest::newRow("settings") << "FormSetting" << 6;
+        for (const FramePageButton &each : FramePageButtons())
+            QTest::newRow(each.page) << QString(each.button) << each.index;
         QTest::newRow("summary again") << "PreButton" << 0;
     }
 

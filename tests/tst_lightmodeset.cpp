@@ -95,7 +95,10 @@ private slots:
         QVERIFY(!Named("line_2")->isHidden());
         QCOMPARE(Named<QSlider>("horizontalLight")->value(), 1);
         QCOMPARE(Boxes(), QColor(0, 0, 0));
+        // Its look, with the preview's picture, comes with its first showing.
+        dialog->show();
         QVERIFY(Preview().contains("PreviewColor.png"));
+        dialog->hide();
     }
 
     void modeLayout_data() { AddLightModeLayoutRows(); }

@@ -16,6 +16,7 @@
 #include "ScratchProgramFolder.h"
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
+#include "EventSeen.h"
 
 #include "NamedWidget.h"
 #include "EventWait.h"
@@ -144,11 +145,39 @@ private:
         return fonts;
     }
 
-    // Shown as at start-up: the frame is there once the list has painted.
+    // Shown as at start-up, resting on the painted list.
     void ShowAsAtStart()
     {
         window->show();
-        QTRY_VERIFY_WITH_TIMEOUT(window->DeviceFrameBuilt(), eventWaitLimitMs);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+    }
+
+    // A click on the one card, the wait notice answered at once; true when
+    // the frame is shown once the link is quiet.
+    bool OpenFromTheCard()
+    {
+        auto *card = window->DeviceList()->findChild<QWidget *>("btn0");
+        if (!card)
+            return false;
+        ModalAnswerer answerer;
+        QTest::mouseClick(card, Qt::LeftButton);
+        return DeviceLinkState::Settle() && Pages()->currentIndex() == 1;
+    }
+
+    // The registration of the last hot-plug watch started; empty when the
+    // last call was a stop.
+    static QString WatchingCallback()
+    {
+        QString callback;
+        HidSimCall call;
+        for (int i = 0; HidSim_GetCall(i, &call); ++i) {
+            if (qstrcmp(call.function, "StartUsbChanged") == 0)
+                callback = SimCallLog::Argument(call, "callback");
+            else if (qstrcmp(call.function, "StopUsbChanged") == 0)
+                callback.clear();
+        }
+        return callback;
     }
 
     QStackedWidget *Pages() const { return window->findChild<QStackedWidget *>("stackedWidgetMain"); }
@@ -263,25 +292,64 @@ private slots:
         QCOMPARE(StoredLanguage(), storedAfter);
     }
 
-    // The device frame is built once, after the list's first paint.
-    void frameBuiltAfterTheListsFirstPaint()
+    // The list rests without the device frame. A card's opening builds it
+    // and shows it painted before its other pages are built; a while on the
+    // list after the device is left lets it go, its Worker with it, and the
+    // list watches hot-plug again. A modal dialog holds that off. The next
+    // opening builds the frame anew.
+    void frameBuiltForAnOpeningAndLetGoOnTheList()
     {
+        ManualTime time;
         Build();
+        ShowAsAtStart();
         QVERIFY(!window->DeviceFrameBuilt());
-        window->show();
+        QCOMPARE(Pages()->count(), 1);
+        QList<bool> pagesBuiltAtPaint;
+        EventSeen painted(QEvent::Paint, [&](QObject *object) {
+            if (auto *frame = qobject_cast<Dialog *>(object))
+                pagesBuiltAtPaint << frame->PagesBuilt();
+        });
+        bool shownBeforeThePause = false;
+        QObject context;
+        connect(PostMsg::GetInstance(), &PostMsg::SigChangeMainDialog, &context,
+                [&](int page) { shownBeforeThePause = page == 1 && !pagesBuiltAtPaint.isEmpty(); });
 
-        QTRY_VERIFY_WITH_TIMEOUT(window->DeviceFrameBuilt(), eventWaitLimitMs);
-        Dialog *frame = window->DeviceFrame();
-        window->DeviceList()->repaint();
-        QCoreApplication::processEvents();
-        QCOMPARE(window->DeviceFrame(), frame);
-        QCOMPARE(window->findChildren<Dialog *>().size(), 1);
-        QCOMPARE(Pages()->count(), 2);
-        QCOMPARE(Pages()->currentWidget(), static_cast<QWidget *>(window->DeviceList()));
+        QVERIFY(OpenFromTheCard());
+        QVERIFY(shownBeforeThePause);
+        QCOMPARE(pagesBuiltAtPaint.first(), false);
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        QVERIFY(frame->PagesBuilt());
+        QCOMPARE(Pages()->widget(1), static_cast<QWidget *>(frame));
+        QVERIFY(workerThread.load());
+
+        QTest::mouseClick(frame->findChild<QToolButton *>("UpArrow"), Qt::LeftButton);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(Pages()->currentIndex(), 0);
+        QDialog modal;
+        modal.setModal(true);
+        modal.show();
+        time.Advance(DialogMain::frameReleaseDelayMs);
+        QVERIFY(window->DeviceFrameBuilt());
+        modal.hide();
+        HidSim_ClearCalls();
+        time.Advance(DialogMain::frameReleaseDelayMs - 1);
+        QVERIFY(window->DeviceFrameBuilt());
+        time.Advance(1);
+
+        QVERIFY(!window->DeviceFrameBuilt());
+        QCOMPARE(Pages()->count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!workerThread.load(), eventWaitLimitMs);
+        QCOMPARE(WatchingCallback(), CallbackText(DeviceListUsbChanged));
+        QCOMPARE(cardDevices.size(), 1);
+
+        QVERIFY(OpenFromTheCard());
+        QVERIFY(window->DeviceFrame(Dialog::Pages::RestLater)->PagesBuilt());
+        QCOMPARE(SelectedDevice().path, QString::fromLatin1(SimWorldScope::Path(receiverId)));
+        QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
     }
 
-    // Roads that reach the frame before the list has painted build it first.
-    void roadsBeforeThePaintBuildTheFrame_data()
+    // Roads that reach the frame build it first.
+    void roadsToTheFrameBuildIt_data()
     {
         QTest::addColumn<QString>("road");
         QTest::newRow("frame page asked for") << "page";
@@ -289,9 +357,12 @@ private slots:
         QTest::newRow("repair offer on the list") << "repair";
     }
 
-    void roadsBeforeThePaintBuildTheFrame()
+    void roadsToTheFrameBuildIt()
     {
         QFETCH(QString, road);
+        // A frame built for a road that stays on the list is let go after a
+        // while, however slow the machine: not within this test.
+        ManualTime time;
         Build();
         SelectTheReceiver();
         ModalAnswerer answerer([](QDialog *) { return 0; });
@@ -312,6 +383,7 @@ private slots:
         QVERIFY(window->DeviceFrameBuilt());
         QCOMPARE(window->findChildren<Dialog *>().size(), 1);
         QCOMPARE(Pages()->widget(1), static_cast<QWidget *>(window->DeviceFrame()));
+        QVERIFY(window->DeviceFrame()->PagesBuilt());
     }
 
     // A language chosen on the list before the frame exists: the frame built
@@ -732,7 +804,6 @@ private slots:
             QVERIFY(folder.WriteBinFile("mouse.bin", FirmwareImageBytes::Make(0x0102, 210, 7, 25, "V25_MOUSE")));
             QVERIFY(folder.WriteBinFile("receiver.bin", FirmwareImageBytes::Make(0x0105, 211, 7, 25, "V25_RX4K")));
         }
-        const QByteArray path = CurrentDevicePath();
         bool pairsOpened = !onFrame;
         ModalAnswerer answerer([&](QDialog *) {
             pairsOpened = pairWithOpenedDevice;
@@ -748,7 +819,10 @@ private slots:
         QCOMPARE(pairsOpened, onFrame);
         const QList<HidSimCall> starts = SimCallLog::Calls("UsbServerC_Start");
         QVERIFY(!starts.isEmpty());
-        QCOMPARE(QByteArray(starts.last().path), path);
+        // The opened device's, or on the list the placeholder of a frame
+        // (and its Worker) that pairing built.
+        QCOMPARE(QByteArray(starts.last().path), CurrentDevicePath());
+        QVERIFY(!CurrentDevicePath().isEmpty());
         QCOMPARE(Pages()->currentIndex(), onFrame ? 1 : 0);
     }
 

@@ -18,6 +18,7 @@
 #include "settings/InputPicB.h"
 #include "settings/LedInfo.h"
 #include "settings/LightModeSet.h"
+#include "settings/FormSetting.h"
 #include "settings/Progress.h"
 
 #include "core/DeviceGlobals.h"
@@ -29,6 +30,7 @@
 #include "widgets/ModalRunner.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -407,6 +409,47 @@ private slots:
     }
 
     // --- pictures
+
+    // The settings page builds these dialogs and never shows them: they take
+    // their look, and with it their pictures, only when first shown.
+    void lookOnlyWhenShown_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("LED information") << "LedInfo" << "LedInfoFrame" << "FormSetting/Back.png";
+        QTest::newRow("light mode") << "LightModeSet" << "LightModeSetframe" << "ScreeInfo/Back.png";
+        QTest::newRow("picture screen") << "InputPicA" << "InputPicAFrame" << "ScreeInfo/Back.png";
+        QTest::newRow("picture screen, second layout") << "InputPicB" << "InputPicAFrame" << "ScreeInfo/Back.png";
+    }
+
+    void lookOnlyWhenShown()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, frame);
+        QFETCH(QString, picture);
+        const FormSetting page;
+        // Qt polishes every new widget from the event loop.
+        QCoreApplication::processEvents();
+        QDialog *held = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == dialog)
+                held = qobject_cast<QDialog *>(window);
+        }
+        QVERIFY(held);
+        QWidget *background = FindNamed<QWidget>(held, qPrintable(frame));
+        QStringList withPictures;
+        for (const QWidget *widget : held->findChildren<QWidget *>()) {
+            if (widget->styleSheet().contains("url("))
+                withPictures << widget->objectName();
+        }
+        QVERIFY2(withPictures.isEmpty(), qPrintable(withPictures.join(", ")));
+
+        held->show();
+        QVERIFY(QTest::qWaitForWindowExposed(held));
+        QVERIFY2(background->styleSheet().contains(picture), qPrintable(background->styleSheet()));
+        held->hide();
+    }
 
     void drawsGeneratedPictures_data()
     {

@@ -47,11 +47,13 @@ template <typename Frame>
 class DeviceFrameFixture : public DeviceFrameWorld
 {
 public:
-    // Builds the widget (again, replacing the one there was).
-    Frame *Build()
+    // Builds the widget (again, replacing the one there was), with the
+    // constructor's arguments when given.
+    template <typename... Arguments>
+    Frame *Build(Arguments &&...arguments)
     {
         frame.reset();
-        frame = std::make_unique<Frame>();
+        frame = std::make_unique<Frame>(std::forward<Arguments>(arguments)...);
         return frame.get();
     }
 
