@@ -20,6 +20,7 @@
 #include "core/ImageLock.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
+#include "core/ReceiverLights.h"
 #include "widgets/FileNameRunner.h"
 #include "widgets/FileNotice.h"
 #include "widgets/ModalRunner.h"
@@ -120,5 +121,5 @@ void Buttoninterface::on_ImportData_clicked()
 
 void Buttoninterface::on_pushButton_clicked()
 {
-    SendReceiverIndication(receiverIndicationMode);
+    SendReceiverIndicationMode(receiverIndicationMode);
 }

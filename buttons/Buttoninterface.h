@@ -37,7 +37,8 @@ class Buttoninterface : public QWidget
 
 public:
     explicit Buttoninterface(QWidget *parent = nullptr);
-    // Never runs in the program (the main window is not deleted at exit).
+    // Runs when the main window lets the device frame go: stops the Worker
+    // and the hot-plug watch.
     ~Buttoninterface() override;
 
     // Builds the wait notice that imports the configuration file at path:

@@ -37,13 +37,6 @@ void SelectDeviceProfile(int index)
     (void)UsbServer_SetCurrentConfig(quint8(index));
 }
 
-void SendReceiverIndication(quint8 mode)
-{
-    const DongleRGB record = SetDongleLedMode(mode);
-    const QByteArray path = CurrentDevicePath();
-    (void)UsbFinderC_Set4KDongleRGB(path.constData(), &record);
-}
-
 void SetPcDriverPresent(bool present)
 {
     UsbServer_SetPCDriverStatus(present ? 1 : 0);

@@ -9,8 +9,9 @@
 #include <functional>
 
 // The link to the opened device and the hot-plug watch, as the frame and the
-// pages ask for them: every device-library call of theirs other than the
-// pairing and upgrade calls of their dialogs goes through here. GUI thread.
+// pages ask for them. GUI thread. (A field of the image goes through
+// DeviceWriters.h, the receiver's own records through ReceiverLights.h and
+// ReceiverLongRange.h, an upgrade through UpgradePlan.h.)
 
 // Leaving the opened device for the device list: the PC driver marked absent,
 // the image saved into the device's own cache, beforeClosing (the frame's own
@@ -28,9 +29,6 @@ void CloseDeviceLink();
 // Makes the on-board profile of that 0-based index the mouse's active one;
 // the mouse does not answer.
 void SelectDeviceProfile(int index);
-// The 4K receiver's indication mode set in the receiver record (dongleRgb)
-// and the record sent to the opened path; its answer is not read.
-void SendReceiverIndication(quint8 mode);
 void SetPcDriverPresent(bool present);
 
 // callback runs on the thread that started the watch (the GUI thread); a new

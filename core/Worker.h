@@ -5,9 +5,9 @@
 
 #include "core/DeviceAllInfo.h"
 
-// Connects the program to the opened mouse. One instance exists
-// (workerThread), created by the button page at start-up and never destroyed
-// while the program runs. Each start of the thread runs one connection
+// Connects the program to the opened mouse. One instance at a time
+// (workerThread), made by the button page and deleted with it when the main
+// window lets the device frame go. Each start of the thread runs one connection
 // handshake (run) and ends; the object lives on the GUI thread, so its slots
 // run there.
 //
@@ -24,7 +24,7 @@ public:
     // offline, and asks an opened mouse that answers whether it still does),
     // connects the hub and
     // registers itself as the handshake's starter. parent is not passed on:
-    // nothing deletes the Worker while the program runs.
+    // the button page's destructor stops it and has it deleted.
     explicit Worker(QObject *parent = nullptr);
     // Waits for a running handshake (processing events meanwhile, since it
     // may wait for the GUI thread) and unregisters.

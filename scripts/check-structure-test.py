@@ -3,6 +3,7 @@
 sources into an empty folder and says which rule, if any, must break."""
 import importlib.util
 import os
+import re
 import sys
 import tempfile
 import unittest
@@ -93,6 +94,26 @@ INCLUDE_CASES = [
     ('the frame including pages',
      {'shell/Dialog.cpp': '#include "macro/Macro.h"\n#include "buttons/Buttons.h"\n',
       'macro/Macro.h': '#pragma once\n', 'buttons/Buttons.h': '#pragma once\n'}, None),
+]
+
+
+CALL_CASES = [
+    # (what, {path: text}, the broken rule's words, or None)
+    ('a page calling the library',
+     {'sensor/Rate.cpp': 'void Rate::Read()\n{\n    UsbServer_ReadReportRate();\n}\n'},
+     'sensor/Rate.cpp calls the device library: UsbServer_ReadReportRate'),
+    ('the kit decoding a report itself',
+     {'widgets/Battery.cpp': 'void Show(const unsigned char *data)\n{\n'
+                             '    GetDeviceBatteryStatus(data, &status);\n}\n'},
+     'widgets/Battery.cpp calls the device library: GetDeviceBatteryStatus'),
+    ('the pairing dialog with a call not listed for it',
+     {'shell/Match.cpp': 'void Match::Pair()\n{\n    UsbServer_EnterDonglePairOnlyCid();\n'
+                         '    UsbServer_SetClearSetting();\n}\n'},
+     'shell/Match.cpp calls the device library: UsbServer_SetClearSetting'),
+    ('core calling the library, the pairing dialog its own calls',
+     {'core/Session.cpp': 'void Leave()\n{\n    UsbServer_Exit();\n    ProtocolDataUpdate(&image);\n}\n',
+      'shell/Match.cpp': 'void Match::Pair()\n{\n    UsbServerC_Start(path, path, callback);\n'
+                         '    UsbServer_ReadDonglePairStatus();\n}\n'}, None),
 ]
 
 
@@ -200,6 +221,20 @@ class StructureCheck(unittest.TestCase):
         for what, files, broken in INCLUDE_CASES:
             with self.subTest(what):
                 self.assertEqual(problems_of(files), [broken] if broken else [])
+
+    def test_library_calls(self):
+        for what, files, broken in CALL_CASES:
+            with self.subTest(what):
+                self.assertEqual(problems_of(files), [broken] if broken else [])
+
+    def test_every_library_function_is_known(self):
+        header = os.path.join(os.path.dirname(HERE), 'platform', 'hidusb', 'HIDUsb.h')
+        with open(header, encoding='utf-8') as text:
+            declared = re.findall(r'^HIDUSB_API\b[^;(]*?\b(\w+)\s*\(', text.read(), re.M)
+        self.assertEqual(len(declared), 45)
+        for name in declared:
+            with self.subTest(name):
+                self.assertEqual(check_structure.LIBRARY_CALL.findall(name + '();'), [name])
 
 
 if __name__ == '__main__':

@@ -44,8 +44,11 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 FORM = re.compile(r'^ui_(\w+)\.h$')
 FORM_HEADER = re.compile(r'<header>([^<]+)</header>')
 UNCATEGORISED_TRACE = re.compile(r'\bq(?:Debug|Info)\s*\(')
+# Every function of platform/hidusb/HIDUsb.h: by prefix, and the hot-plug
+# calls, the image calls and the report decoders by name.
 LIBRARY_CALL = re.compile(r'\b((?:UsbServerC?|UsbFinderC?|UsbUpgradeC?)_\w+|StartUsbChanged|StopUsbChanged|'
-                          r'ProtocolData\w+)\s*\(')
+                          r'ProtocolData\w+|BufferToDPILed|BufferToLedBar|GetDeviceBatteryStatus|'
+                          r'GetDeviceStatusChanged)\s*\(')
 
 # The libraries that batch their sources, with the folders whose own .cpp
 # files (not those of subfolders) they compile, as the CMake files glob them.

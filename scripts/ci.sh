@@ -32,6 +32,17 @@ stage_batches() {
 }
 stage_asan() { sanitizer_suite build-asan VELTRANE_ASAN; }
 stage_tsan() { sanitizer_suite build-tsan VELTRANE_TSAN; }
+
+# The build folder a stage leaves that no later stage reads: removed once the
+# stage has passed, so the run needs the disk of one sanitizer build at a time
+# (a failed stage keeps its folder to look into).
+stage_folder() {
+    case "$1" in
+        batches) echo build-batches ;;
+        asan) echo build-asan ;;
+        tsan) echo build-tsan ;;
+    esac
+}
 stage_fuzz() {
     if [ ! -f scripts/fuzz.sh ]; then
         echo "No scripts/fuzz.sh: the fuzz stage is skipped"
@@ -87,5 +98,7 @@ for stage in "${STAGES[@]}"; do
         summary
         exit 1
     fi
+    folder=$(stage_folder "$stage")
+    [ -n "$folder" ] && rm -rf "$folder"
 done
 summary
