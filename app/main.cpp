@@ -5,6 +5,7 @@
 #include "core/StartupPreparation.h"
 #include "platform/CrashDumpHandler.h"
 #include "platform/Display.h"
+#include "platform/FrameFollower.h"
 #include "shell/DialogMain.h"
 #include "widgets/ExeIsRun.h"
 #include "widgets/ModalRunner.h"
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     desktop.Close();
+    // Before the first window: a window manager may frame any of them.
+    FrameFollower::Start();
     InstallTestSeams();
 
     CrashDumpHandler crashHandler;

@@ -125,6 +125,7 @@ void Buttoninterface::ReloadButtons(const FlashDataMap &image, int count)
 void Buttoninterface::ApplyImage(const FlashDataMap &image)
 {
     ReloadButtons(image, ModelButtonCount());
+    ShowSelectedFunction();
 
     ui->DebunceButton->SetReloadSource(IsDeviceImage(image) ? DebounceTime::ReloadSource::DeviceImage
                                                             : DebounceTime::ReloadSource::Other);

@@ -8,6 +8,8 @@
 #include "ui_Buttoninterface.h"
 
 #include <QButtonGroup>
+#include <QLayout>
+#include <QScrollArea>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -104,6 +106,24 @@ struct FunctionView
 };
 
 using Form = Ui::Buttoninterface;
+
+// Opens a list at a scroll position, moved up to the top of the item under
+// it: the first row the list shows is never cut.
+void ScrollListTo(QScrollArea *list, int position)
+{
+    QScrollBar *bar = list->verticalScrollBar();
+    QWidget *content = list->widget();
+    // Laid out now: a list just shown has not been yet.
+    if (content->layout())
+        content->layout()->activate();
+    const int wanted = qBound(bar->minimum(), position, bar->maximum());
+    int top = 0;
+    for (const QWidget *item : content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (item->isVisibleTo(content) && item->y() <= wanted)
+            top = qMax(top, item->y());
+    }
+    bar->setSliderPosition(top);
+}
 
 // A kind whose function button and row do not depend on the value.
 struct FixedFunction
@@ -237,9 +257,15 @@ void Buttoninterface::SelectRow(int row)
     if (RefusedAsLastLeftClick(entry.button))
         return;
     ui->scrollArea_11->verticalScrollBar()->setStyleSheet(ScrollBarStyle(entry.scrollBarWidth));
+    ShowFunctionOfRow(row);
+}
+
+void Buttoninterface::ShowFunctionOfRow(int row)
+{
+    const int button = selectorRows[row].button;
     // A button the opened model has no record of shows no function.
-    const bool known = entry.button < buttonKinds.size() && entry.button < buttonValues.size();
-    ShowFunction(row, known ? buttonKinds.at(entry.button) : -1, known ? buttonValues.at(entry.button) : 0);
+    const bool known = button < buttonKinds.size() && button < buttonValues.size();
+    ShowFunction(row, known ? buttonKinds.at(button) : -1, known ? buttonValues.at(button) : 0);
 }
 
 void Buttoninterface::ShowFunction(int row, int kind, int value)
@@ -277,7 +303,19 @@ void Buttoninterface::ShowFunction(int row, int kind, int value)
     if (view.choice)
         view.choice->setChecked(true);
     view.secondList->setSliderPosition(listRowHeight * view.secondRow);
-    ui->scrollArea_4->verticalScrollBar()->setSliderPosition(listRowHeight * view.functionRow);
+    ScrollListTo(ui->scrollArea_4, listRowHeight * view.functionRow);
+}
+
+void Buttoninterface::ShowSelectedFunction()
+{
+    if (ui->stackedWidget->currentWidget() != ui->page_2)
+        return;
+    for (int row = 0; row < int(std::size(selectorRows)); ++row) {
+        if (Selector(selectorRows[row].button)->isChecked()) {
+            ShowFunctionOfRow(row);
+            return;
+        }
+    }
 }
 
 void Buttoninterface::CheckMacroButtons(const QString &selectorText)

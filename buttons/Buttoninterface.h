@@ -318,6 +318,11 @@ private:
     // another function, by whatever road it was selected, both end here.
     bool RefusedAsLastLeftClick(int button);
     void ShowFunction(int row, int kind, int value);
+    // The function of the row's button as the page model holds it.
+    void ShowFunctionOfRow(int row);
+    // The open panel shows the selected button's function again, as the
+    // page model now holds it (after a refresh from an image).
+    void ShowSelectedFunction();
     void CheckMacroButtons(const QString &selectorText);
     // One checkable button per macro of the folder, then hidden fillers up to
     // seven rows; fonts scaled by fontFactor.

@@ -424,3 +424,8 @@ void PostMsg::EmitSigIsUsb(bool usb, bool second)
 {
     emit SigIsUsb(usb, second);
 }
+
+void PostMsg::EmitSigMouseGone()
+{
+    emit SigMouseGone();
+}

@@ -102,6 +102,7 @@ public:
     void EmitSig20KOpen(bool on);
     void EmitSigtVis(int position);
     void EmitSigIsUsb(bool usb, bool second);
+    void EmitSigMouseGone();
 
 signals:
     void SigChangeMainDialog(int page);
@@ -173,6 +174,10 @@ signals:
     void Sig20KOpen(bool on);
     void SigtVis(int position);
     void SigIsUsb(bool usb, bool second);
+    // The opened mouse does not answer, as the device link found out by
+    // itself (its watch of an answering mouse, a handshake); the frame's
+    // header shows it offline. Its return comes with the handshake's answers.
+    void SigMouseGone();
 
 private:
     PostMsg() = default;

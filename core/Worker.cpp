@@ -129,12 +129,30 @@ void Worker::SlotCheckOnline()
             PostMsg::GetInstance()->EmitSigCloseOffOnline();
             waitingForMouse = false;
         }
+    } else {
+        WatchAnsweringMouse();
     }
     if (deviceOnline && workerRestartRequested) {
         workerRestartRequested = false;
         workerRunRequested = true;
         start(QThread::InheritPriority);
     }
+}
+
+// A mouse switched off while its device is open reports nothing itself.
+// Found gone, it is waited for as after an offline report (without the
+// notice: nothing was asked of it), and its return restarts the handshake.
+void Worker::WatchAnsweringMouse()
+{
+    if (devicePageActive != 1 || !onlineCheckEnabled || !deviceOnline || settingsBusy || isRunning())
+        return;
+    if (UsbFinderC_GetDeviceOnLine(CurrentDevicePath().constData()))
+        return;
+    deviceOnline = false;
+    lastOnlineState = false;
+    waitingForMouse = true;
+    workerRestartRequested = true;
+    PostMsg::GetInstance()->EmitSigMouseGone();
 }
 
 void Worker::run()
@@ -170,6 +188,7 @@ void Worker::OpenDevice(const QByteArray &path)
     } else {
         waitingForMouse = true;
         SetSelectedDeviceOnline(false);
+        hub->EmitSigMouseGone();
         FlashDataMap cached;
         if (ReadDeviceCache(SelectedCacheName(), &cached)) {
             hub->EmitSigUpDataLightUIButton(cached);

@@ -20,7 +20,9 @@ class Worker : public QThread
 
 public:
     // Sets the device path to the placeholder, starts the reload clock and
-    // the 1300 ms online check (onlineCheckTimer), connects the hub and
+    // the 1300 ms online check (onlineCheckTimer: it waits for a mouse found
+    // offline, and asks an opened mouse that answers whether it still does),
+    // connects the hub and
     // registers itself as the handshake's starter. parent is not passed on:
     // the button page's destructor stops it and has it deleted.
     explicit Worker(QObject *parent = nullptr);
@@ -57,6 +59,8 @@ protected:
 
 private:
     void OpenDevice(const QByteArray &path);
+    // Asks an opened mouse that answered whether it still does.
+    void WatchAnsweringMouse();
 
     // The path the library answers offline for, until the device page finds
     // the real one.

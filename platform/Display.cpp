@@ -19,6 +19,8 @@ std::atomic<double> logicalDpiOverride{0};
 enum class GrabSource { Screen, Colour, Nothing };
 std::atomic<GrabSource> grabSource{GrabSource::Screen};
 std::atomic<QRgb> grabColour{0};
+// Written once by the desktop probe, before the application object exists.
+QByteArray chosenX11Display;
 
 constexpr int grabSide = 2;
 
@@ -81,6 +83,7 @@ namespace Display {
 DesktopProbe::DesktopProbe(int argc, char **argv)
 {
     const char *displayName = OptionValue(argc, argv, "-display");
+    chosenX11Display = displayName ? QByteArray(displayName) : QByteArray();
     const QStringList platforms = PlatformChoices(argc, argv);
     for (const QString &platform : platforms) {
         // Qt moves on to the next platform when one cannot start.
@@ -125,6 +128,11 @@ void DesktopProbe::Close()
     if (connection)
         xcb_disconnect(connection);
     connection = nullptr;
+}
+
+QByteArray ChosenX11Display()
+{
+    return chosenX11Display;
 }
 
 double LogicalDpi()

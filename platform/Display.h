@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QColor;
@@ -48,6 +49,10 @@ private:
     int width = 0;
     QString failure;
 };
+
+// The X display the application was told to use with -display, as the
+// desktop probe saw it; empty when none was named (DISPLAY then names it).
+QByteArray ChosenX11Display();
 
 // Logical horizontal DPI of the primary screen (96 on a normal desktop).
 // Needs a running QGuiApplication unless overridden.

@@ -2,6 +2,8 @@
 set -euo pipefail
 
 PACKAGES=(cmake g++ make python3 qtbase5-dev qtbase5-dev-tools libxcb1-dev xvfb xauth xdotool fonts-dejavu-core)
+# A real window manager for the placement tests.
+PACKAGES+=(openbox)
 # The benchmarks of bench/ (scripts/bench.sh).
 PACKAGES+=(libbenchmark-dev)
 # The linker the build uses where installed.

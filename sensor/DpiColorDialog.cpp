@@ -60,7 +60,9 @@ void DpiColorDialog::ApplyTheme()
 {
     const QString background = ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"));
     const QString label = ThemeColors::Style(QStringLiteral("LabelColor"));
-    const QString field = ThemeColors::Style(QStringLiteral("LinEditColor"));
+    // The fields' numbers in the light field colour the DPI editors use:
+    // LinEditColor is the dark of the dialog's own background.
+    const QString field = ThemeColors::Style(QStringLiteral("LinEditColorSecond"));
     const QString button = ThemeColors::Style(QStringLiteral("ButtonColor"));
     const QString select = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
     setStyleSheet(QStringLiteral("QColorDialog{background-color: %1; border: 1px solid gray;}"
@@ -73,6 +75,12 @@ void DpiColorDialog::ApplyTheme()
                                  "QPushButton:hover, QPushButton:focus{border-color: %5;}"
                                  "QPushButton:pressed{background-color: %5;}")
                       .arg(background, label, field, button, select));
+}
+
+void DpiColorDialog::OpenOn(const QColor &colour)
+{
+    setCurrentColor(colour);
+    show();
 }
 
 void DpiColorDialog::SlotAllLanguage(int index)

@@ -16,6 +16,10 @@ class DpiColorDialog : public QColorDialog
 public:
     explicit DpiColorDialog(QWidget *editor);
 
+    // Shows the dialog on the colour it edits, whatever was picked in it
+    // before.
+    void OpenOn(const QColor &colour);
+
     // The text of the title bar, also the window title.
     QLabel *TitleLabel() const { return titleLabel; }
 

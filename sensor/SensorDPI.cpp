@@ -79,6 +79,16 @@ QString ColorTextOfHex(const QString &hex, int components[3])
     return parts.join(QLatin1Char(','));
 }
 
+// "r,g,b" -> the colour (a missing or bad part reads 0).
+QColor ColourOfLevelText(const QString &colorText)
+{
+    const QStringList parts = colorText.split(QLatin1Char(','));
+    const auto part = [&parts](int i) {
+        return i < parts.size() ? qBound(0, parts.at(i).trimmed().toInt(), 255) : 0;
+    };
+    return QColor(part(0), part(1), part(2));
+}
+
 } // namespace
 
 SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
@@ -492,9 +502,9 @@ void SensorDPI::ShowColorDialog()
 {
     // Only for a level the click selected: a colour chosen after a refused
     // selection would go to the previous level.
-    for (QToolButton *bar : colorBars) {
-        if (bar->isChecked() && bar == sender()) {
-            colorDialog->show();
+    for (int level = 0; level < levelTotal; ++level) {
+        if (colorBars[level]->isChecked() && colorBars[level] == sender()) {
+            colorDialog->OpenOn(ColourOfLevelText(levelColors[level]));
             return;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensor/DpiColorDialog.h"
+
 #include <QFrame>
 #include <QPoint>
 #include <QRect>
@@ -10,7 +12,6 @@
 
 struct DpiRange;
 class QButtonGroup;
-class QColorDialog;
 class QToolButton;
 
 namespace Ui {
@@ -184,7 +185,7 @@ private:
     QToolButton *colorBars[levelTotal] = {};
     QButtonGroup *levelButtonGroup = nullptr;
     QButtonGroup *colorBarGroup = nullptr;
-    QColorDialog *colorDialog = nullptr;
+    DpiColorDialog *colorDialog = nullptr;
     QString buttonColor;
     QRect levelButtonRects[levelTotal];
     QRect colorBarRects[levelTotal];

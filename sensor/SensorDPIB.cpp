@@ -261,7 +261,7 @@ void SensorDPIB::LevelBoxToggled(int level, bool checked)
 void SensorDPIB::EditColor(int level)
 {
     colorTargetLevel = level;
-    colorDialog->show();
+    colorDialog->OpenOn(QColor(levelColors[level]));
 }
 
 void SensorDPIB::SetColor(const QColor &color)

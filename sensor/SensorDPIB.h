@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensor/DpiColorDialog.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -8,7 +10,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QColor;
-class QColorDialog;
 class QSpinBox;
 class QToolButton;
 class MySlider;
@@ -126,7 +127,7 @@ private:
     static bool IsLevel(int level) { return level >= 0 && level < levelTotal; }
 
     std::unique_ptr<Ui::SensorDPIB> ui;
-    QColorDialog *colorDialog = nullptr;
+    DpiColorDialog *colorDialog = nullptr;
     QButtonGroup *levelGroup = nullptr;
     int currentLevel = 1;
     int levelCount = 1;

@@ -33,10 +33,10 @@ constexpr int upgradeButtonPointSize = 10;
 constexpr int scrollLabelDrop = 10;
 const char programVersion[] = "1.0.2.0";
 
-// Where the two version labels stand, per language (English, Chinese,
-// Russian): the captions before them differ in length.
-constexpr int receiverVersionX[] = {202, 150, 270};
-constexpr int mouseVersionX[] = {220, 150, 270};
+// Where the two version labels start, per language (English, Chinese,
+// Russian): one column right of the longer caption, so that the two values
+// start at one x.
+constexpr int versionX[] = {202, 150, 270};
 constexpr int receiverVersionY = 155;
 constexpr int mouseVersionY = 185;
 
@@ -197,8 +197,8 @@ void FormSetting::SlotAllLanguage(int language)
     fontScaledOnce = true;
 
     const int place = BoundedLanguageIndex(language);
-    ui->label_5->move(receiverVersionX[place], receiverVersionY);
-    ui->label_7->move(mouseVersionX[place], mouseVersionY);
+    ui->label_5->move(versionX[place], receiverVersionY);
+    ui->label_7->move(versionX[place], mouseVersionY);
     ui->Receive_2->move(280, 170);
     ui->toolButton_2->move(460, 160);
     ui->toolButton_3->move(460, 190);

@@ -144,11 +144,12 @@ Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialo
     ConnectHub(&PostMsg::SigStartRecord, this, &Dialog::SlotStartRecord);
     ConnectHub(&PostMsg::SigMouseIndex, this, &Dialog::SlotMouseIndex);
     ConnectHub(&PostMsg::SigBattery, this, &Dialog::SlotBattery);
-    // Until the chosen mouse answers, and whenever it is found gone, the
-    // header must not show the connection and battery of a mouse that is
-    // not there.
+    // Until the chosen mouse answers, and whenever it is found gone (by a
+    // write, or by the device link itself), the header must not show the
+    // connection and battery of a mouse that is not there.
     ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Dialog::ShowOffline);
     ConnectHub(&PostMsg::SigMouseOffLineo, this, &Dialog::ShowOffline);
+    ConnectHub(&PostMsg::SigMouseGone, this, &Dialog::ShowOffline);
 
     ui->label_3->hide();
     ShowOffline();

@@ -20,6 +20,7 @@
 #include "core/UserFolderTree.h"
 #include "shell/Dialog.h"
 #include "shell/DialogMain.h"
+#include "PicturePainter.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -482,6 +483,35 @@ private slots:
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DeviceLinkState::UsePath(QByteArray());
+    }
+
+    // The numbered markers sit on the buttons of the mouse picture: 1 and 2
+    // on the main buttons, 3 on the wheel, 4 and 5 on the front and rear
+    // side buttons, each centred in its button's region of the drawn mouse,
+    // on its body.
+    void markersOnTheirButtons_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("model 21") << "mouse0.png";
+        QTest::newRow("model 25") << "mouse1.png";
+    }
+
+    void markersOnTheirButtons()
+    {
+        QFETCH(QString, picture);
+        QWidget *area = Find("widget");
+        const QImage drawn = PictureProbe::Generated("Buttoninterface", qPrintable(picture));
+        QCOMPARE(drawn.size(), area->size()); // drawn centred: its pixels are the area's
+        const MouseButtonAreas buttons = MouseButtonAreasOf(QSizeF(drawn.size()));
+        const QRectF regions[] = {buttons.left, buttons.right, buttons.wheel, buttons.forward, buttons.back};
+        for (int number = 1; number <= 5; ++number) {
+            QWidget *marker = Find(qPrintable(QStringLiteral("Number%1").arg(number)));
+            QCOMPARE(marker->parentWidget(), area);
+            const QPointF centre = QRectF(marker->geometry()).center();
+            QVERIFY2(regions[number - 1].contains(centre),
+                     qPrintable(QStringLiteral("marker %1 at (%2, %3)").arg(number).arg(centre.x()).arg(centre.y())));
+            QCOMPARE(qAlpha(drawn.pixel(centre.toPoint())), 255);
+        }
     }
 };
 

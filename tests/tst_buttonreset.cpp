@@ -5,6 +5,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "HubRecorder.h"
+#include "NamedWidget.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
@@ -15,14 +16,18 @@
 #include "buttons/Buttoninterface.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
+#include "core/ButtonFunctionKinds.h"
 #include "core/ImageLock.h"
+#include "core/KeySequences.h"
 #include "core/PostMsg.h"
 #include "core/ProgramTimer.h"
 #include "core/Worker.h"
 #include "core/WorkerStart.h"
 #include "widgets/FactoryReset.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
@@ -258,6 +263,36 @@ private slots:
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(CallsOf("UsbFinderC_Get4KDongleRGBValue"), 1);
         QCOMPARE(CallsOf("UsbFinderC_GetLongRangeMode"), 1);
+    }
+
+    // The panel open on a button follows the factory image: the button's
+    // new function is the one checked, no longer the one it had.
+    void shownFunctionFollowsTheReset()
+    {
+        Fixture f;
+        f.OpenDevice();
+        QVERIFY(ChangeDeviceImage([](FlashDataMap &image) {
+            image.buttonBindings[1] = ButtonBinding{FunctionKeySequence, 0, 0};
+            image.keySequences[1] = ParseKeyCombination("Ctrl+A");
+        }));
+        UsbServer_ReadAllFlashData();
+        QVERIFY(DeviceLinkState::Settle());
+        f.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
+        FindNamed<QAbstractButton>(f.page.get(), "RightKey")->click();
+        auto *combination = FindNamed<QAbstractButton>(f.page.get(), "DPI_8");
+        QVERIFY(combination->isChecked());
+
+        ModalAnswerer answerer(ModalAnswerer::Click("OK"));
+        f.Reset();
+        QVERIFY(DeviceLinkState::Settle());
+
+        QCOMPARE(int(DeviceImageCopy().buttonBindings[1].kind), int(FunctionMouseButton));
+        QVERIFY(FindNamed<QAbstractButton>(f.page.get(), "RightKey")->isChecked());
+        QVERIFY(FindNamed<QAbstractButton>(f.page.get(), "RightKey_3")->isChecked());
+        QVERIFY(!combination->isChecked());
+        QCOMPARE(FindNamed<QStackedWidget>(f.page.get(), "stackedWidget_2")->currentWidget()->objectName(),
+                 QString("page_9"));
     }
 
     void mouseGoneMidway_data()

@@ -59,6 +59,27 @@ private:
     QStackedWidget *Functions() const { return Find<QStackedWidget>("stackedWidget"); }
     QStackedWidget *SubFunctions() const { return Find<QStackedWidget>("stackedWidget_2"); }
     QScrollBar *Bar(const QString &scrollArea) const { return Find<QScrollArea>(scrollArea)->verticalScrollBar(); }
+
+    // Empty when the list stands at the row of position as a user wants to
+    // see it: no further down than position (nor its end), no item cut at
+    // its top edge, and no item top left between its top and position.
+    static QString ListTopFailure(QScrollArea *list, int position)
+    {
+        const int top = list->verticalScrollBar()->value();
+        const int wanted = qMin(position, list->verticalScrollBar()->maximum());
+        if (top > wanted)
+            return QStringLiteral("at %1, past %2").arg(top).arg(wanted);
+        QWidget *content = list->widget();
+        for (const QWidget *item : content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!item->isVisibleTo(content))
+                continue;
+            if (item->y() < top && item->geometry().bottom() >= top)
+                return QStringLiteral("%1 cut at %2").arg(item->objectName()).arg(top);
+            if (item->y() > top && item->y() <= wanted)
+                return QStringLiteral("at %1, %2 still starts above %3").arg(top).arg(item->objectName()).arg(wanted);
+        }
+        return QString();
+    }
     QScrollBar *SelectorBar() const { return Bar("scrollArea_11"); }
     QString Shown(const QStackedWidget *stack) const { return stack->currentWidget()->objectName(); }
 
@@ -227,7 +248,7 @@ private slots:
         QVERIFY2(Find(checkedFunction)->isChecked(), qPrintable(checkedFunction));
         const QString checkedChoice = choice.isEmpty() ? QString("VolumeUp_12") : choice;
         QVERIFY2(Find(checkedChoice)->isChecked(), qPrintable(checkedChoice));
-        QCOMPARE(Bar("scrollArea_4")->value(), qMin(functionPosition, Bar("scrollArea_4")->maximum()));
+        QCOMPARE(ListTopFailure(Find<QScrollArea>("scrollArea_4"), functionPosition), QString());
         QCOMPARE(Bar(secondList)->value(), qMin(secondPosition, Bar(secondList)->maximum()));
         const QString untouched = secondList == "scrollArea_3" ? "scrollArea_10" : "scrollArea_3";
         QCOMPARE(Bar(untouched)->value(), preset);

@@ -5,6 +5,7 @@
 // the generated pictures.
 
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ManualTime.h"
@@ -371,6 +372,38 @@ private slots:
         const QImage answered = Shot();
         QCOMPARE(ProbePicture(answered, "label_4", "OnLineWifi.png"), QString());
         QVERIFY(qGreen(answered.pixel(bar->mapTo(frame.get(), bar->rect().center()))) > 200);
+    }
+
+    // A mouse switched off while its device is open says nothing: the
+    // device link's own check finds it gone and the header shows it offline
+    // (no offline notice: nothing was asked of the mouse); switched on
+    // again, the check finds it back, the header shows its connection, and
+    // the handshake that follows brings its battery level.
+    void headerFollowsTheMouseSwitchedOffAndOn()
+    {
+        ManualTime time;
+        frame.Build(); // its Worker's check on the test's clock
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        DeviceLinkState::Open(DeviceLinkState::Record());
+        DeviceLinkState::MarkOnline();
+        PostMsg::GetInstance()->EmitSigIsUsb(false, true);
+        QCOMPARE(BatteryFromTheReportThread(false, 85, true), QString("85%"));
+
+        ModalAnswerer answerer; // the wait notice of the handshake on its return
+        QVERIFY(HidSim_SetMousePower("mouse25", false));
+        time.Advance(1300);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(ProbePicture(Shot(), "label_4", "DisOnline.png"), QString());
+        QVERIFY(frame.Find<QLabel>("label_2")->text().isEmpty());
+        QVERIFY(answerer.Records().isEmpty());
+
+        QVERIFY(HidSim_SetMousePower("mouse25", true));
+        time.Advance(1300);
+        QVERIFY(QTest::qWaitFor([this] { return frame.Find<QLabel>("label_2")->text() == "85%"; }, eventWaitLimitMs));
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(ProbePicture(Shot(), "label_4", "OnLineWifi.png"), QString());
+        QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
     }
 
     // The settings page shows the versions it is given in its own labels,

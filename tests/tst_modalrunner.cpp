@@ -2,13 +2,19 @@
 
 #include "EnvironmentAnswerer.h"
 #include "FileNameAnswerer.h"
+#include "widgets/FileNameRunner.h"
 #include "ModalAnswerer.h"
 #include "widgets/ModalRunner.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 // A notice with a message, a hidden label and an OK button.
@@ -213,6 +219,86 @@ private slots:
         QVERIFY(FileNameRunner::OpenFileName(nullptr, "SelectFile", "G:", "File(*.bin)").isEmpty());
         QVERIFY(cancel.Requests().first().purpose == FileNameRunner::Purpose::Open);
         QVERIFY(!cancel.Requests().first().parent);
+    }
+
+    // A start folder written for Windows names no folder here: the dialogs
+    // start in the home folder, or in that of the file last chosen while it
+    // is still there, and a file name after the drive stays without it.
+    void startPathsOfThisPlatform_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("fileName"); // null: the path stays as given
+        QTest::newRow("drive alone") << "G:" << "";
+        QTest::newRow("drive and name") << "G:\\exports\\mouse.bin" << "mouse.bin";
+        QTest::newRow("small letter, slashes") << "g:/Config.bin" << "Config.bin";
+        QTest::newRow("drive and folder") << "C:\\Users\\" << "";
+        QTest::newRow("folder of this platform") << "/tmp/exports" << QString();
+        QTest::newRow("bare name") << "mouse.bin" << QString();
+        QTest::newRow("none") << "" << QString();
+    }
+
+    void startPathsOfThisPlatform()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, fileName);
+        const auto expected = [&](const QString &folder) {
+            return fileName.isNull() ? given : fileName.isEmpty() ? folder : QDir(folder).filePath(fileName);
+        };
+        QTemporaryDir chosenIn;
+        {
+            FileNameAnswerer answerer(chosenIn.filePath("chosen.bin"));
+            QVERIFY(!FileNameRunner::OpenFileName(nullptr, "SelectFile", given, "File(*.bin)").isEmpty());
+            QCOMPARE(answerer.Requests().first().folder, given);
+        }
+        FileNameAnswerer answerer;
+        (void)FileNameRunner::SaveFileName(nullptr, "FileSave", given, "File(*.bin)");
+        QCOMPARE(answerer.Requests().first().startPath, expected(chosenIn.path()));
+        QCOMPARE(FileNameRunner::StartPath(given), expected(chosenIn.path()));
+        chosenIn.remove();
+        QCOMPARE(FileNameRunner::StartPath(given), expected(QDir::homePath()));
+    }
+
+    // The dialogs themselves open there: in the folder of the file chosen
+    // last, with the name alone in the file name field.
+    void dialogsOpenAtTheStartPath_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("save, drive alone") << true << "G:" << "";
+        QTest::newRow("save, drive and name") << true << "G:\\mouse.bin" << "mouse.bin";
+        QTest::newRow("open, drive alone") << false << "G:" << "";
+    }
+
+    void dialogsOpenAtTheStartPath()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, given);
+        QFETCH(QString, fileName);
+        QTemporaryDir chosenIn;
+        {
+            FileNameAnswerer answerer(chosenIn.filePath("chosen.bin"));
+            QVERIFY(!FileNameRunner::SaveFileName(nullptr, "FileSave", "G:", "File(*.bin)").isEmpty());
+        }
+        QString folderShown;
+        QString nameShown;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            look.stop();
+            folderShown = dialog->directory().absolutePath();
+            if (auto *field = dialog->findChild<QLineEdit *>("fileNameEdit"))
+                nameShown = field->text();
+            dialog->reject();
+        });
+        look.start(10);
+        const QString chosen = save ? FileNameRunner::SaveFileName(nullptr, "FileSave", given, "File(*.bin)")
+                                    : FileNameRunner::OpenFileName(nullptr, "SelectFile", given, "File(*.bin)");
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(folderShown, QDir(chosenIn.path()).absolutePath());
+        QCOMPARE(nameShown, fileName);
     }
 };
 

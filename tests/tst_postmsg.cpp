@@ -101,6 +101,7 @@ const std::vector<HubRow> &HubTable()
         {"Sig20KOpen(bool)", false, true, [](PostMsg *h) { h->EmitSig20KOpen(true); }},
         {"SigtVis(int)", false, true, [](PostMsg *h) { h->EmitSigtVis(0); }},
         {"SigIsUsb(bool,bool)", false, true, [](PostMsg *h) { h->EmitSigIsUsb(true, true); }},
+        {"SigMouseGone()", false, true, [](PostMsg *h) { h->EmitSigMouseGone(); }},
     };
     return rows;
 }
@@ -253,7 +254,7 @@ private slots:
         QList<QByteArray> expected;
         for (const HubRow &row : HubTable())
             expected.append(row.signature);
-        QCOMPARE(expected.size(), 69);
+        QCOMPARE(expected.size(), 70);
         QCOMPARE(declared, expected);
     }
 

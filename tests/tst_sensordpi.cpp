@@ -423,6 +423,7 @@ private slots:
         QColorDialog *dialog = editor->ColorDialog();
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal());
+        QCOMPARE(dialog->currentColor(), QColor(255, 255, 0)); // the level's own colour
 
         dialog->setCurrentColor(QColor(5, 200, 16));
         QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
@@ -434,6 +435,13 @@ private slots:
         QCOMPARE(editor->LevelColor(3), QStringLiteral("5,200,16"));
         QVERIFY(Bar(3)->styleSheet().contains("rgb(5,200,16)"));
         QVERIFY(Bar(3)->styleSheet().contains("MaxB.png"));
+
+        // Another level's bar opens the dialog on that level's colour, not on
+        // the one picked last.
+        QTest::mouseClick(Bar(1), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->currentColor(), QColor(0, 0, 255));
+        dialog->reject();
     }
 
     void sliderCommitWritesTheCheckedLevel_data()

@@ -469,6 +469,15 @@ private slots:
                                              : QVector<int>({before.red, before.green, before.blue});
         QCOMPARE(QVector<int>({level.red, level.green, level.blue}), expected);
         QCOMPARE(notices.count(), online ? 0 : 1);
+
+        // Opened again, on this row or another, the dialog shows the row's
+        // own colour, not the one picked last.
+        editor->ColorDialog()->reject();
+        QTest::mouseClick(ColorButton(4), Qt::LeftButton);
+        QCOMPARE(editor->ColorDialog()->currentColor(), QColor(10, 200, 255));
+        QTest::mouseClick(ColorButton(2), Qt::LeftButton);
+        QCOMPARE(editor->ColorDialog()->currentColor(), QColor(editor->LevelColor(2)));
+        QVERIFY(editor->ColorDialog()->currentColor() != QColor(10, 200, 255));
     }
 
     void showLevelCount()

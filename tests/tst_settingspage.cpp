@@ -240,6 +240,37 @@ private slots:
         QCOMPARE(shownLink, link);
     }
 
+    // The two firmware versions start at one x in every language, clear of
+    // both captions.
+    void versionsInOneColumn_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Chinese") << 1;
+        QTest::newRow("Russian") << 2;
+    }
+
+    void versionsInOneColumn()
+    {
+        QFETCH(int, language);
+        SandboxHome home;
+        FormSetting page;
+        page.SlotAllLanguage(language);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *receiver = FindNamed<QLabel>(&page, "label_5");
+        auto *mouse = FindNamed<QLabel>(&page, "label_7");
+        QCOMPARE(receiver->x(), mouse->x());
+        for (const char *name : {"label_4", "label_6"}) {
+            auto *caption = FindNamed<QLabel>(&page, name);
+            const int captionEnd = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+            QVERIFY2(captionEnd < receiver->x(), qPrintable(QStringLiteral("%1 \"%2\" ends at %3, the versions start at %4")
+                                                              .arg(name, caption->text())
+                                                              .arg(captionEnd)
+                                                              .arg(receiver->x())));
+        }
+    }
+
     void autostart_data()
     {
         QTest::addColumn<QString>("configHome"); // relative to HOME; empty: unset

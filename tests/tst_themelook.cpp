@@ -8,6 +8,7 @@
 
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
+#include "platform/FrameFollower.h"
 #include "sensor/SensorDPI.h"
 #include "sensor/SensorDPIB.h"
 #include "widgets/ComboBoxStyle.h"
@@ -25,7 +26,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -82,6 +85,9 @@ private:
 private slots:
     void initTestCase()
     {
+        // As the program's start does: under a window manager the windows
+        // then know where they stand.
+        FrameFollower::Start();
         ProgramFolder::UseBuiltWithLanguages();
         QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }
@@ -219,6 +225,25 @@ private slots:
             const QString name = text->property("text").toString();
             QVERIFY2(look.first < 90, qPrintable(QStringLiteral("behind \"%1\": %2").arg(name).arg(look.first)));
             QVERIFY2(look.second >= 120, qPrintable(QStringLiteral("\"%1\": contrast %2").arg(name).arg(look.second)));
+        }
+
+        // The number fields (hue, saturation, value, red, green, blue and the
+        // HTML text) show the colour's values as legibly.
+        QVector<QWidget *> fields;
+        for (QWidget *field : dialog->findChildren<QWidget *>()) {
+            const bool spinBox = qobject_cast<QSpinBox *>(field);
+            const bool lineEdit = qobject_cast<QLineEdit *>(field) && !qobject_cast<QSpinBox *>(field->parentWidget());
+            if (field->isVisible() && (spinBox || lineEdit))
+                fields << field;
+        }
+        QCOMPARE(fields.size(), 7);
+        for (QWidget *field : fields) {
+            const QRect area(field->mapTo(dialog, QPoint(0, 0)), field->size());
+            const QPair<int, int> look = BackgroundAndContrast(image, area.adjusted(2, 2, -2, -2));
+            QVERIFY2(look.second >= 120,
+                     qPrintable(QStringLiteral("%1 (%2): contrast %3")
+                                    .arg(field->objectName(), field->property("text").toString())
+                                    .arg(look.second)));
         }
     }
 };

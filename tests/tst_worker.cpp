@@ -207,7 +207,7 @@ private slots:
         const QStringList pageSignals = cached ? QStringList{"SigUpDataLightUIButton()", "SigUpDataLightLight()",
                                                              "SigUpDataLightSensor()", "SigForm()"}
                                                : QStringList{"SigFormReset()"};
-        QCOMPARE(f.hub.Texts(), pageSignals);
+        QCOMPARE(f.hub.Texts(), QStringList{"SigMouseGone()"} + pageSignals);
         if (cached) {
             for (const char *name : {"SigUpDataLightUIButton", "SigUpDataLightLight", "SigUpDataLightSensor"})
                 QCOMPARE(f.hub.LastImage(name), Bytes(cache));
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(DeviceLinkState::Settle());
         QVERIFY(!workerRunRequested);
         QCOMPARE(Handshakes(), 1);
-        QCOMPARE(f.hub.Texts(), QStringList{"SigFormReset()"});
+        QCOMPARE(f.hub.Texts(), QStringList({"SigMouseGone()", "SigFormReset()"}));
     }
 
     // Kind 0 keeps waiting for its mouse while the device list is shown.
@@ -366,6 +366,65 @@ private slots:
         f.time.Advance(1300);
         QVERIFY(DeviceLinkState::Settle());
         QVERIFY(f.hub.Texts().isEmpty());
+    }
+
+    // A mouse switched off while its device is open is found gone by the
+    // check (it says nothing itself) unless the check is off meanwhile, and
+    // is then waited for as after an offline report; its return restarts
+    // the handshake.
+    void checkFindsAnAnsweringMouseGone_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("device page open") << QString() << true;
+        QTest::newRow("device list shown") << "list" << false;
+        QTest::newRow("firmware upgrade") << "upgrade" << false;
+        QTest::newRow("reset running") << "reset" << false;
+    }
+
+    void checkFindsAnAnsweringMouseGone()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asked);
+        Fixture f;
+        QVERIFY(f.OpenAndSettle());
+        QCOMPARE(Handshakes(), 1);
+        f.time.Advance(1300);
+        QVERIFY(DeviceLinkState::Settle());
+        f.hub.Clear();
+        const int asksBefore = SimCallLog::Calls("UsbFinderC_GetDeviceOnLine").size();
+
+        QVERIFY(HidSim_SetMousePower(mouseId, false));
+        {
+            if (meanwhile == "list")
+                DeviceLinkState::MarkDevicePageOpen(false);
+            const ScopedFlag checksOff(onlineCheckEnabled, meanwhile != "upgrade");
+            const ScopedFlag busy(settingsBusy, meanwhile == "reset");
+            f.time.Advance(1300);
+            QVERIFY(DeviceLinkState::Settle());
+            if (meanwhile == "list")
+                DeviceLinkState::MarkDevicePageOpen(true);
+        }
+        QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDeviceOnLine").size() - asksBefore, asked ? 1 : 0);
+        QCOMPARE(f.hub.Texts(), asked ? QStringList{"SigMouseGone()"} : QStringList());
+        QCOMPARE(waitingForMouse.load(), asked);
+        QCOMPARE(deviceOnline.load(), !asked);
+        if (!asked)
+            return;
+
+        f.hub.Clear();
+        f.time.Advance(1300);
+        QVERIFY(DeviceLinkState::Settle());
+        QVERIFY(f.hub.Texts().isEmpty());
+        QCOMPARE(Handshakes(), 1);
+
+        QVERIFY(HidSim_SetMousePower(mouseId, true));
+        f.time.Advance(1300);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(f.hub.Texts({"SigCloseOffOnline", "SigUpDataParam", "SigBattery"}),
+                 QStringList({"SigCloseOffOnline()", "SigUpDataParam(0)", "SigBattery(false,85,true)"}));
+        QCOMPARE(Handshakes(), 2);
+        QVERIFY(!waitingForMouse);
     }
 
     // A restart asked for while the mouse is offline waits for it.

@@ -20,8 +20,9 @@ public:
         Purpose purpose = Purpose::Save;
         QPointer<QWidget> parent;
         QString caption;
-        QString folder;
+        QString folder; // as the caller gave it
         QString filter;
+        QString startPath; // where the dialog opens: StartPath(folder)
     };
 
     // The chosen file's path; an empty text for a cancelled dialog.
@@ -30,8 +31,16 @@ public:
     static QString SaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
     static QString OpenFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 
-    // The folder the pages' save and open dialogs start in.
+    // The folder the pages' save and open dialogs start in, as written for
+    // Windows (StartPath makes it one of this platform).
     static QString StartFolder() { return QStringLiteral("G:"); }
+
+    // Where a dialog given this folder opens. A Windows drive ("G:",
+    // "G:\\exports\\mouse.bin") names nothing here: the dialog opens in the
+    // folder of the last file chosen in one (during this run), else in the
+    // user's home, and a file name after the drive is kept without it. Any
+    // other path is taken as it is.
+    static QString StartPath(const QString &folder);
 
     // An empty answerer restores the dialogs.
     static void SetAnswerer(Answerer answerer);

@@ -38,6 +38,7 @@ HubRecorder::HubRecorder()
     connect(hub, &PostMsg::SigForm, this, plain("SigForm"), direct);
     connect(hub, &PostMsg::SigFormReset, this, plain("SigFormReset"), direct);
     connect(hub, &PostMsg::SigCloseOffOnline, this, plain("SigCloseOffOnline"), direct);
+    connect(hub, &PostMsg::SigMouseGone, this, plain("SigMouseGone"), direct);
     connect(
         hub, &PostMsg::SigIsUsb, this,
         [this](bool usb, bool second) { Add(QStringLiteral("SigIsUsb(%1,%2)").arg(Flag(usb), Flag(second))); }, direct);

@@ -21,13 +21,23 @@ QString DefaultColourOf(const QString &style)
         return QStringLiteral("SliderColor");
     return QStringLiteral("ComboxSelectColor");
 }
-// A mouse seen from above, as tall as the picture allows: shaded body, the
-// split between the two main buttons, the wheel, and a shadow below.
-void DrawMouse(QPainter &painter, const QSizeF &size, const QColor &colour)
+// The body of a mouse seen from above, as tall as the picture allows.
+QRectF MouseBody(const QSizeF &size)
 {
     const qreal height = size.height() * 0.78;
     const qreal width = qMin(size.width() * 0.62, height * 0.58);
-    const QRectF body((size.width() - width) / 2, size.height() * 0.08, width, height);
+    return QRectF((size.width() - width) / 2, size.height() * 0.08, width, height);
+}
+
+// A mouse seen from above: shaded body, the split between the two main
+// buttons, the wheel, the two side buttons on its left flank, and a shadow
+// below.
+void DrawMouse(QPainter &painter, const QSizeF &size, const QColor &colour)
+{
+    const QRectF body = MouseBody(size);
+    const qreal height = body.height();
+    const qreal width = body.width();
+    const MouseButtonAreas areas = MouseButtonAreasOf(size);
 
     QRadialGradient shadow(QPointF(body.center().x(), body.bottom()), width * 0.7);
     shadow.setColorAt(0, QColor(0, 0, 0, 110));
@@ -58,7 +68,12 @@ void DrawMouse(QPainter &painter, const QSizeF &size, const QColor &colour)
     painter.drawLine(QPointF(body.center().x(), body.top() + height * 0.02), QPointF(body.center().x(), split));
     painter.drawLine(QPointF(body.left() + width * 0.04, split), QPointF(body.right() - width * 0.04, split));
 
-    const QRectF wheel(body.center().x() - width * 0.05, body.top() + height * 0.1, width * 0.1, height * 0.14);
+    painter.setPen(QPen(colour.darker(220), qMax<qreal>(1, width / 90)));
+    painter.setBrush(colour.darker(130));
+    for (const QRectF &side : {areas.forward, areas.back})
+        painter.drawRoundedRect(side, side.width() / 3, side.width() / 3);
+
+    const QRectF wheel = areas.wheel;
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour.darker(260));
     painter.drawRoundedRect(wheel, wheel.width() / 2, wheel.width() / 2);
@@ -68,6 +83,23 @@ void DrawMouse(QPainter &painter, const QSizeF &size, const QColor &colour)
                             wheel.width() / 5, wheel.width() / 5);
 }
 } // namespace
+
+MouseButtonAreas MouseButtonAreasOf(const QSizeF &size)
+{
+    const QRectF body = MouseBody(size);
+    const qreal width = body.width();
+    const qreal height = body.height();
+    MouseButtonAreas areas;
+    // The main buttons above the split (at 36 % of the height), clear of the
+    // wheel and of the rounded front.
+    areas.left = QRectF(body.left() + width * 0.12, body.top() + height * 0.14, width * 0.26, height * 0.18);
+    areas.right = QRectF(body.center().x() + width * 0.12, areas.left.top(), areas.left.width(), areas.left.height());
+    areas.wheel = QRectF(body.center().x() - width * 0.05, body.top() + height * 0.1, width * 0.1, height * 0.14);
+    // On the flank where the body is widest, inside its outline.
+    areas.forward = QRectF(body.left() + width * 0.06, body.top() + height * 0.42, width * 0.08, height * 0.09);
+    areas.back = areas.forward.translated(0, height * 0.14);
+    return areas;
+}
 
 PicturePainter::PicturePainter(const QString &configIniPath)
 {

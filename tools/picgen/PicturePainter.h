@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 
 // Draws one manifest picture: flat shapes in the theme colours.
 //
@@ -16,7 +17,8 @@
 //   circle          filled circle (ComboxSelectColor)
 //   bar             thin filled horizontal bar, centred (SliderColor)
 //   glyph           nothing but the label, large (LabelColor)
-//   mouse           a shaded mouse seen from above (ComboxSelectColor)
+//   mouse           a shaded mouse seen from above, side buttons on its left
+//                   flank (ComboxSelectColor)
 //   spectrum        every hue from left to right, pale to dark from top to
 //                   bottom (no colour of its own)
 // Any style draws its label, if the line has one, in the middle or, marked
@@ -35,3 +37,16 @@ public:
 private:
     QHash<QString, QColor> theme;
 };
+
+// Where the mouse of a picture of this size has its buttons, in the
+// picture's pixels: the regions the button page's numbered markers are
+// placed on (each marker's centre in its button's region).
+struct MouseButtonAreas
+{
+    QRectF left;
+    QRectF right;
+    QRectF wheel;
+    QRectF forward; // the front one of the two side buttons
+    QRectF back;    // the rear one
+};
+MouseButtonAreas MouseButtonAreasOf(const QSizeF &size);

@@ -1,0 +1,308 @@
+#include "WindowManager.h"
+
+#include "EventWait.h"
+
+#include <QByteArray>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+struct XcbFree
+{
+    void operator()(void *pointer) const { std::free(pointer); }
+};
+template <class T>
+using XcbReply = std::unique_ptr<T, XcbFree>;
+
+} // namespace
+
+// A connection of the test's own to its display.
+class XConnection
+{
+public:
+    explicit XConnection(const QByteArray &display = QByteArray())
+    {
+        int screenNumber = 0;
+        connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber);
+        if (xcb_connection_has_error(connection))
+            return;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screenNumber && screens.rem; ++i)
+            xcb_screen_next(&screens);
+        if (screens.rem)
+            root = screens.data->root;
+        screen = screenNumber;
+    }
+    ~XConnection() { xcb_disconnect(connection); }
+    XConnection(const XConnection &) = delete;
+    XConnection &operator=(const XConnection &) = delete;
+
+    bool Usable() const { return root != XCB_NONE; }
+
+    xcb_atom_t Atom(const QByteArray &name) const
+    {
+        XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_NONE);
+    }
+
+    QRect ScreenGeometry(xcb_window_t id) const
+    {
+        const xcb_translate_coordinates_cookie_t whereCookie = xcb_translate_coordinates(connection, id, root, 0, 0);
+        const xcb_get_geometry_cookie_t sizeCookie = xcb_get_geometry(connection, id);
+        XcbReply<xcb_translate_coordinates_reply_t> where(
+            xcb_translate_coordinates_reply(connection, whereCookie, nullptr));
+        XcbReply<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(connection, sizeCookie, nullptr));
+        if (!where || !size)
+            return QRect();
+        return QRect(where->dst_x, where->dst_y, size->width, size->height);
+    }
+
+    // The window that holds the display's manager selection; none without a manager.
+    xcb_window_t ManagerOwner() const
+    {
+        if (!Usable())
+            return XCB_NONE;
+        const xcb_atom_t selection = Atom("WM_S" + QByteArray::number(screen));
+        XcbReply<xcb_get_selection_owner_reply_t> reply(
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
+        return reply ? reply->owner : xcb_window_t(XCB_NONE);
+    }
+
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+    int screen = 0;
+};
+
+namespace {
+constexpr uint32_t normalState = 1;
+} // namespace
+
+WindowManager::WindowManager() : display(std::make_unique<XConnection>()) {}
+
+WindowManager::~WindowManager()
+{
+    if (process.state() != QProcess::NotRunning)
+        (void)Stop();
+}
+
+bool WindowManager::Installed()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
+}
+
+bool WindowManager::Start()
+{
+    const xcb_window_t before = display->ManagerOwner();
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("openbox"), {QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
+    if (!process.waitForStarted(eventWaitLimitMs))
+        return false;
+    const bool holds = QTest::qWaitFor(
+        [&] {
+            const xcb_window_t owner = display->ManagerOwner();
+            return process.state() == QProcess::Running && owner != XCB_NONE && owner != before;
+        },
+        eventWaitLimitMs);
+    if (!holds)
+        return false;
+    // Holding the display is not yet managing. A window mapped while openbox
+    // starts may wait in its queue until some later event wakes it: the root
+    // is touched until a window mapped now has been taken in.
+    xcb_connection_t *connection = display->connection;
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, display->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(connection, probe);
+    const xcb_atom_t touch = display->Atom("VELTRANE_TEST_TOUCH");
+    uint32_t touches = 0;
+    const bool manages = QTest::qWaitFor(
+        [&] {
+            ++touches;
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, display->root, touch, XCB_ATOM_CARDINAL, 32, 1,
+                                &touches);
+            xcb_flush(connection);
+            return Managed(probe);
+        },
+        eventWaitLimitMs);
+    xcb_destroy_window(connection, probe);
+    xcb_delete_property(connection, display->root, touch);
+    xcb_flush(connection);
+    return manages;
+}
+
+bool WindowManager::Stop()
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    process.terminate();
+    if (!process.waitForFinished(eventWaitLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return QTest::qWaitFor([this] { return display->ManagerOwner() == XCB_NONE; }, eventWaitLimitMs);
+}
+
+bool WindowManager::Running()
+{
+    return XConnection().ManagerOwner() != XCB_NONE;
+}
+
+QRect WindowManager::ScreenGeometry(unsigned long window)
+{
+    XConnection x;
+    return x.Usable() ? x.ScreenGeometry(xcb_window_t(window)) : QRect();
+}
+
+bool WindowManager::Managed(unsigned long window)
+{
+    XConnection x;
+    if (!x.Usable())
+        return false;
+    const auto id = xcb_window_t(window);
+    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x.connection, xcb_query_tree(x.connection, id), nullptr));
+    if (!tree || tree->parent == x.root)
+        return false;
+    const xcb_atom_t state = x.Atom("WM_STATE");
+    XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        x.connection, xcb_get_property(x.connection, 0, id, state, state, 0, 2), nullptr));
+    if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) < 4)
+        return false;
+    return *static_cast<const uint32_t *>(xcb_get_property_value(property.get())) == normalState;
+}
+
+ScriptedFrame::ScriptedFrame(const QByteArray &displayName) : display(std::make_unique<XConnection>(displayName)) {}
+
+ScriptedFrame::~ScriptedFrame()
+{
+    if (!frame)
+        return;
+    xcb_connection_t *connection = display->connection;
+    // A window gone meanwhile only answers with an error, which nobody reads.
+    if (taken)
+        xcb_reparent_window(connection, xcb_window_t(taken), display->root, 0, 0);
+    xcb_destroy_window(connection, xcb_window_t(frame));
+    (void)Synced();
+}
+
+bool ScriptedFrame::Synced() const
+{
+    xcb_connection_t *connection = display->connection;
+    XcbReply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return reply != nullptr && !xcb_connection_has_error(connection);
+}
+
+bool ScriptedFrame::Take(unsigned long window)
+{
+    if (!display->Usable() || frame)
+        return false;
+    xcb_connection_t *connection = display->connection;
+    const auto id = xcb_window_t(window);
+    XcbReply<xcb_get_geometry_reply_t> size(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (!size)
+        return false;
+    takenFrom = display->ScreenGeometry(id);
+    // Its owner's notifications reach this connection too (WaitTold).
+    const uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &structure);
+
+    const xcb_window_t created = xcb_generate_id(connection);
+    const uint32_t overrideRedirect = 1;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, created, display->root, 0, 0, size->width, size->height, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                      &overrideRedirect);
+    xcb_map_window(connection, created);
+    xcb_reparent_window(connection, id, created, 0, 0);
+    frame = created;
+    taken = window;
+    return Synced();
+}
+
+bool ScriptedFrame::Nudge(unsigned long window)
+{
+    if (!display->Usable())
+        return false;
+    xcb_connection_t *connection = display->connection;
+    const auto id = xcb_window_t(window);
+    const QRect place = display->ScreenGeometry(id);
+    if (place.isNull())
+        return false;
+    const uint32_t nudged[] = {uint32_t(place.x() + 1), uint32_t(place.y())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, nudged);
+    const uint32_t back[] = {uint32_t(place.x()), uint32_t(place.y())};
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, back);
+    return Synced();
+}
+
+bool ScriptedFrame::MoveFrame(const QPoint &to)
+{
+    if (!frame)
+        return false;
+    const uint32_t place[] = {uint32_t(to.x()), uint32_t(to.y())};
+    xcb_configure_window(display->connection, xcb_window_t(frame), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    return Synced();
+}
+
+unsigned long ScriptedFrame::WaitForShownWindow(const QSize &size)
+{
+    if (!display->Usable())
+        return 0;
+    xcb_connection_t *connection = display->connection;
+    xcb_window_t found = XCB_NONE;
+    const auto look = [&] {
+        XcbReply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, display->root), nullptr));
+        if (!tree)
+            return false;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[i]), nullptr));
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || attributes->override_redirect)
+                continue;
+            if (display->ScreenGeometry(children[i]).size() == size) {
+                found = children[i];
+                return true;
+            }
+        }
+        return false;
+    };
+    return QTest::qWaitFor(look, eventWaitLimitMs) ? found : 0;
+}
+
+bool ScriptedFrame::WaitWatched()
+{
+    xcb_connection_t *connection = display->connection;
+    const auto watched = [&] {
+        XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, xcb_window_t(frame)), nullptr));
+        return attributes && (attributes->all_event_masks & XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    };
+    return frame && QTest::qWaitFor(watched, eventWaitLimitMs);
+}
+
+bool ScriptedFrame::WaitTold(const QPoint &place)
+{
+    bool told = false;
+    const auto hear = [&] {
+        while (xcb_generic_event_t *raw = xcb_poll_for_event(display->connection)) {
+            XcbReply<xcb_generic_event_t> event(raw);
+            const bool sent = event->response_type & 0x80;
+            if ((event->response_type & ~0x80) != XCB_CONFIGURE_NOTIFY || !sent)
+                continue;
+            const auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(raw);
+            if (configure->window == xcb_window_t(taken) && QPoint(configure->x, configure->y) == place)
+                told = true;
+        }
+        return told;
+    };
+    return QTest::qWaitFor(hear, eventWaitLimitMs);
+}
