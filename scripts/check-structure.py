@@ -37,8 +37,7 @@ PAGES = ['sensor', 'buttons', 'macro', 'lighting', 'settings', 'advanced']
 GUI = ['shell', 'widgets'] + PAGES
 # The library calls the dialogs make themselves: pairing.
 ALLOWED_CALLS = {
-    'shell/Match.cpp': {'UsbServerC_Start', 'UsbServer_EnterDonglePairOnlyCid', 'UsbServer_ReadDonglePairStatus',
-                        'UsbFinderC_FindHidDevicesByDefaultDeviceId'},
+    'shell/Match.cpp': {'UsbServerC_Start', 'UsbServer_EnterDonglePairOnlyCid', 'UsbServer_ReadDonglePairStatus'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 FORM = re.compile(r'^ui_(\w+)\.h$')
