@@ -520,6 +520,53 @@ QString LeftBeside(const QMap<QString, qint64> &before, const QMap<QString, qint
     return kinds.join(QStringLiteral(", "));
 }
 
+// One writer's file in a sandboxed home, with the two versions the writer
+// writes (WriteBothVersions leaves version 0), and the writer started as a
+// child of the test.
+class WriterSandbox
+{
+public:
+    explicit WriterSandbox(const QString &writer) : name(writer), file(SavedFiles().value(writer))
+    {
+        qputenv("XDG_CONFIG_HOME", (home.Home() + QStringLiteral("/config")).toLocal8Bit());
+        qputenv(exportFolderVariable, home.Home().toLocal8Bit());
+        UserFolderTree::Create();
+        file.prepare();
+    }
+    ~WriterSandbox() { DropPages(); }
+
+    [[nodiscard]] bool WriteBothVersions()
+    {
+        if (!file.write(1))
+            return false;
+        newer = FileBytes(file.path());
+        if (!file.write(0))
+            return false;
+        older = FileBytes(file.path());
+        return true;
+    }
+
+    // The writer, told by one more variable how to run.
+    void StartWriter(QProcess &child, const char *variable, const QString &value) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(writerVariable), name);
+        // What a killed writer's own world leaves goes with this test.
+        environment.insert(QStringLiteral("TMPDIR"), childTemporaries.path());
+        environment.insert(QString::fromLatin1(variable), value);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+    }
+
+    const QString name;
+    SandboxHome home;
+    const QTemporaryDir childTemporaries;
+    SavedVariable configHome{"XDG_CONFIG_HOME"};
+    const SavedFile file;
+    QByteArray newer;
+    QByteArray older;
+};
+
 } // namespace
 
 class TestKillSafeSaves : public QObject
@@ -539,23 +586,13 @@ private slots:
     void killedWriterLeavesAWholeFile()
     {
         QFETCH(QString, name);
-        SandboxHome home;
-        const QTemporaryDir childTemporaries;
-        SavedVariable configHome("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", (home.Home() + QStringLiteral("/config")).toLocal8Bit());
-        struct PageDrop {
-            ~PageDrop() { DropPages(); }
-        } pageDrop;
-        qputenv(exportFolderVariable, home.Home().toLocal8Bit());
-        UserFolderTree::Create();
-        const SavedFile file = SavedFiles().value(name);
-        file.prepare();
+        WriterSandbox sandbox(name);
+        const SavedFile &file = sandbox.file;
 
         // The two versions as this process writes them; version 0 stays.
-        QVERIFY(file.write(1));
-        const QByteArray newer = FileBytes(file.path());
-        QVERIFY(file.write(0));
-        const QByteArray older = FileBytes(file.path());
+        QVERIFY(sandbox.WriteBothVersions());
+        const QByteArray newer = sandbox.newer;
+        const QByteArray older = sandbox.older;
         QVERIFY(older != newer);
 
         // The program is started over each kind of state a kill leaves: the
@@ -565,14 +602,8 @@ private slots:
         for (;; ++step) {
             QVERIFY2(step < stepLimit, "the write never finishes");
             QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QString::fromLatin1(writerVariable), name);
-            // What a killed writer's own world leaves goes with this test.
-            environment.insert(QStringLiteral("TMPDIR"), childTemporaries.path());
-            environment.insert(QString::fromLatin1(stepVariable), QString::number(step));
-            child.setProcessEnvironment(environment);
             const QMap<QString, qint64> neighboursBefore = Neighbours(file.path());
-            child.start(QCoreApplication::applicationFilePath(), QStringList());
+            sandbox.StartWriter(child, stepVariable, QString::number(step));
             QVERIFY(child.waitForFinished(60000));
             const bool killed = child.exitStatus() == QProcess::CrashExit;
             if (!killed)
@@ -590,7 +621,7 @@ private slots:
                 + LeftBeside(neighboursBefore, Neighbours(file.path()));
             if (!startedOver.contains(state)) {
                 startedOver.insert(state);
-                const QByteArray started = StartOverCopy(home.Home(), name, step);
+                const QByteArray started = StartOverCopy(sandbox.home.Home(), name, step);
                 if (QTest::currentTestFailed())
                     return;
                 // The macros listed are the macro files, and no temporary a
@@ -626,21 +657,11 @@ private slots:
         if (kills <= 0)
             QSKIP("set KILLSAFE_RANDOM_KILLS to the number of kills per writer");
         QFETCH(QString, name);
-        SandboxHome home;
-        const QTemporaryDir childTemporaries;
-        SavedVariable configHome("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", (home.Home() + QStringLiteral("/config")).toLocal8Bit());
-        struct PageDrop {
-            ~PageDrop() { DropPages(); }
-        } pageDrop;
-        qputenv(exportFolderVariable, home.Home().toLocal8Bit());
-        UserFolderTree::Create();
-        const SavedFile file = SavedFiles().value(name);
-        file.prepare();
-        QVERIFY(file.write(1));
-        const QByteArray newer = FileBytes(file.path());
-        QVERIFY(file.write(0));
-        const QByteArray older = FileBytes(file.path());
+        WriterSandbox sandbox(name);
+        const SavedFile &file = sandbox.file;
+        QVERIFY(sandbox.WriteBothVersions());
+        const QByteArray newer = sandbox.newer;
+        const QByteArray older = sandbox.older;
 
         int whole = 0;
         int torn = 0;
@@ -649,13 +670,7 @@ private slots:
         QRandomGenerator random(quint32(qHash(name)));
         for (int kill = 0; kill < kills; ++kill) {
             QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QString::fromLatin1(writerVariable), name);
-            // What a killed writer's own world leaves goes with this test.
-            environment.insert(QStringLiteral("TMPDIR"), childTemporaries.path());
-            environment.insert(QString::fromLatin1(loopVariable), QStringLiteral("1"));
-            child.setProcessEnvironment(environment);
-            child.start(QCoreApplication::applicationFilePath(), QStringList());
+            sandbox.StartWriter(child, loopVariable, QStringLiteral("1"));
             QVERIFY(child.waitForReadyRead(eventWaitLimitMs));
             QThread::usleep(random.bounded(1000, 200000));
             ::kill(pid_t(child.processId()), SIGKILL);
