@@ -5,6 +5,7 @@
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ReportRateRanges.h"
 #include "ScopedFlag.h"
 #include "SimCallLog.h"
 
@@ -531,17 +532,7 @@ private slots:
         QVERIFY(RateButton(frame, 2000)->isChecked());
     }
 
-    void rateRanges_data()
-    {
-        QTest::addColumn<QList<int>>("ranges");
-        QTest::addColumn<QList<int>>("shown"); // of 2000, 4000, 8000 Hz
-        QTest::newRow("0") << QList<int>{0} << QList<int>{0, 0, 0};
-        QTest::newRow("1") << QList<int>{1} << QList<int>{1, 1, 0};
-        QTest::newRow("2") << QList<int>{2} << QList<int>{1, 0, 0};
-        QTest::newRow("3") << QList<int>{3} << QList<int>{1, 1, 1};
-        QTest::newRow("3 then 2") << QList<int>{3, 2} << QList<int>{1, 0, 0};
-        QTest::newRow("unknown range changes nothing") << QList<int>{1, 4, -1} << QList<int>{1, 1, 0};
-    }
+    void rateRanges_data() { ReportRateRanges::AddRows(); }
 
     void rateRanges()
     {

@@ -7,6 +7,7 @@
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "ProgramFolder.h"
+#include "ReportRateRanges.h"
 #include "ScopedFlag.h"
 #include "SecondSensorLayouts.h"
 #include "SimCallLog.h"
@@ -367,17 +368,7 @@ private slots:
         QCOMPARE(HidSim_CallCount(), 0);
     }
 
-    void rateRanges_data()
-    {
-        QTest::addColumn<QList<int>>("ranges");
-        QTest::addColumn<QList<int>>("shown"); // of 2000, 4000, 8000 Hz
-        QTest::newRow("0") << QList<int>{0} << QList<int>{0, 0, 0};
-        QTest::newRow("1") << QList<int>{1} << QList<int>{1, 1, 0};
-        QTest::newRow("2") << QList<int>{2} << QList<int>{1, 0, 0};
-        QTest::newRow("3") << QList<int>{3} << QList<int>{1, 1, 1};
-        QTest::newRow("3 then 2") << QList<int>{3, 2} << QList<int>{1, 0, 0};
-        QTest::newRow("unknown range changes nothing") << QList<int>{1, 4, -1} << QList<int>{1, 1, 0};
-    }
+    void rateRanges_data() { ReportRateRanges::AddRows(); }
 
     // Hidden boxes leave their places empty and keep their check state.
     void rateRanges()
