@@ -348,6 +348,32 @@ private slots:
         QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
     }
 
+    // Quitting just before the frame would be let go: the release falls due
+    // within the wait before the link closes, yet the program ends with the
+    // hot-plug watch stopped.
+    void quittingJustBeforeTheFrameIsLetGoKeepsHotPlugStopped()
+    {
+        ManualTime time;
+        Build();
+        ShowAsAtStart();
+        QVERIFY(OpenFromTheCard());
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        QTest::mouseClick(frame->findChild<QToolButton *>("UpArrow"), Qt::LeftButton);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(Pages()->currentIndex(), 0);
+        time.Advance(DialogMain::frameReleaseDelayMs - 1);
+        QVERIFY(window->DeviceFrameBuilt());
+        HidSim_ClearCalls();
+
+        PostMsg::GetInstance()->EmitSigChangeSize(3);
+
+        QVERIFY(!window->isVisible());
+        QVERIFY(CallNames().contains("StopUsbChanged"));
+        QCOMPARE(WatchingCallback(), QString());
+        time.Advance(DialogMain::frameReleaseDelayMs);
+        QCOMPARE(WatchingCallback(), QString());
+    }
+
     // Roads that reach the frame build it first.
     void roadsToTheFrameBuildIt_data()
     {
