@@ -382,10 +382,8 @@ void DialogMain::CheckReceiverOfSingleCard()
             ModalRunner::Run(&repair);
         }
     } else if (mouseUpdate && !receiverUpdate) {
-        // Its text is the settings page's.
-        DeviceFrame(Dialog::Pages::RestLater);
         UpDateWarning warning(nullptr);
-        warning.SetMessage(wiredModeText);
+        warning.SetMessage(WiredModeText(languageIndex));
         CentreOn(&warning, this, QPoint(-frameWarningLeftShift, 0));
         ModalRunner::Run(&warning);
     } else {

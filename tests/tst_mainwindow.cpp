@@ -738,7 +738,8 @@ private slots:
 
     // Space on the list with one wireless mouse whose version was read
     // before: the firmware in bin decides between the receiver upgrade
-    // offer and the mouse warning.
+    // offer and the mouse warning, in the window's language, without the
+    // device frame.
     void spaceOnTheListChecksTheFirmware_data()
     {
         QTest::addColumn<bool>("mouseImage");
@@ -789,6 +790,8 @@ private slots:
         const QString text = LanguageText(homeTexts, 0, key);
         QVERIFY(!text.isEmpty());
         QVERIFY2(answerer.Records().first().text.contains(text), qPrintable(answerer.Records().first().text));
+        // The texts come from the tables: the list's check builds no frame.
+        QVERIFY(!window->DeviceFrameBuilt());
         const QPoint corner = window->mapToGlobal(QPoint(0, 0));
         QCOMPARE(firstAt,
                  corner + QPoint((1020 - firstSize.width()) / 2 - 20, (700 - firstSize.height()) / 2));
