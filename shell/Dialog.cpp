@@ -194,14 +194,15 @@ void Dialog::BuildPages(int language, double fontFactor)
                                                               advancedPage})
             ScaleWidgetFonts(page, fontFactor);
     }
-    for (int index : qAsConst(keptMouseIndexes))
-        buttonPage->SlotMouseIndex(index);
-    keptMouseIndexes.clear();
+    if (keptMouseIndex) {
+        buttonPage->SlotMouseIndex(*keptMouseIndex);
+        keptMouseIndex.reset();
+    }
 }
 
 void Dialog::KeepMouseIndexForPages(int index)
 {
-    keptMouseIndexes.append(index);
+    keptMouseIndex = index;
 }
 
 void Dialog::SelectDeviceForWorker(const DeviceAllInfo &device)
