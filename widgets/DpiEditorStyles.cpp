@@ -5,11 +5,6 @@
 
 namespace DpiEditorStyles {
 
-QString Title()
-{
-    return QStringLiteral("QLabel{color:") + ThemeColors::Style(QStringLiteral("LabelColor")) + QStringLiteral(";}");
-}
-
 QString Slider()
 {
     return QStringLiteral("QSlider::groove:horizontal{border-radius:2px;height:5px;background:#ffffff}"
