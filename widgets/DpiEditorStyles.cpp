@@ -1,5 +1,7 @@
 #include "widgets/DpiEditorStyles.h"
 
+#include "widgets/LightPanel.h"
+
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 
@@ -7,13 +9,7 @@ namespace DpiEditorStyles {
 
 QString Slider()
 {
-    return QStringLiteral("QSlider::groove:horizontal{border-radius:2px;height:5px;background:#ffffff}"
-                          "QSlider:handle:horizontal{border-radius:2px;width:6px;height:18px;margin-top:-9px;"
-                          "margin-left:0px;margin-bottom:-9px;margin-right:0px;border-image:")
-           + Pictures::Url("Sensor", "HuaKuai.png")
-           + QStringLiteral(";}QSlider:sub-page:horizontal{border-radius:2px;background-color:")
-           + ThemeColors::Style(QStringLiteral("SliderColor"))
-           + QStringLiteral(";}QSlider:add-page:horizontal{border-radius:2px;background-color:rgb(255,255,255);}");
+    return LightPanelStyles::Slider(Pictures::Url("Sensor", "HuaKuai.png"), 0);
 }
 
 QString SpinBox()

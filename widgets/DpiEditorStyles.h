@@ -7,6 +7,7 @@
 // LabelStyle); the lighting page's DPI-indicator sliders take the slider's too.
 namespace DpiEditorStyles {
 
+// The light editors' level slider with the sensor page's handle.
 QString Slider();
 QString SpinBox();
 
