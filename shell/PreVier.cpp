@@ -8,7 +8,7 @@
 #include "core/OpenedDeviceCache.h"
 #include "core/Pictures.h"
 #include "core/DeviceSession.h"
-#include "widgets/FileNotice.h"
+#include "shell/CacheSaveNotice.h"
 #include "widgets/ThemeStyles.h"
 
 namespace {
@@ -134,6 +134,5 @@ void PreVier::SlotMouseIndex(int index)
 
 void PreVier::on_UpArrow_clicked()
 {
-    if (LeaveDevice() == CacheSave::NotWritten)
-        FileNotice::ShowOver(window(), FileNotice::Failure::DeviceCacheNotSaved);
+    TellIfCacheNotSaved(window(), LeaveDevice());
 }
