@@ -9,6 +9,7 @@
 #include "advanced/KFPS20.h"
 #include "advanced/LongMode.h"
 #include "advanced/StopCloseTime.h"
+#include "widgets/ThemeStyles.h"
 #include "core/DeviceGlobals.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
@@ -108,7 +109,7 @@ void Advanced::ApplyStyles()
     ui->AdvancedTab->setStyleSheet(paneStyle);
     ui->ModeTab->setStyleSheet(paneStyle);
     for (QLabel *label : {ui->label, ui->label_2, ui->label_4, ui->label_8, ui->label_9, ui->label_10, ui->label_11})
-        label->setStyleSheet(AdvancedStyles::Label());
+        label->setStyleSheet(LabelStyle());
     ui->checkBox_2->setStyleSheet(
         AdvancedStyles::CheckBox(Pictures::Url(QStringLiteral("Advanced"), QStringLiteral("CheckBoxChecked.png")),
                                  Pictures::Url(QStringLiteral("Advanced"), QStringLiteral("CheckBox.png"))));
@@ -289,7 +290,7 @@ void Advanced::on_checkBox_6_clicked(bool checked)
 void Advanced::on_checkBox_2_clicked(bool checked)
 {
     const QString style =
-        checked ? AdvancedStyles::Label() : QString::fromLatin1(inactiveLabelStyle);
+        checked ? LabelStyle() : QString::fromLatin1(inactiveLabelStyle);
     for (QCheckBox *box : {ui->checkBox_3, ui->checkBox_4, ui->checkBox_5, ui->checkBox_6})
         box->setEnabled(checked);
     for (QLabel *label : {ui->label_8, ui->label_9, ui->label_10, ui->label_11})

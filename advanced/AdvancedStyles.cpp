@@ -11,11 +11,6 @@ QString TitleMarker(const QString &objectName)
         .arg(objectName, Pictures::Url(QStringLiteral("Advanced"), QStringLiteral("Title.png")));
 }
 
-QString Label()
-{
-    return QStringLiteral("QLabel{color: %1;}").arg(ThemeColors::Style(QStringLiteral("LabelColor")));
-}
-
 QString Tips()
 {
     return QStringLiteral("QLabel{border-image: %1;}")

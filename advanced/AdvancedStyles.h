@@ -8,8 +8,6 @@ namespace AdvancedStyles {
 
 // A section marker button: its picture by object name.
 QString TitleMarker(const QString &objectName);
-// A label in the theme's label colour.
-QString Label();
 // A 16 x 16 tips icon.
 QString Tips();
 // A check box in the label colour with the given indicator pictures.

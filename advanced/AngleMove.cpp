@@ -3,6 +3,7 @@
 #include "ui_AngleMove.h"
 
 #include "advanced/AdvancedStyles.h"
+#include "widgets/ThemeStyles.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
@@ -19,7 +20,7 @@ AngleMove::AngleMove(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::
     ui->setupUi(this);
     ui->TitleButton_4->setStyleSheet(AdvancedStyles::TitleMarker(QStringLiteral("TitleButton_4")));
     for (QWidget *label : {ui->label_7, ui->Keydown_3, ui->Keydown_5, ui->Keydown_4})
-        label->setStyleSheet(AdvancedStyles::Label());
+        label->setStyleSheet(LabelStyle());
     ui->Keydown_6->setStyleSheet(
         QStringLiteral("QLabel{background-color: transparent;color: %1;border-image: %2;}")
             .arg(ThemeColors::Style(QStringLiteral("LabelColor")),

@@ -3,6 +3,7 @@
 #include "ui_FastClick.h"
 
 #include "advanced/AdvancedStyles.h"
+#include "widgets/ThemeStyles.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
@@ -18,7 +19,7 @@ FastClick::FastClick(QWidget *parent)
     ui->setupUi(this);
     ui->TitleButton->setStyleSheet(AdvancedStyles::TitleMarker(QStringLiteral("TitleButton")));
     for (QWidget *label : {ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_5, ui->label_6, ui->label_7})
-        label->setStyleSheet(AdvancedStyles::Label());
+        label->setStyleSheet(LabelStyle());
     const QString boxStyle =
         AdvancedStyles::CheckBox(Pictures::Url(QStringLiteral("Advanced"), QStringLiteral("CheckBoxCheck.png")),
                                  Pictures::Url(QStringLiteral("Advanced"), QStringLiteral("CheckBoxa.png")));

@@ -3,6 +3,7 @@
 #include "ui_KFPS20.h"
 
 #include "advanced/AdvancedStyles.h"
+#include "widgets/ThemeStyles.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
@@ -12,7 +13,7 @@ KFPS20::KFPS20(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::KFPS20
 {
     ui->setupUi(this);
     ui->TitleButton_2->setStyleSheet(AdvancedStyles::TitleMarker(QStringLiteral("TitleButton_2")));
-    ui->label_3->setStyleSheet(AdvancedStyles::Label());
+    ui->label_3->setStyleSheet(LabelStyle());
     ui->Error_2->setStyleSheet(AdvancedStyles::Tips());
     ui->KFPS->setStyleSheet(
         QStringLiteral("#KFPS{color: rgb(255, 255, 255);border:0px;background-position:center;"

@@ -3,6 +3,7 @@
 #include "ui_LongMode.h"
 
 #include "advanced/AdvancedStyles.h"
+#include "widgets/ThemeStyles.h"
 #include "core/DeviceGlobals.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
@@ -15,8 +16,8 @@ LongMode::LongMode(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::Lo
 {
     ui->setupUi(this);
     ui->TitleButton_3->setStyleSheet(AdvancedStyles::TitleMarker(QStringLiteral("TitleButton_3")));
-    ui->label_5->setStyleSheet(AdvancedStyles::Label());
-    ui->label_6->setStyleSheet(AdvancedStyles::Label());
+    ui->label_5->setStyleSheet(LabelStyle());
+    ui->label_6->setStyleSheet(LabelStyle());
     ui->checkBox->setStyleSheet(
         AdvancedStyles::CheckBox(Pictures::Url(QStringLiteral("Advanced"), QStringLiteral("CheckBoxChecked.png")),
                                  Pictures::Url(QStringLiteral("Advanced"), QStringLiteral("CheckBox.png"))));

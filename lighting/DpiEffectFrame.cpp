@@ -2,6 +2,7 @@
 
 #include "widgets/DpiEditorStyles.h"
 #include "widgets/LightPanel.h"
+#include "widgets/ThemeStyles.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/LanguageText.h"
@@ -35,7 +36,7 @@ void DpiEffectFrame::SetUpFrame(const Parts &frameParts)
     parts.titleMark->setStyleSheet(
         LightPanelStyles::TitleMark(parts.titleMark->objectName(), Pictures::Url("Sensor", "Title.png")));
     for (QLabel *label : {parts.title, parts.speedCaption, parts.brightnessCaption})
-        label->setStyleSheet(LightPanelStyles::Label());
+        label->setStyleSheet(LabelStyle());
     parts.speed->setStyleSheet(DpiEditorStyles::Slider());
     parts.brightness->setStyleSheet(DpiEditorStyles::Slider());
     parts.speedNumber->setStyleSheet(LightPanelStyles::NumberBox());

@@ -1,6 +1,7 @@
 #include "lighting/OneLed.h"
 #include "ui_OneLed.h"
 
+#include "widgets/ThemeStyles.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
@@ -28,7 +29,7 @@ OneLed::OneLed(QWidget *parent) : QFrame(parent), ui(new Ui::OneLed), group(new 
     for (QTextEdit *text : {ui->textEdit_2, ui->textEdit_3, ui->textEdit_4})
         text->setStyleSheet(QStringLiteral("#%1{border: transparent;background-color: transparent;color: %2;}")
                                 .arg(text->objectName(), colour));
-    ui->label_16->setStyleSheet(QStringLiteral("QLabel{color: %1;}").arg(colour));
+    ui->label_16->setStyleSheet(LabelStyle());
     for (int choice = 0; choice < choiceCount; ++choice) {
         Choice(choice)->setStyleSheet(box);
         group->addButton(Choice(choice));

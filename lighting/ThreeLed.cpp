@@ -2,6 +2,7 @@
 #include "ui_ThreeLed.h"
 
 #include "widgets/ComboBoxStyle.h"
+#include "widgets/ThemeStyles.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
@@ -9,7 +10,6 @@
 #include "core/LanguageText.h"
 #include "core/Pictures.h"
 #include "core/ReceiverLights.h"
-#include "core/ThemeColors.h"
 
 #include <QSignalBlocker>
 
@@ -38,7 +38,7 @@ ThreeLed::ThreeLed(QWidget *parent) : QFrame(parent), ui(new Ui::ThreeLed)
     ui->label_30->setStyleSheet(background(Pictures::Url("Light", "Mode2.png")));
     ui->label_32->setStyleSheet(background(Pictures::Url("Light", "Mode2.png")));
     ui->label_34->setStyleSheet(background(Pictures::Url("Light", "Mode3.png")));
-    const QString label = QStringLiteral("QLabel{color: %1;}").arg(ThemeColors::Style(QStringLiteral("LabelColor")));
+    const QString label = LabelStyle();
     for (QLabel *caption : {ui->label_17, ui->label_25, ui->label_26, ui->label_27, ui->label_28, ui->label_29,
                             ui->label_31, ui->label_33})
         caption->setStyleSheet(label);

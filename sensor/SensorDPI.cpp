@@ -5,6 +5,7 @@
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DpiEditorStyles.h"
+#include "widgets/ThemeStyles.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
@@ -143,7 +144,7 @@ SensorDPI::~SensorDPI()
 
 void SensorDPI::SetStyles()
 {
-    ui->label->setStyleSheet(DpiEditorStyles::Title());
+    ui->label->setStyleSheet(LabelStyle());
     ui->label_8->setStyleSheet(
         QStringLiteral("#label_8{border:0px;background-position:center;background-repeat:no-repeat;"
                        "background-image:")

@@ -6,6 +6,7 @@
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DpiEditorStyles.h"
+#include "widgets/ThemeStyles.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
@@ -60,7 +61,7 @@ SensorDPIB::~SensorDPIB() = default;
 
 void SensorDPIB::SetStyles()
 {
-    ui->label->setStyleSheet(DpiEditorStyles::Title());
+    ui->label->setStyleSheet(LabelStyle());
     ui->ChooseEvent->setMaxVisibleItems(DpiEditorStyles::levelCountBoxVisibleItems);
     ApplyComboBoxStyle(ui->ChooseEvent, QStringLiteral("Sensor"));
 

@@ -7,7 +7,6 @@
 #include "core/FirmwareImageHeader.h"
 #include "core/HubConnect.h"
 #include "core/LanguageText.h"
-#include "core/MacroIniStore.h"
 #include "core/Pictures.h"
 #include "core/ProgramTimer.h"
 #include "core/ThemeColors.h"
@@ -16,7 +15,7 @@
 #include "settings/UpDateWarning.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/FactoryReset.h"
-#include "widgets/FileNotice.h"
+#include "widgets/KeptChoice.h"
 #include "widgets/ThemeStyles.h"
 
 #include <QDebug>
@@ -299,16 +298,8 @@ void FormSetting::mousePressEvent(QMouseEvent *event)
 
 void FormSetting::on_comboBox_activated(int index)
 {
-    if (!MacroIniStore::GetInstance()->SetLanguageIndex(index)) {
-        // The program keeps the language Macro.ini still holds.
-        {
-            const QSignalBlocker blocker(ui->comboBox);
-            ui->comboBox->setCurrentIndex(languageIndex);
-        }
-        FileNotice::ShowOver(this, FileNotice::Failure::LanguageNotSaved, QPoint(dialogOffsetX, dialogOffsetY));
+    if (!KeepLanguageChoice(ui->comboBox, index, this, QPoint(dialogOffsetX, dialogOffsetY)))
         return;
-    }
-    languageIndex = index;
     PostMsg *hub = PostMsg::GetInstance();
     hub->EmitSigAllLanguage(index);
     hub->EmitSigLanguageSameA(index);
@@ -319,11 +310,7 @@ void FormSetting::on_checkBox_clicked(bool checked)
     if (Autostart::Set(checked))
         return;
     // The box shows again what Macro.ini holds.
-    {
-        const QSignalBlocker blocker(ui->checkBox);
-        ui->checkBox->setChecked(Autostart::Enabled());
-    }
-    FileNotice::ShowOver(this, FileNotice::Failure::SettingNotSaved, QPoint(dialogOffsetX, dialogOffsetY));
+    ShowSettingNotKept(ui->checkBox, Autostart::Enabled(), this, QPoint(dialogOffsetX, dialogOffsetY));
 }
 
 

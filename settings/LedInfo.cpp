@@ -4,6 +4,7 @@
 #include "settings/SettingsDialogKit.h"
 
 #include "widgets/LightPanel.h"
+#include "widgets/ThemeStyles.h"
 
 #include "core/DeviceAllInfo.h"
 #include "core/DeviceGlobals.h"
@@ -47,7 +48,7 @@ LedInfo::~LedInfo() = default;
 void LedInfo::SetStyles()
 {
     const QString label = ThemeColors::Style(QStringLiteral("LabelColor"));
-    ui->label_14->setStyleSheet(LightPanelStyles::Label());
+    ui->label_14->setStyleSheet(LabelStyle());
     ui->TitleButton_7->setStyleSheet(
         LightPanelStyles::TitleMark(QStringLiteral("TitleButton_7"), Pictures::Url("FormSetting", "Title.png")));
     const QString option = QStringLiteral("QCheckBox{color: %1;}QCheckBox:indicator::checked {image: %2;}"

@@ -4,6 +4,7 @@
 #include "settings/SettingsDialogKit.h"
 
 #include "widgets/ComboBoxStyle.h"
+#include "widgets/ThemeStyles.h"
 
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
@@ -51,7 +52,7 @@ void LightModeSet::SetStyles()
 {
     for (QLabel *label : {ui->label, ui->label_2, ui->label_3, ui->label_6, ui->label_7, ui->label_8, ui->label_10,
                           ui->label_11, ui->label_12, ui->label_13})
-        label->setStyleSheet(LightPanelStyles::Label());
+        label->setStyleSheet(LabelStyle());
     for (QToolButton *button : {ui->ReduceR, ui->ReduceG, ui->ReduceB})
         button->setStyleSheet(LightPanelStyles::Picture(button->objectName(), Pictures::Url("ScreeInfo", "Reduce.png")));
     for (QToolButton *button : {ui->AddR, ui->AddG, ui->AddB})

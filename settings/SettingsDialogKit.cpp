@@ -4,6 +4,7 @@
 #include "widgets/WidgetFonts.h"
 
 #include "widgets/LightPanel.h"
+#include "widgets/ThemeStyles.h"
 
 #include "core/Pictures.h"
 #include "core/PostMsg.h"
@@ -77,7 +78,7 @@ void ApplyScreenPanelLook(QWidget *dialog)
 {
     const QString button = ThemeColors::Style(QStringLiteral("ButtonColor"));
     for (const char *label : {"label", "label_2", "label_3", "label_4", "label_5", "label_6", "label_7"})
-        SetStyle(dialog, QLatin1String(label), LightPanelStyles::Label());
+        SetStyle(dialog, QLatin1String(label), LabelStyle());
     const QString slot = QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;"
                                         "color: %1;border-image: %2;}QToolButton:checked{border-image: %3; }")
                              .arg(button, Pictures::Url("ScreeInfo", "Pic.png"), Pictures::Url("ScreeInfo", "PicHover.png"));

@@ -8,7 +8,7 @@
 #include "shell/DeviceListUsbChanged.h"
 #include "widgets/DialogPlacement.h"
 #include "settings/UpDateRepair.h"
-#include "widgets/FileNotice.h"
+#include "widgets/KeptChoice.h"
 #include "widgets/mytoolButtonEnter.h"
 
 #include "core/AppPaths.h"
@@ -189,16 +189,8 @@ void DialogChange::on_Repair_clicked()
 
 void DialogChange::on_comboBox_activated(int index)
 {
-    if (!MacroIniStore::GetInstance()->SetLanguageIndex(index)) {
-        // The program keeps the language Macro.ini still holds.
-        {
-            const QSignalBlocker quiet(ui->comboBox);
-            ui->comboBox->setCurrentIndex(languageIndex);
-        }
-        FileNotice::ShowOver(this, FileNotice::Failure::LanguageNotSaved);
+    if (!KeepLanguageChoice(ui->comboBox, index, this))
         return;
-    }
-    languageIndex = index;
     PostMsg::GetInstance()->EmitSigAllLanguage(index);
     PostMsg::GetInstance()->EmitSigLanguageSameB(index);
 }
@@ -238,11 +230,7 @@ void DialogChange::on_NoApear_clicked(bool checked)
     if (MacroIniStore::GetInstance()->WriteValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
                                                  checked ? QStringLiteral("1") : QStringLiteral("0")))
         return;
-    {
-        const QSignalBlocker quiet(ui->NoApear);
-        ui->NoApear->setChecked(!checked);
-    }
-    FileNotice::ShowOver(this, FileNotice::Failure::SettingNotSaved);
+    ShowSettingNotKept(ui->NoApear, !checked, this);
 }
 
 

@@ -7,9 +7,9 @@
 #include "core/LanguageText.h"
 #include "core/OpenedDeviceCache.h"
 #include "core/Pictures.h"
-#include "core/ThemeColors.h"
 #include "core/DeviceSession.h"
 #include "shell/CacheSaveNotice.h"
+#include "widgets/ThemeStyles.h"
 
 namespace {
 QString MousePictureStyle(const QString &picturePath, int index)
@@ -28,8 +28,7 @@ PreVier::PreVier(QWidget *parent) : QWidget(parent), ui(new Ui::PreVier)
     picturePath = AppPaths::PictureDir(QStringLiteral("Buttoninterface"));
 
     ui->PreViewFrame->setStyleSheet(QStringLiteral("#PreViewFrame{border:0px;}"));
-    const QString labelStyle =
-        QStringLiteral("QLabel{color: ") + ThemeColors::Style(QStringLiteral("LabelColor")) + QStringLiteral(";}");
+    const QString labelStyle = LabelStyle();
     for (QLabel *label : {ui->DpiName, ui->ReportName, ui->LodName, ui->MotionName, ui->ConfigName, ui->MouseVer,
                           ui->DongleVer, ui->DpiValue, ui->ReportValue, ui->LodValue, ui->DebunceValue,
                           ui->ConfigValue, ui->MouseValue, ui->DongleValue, ui->MouseUp, ui->DongleUp})

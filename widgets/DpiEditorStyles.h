@@ -2,12 +2,12 @@
 
 #include <QString>
 
-// The style sheets both DPI editor layouts give their title, DPI sliders and
-// DPI spin boxes, from the theme colours of Config.ini; the lighting page's
-// DPI-indicator sliders take the slider's too.
+// The style sheets both DPI editor layouts give their DPI sliders and DPI
+// spin boxes, from the theme colours of Config.ini (their title takes
+// LabelStyle); the lighting page's DPI-indicator sliders take the slider's too.
 namespace DpiEditorStyles {
 
-QString Title();
+// The light editors' level slider with the sensor page's handle.
 QString Slider();
 QString SpinBox();
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "widgets/ComboBoxStyle.h"
+#include "widgets/ThemeStyles.h"
 
 #include "core/DeviceGlobals.h"
 #include "core/Pictures.h"
@@ -169,7 +170,7 @@ void StyleEditor(const EditorWidgets &widgets)
         LightPanelStyles::TitleMark(widgets.titleMark->objectName(), Pictures::Url("Light", "Title.png")));
     ApplyComboBoxStyle(widgets.modeBox, QStringLiteral("Light"));
     for (QLabel *label : widgets.captions)
-        label->setStyleSheet(LightPanelStyles::Label());
+        label->setStyleSheet(LabelStyle());
     widgets.brightnessNumber->setStyleSheet(LightPanelStyles::NumberBox());
     widgets.speedNumber->setStyleSheet(LightPanelStyles::NumberBox());
     for (QSpinBox *box : {widgets.boxes.red, widgets.boxes.green, widgets.boxes.blue})
@@ -195,11 +196,6 @@ void StyleEditor(const EditorWidgets &widgets)
 } // namespace LightPanel
 
 namespace LightPanelStyles {
-
-QString Label()
-{
-    return QStringLiteral("QLabel{color: %1;}").arg(ThemeColors::Style(QStringLiteral("LabelColor")));
-}
 
 QString NumberBox()
 {

@@ -138,7 +138,6 @@ void StyleEditor(const EditorWidgets &widgets);
 // pictures come as url(...) texts so that each editor names its own folder.
 namespace LightPanelStyles {
 
-QString Label();        // LabelColor
 QString NumberBox();    // the read-only level boxes: LabelColor, no frame
 QString ColourBox();    // the red/green/blue boxes: LinEditColorSecond
 // The level sliders: SliderColor, handle picture, handle margin left/right.

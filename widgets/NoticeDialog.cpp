@@ -1,5 +1,6 @@
 #include "widgets/NoticeDialog.h"
 
+#include "widgets/ThemeStyles.h"
 #include "widgets/WidgetFonts.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
@@ -47,8 +48,7 @@ Qt::WindowFlags NoticeDialog::WindowFlags()
 
 void NoticeDialog::ApplyLook(QWidget *notice, const NoticeLook &look)
 {
-    const QString labelStyle =
-        QStringLiteral("QLabel{color: ") + ThemeColors::Style(QStringLiteral("LabelColor")) + QStringLiteral(";}");
+    const QString labelStyle = LabelStyle();
     for (const QString &label : look.labels)
         SetStyle(notice, label, labelStyle);
 
