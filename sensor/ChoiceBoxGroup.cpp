@@ -6,8 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "widgets/ThemeStyles.h"
+
 #include "core/Pictures.h"
-#include "core/ThemeColors.h"
 
 ChoiceBoxGroup::ChoiceBoxGroup(QObject *parent) : QButtonGroup(parent)
 {
@@ -16,10 +17,7 @@ ChoiceBoxGroup::ChoiceBoxGroup(QObject *parent) : QButtonGroup(parent)
 
 QString ChoiceBoxGroup::BoxStyle()
 {
-    return QStringLiteral("QCheckBox{color:") + ThemeColors::Style(QStringLiteral("LabelColor"))
-           + QStringLiteral(";}QCheckBox::indicator:checked{image:") + Pictures::Url("Sensor", "LODCheck.png")
-           + QStringLiteral(";}QCheckBox::indicator:unchecked{image:") + Pictures::Url("Sensor", "LOD.png")
-           + QStringLiteral(";}");
+    return CheckBoxStyle(Pictures::Url("Sensor", "LODCheck.png"), Pictures::Url("Sensor", "LOD.png"));
 }
 
 void ChoiceBoxGroup::AddBoxes(std::initializer_list<QCheckBox *> boxes)
