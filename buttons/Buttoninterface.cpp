@@ -33,6 +33,7 @@
 #include "core/ThemeColors.h"
 #include "core/Worker.h"
 #include "core/WorkerStart.h"
+#include "widgets/ButtonGroupChoice.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/FactoryReset.h"
@@ -285,12 +286,7 @@ void Buttoninterface::SetButtonModel(int index, int kind, int value, int extra)
 
 void Buttoninterface::ClearFunctionChoice()
 {
-    // An exclusive group keeps its checked button checked.
-    subFunctionGroup->setExclusive(false);
-    const QList<QAbstractButton *> choices = subFunctionGroup->buttons();
-    for (QAbstractButton *choice : choices)
-        choice->setChecked(false);
-    subFunctionGroup->setExclusive(true);
+    CheckOnly(subFunctionGroup, nullptr);
 }
 
 void Buttoninterface::changeEvent(QEvent *event)

@@ -285,9 +285,6 @@ private:
     // The function checked before the press that ran opener's slot, the
     // note taken; opener itself when no press was noted.
     QAbstractButton *TakeFunctionBeforePress(QAbstractButton *opener);
-    // opener's dialog was cancelled: before is checked again; without one,
-    // opener loses its check mark.
-    void PutBackFunctionChoice(QAbstractButton *opener, QAbstractButton *before);
     // The selector of button index 0..15; nullptr outside.
     QToolButton *Selector(int index) const;
     // The choice whose caption labels a button of this kind and value;

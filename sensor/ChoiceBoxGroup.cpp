@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "widgets/ButtonGroupChoice.h"
 #include "widgets/ThemeStyles.h"
 
 #include "core/Pictures.h"
@@ -40,15 +41,5 @@ void ChoiceBoxGroup::TakeBack()
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QAbstractButton *box : buttons())
         blockers.push_back(std::make_unique<QSignalBlocker>(box));
-    if (kept) {
-        kept->setChecked(true);
-        return;
-    }
-    // An exclusive group keeps one box checked: none only while it is not.
-    QAbstractButton *checked = checkedButton();
-    if (!checked)
-        return;
-    setExclusive(false);
-    checked->setChecked(false);
-    setExclusive(true);
+    CheckOnly(this, kept);
 }
