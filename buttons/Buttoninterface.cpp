@@ -509,7 +509,7 @@ void Buttoninterface::ShowButtonLabel(int index, int kind, int value, int extra,
         return;
     }
     case 6:
-        ShowMacroLabel(index, extra, image);
+        ShowMacroLabel(index, image);
         return;
     case 10:
         selector->setText(ui->DPI_4->text() + QLatin1Char('-') + QString::number(DpiCodeToValue(value)));
@@ -520,7 +520,7 @@ void Buttoninterface::ShowButtonLabel(int index, int kind, int value, int extra,
     }
 }
 
-void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &image)
+void Buttoninterface::ShowMacroLabel(int index, const FlashDataMap &image)
 {
     const QString name = MacroNames::FromRecord(image.macroRecords[index]);
     Selector(index)->setText(macroLabelPrefix + name);
@@ -535,7 +535,6 @@ void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &i
     if (!MacroFileFitsRecord(name))
         return;
     // The macro page writes the macro's file once, whole: the cycle value
-    // (extra, which the binding in image carries) and the record's events.
-    Q_UNUSED(extra)
+    // (which the binding in image carries) and the record's events.
     PostMsg::GetInstance()->EmitSigButtonToMacro(image, index);
 }

@@ -290,7 +290,7 @@ private:
     // The choice whose caption labels a button of this kind and value;
     // nullptr when the label stays as it is.
     QAbstractButton *ChoiceOf(int kind, int value) const;
-    void ShowMacroLabel(int index, int extra, const FlashDataMap &image);
+    void ShowMacroLabel(int index, const FlashDataMap &image);
 
     // Refresh from an image: the model and the labels of the opened model's
     // buttons, the debounce time (written back only for the device's own
