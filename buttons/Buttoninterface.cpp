@@ -144,9 +144,6 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui::
     ui->DPI_3->hide();
     ui->DPI_9->hide();
     ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
-    // The selector rows fill the list exactly: a bar would be an empty track,
-    // shown through the function list that lies over the list's right part.
-    ui->scrollArea_11->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ApplyComboBoxStyle(ui->ProjectChoose, QStringLiteral("Buttoninterface"));
 
     const PageSensorDefines defines = PageSensorDefines::Read(SensorHeaderPath());
