@@ -506,6 +506,8 @@ void Buttoninterface::ShowButtonLabel(int index, int kind, int value, int extra,
         return;
     }
     case 6:
+        // The cycle value (extra) reaches the macro page inside image.
+        Q_UNUSED(extra)
         ShowMacroLabel(index, image);
         return;
     case 10:
