@@ -19,6 +19,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/KeySequences.h"
+#include "widgets/ButtonGroupChoice.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalRunner.h"
 
@@ -165,7 +166,8 @@ void Buttoninterface::on_DPI_6_clicked()
     CentreOn(&dialog, this, functionDialogOffset);
     ModalRunner::Run(&dialog);
     if (!dialog.confirmed) {
-        PutBackFunctionChoice(ui->DPI_6, before);
+        // The choice checked before the press comes back; none if there was none.
+        CheckOnly(functionGroup, before);
         return;
     }
     fireKeyInterval = dialog.interval;
@@ -184,7 +186,7 @@ void Buttoninterface::on_DPI_8_clicked()
     if (dialog.confirmed)
         AssignKeyCombination(SelectedButton(), dialog.keyText);
     else
-        PutBackFunctionChoice(ui->DPI_8, before);
+        CheckOnly(functionGroup, before);
 }
 
 bool Buttoninterface::eventFilter(QObject *watched, QEvent *event)
@@ -204,18 +206,6 @@ QAbstractButton *Buttoninterface::TakeFunctionBeforePress(QAbstractButton *opene
     QAbstractButton *before = openerPressNoted ? functionBeforeOpenerPress.data() : opener;
     openerPressNoted = false;
     return before;
-}
-
-void Buttoninterface::PutBackFunctionChoice(QAbstractButton *opener, QAbstractButton *before)
-{
-    if (before) {
-        before->setChecked(true);
-        return;
-    }
-    // An exclusive group keeps its checked button checked.
-    functionGroup->setExclusive(false);
-    opener->setChecked(false);
-    functionGroup->setExclusive(true);
 }
 
 // --- multimedia keys

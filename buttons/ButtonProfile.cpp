@@ -89,9 +89,7 @@ void Buttoninterface::on_OutputData_clicked()
     // A file that could not be written is left as it was, and the user told.
     if (ExportConfigFile(fileName, DeviceImageCopy()))
         return;
-    FileNotice notice(FileNotice::Failure::ConfigNotExported);
-    PlaceNotice(&notice);
-    ModalRunner::Run(&notice);
+    FileNotice::ShowOver(this, FileNotice::Failure::ConfigNotExported, QPoint(noticeOffsetX, noticeOffsetY));
 }
 
 bool Buttoninterface::ExportConfigFile(const QString &fileName, const FlashDataMap &image) const

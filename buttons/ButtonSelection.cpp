@@ -19,6 +19,7 @@
 #include "core/ButtonFunctionKinds.h"
 #include "core/ConsumerUsages.h"
 #include "core/ImageLock.h"
+#include "widgets/ButtonGroupChoice.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalRunner.h"
 
@@ -332,11 +333,7 @@ void Buttoninterface::CheckMacroButtons(const QString &selectorText)
 
 void Buttoninterface::UncheckSelectors()
 {
-    // An exclusive group keeps its checked button checked.
-    selectorGroup->setExclusive(false);
-    for (const SelectorRow &entry : selectorRows)
-        Selector(entry.button)->setChecked(false);
-    selectorGroup->setExclusive(true);
+    CheckOnly(selectorGroup, nullptr);
 }
 
 void Buttoninterface::ClosePanel()

@@ -33,6 +33,7 @@
 #include "core/ThemeColors.h"
 #include "core/Worker.h"
 #include "core/WorkerStart.h"
+#include "widgets/ButtonGroupChoice.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/FactoryReset.h"
@@ -143,9 +144,6 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui::
     ui->DPI_3->hide();
     ui->DPI_9->hide();
     ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
-    // The selector rows fill the list exactly: a bar would be an empty track,
-    // shown through the function list that lies over the list's right part.
-    ui->scrollArea_11->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ApplyComboBoxStyle(ui->ProjectChoose, QStringLiteral("Buttoninterface"));
 
     const PageSensorDefines defines = PageSensorDefines::Read(SensorHeaderPath());
@@ -285,12 +283,7 @@ void Buttoninterface::SetButtonModel(int index, int kind, int value, int extra)
 
 void Buttoninterface::ClearFunctionChoice()
 {
-    // An exclusive group keeps its checked button checked.
-    subFunctionGroup->setExclusive(false);
-    const QList<QAbstractButton *> choices = subFunctionGroup->buttons();
-    for (QAbstractButton *choice : choices)
-        choice->setChecked(false);
-    subFunctionGroup->setExclusive(true);
+    CheckOnly(subFunctionGroup, nullptr);
 }
 
 void Buttoninterface::changeEvent(QEvent *event)
@@ -513,7 +506,9 @@ void Buttoninterface::ShowButtonLabel(int index, int kind, int value, int extra,
         return;
     }
     case 6:
-        ShowMacroLabel(index, extra, image);
+        // The cycle value (extra) reaches the macro page inside image.
+        Q_UNUSED(extra)
+        ShowMacroLabel(index, image);
         return;
     case 10:
         selector->setText(ui->DPI_4->text() + QLatin1Char('-') + QString::number(DpiCodeToValue(value)));
@@ -524,7 +519,7 @@ void Buttoninterface::ShowButtonLabel(int index, int kind, int value, int extra,
     }
 }
 
-void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &image)
+void Buttoninterface::ShowMacroLabel(int index, const FlashDataMap &image)
 {
     const QString name = MacroNames::FromRecord(image.macroRecords[index]);
     Selector(index)->setText(macroLabelPrefix + name);
@@ -539,7 +534,6 @@ void Buttoninterface::ShowMacroLabel(int index, int extra, const FlashDataMap &i
     if (!MacroFileFitsRecord(name))
         return;
     // The macro page writes the macro's file once, whole: the cycle value
-    // (extra, which the binding in image carries) and the record's events.
-    Q_UNUSED(extra)
+    // (which the binding in image carries) and the record's events.
     PostMsg::GetInstance()->EmitSigButtonToMacro(image, index);
 }

@@ -285,15 +285,12 @@ private:
     // The function checked before the press that ran opener's slot, the
     // note taken; opener itself when no press was noted.
     QAbstractButton *TakeFunctionBeforePress(QAbstractButton *opener);
-    // opener's dialog was cancelled: before is checked again; without one,
-    // opener loses its check mark.
-    void PutBackFunctionChoice(QAbstractButton *opener, QAbstractButton *before);
     // The selector of button index 0..15; nullptr outside.
     QToolButton *Selector(int index) const;
     // The choice whose caption labels a button of this kind and value;
     // nullptr when the label stays as it is.
     QAbstractButton *ChoiceOf(int kind, int value) const;
-    void ShowMacroLabel(int index, int extra, const FlashDataMap &image);
+    void ShowMacroLabel(int index, const FlashDataMap &image);
 
     // Refresh from an image: the model and the labels of the opened model's
     // buttons, the debounce time (written back only for the device's own

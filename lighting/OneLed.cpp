@@ -1,7 +1,9 @@
 #include "lighting/OneLed.h"
 #include "ui_OneLed.h"
 
+#include "widgets/ButtonGroupChoice.h"
 #include "widgets/ThemeStyles.h"
+
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/HubConnect.h"
@@ -100,10 +102,5 @@ void OneLed::PutBackChoice()
     const QSignalBlocker first(ui->ReUntil);
     const QSignalBlocker second(ui->ReUntil_2);
     const QSignalBlocker third(ui->ReUntil_3);
-    // An exclusive group neither unchecks its checked box nor leaves two
-    // checked: opened for the put-back, each box is set as it was.
-    group->setExclusive(false);
-    for (int other = 0; other < choiceCount; ++other)
-        Choice(other)->setChecked(other == settledChoice);
-    group->setExclusive(true);
+    CheckOnly(group, settledChoice >= 0 ? Choice(settledChoice) : nullptr);
 }

@@ -6,8 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "widgets/ButtonGroupChoice.h"
+#include "widgets/ThemeStyles.h"
+
 #include "core/Pictures.h"
-#include "core/ThemeColors.h"
 
 ChoiceBoxGroup::ChoiceBoxGroup(QObject *parent) : QButtonGroup(parent)
 {
@@ -16,10 +18,7 @@ ChoiceBoxGroup::ChoiceBoxGroup(QObject *parent) : QButtonGroup(parent)
 
 QString ChoiceBoxGroup::BoxStyle()
 {
-    return QStringLiteral("QCheckBox{color:") + ThemeColors::Style(QStringLiteral("LabelColor"))
-           + QStringLiteral(";}QCheckBox::indicator:checked{image:") + Pictures::Url("Sensor", "LODCheck.png")
-           + QStringLiteral(";}QCheckBox::indicator:unchecked{image:") + Pictures::Url("Sensor", "LOD.png")
-           + QStringLiteral(";}");
+    return CheckBoxStyle(Pictures::Url("Sensor", "LODCheck.png"), Pictures::Url("Sensor", "LOD.png"));
 }
 
 void ChoiceBoxGroup::AddBoxes(std::initializer_list<QCheckBox *> boxes)
@@ -42,15 +41,5 @@ void ChoiceBoxGroup::TakeBack()
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QAbstractButton *box : buttons())
         blockers.push_back(std::make_unique<QSignalBlocker>(box));
-    if (kept) {
-        kept->setChecked(true);
-        return;
-    }
-    // An exclusive group keeps one box checked: none only while it is not.
-    QAbstractButton *checked = checkedButton();
-    if (!checked)
-        return;
-    setExclusive(false);
-    checked->setChecked(false);
-    setExclusive(true);
+    CheckOnly(this, kept);
 }

@@ -3,9 +3,9 @@
 #include "ui_SensorLODB.h"
 
 #include "sensor/ChoiceBoxGroup.h"
+#include "widgets/ThemeStyles.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
-#include "core/ThemeColors.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int boxPitch = 85;
 SensorLODB::SensorLODB(QWidget *parent) : QFrame(parent), ui(new Ui::SensorLODB), group(new ChoiceBoxGroup(this))
 {
     ui->setupUi(this);
-    ui->label->setStyleSheet(QStringLiteral("color: %1;").arg(ThemeColors::Style(QStringLiteral("LabelColor"))));
+    ui->label->setStyleSheet(LabelStyle());
     group->AddBoxes({ui->MM0, ui->MM1, ui->MM2});
     ui->MM0->hide();
     title.Attach(ui->label, {ui->MM0, ui->MM1, ui->MM2});

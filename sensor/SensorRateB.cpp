@@ -3,16 +3,16 @@
 #include "ui_SensorRateB.h"
 
 #include "sensor/ChoiceBoxGroup.h"
+#include "widgets/ThemeStyles.h"
 #include "sensor/ReportRates.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/PostMsg.h"
-#include "core/ThemeColors.h"
 
 SensorRateB::SensorRateB(QWidget *parent) : QFrame(parent), ui(new Ui::SensorRateB), group(new ChoiceBoxGroup(this))
 {
     ui->setupUi(this);
-    ui->label->setStyleSheet(QStringLiteral("color: %1;").arg(ThemeColors::Style(QStringLiteral("LabelColor"))));
+    ui->label->setStyleSheet(LabelStyle());
     group->AddBoxes({ui->Button125HZ, ui->Button250HZ, ui->Button500HZ, ui->Button1000HZ, ui->Button2000HZ,
                      ui->Button4000HZ, ui->Button8000HZ});
     QList<QWidget *> boxes;

@@ -85,7 +85,7 @@ FormSetting::FormSetting(QWidget *parent)
     // The program's one update and repair dialog exists from here on; the
     // device list and the device-page hot-plug rely on it.
     updateRepairDialog()->hide();
-    updateWarning = new UpDateWarning(nullptr);
+    updateWarning = std::make_unique<UpDateWarning>(nullptr);
 
     ApplyStyles();
 
@@ -103,12 +103,7 @@ FormSetting::FormSetting(QWidget *parent)
     SlotAllLanguage(languageIndex);
 }
 
-// The warning has no parent; it goes with the page (a page built again, with
-// a device frame built again, makes its own).
-FormSetting::~FormSetting()
-{
-    delete updateWarning;
-}
+FormSetting::~FormSetting() = default;
 
 void FormSetting::ApplyStyles()
 {

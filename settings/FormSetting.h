@@ -126,7 +126,9 @@ private:
     InputPicA inputPicA;
     InputPicB inputPicB;
     LightModeSet lightModeSet;
-    UpDateWarning *updateWarning = nullptr;
+    // A window of its own, without parent; it goes with the page (a page
+    // built again, with a device frame built again, makes its own).
+    std::unique_ptr<UpDateWarning> updateWarning;
     ProgramTimer *dongleCheckTimer = nullptr;
     ProgramTimer *mouseCheckTimer = nullptr;
     QPoint versionLabelPos;

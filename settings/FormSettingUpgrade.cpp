@@ -239,7 +239,7 @@ void FormSetting::ShowPartWarning(int imageType)
         (imageType == mouseType ? ui->toolButton_3 : ui->toolButton_2)->show();
         return;
     }
-    CentreOn(updateWarning, this, QPoint(dialogOffsetX, dialogOffsetY));
+    CentreOn(updateWarning.get(), this, QPoint(dialogOffsetX, dialogOffsetY));
     updateWarning->setModal(true);
     updateWarning->SetMessage(ReasonText(reason));
     updateWarning->show();
