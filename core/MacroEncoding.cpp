@@ -223,32 +223,35 @@ bool ReadMacroLines(const QString &name, QStringList &lines)
     return true;
 }
 
-} // namespace
-
-MacroRecord ReadMacroFile(const QString &name, bool *found)
+// The first blank-separated part of a line, without its line end; "" when
+// the line has none.
+QString FirstPartOfLine(const QString &line)
 {
-    QStringList lines;
-    const bool read = deviceWritesEnabled && ReadMacroLines(name, lines);
-    if (found)
-        *found = read;
-    if (!read)
-        return MacroRecord();
-    if (!lines.isEmpty())
-        lines.removeFirst(); // the cycle line
-    MacroRecord record = MacroEncoding::Encode(name, MacroEncoding::StepsOfFileLines(lines));
-    // A macro file without events still plays one, empty event.
-    if (record.eventCount == 0)
-        record.eventCount = 1;
-    return record;
+    QString first = line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    first.remove(QLatin1Char('\n'));
+    return first;
 }
 
-bool MacroFileFitsRecord(const QString &name)
+} // namespace
+
+MacroFileRead ReadMacroFile(const QString &name)
 {
+    MacroFileRead file;
     QStringList lines;
-    if (!ReadMacroLines(name, lines) || lines.isEmpty())
-        return true;
-    lines.removeFirst(); // the cycle line
-    return MacroEncoding::KeyEventCount(MacroEncoding::StepsOfFileLines(lines)) <= MacroRecord::maxEvents;
+    if (!ReadMacroLines(name, lines))
+        return file;
+    const QString cycleLine = lines.isEmpty() ? QString() : lines.takeFirst();
+    const MacroStepList steps = MacroEncoding::StepsOfFileLines(lines);
+    file.fitsRecord = MacroEncoding::KeyEventCount(steps) <= MacroRecord::maxEvents;
+    file.found = deviceWritesEnabled;
+    if (!file.found)
+        return file;
+    file.cycle = FirstPartOfLine(cycleLine).toInt();
+    file.record = MacroEncoding::Encode(name, steps);
+    // A macro file without events still plays one, empty event.
+    if (file.record.eventCount == 0)
+        file.record.eventCount = 1;
+    return file;
 }
 
 QString ReadMacroFirstLine(const QString &name)
@@ -256,10 +259,5 @@ QString ReadMacroFirstLine(const QString &name)
     QStringList lines;
     if (!ReadMacroLines(name, lines) || lines.isEmpty())
         return QStringLiteral("0");
-    const QStringList parts = lines.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return QString();
-    QString first = parts.first();
-    first.remove(QLatin1Char('\n'));
-    return first;
+    return FirstPartOfLine(lines.first());
 }

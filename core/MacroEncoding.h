@@ -90,15 +90,26 @@ MacroRowList RowsOfRecord(const MacroRecord &record);
 
 } // namespace MacroEncoding
 
-// The record of the macro file <macro folder>/<name>.ini, for one button.
-// found is false, and the record all zero, while device writes are not
-// enabled, for a name MacroNames refuses, and for a file that is missing or
-// cannot be read. A file without key events gives one all-zero event.
-MacroRecord ReadMacroFile(const QString &name, bool *found);
-
-// Whether the key events of the macro file fit one record; true for a file
-// that cannot be read (there is nothing to cut short).
-bool MacroFileFitsRecord(const QString &name);
+// The macro file <macro folder>/<name>.ini, read once for a button: the
+// record sent, whether the macro fits it and the cycle value all speak of
+// the same file, whatever is saved meanwhile.
+struct MacroFileRead
+{
+    // False, and the record all zero, while device writes are not enabled,
+    // for a name MacroNames refuses, and for a file that is missing or
+    // cannot be read. A file without key events gives one all-zero event.
+    bool found = false;
+    MacroRecord record;
+    // Whether the key events fit one record; true for a file that cannot be
+    // read (there is nothing to cut short). Told whether device writes are
+    // enabled or not: a read of the mouse must not put a shorter record
+    // over a longer file.
+    bool fitsRecord = true;
+    // The first blank-separated part of the cycle line as a number; 0 when
+    // the file is not found or the line has none.
+    int cycle = 0;
+};
+MacroFileRead ReadMacroFile(const QString &name);
 
 // The first blank-separated part of the macro file's cycle line ("" when
 // the line has none); "0" when the file is missing, unreadable or empty.

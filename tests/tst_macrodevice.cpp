@@ -274,10 +274,9 @@ private slots:
         WriteMacro("abc", content);
         Pages();
         Assign(button, "abc");
-        bool found = false;
-        const MacroRecord record = ReadMacroFile("abc", &found);
-        QVERIFY(found);
-        QCOMPARE(FlashRecord(button), Bytes(record));
+        const MacroFileRead file = ReadMacroFile("abc");
+        QVERIFY(file.found);
+        QCOMPARE(FlashRecord(button), Bytes(file.record));
         QCOMPARE(FlashBinding(button), Bytes({6, button, cycle}));
         QCOMPARE(Selector(button)->text(), prefix + "abc");
         QCOMPARE(buttons->ButtonKinds().value(button), 6);
@@ -360,9 +359,9 @@ private slots:
         QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
         QCOMPARE(FileContent(MacroNames::FilePath("Fire")), QByteArray("3\n0x05 1 0\n20ms\n0x05 1 1\n"));
         QCOMPARE(MacroList()->currentItem()->text(), QString("Ice"));
-        bool found = false;
-        const QByteArray saved = Bytes(ReadMacroFile("Fire", &found));
-        QVERIFY(found);
+        const MacroFileRead file = ReadMacroFile("Fire");
+        const QByteArray saved = Bytes(file.record);
+        QVERIFY(file.found);
         QCOMPARE(saved.mid(32, 16).toHex(' '), QByteArray("00 01 05 00 14 00 00 00 01 01 05 00 00 00 00 00"));
         QCOMPARE(FlashRecord(1), saved);
         QCOMPARE(FlashRecord(12), saved);
@@ -695,9 +694,9 @@ private slots:
             WriteMacro(name, "3\n0x05 1 0\n");
             const ManualTime time;
             PostMsg::GetInstance()->EmitSigUpDataMacro(name, 0);
-            bool found = false;
-            QCOMPARE(FlashRecord(3), Bytes(ReadMacroFile(name, &found)));
-            QVERIFY(found);
+            const MacroFileRead file = ReadMacroFile(name);
+            QCOMPARE(FlashRecord(3), Bytes(file.record));
+            QVERIFY(file.found);
         }
         if (!nameLikeALabel)
             QCOMPARE(Selector(2)->text(), QStringLiteral("1"));
