@@ -17,13 +17,6 @@ namespace {
 
 const QLatin1String delayMark("ms");
 const QChar fieldSeparator(QLatin1Char(' '));
-const QLatin1String pressField("0");
-const QLatin1String releaseField("1");
-// The cycle values that are no repeat count.
-constexpr int untilPressedAgainValue = 253;
-constexpr int untilReleasedValue = 254;
-constexpr int untilAnyPressedValue = 255;
-constexpr int largestRepeatCount = 250;
 
 quint32 AddDelay(quint32 wait, quint32 more)
 {
@@ -82,16 +75,19 @@ bool StepOfOutsideRow(const MacroRow &row, MacroStep *step)
     return true;
 }
 
+bool IsCycleValue(int value)
+{
+    return (value >= smallestRepeatCount && value <= largestRepeatCount) || value == untilPressedAgainCycle
+           || value == untilReleasedCycle || value == untilAnyPressedCycle;
+}
+
 int CycleValueOfText(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("\\A[0-9]{1,3}\\z"));
     if (!digits.match(text).hasMatch())
         return -1;
     const int value = text.toInt();
-    const bool repeatCount = value >= 1 && value <= largestRepeatCount;
-    const bool untilMode =
-        value == untilPressedAgainValue || value == untilReleasedValue || value == untilAnyPressedValue;
-    return repeatCount || untilMode ? value : -1;
+    return IsCycleValue(value) ? value : -1;
 }
 
 QStringList FileLines(const MacroStepList &steps)
@@ -103,7 +99,7 @@ QStringList FileLines(const MacroStepList &steps)
             lines << QString::number(step.delay) + delayMark;
             continue;
         }
-        const QString action = step.action == EventRelease ? releaseField : pressField;
+        const QLatin1String action(step.action == EventRelease ? releaseField : pressField);
         const QStringList code = MacroKeyNames::KeyNameToCode(step.text);
         lines << (code.isEmpty() ? action : code.join(fieldSeparator) + fieldSeparator + action);
     }
@@ -165,7 +161,8 @@ MacroStepList StepsOfFileLines(const QStringList &lines)
         if (parts.size() == 3) {
             MacroStep step;
             step.text = MacroKeyNames::KeyCodeToName(parts.at(0), parts.at(1).toInt());
-            step.action = parts.at(2) == QLatin1String("1\n") ? EventRelease : EventPress;
+            const bool released = parts.at(2) == QLatin1String(releaseField) + QLatin1Char('\n');
+            step.action = released ? EventRelease : EventPress;
             steps.append(step);
         } else if (parts.size() == 1 && IsDelayText(parts.at(0))) {
             // A line of one part is a delay only as the page reads it too:

@@ -31,6 +31,21 @@ using MacroRowList = QVector<MacroRow>;
 
 namespace MacroEncoding {
 
+// The cycle line's values: a repeat count, or one of the three modes that
+// repeat until the button says stop.
+constexpr int smallestRepeatCount = 1;
+constexpr int largestRepeatCount = 250;
+constexpr int untilPressedAgainCycle = 253;
+constexpr int untilReleasedCycle = 254;
+constexpr int untilAnyPressedCycle = 255;
+
+// A repeat count or one of the three modes.
+bool IsCycleValue(int value);
+
+// The action field of a key line in a macro file.
+inline constexpr char pressField[] = "0";
+inline constexpr char releaseField[] = "1";
+
 // A row of the event list is a delay when its text contains "ms".
 bool IsDelayText(const QString &text);
 
