@@ -1,5 +1,7 @@
 #include "core/DeviceListGlobals.h"
 
+#include "core/DeviceKinds.h"
+
 #include <iterator>
 
 QList<DeviceAllInfo> cardDevices;
@@ -23,6 +25,32 @@ QStringList *ReceiverPidList(int rateClass)
             return lists[i];
     }
     return nullptr;
+}
+
+QStringList ConfiguredProductIds(const std::function<QStringList(const QString &key)> &listUnder)
+{
+    QStringList keys = {QStringLiteral("USB_PID")};
+    for (const int rateClass : receiverRateClasses)
+        keys.append(ReceiverProductIdKey(rateClass));
+    QStringList ids;
+    for (const QString &key : qAsConst(keys)) {
+        for (const QString &id : listUnder(key)) {
+            if (!id.isEmpty())
+                ids.append(id);
+        }
+    }
+    return ids;
+}
+
+QStringList ConfiguredProductIds()
+{
+    return ConfiguredProductIds([](const QString &key) {
+        for (const int rateClass : receiverRateClasses) {
+            if (key == ReceiverProductIdKey(rateClass))
+                return *ReceiverPidList(rateClass);
+        }
+        return usbPidList;
+    });
 }
 
 bool duplicateDevicesFound = false;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "core/DeviceAllInfo.h"
 #include "platform/hidusb/HIDUsbTypes.h"
 
@@ -27,6 +29,14 @@ extern QStringList wireless8PidList;
 // The wireless list of a receiver rate class (1, 2, 4, 8: wirelessPidList ..
 // wireless8PidList); nullptr for any other.
 QStringList *ReceiverPidList(int rateClass);
+
+// The configured product ids: the non-empty items of the USB_PID list, then
+// of the receiver lists in receiverRateClasses order. listUnder gives the
+// list kept under a configuration key ("USB_PID", ReceiverProductIdKey).
+QStringList ConfiguredProductIds(const std::function<QStringList(const QString &key)> &listUnder);
+// The same from the lists the last scan read: usbPidList and the receiver
+// lists.
+QStringList ConfiguredProductIds();
 
 // Where the list's online-address reports land: byte 6 is 1 while the mouse
 // answers, bytes 7 to 9 the paired address.

@@ -8,15 +8,6 @@
 #include "platform/hidusb/HIDUsb.h"
 
 namespace {
-QStringList NonEmptyItems(const QStringList &items)
-{
-    QStringList kept;
-    for (const QString &item : items) {
-        if (!item.isEmpty())
-            kept << item;
-    }
-    return kept;
-}
 
 // A report of a vanished device leaves the buffer as it was; cleared first, it
 // then reads offline with no address instead of the last device's values.
@@ -68,13 +59,11 @@ void ScanConfiguredDevices()
     scannedDevices.clear();
 
     usbPidList = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("USB_PID"));
-    QStringList pids = NonEmptyItems(usbPidList);
     for (const int rateClass : receiverRateClasses) {
-        QStringList &list = *ReceiverPidList(rateClass);
-        list = config->ReadValueList(ConfigIniStore::OptionGroup(), ReceiverProductIdKey(rateClass));
-        pids += NonEmptyItems(list);
+        *ReceiverPidList(rateClass) =
+            config->ReadValueList(ConfigIniStore::OptionGroup(), ReceiverProductIdKey(rateClass));
     }
-    EnumerateDevices(vids, pids.toVector());
+    EnumerateDevices(vids, ConfiguredProductIds().toVector());
 }
 
 QList<QByteArray> SearchDevicePaths(const QByteArray &vid, const QByteArray &pid)

@@ -3,6 +3,7 @@
 #include "core/ConfigIniStore.h"
 #include "core/DeviceClassifier.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceListGlobals.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
 #include "core/PostMsg.h"
@@ -19,22 +20,6 @@ constexpr int pathsPerSearch = 5;
 constexpr int pairingAddressLength = 3;
 constexpr int onlineByte = 6;
 constexpr int pairingAddressByte = 7;
-
-QStringList ConfiguredProductIds()
-{
-    QStringList keys = {QStringLiteral("USB_PID")};
-    for (const int rateClass : receiverRateClasses)
-        keys.append(ReceiverProductIdKey(rateClass));
-    const ConfigIniStore *config = ConfigIniStore::GetInstance();
-    QStringList ids;
-    for (const QString &key : qAsConst(keys)) {
-        for (const QString &id : config->ReadValueList(ConfigIniStore::OptionGroup(), key)) {
-            if (!id.isEmpty())
-                ids.append(id);
-        }
-    }
-    return ids;
-}
 
 // A record read from the device list may carry no address; only complete
 // addresses are compared.
@@ -91,9 +76,14 @@ void DevicePageUsbChanged()
 {
     PostMsg *hub = PostMsg::GetInstance();
     hub->EmitSigSetver(4);
-    const QStringList vids = ConfigIniStore::GetInstance()->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("VID"));
+    const ConfigIniStore *config = ConfigIniStore::GetInstance();
+    const QStringList vids = config->ReadValueList(ConfigIniStore::OptionGroup(), QStringLiteral("VID"));
     ClearFoundDevices();
-    FindConfiguredDevices(vids, ConfiguredProductIds());
+    // Read from the configuration as it is now, not from the lists the
+    // device list's last scan kept.
+    FindConfiguredDevices(vids, ConfiguredProductIds([config](const QString &key) {
+                              return config->ReadValueList(ConfigIniStore::OptionGroup(), key);
+                          }));
 
     const QList<DeviceAllInfo> found = FoundDevices();
     if (found.isEmpty()) {

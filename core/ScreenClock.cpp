@@ -80,21 +80,6 @@ bool SendClockTurn(const QDateTime &local)
     return SendReportWithRetry(ClockReport(local)).has_value();
 }
 
-QStringList ConfiguredProductIds()
-{
-    QStringList ids;
-    QVector<const QStringList *> lists = {&usbPidList};
-    for (const int rateClass : receiverRateClasses)
-        lists.append(ReceiverPidList(rateClass));
-    for (const QStringList *list : lists) {
-        for (const QString &id : *list) {
-            if (!id.isEmpty())
-                ids.append(id);
-        }
-    }
-    return ids;
-}
-
 void ScanHidPaths()
 {
     screenDevicePaths.clear();

@@ -47,13 +47,10 @@ std::optional<Report> SendReportWithRetry(Report report);
 // try failed.
 bool SendClockTurn(const QDateTime &local);
 
-// The configured product ids (the non-empty items of the PID lists the
-// device list last read, in its order).
-QStringList ConfiguredProductIds();
-
 // The hot-plug callback of the synchronisation: screenDevicePaths anew, from
-// a search per configured product id under screenVendorId, at most
-// pathsPerSearch paths from each whatever count the library reports.
+// a search per configured product id under screenVendorId (of the lists the
+// device list last read: ConfiguredProductIds, core/DeviceListGlobals.h), at
+// most pathsPerSearch paths from each whatever count the library reports.
 void ScanHidPaths();
 
 // Makes ScanHidPaths the library's hot-plug callback (replacing the device

@@ -1,10 +1,21 @@
 #include "core/UserFolderTree.h"
 
 #include "core/AppPaths.h"
-#include "core/FileSave.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// A file, or a link, dangling or not, stands at path.
+bool FileOrLinkAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
 
 QStringList UserFolderTree::Folders()
 {
@@ -24,8 +35,14 @@ void UserFolderTree::Create()
         QDir().mkpath(root + QLatin1Char('/') + folder);
 
     // Only a missing file: an existing one, even an empty one, stays as it is.
+    // NewOnly makes it in one step that fails where a file or a link already
+    // is, so a Macro.ini another copy of the program made a moment ago is
+    // never replaced (a save's rename would replace it); an empty file cannot
+    // be torn.
     const QString settings = root + QStringLiteral("/Macro.ini");
-    const QFileInfo existing(settings);
-    if (!existing.exists() && !existing.isSymLink() && !FileSave::Save(settings, QByteArray()))
+    if (FileOrLinkAt(settings))
+        return;
+    QFile file(settings);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !FileOrLinkAt(settings))
         qWarning("%s could not be created", qPrintable(settings));
 }

@@ -8,6 +8,7 @@
 
 #include "ui_Macro.h"
 
+#include <QButtonGroup>
 #include <QSignalBlocker>
 
 #include <memory>

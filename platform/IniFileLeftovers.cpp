@@ -52,8 +52,6 @@ void ClearIniFileLeftovers(const QString &iniPath)
         if (lock.error() != QLockFile::LockFailedError || !LeftByDeadOrUnknownWriter(lock))
             return;
         // Removed only when no live process holds the lock file itself.
-        if (!lock.removeStaleLockFile() || !lock.tryLock(0))
-            return;
+        lock.removeStaleLockFile();
     }
-    RemoveSaveTemporaries(iniPath);
 }

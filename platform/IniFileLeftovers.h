@@ -8,9 +8,10 @@
 // wait until the lock is 30 s old, and temporaries pile up.
 //
 // Called before each write: a lock whose writer is dead or unknown (empty or
-// unreadable) and that no live process holds is taken over at once, and the
-// temporaries are removed while the lock is held, so a live save never loses
-// its own. A lock of a live writer is left alone: the write waits for it.
+// unreadable) and that no live process holds is taken over at once. A lock
+// of a live writer is left alone: the write waits for it. The temporaries go
+// in the save itself (RemoveSaveTemporaries), made while the write holds the
+// lock, so a live save never loses its own.
 void ClearIniFileLeftovers(const QString &iniPath);
 
 // Removes the temporaries "<file>.XXXXXX" (six letters or digits) that an

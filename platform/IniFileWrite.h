@@ -21,16 +21,17 @@ using IniValues = QMap<QString, QVariant>;
 QByteArray IniText(const IniValues &values);
 
 // Saves bytes as the whole file at path; whether the file took them, and if
-// not why, in *reason.
+// not why, in *reason. The program's save (SaveIniFile) also removes the
+// temporaries that killed saves of the file left.
 using SaveWhole = std::function<bool(const QString &path, const QByteArray &bytes, QString *reason)>;
 
 // Removes keyPath as the settings layer removes a key: with every key below it.
 void RemoveIniKey(IniValues &values, const QString &keyPath);
 
 // Changes one INI file: under "<file>.lock", which the settings layer takes
-// too (a live writer's lock is waited for, a dead one's taken over, the
-// temporaries of killed saves removed), the values the file holds now are
-// read, change is applied to them, and the whole text is saved through save.
+// too (a live writer's lock is waited for, a dead one's taken over), the
+// values the file holds now are read, change is applied to them, and the
+// whole text is saved through save, still under the lock.
 // Lines the layer cannot parse are dropped, as it drops them itself. False,
 // with the file as it was, when the file cannot be read (it is not
 // overwritten), the lock could not be had or the save failed; a warning

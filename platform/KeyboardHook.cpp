@@ -46,7 +46,9 @@ public:
         hooks.removeAll(hook);
         if (!hooks.isEmpty())
             return;
-        DropHeldRelease();
+        // A release still held back goes now, to no copy: the held keys
+        // forget its key, and the next copy installed reads keys as they are.
+        FlushHeldRelease();
         if (application)
             application->removeEventFilter(this);
     }

@@ -224,7 +224,7 @@ void FormSetting::SlotAllLanguage(int language)
     ui->label_10->setText(home("AutoOpen"));
     ui->Reset->setText(settings("Restore"));
     ui->pushButton->setText(home("WindowSet"));
-    wiredModeText = home("WiredMode");
+    wiredModeText = WiredModeText(language);
     noDeviceText = home("NoDevice");
     ui->NewLabel->setText(home("LabelTip"));
     sameDeviceText = home("SameDevice");

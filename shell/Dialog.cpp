@@ -3,7 +3,7 @@
 
 #include "widgets/DialogPlacement.h"
 #include "widgets/FactoryReset.h"
-#include "widgets/FileNotice.h"
+#include "shell/CacheSaveNotice.h"
 #include "widgets/ModalRunner.h"
 #include "widgets/WidgetFonts.h"
 #include "shell/Match.h"
@@ -194,14 +194,15 @@ void Dialog::BuildPages(int language, double fontFactor)
                                                               advancedPage})
             ScaleWidgetFonts(page, fontFactor);
     }
-    for (int index : qAsConst(keptMouseIndexes))
-        buttonPage->SlotMouseIndex(index);
-    keptMouseIndexes.clear();
+    if (keptMouseIndex) {
+        buttonPage->SlotMouseIndex(*keptMouseIndex);
+        keptMouseIndex.reset();
+    }
 }
 
 void Dialog::KeepMouseIndexForPages(int index)
 {
-    keptMouseIndexes.append(index);
+    keptMouseIndex = index;
 }
 
 void Dialog::SelectDeviceForWorker(const DeviceAllInfo &device)
@@ -350,15 +351,13 @@ void Dialog::on_UpArrow_clicked()
         ui->PreButton->setChecked(true);
         TimeSource::WaitProcessingEvents(leaveDeviceWait);
     });
-    if (cache == CacheSave::NotWritten)
-        FileNotice::ShowOver(window(), FileNotice::Failure::DeviceCacheNotSaved);
+    TellIfCacheNotSaved(window(), cache);
 }
 
 void Dialog::on_CloseButton_clicked()
 {
     // The program closes either way, once the user knows the cache was not kept.
-    if (SaveOpenedDeviceCache() == CacheSave::NotWritten)
-        FileNotice::ShowOver(this, FileNotice::Failure::DeviceCacheNotSaved);
+    TellIfCacheNotSaved(this, SaveOpenedDeviceCache());
     PostMsg::GetInstance()->EmitSigChangeSize(1);
 }
 

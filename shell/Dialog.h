@@ -7,6 +7,7 @@
 #include <QVector>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class Advanced;
 class Buttoninterface;
@@ -114,5 +115,6 @@ private:
     // The font the frame was built under, for pages built later.
     QFont pageFont;
     QVector<QMetaObject::Connection> keepingForPages;
-    QVector<int> keptMouseIndexes;
+    // The button page's picture shows only the last index told.
+    std::optional<int> keptMouseIndex;
 };

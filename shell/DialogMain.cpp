@@ -127,7 +127,8 @@ Dialog *DialogMain::DeviceFrame(Dialog::Pages pages)
 
 void DialogMain::ReleaseDeviceFrame()
 {
-    if (!deviceFrame || ui->stackedWidgetMain->currentWidget() != deviceList)
+    // Closing: letting go now would start the hot-plug watch again.
+    if (closing || !deviceFrame || ui->stackedWidgetMain->currentWidget() != deviceList)
         return;
     // A dialog may be running on the frame's behalf (the repair, pairing),
     // or a handshake report to its pages: the button page would wait for it
@@ -215,6 +216,10 @@ void DialogMain::SlotChangeSize(int value)
             MinimiseWithoutTray();
     } else if (value == 1 || value == 3) {
         qCDebug(lcFrame, "close");
+        // The frame is not let go any more: its release, due within the
+        // wait below, would watch hot-plug again after the stop.
+        closing = true;
+        frameReleaseTimer->stop();
         StopHotPlugWatch();
         TimeSource::WaitProcessingEvents(shutdownWait);
         CloseDeviceLink();
@@ -377,10 +382,8 @@ void DialogMain::CheckReceiverOfSingleCard()
             ModalRunner::Run(&repair);
         }
     } else if (mouseUpdate && !receiverUpdate) {
-        // Its text is the settings page's.
-        DeviceFrame(Dialog::Pages::RestLater);
         UpDateWarning warning(nullptr);
-        warning.SetMessage(wiredModeText);
+        warning.SetMessage(WiredModeText(languageIndex));
         CentreOn(&warning, this, QPoint(-frameWarningLeftShift, 0));
         ModalRunner::Run(&warning);
     } else {

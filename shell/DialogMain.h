@@ -88,6 +88,8 @@ private:
     DialogChange *deviceList;
     Dialog *deviceFrame = nullptr;
     ProgramTimer *frameReleaseTimer;
+    // Set once the window shuts down; the frame stays until the end.
+    bool closing = false;
     // Zero until ScaleFonts: the fonts stay as the forms set them.
     double fontFactor = 0;
     QFont unscaledFont;

@@ -9,7 +9,7 @@
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 #include "core/DeviceSession.h"
-#include "widgets/FileNotice.h"
+#include "shell/CacheSaveNotice.h"
 
 namespace {
 QString MousePictureStyle(const QString &picturePath, int index)
@@ -135,6 +135,5 @@ void PreVier::SlotMouseIndex(int index)
 
 void PreVier::on_UpArrow_clicked()
 {
-    if (LeaveDevice() == CacheSave::NotWritten)
-        FileNotice::ShowOver(window(), FileNotice::Failure::DeviceCacheNotSaved);
+    TellIfCacheNotSaved(window(), LeaveDevice());
 }

@@ -4,7 +4,7 @@
 #include "shell/InportFail.h"
 #include "shell/NoticeReasons.h"
 #include "widgets/DialogPlacement.h"
-#include "widgets/FileNotice.h"
+#include "shell/CacheSaveNotice.h"
 #include "widgets/ModalRunner.h"
 
 #include "core/AppPaths.h"
@@ -183,9 +183,8 @@ void UpDataParam::RunNormalWait()
     FlashDataMap cached;
     // Only a first cache for an offline start later; the next leave tries
     // again after a refused write.
-    if (deviceOnline.load() && !ReadDeviceCache(SelectedCacheName(), &cached)
-        && SaveOpenedDeviceCache() == CacheSave::NotWritten)
-        FileNotice::ShowOver(this, FileNotice::Failure::DeviceCacheNotSaved);
+    if (deviceOnline.load() && !ReadDeviceCache(SelectedCacheName(), &cached))
+        TellIfCacheNotSaved(this, SaveOpenedDeviceCache());
 }
 
 int UpDataParam::ImportConfigFile(const QString &path, FlashDataMap *out)

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -80,11 +81,23 @@ struct X11Key
 
 void SendX11Key(QWidget *top, const X11Key &x11)
 {
-    // The X key codes of the evdev keys A and X.
-    const quint32 keyCode = x11.key == Qt::Key_A ? 38 : 53;
-    const QString text = x11.key == Qt::Key_A ? QStringLiteral("a") : QStringLiteral("x");
-    QKeyEvent event(x11.press ? QEvent::KeyPress : QEvent::KeyRelease, x11.key, Qt::NoModifier, keyCode,
-                    text.at(0).unicode(), 0, text);
+    // The X key codes of the evdev keys A, X, left Ctrl and left Alt.
+    struct X11Code
+    {
+        int key;
+        quint32 keyCode;
+        QString text;
+    };
+    static const X11Code codes[] = {{Qt::Key_A, 38, QStringLiteral("a")},
+                                    {Qt::Key_X, 53, QStringLiteral("x")},
+                                    {Qt::Key_Control, 37, QString()},
+                                    {Qt::Key_Alt, 64, QString()}};
+    const auto code = std::find_if(std::begin(codes), std::end(codes),
+                                   [&x11](const X11Code &candidate) { return candidate.key == x11.key; });
+    QVERIFY(code != std::end(codes));
+    const quint32 virtualKey = code->text.isEmpty() ? 0 : code->text.at(0).unicode();
+    QKeyEvent event(x11.press ? QEvent::KeyPress : QEvent::KeyRelease, x11.key, Qt::NoModifier, code->keyCode,
+                    virtualKey, 0, code->text);
     event.setTimestamp(x11.timestamp);
     QCoreApplication::sendEvent(top->windowHandle(), &event);
 }
@@ -210,6 +223,44 @@ private slots:
         QCOMPARE(Text(listener.heard), Text(expected));
         // The last release went once its wait was over: it tells so.
         QVERIFY(lastAge > 0);
+    }
+
+    // A modifier released just before the last copy goes: its release was
+    // still held back, waiting for a press to pair with. The next copy
+    // installed reads keys as they are, not as if the modifier were down.
+    void releaseHeldBackAsTheLastCopyGoes_data()
+    {
+        QTest::addColumn<int>("modifier");
+        QTest::addColumn<QVector<int>>("keys"); // +Qt key press, -Qt key release
+        QTest::addColumn<QVector<int>>("downFlags");
+        // Alt left down would make A a system key; Ctrl left down would
+        // make Alt+X ordinary.
+        QTest::newRow("Alt, then A") << int(Qt::Key_Alt) << QVector<int>{Qt::Key_A, -Qt::Key_A}
+                                      << QVector<int>{1, 0};
+        QTest::newRow("Ctrl, then Alt+X")
+            << int(Qt::Key_Control) << QVector<int>{Qt::Key_Alt, Qt::Key_X, -Qt::Key_X, -Qt::Key_Alt}
+            << QVector<int>{0, 0, 0, 0};
+    }
+
+    void releaseHeldBackAsTheLastCopyGoes()
+    {
+        QFETCH(int, modifier);
+        QFETCH(QVector<int>, keys);
+        QFETCH(QVector<int>, downFlags);
+        {
+            Listener going(KeyboardHook::SystemKeys::KeepDownFlag);
+            SendX11Key(window.get(), {true, modifier, 1000});
+            SendX11Key(window.get(), {false, modifier, 1100});
+            QCOMPARE(going.heard.size(), 1); // the release waits for a pair
+        }
+        // The capture copy keeps its first down flag, false, through system
+        // keys: its flags tell the message kinds.
+        Listener next(KeyboardHook::SystemKeys::KeepDownFlag);
+        for (int key : keys)
+            SendToWindow(window.get(), key > 0 ? QEvent::KeyPress : QEvent::KeyRelease, qAbs(key));
+        QCOMPARE(next.heard.size(), keys.size());
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(int(next.heard[i].down), downFlags[i]);
     }
 
     // Alt+X typed: Alt and X go down as system keys, X comes up as one, Alt

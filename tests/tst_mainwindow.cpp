@@ -348,6 +348,32 @@ private slots:
         QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
     }
 
+    // Quitting just before the frame would be let go: the release falls due
+    // within the wait before the link closes, yet the program ends with the
+    // hot-plug watch stopped.
+    void quittingJustBeforeTheFrameIsLetGoKeepsHotPlugStopped()
+    {
+        ManualTime time;
+        Build();
+        ShowAsAtStart();
+        QVERIFY(OpenFromTheCard());
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        QTest::mouseClick(frame->findChild<QToolButton *>("UpArrow"), Qt::LeftButton);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(Pages()->currentIndex(), 0);
+        time.Advance(DialogMain::frameReleaseDelayMs - 1);
+        QVERIFY(window->DeviceFrameBuilt());
+        HidSim_ClearCalls();
+
+        PostMsg::GetInstance()->EmitSigChangeSize(3);
+
+        QVERIFY(!window->isVisible());
+        QVERIFY(CallNames().contains("StopUsbChanged"));
+        QCOMPARE(WatchingCallback(), QString());
+        time.Advance(DialogMain::frameReleaseDelayMs);
+        QCOMPARE(WatchingCallback(), QString());
+    }
+
     // Roads that reach the frame build it first.
     void roadsToTheFrameBuildIt_data()
     {
@@ -712,7 +738,8 @@ private slots:
 
     // Space on the list with one wireless mouse whose version was read
     // before: the firmware in bin decides between the receiver upgrade
-    // offer and the mouse warning.
+    // offer and the mouse warning, in the window's language, without the
+    // device frame.
     void spaceOnTheListChecksTheFirmware_data()
     {
         QTest::addColumn<bool>("mouseImage");
@@ -763,6 +790,8 @@ private slots:
         const QString text = LanguageText(homeTexts, 0, key);
         QVERIFY(!text.isEmpty());
         QVERIFY2(answerer.Records().first().text.contains(text), qPrintable(answerer.Records().first().text));
+        // The texts come from the tables: the list's check builds no frame.
+        QVERIFY(!window->DeviceFrameBuilt());
         const QPoint corner = window->mapToGlobal(QPoint(0, 0));
         QCOMPARE(firstAt,
                  corner + QPoint((1020 - firstSize.width()) / 2 - 20, (700 - firstSize.height()) / 2));

@@ -7,6 +7,7 @@
 #include "core/AppPaths.h"
 #include "core/CleanOldFiles.h"
 #include "core/DesktopScaleFactor.h"
+#include "core/FileSave.h"
 #include "core/StartupPreparation.h"
 #include "core/UserFolderTree.h"
 #include "platform/Display.h"
@@ -118,6 +119,27 @@ private slots:
         UserFolderTree::Create();
         QCOMPARE(ReadFile(path), content);
         QCOMPARE(QFileInfo(path).lastModified().toSecsSinceEpoch(), longAgo.toSecsSinceEpoch());
+    }
+
+    // Another copy of the program makes Macro.ini at the last moment a save
+    // of this copy's empty one would give it, just before that save lands:
+    // the other copy's file stays.
+    void macroIniMadeMeanwhileIsKept()
+    {
+        SandboxHome home;
+        const QString path = home.UserDir() + "/Macro.ini";
+        const QByteArray otherCopys = "[Language]\nLanguage=2\n";
+        bool madeMeanwhile = false;
+        FileSave::SetBeforeCommitHook([&](const QString &saved) {
+            if (saved == path && !madeMeanwhile) {
+                madeMeanwhile = true;
+                WriteFile(path, otherCopys, QDateTime::currentDateTime());
+            }
+            return true;
+        });
+        UserFolderTree::Create();
+        FileSave::SetBeforeCommitHook(nullptr);
+        QCOMPARE(ReadFile(path), madeMeanwhile ? otherCopys : QByteArray());
     }
 
     void scaleFactorForWidth_data()

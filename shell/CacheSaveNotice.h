@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/OpenedDeviceCache.h"
+
+class QWidget;
+
+// Tells over page, when the opened mouse's image did not go into its cache
+// file, that it was not kept; any other result says nothing.
+void TellIfCacheNotSaved(QWidget *page, CacheSave result);
