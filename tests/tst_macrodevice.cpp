@@ -627,6 +627,7 @@ private slots:
     void savedOverTheLimit()
     {
         WriteMacro("Long", LongMacro(10));
+        WriteMacro("Short", LongMacro(1));
         Pages();
         Assign(1, "Long");
         Assign(12, "Long");
@@ -655,6 +656,12 @@ private slots:
         // The record road refuses such a list itself.
         macros->SlotMacroDownLoadData("Long", 1);
         QCOMPARE(answerer.Dialogs(), (QStringList{"KeyNumberLimit", "KeyNumberLimit"}));
+        QCOMPARE(FlashRecord(1) + FlashRecord(12), held);
+
+        // So it does such a file, once another macro is on display.
+        Select("Short");
+        macros->SlotMacroDownLoadData("Long", 1);
+        QCOMPARE(answerer.Dialogs(), (QStringList{"KeyNumberLimit", "KeyNumberLimit", "KeyNumberLimit"}));
         QCOMPARE(FlashRecord(1) + FlashRecord(12), held);
     }
 
