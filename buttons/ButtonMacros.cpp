@@ -187,17 +187,15 @@ void Buttoninterface::slotButtonClicked(bool checked)
         return;
     if (macroButton && button >= 0) {
         const QString name = macroButton->text();
-        bool found = false;
-        const MacroRecord record = ReadMacroFile(name, &found);
-        if (found && !MacroFileFitsRecord(name)) {
+        const MacroFileRead file = ReadMacroFile(name);
+        if (file.found && !file.fitsRecord) {
             // The mouse would get the macro cut short: it gets nothing.
             ShowMacroTooLong(this);
-        } else if (found) {
-            const int cycle = ReadMacroFirstLine(name).toInt();
-            const ButtonBinding binding{uint8_t(FunctionMacro), uint8_t(button), uint8_t(cycle)};
-            if (SetButtonMacro(button, binding, record)) {
+        } else if (file.found) {
+            const ButtonBinding binding{uint8_t(FunctionMacro), uint8_t(button), uint8_t(file.cycle)};
+            if (SetButtonMacro(button, binding, file.record)) {
                 Selector(button)->setText(macroLabelPrefix + name);
-                SetButtonModel(button, FunctionMacro, button, cycle);
+                SetButtonModel(button, FunctionMacro, button, file.cycle);
             } else {
                 ReportRefusedMacro(this);
             }
@@ -215,7 +213,7 @@ void Buttoninterface::SlotUpDataMacro(const QString &name, int what)
             return;
         // Saved longer than a record: the buttons keep what they hold, and
         // the user hears so once.
-        if (!MacroFileFitsRecord(name)) {
+        if (!ReadMacroFile(name).fitsRecord) {
             ShowMacroTooLong(this);
             return;
         }
@@ -225,10 +223,15 @@ void Buttoninterface::SlotUpDataMacro(const QString &name, int what)
     }
     if (what != 1)
         return;
-    for (int button : ButtonsHoldingMacro(name)) {
+    const QVector<int> holding = ButtonsHoldingMacro(name);
+    if (holding.isEmpty())
+        return;
+    // Every button gets the one cycle value saved.
+    const int cycle = ReadMacroFirstLine(name).toInt();
+    for (int button : holding) {
         const FlashDataMap image = DeviceImageCopy();
         ButtonBinding binding = image.buttonBindings[button];
-        binding.extra = uint8_t(ReadMacroFirstLine(name).toInt());
+        binding.extra = uint8_t(cycle);
         // Offline, the writer has told the user.
         static_cast<void>(SetButtonMacro(button, binding, image.macroRecords[button]));
     }

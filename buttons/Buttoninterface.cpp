@@ -531,7 +531,7 @@ void Buttoninterface::ShowMacroLabel(int index, const FlashDataMap &image)
     }
     // A file longer than any record was never sent whole (its user was told
     // then): the mouse's shorter record must not replace it.
-    if (!MacroFileFitsRecord(name))
+    if (!ReadMacroFile(name).fitsRecord)
         return;
     // The macro page writes the macro's file once, whole: the cycle value
     // (which the binding in image carries) and the record's events.

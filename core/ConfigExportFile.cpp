@@ -12,6 +12,7 @@
 #include "core/DpiConversion.h"
 #include "core/FileSave.h"
 #include "core/ImageFieldCodes.h"
+#include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
 #include "core/ProductModels.h"
 
@@ -69,8 +70,6 @@ constexpr int scrollValues[] = {1, 2};               // left or up, right or dow
 constexpr int lightToggleValues[] = {0, 1, 3, 4};    // all, DPI indicator, strip, strip effect
 constexpr int minFireInterval = 10;
 constexpr int maxFireShots = 3;
-constexpr int maxMacroRepeats = 250;                 // and 253..255, the modes that are no count
-constexpr int firstMacroMode = 253;
 constexpr int keySequenceDelay = 10;
 constexpr int combinationModifierBits[] = {0x01, 0x02, 0x04, 0x08}; // the left Ctrl, Shift, Alt, Win
 constexpr int maxKeyUsage = 0xFF;
@@ -260,7 +259,8 @@ QString BindingProblem(const FlashDataMap &image, int button)
         break;
     case FunctionMacro:
         valueValid = value == button;
-        extraValid = extra <= maxMacroRepeats || extra >= firstMacroMode;
+        // 0 is what a macro file without a cycle line binds with.
+        extraValid = extra == 0 || MacroEncoding::IsCycleValue(extra);
         break;
     case FunctionLights:
         valueValid = OneOf(lightToggleValues, value);

@@ -17,13 +17,6 @@ namespace {
 
 const QLatin1String delayMark("ms");
 const QChar fieldSeparator(QLatin1Char(' '));
-const QLatin1String pressField("0");
-const QLatin1String releaseField("1");
-// The cycle values that are no repeat count.
-constexpr int untilPressedAgainValue = 253;
-constexpr int untilReleasedValue = 254;
-constexpr int untilAnyPressedValue = 255;
-constexpr int largestRepeatCount = 250;
 
 quint32 AddDelay(quint32 wait, quint32 more)
 {
@@ -82,16 +75,19 @@ bool StepOfOutsideRow(const MacroRow &row, MacroStep *step)
     return true;
 }
 
+bool IsCycleValue(int value)
+{
+    return (value >= smallestRepeatCount && value <= largestRepeatCount) || value == untilPressedAgainCycle
+           || value == untilReleasedCycle || value == untilAnyPressedCycle;
+}
+
 int CycleValueOfText(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("\\A[0-9]{1,3}\\z"));
     if (!digits.match(text).hasMatch())
         return -1;
     const int value = text.toInt();
-    const bool repeatCount = value >= 1 && value <= largestRepeatCount;
-    const bool untilMode =
-        value == untilPressedAgainValue || value == untilReleasedValue || value == untilAnyPressedValue;
-    return repeatCount || untilMode ? value : -1;
+    return IsCycleValue(value) ? value : -1;
 }
 
 QStringList FileLines(const MacroStepList &steps)
@@ -103,7 +99,7 @@ QStringList FileLines(const MacroStepList &steps)
             lines << QString::number(step.delay) + delayMark;
             continue;
         }
-        const QString action = step.action == EventRelease ? releaseField : pressField;
+        const QLatin1String action(step.action == EventRelease ? releaseField : pressField);
         const QStringList code = MacroKeyNames::KeyNameToCode(step.text);
         lines << (code.isEmpty() ? action : code.join(fieldSeparator) + fieldSeparator + action);
     }
@@ -165,7 +161,8 @@ MacroStepList StepsOfFileLines(const QStringList &lines)
         if (parts.size() == 3) {
             MacroStep step;
             step.text = MacroKeyNames::KeyCodeToName(parts.at(0), parts.at(1).toInt());
-            step.action = parts.at(2) == QLatin1String("1\n") ? EventRelease : EventPress;
+            const bool released = parts.at(2) == QLatin1String(releaseField) + QLatin1Char('\n');
+            step.action = released ? EventRelease : EventPress;
             steps.append(step);
         } else if (parts.size() == 1 && IsDelayText(parts.at(0))) {
             // A line of one part is a delay only as the page reads it too:
@@ -223,32 +220,35 @@ bool ReadMacroLines(const QString &name, QStringList &lines)
     return true;
 }
 
-} // namespace
-
-MacroRecord ReadMacroFile(const QString &name, bool *found)
+// The first blank-separated part of a line, without its line end; "" when
+// the line has none.
+QString FirstPartOfLine(const QString &line)
 {
-    QStringList lines;
-    const bool read = deviceWritesEnabled && ReadMacroLines(name, lines);
-    if (found)
-        *found = read;
-    if (!read)
-        return MacroRecord();
-    if (!lines.isEmpty())
-        lines.removeFirst(); // the cycle line
-    MacroRecord record = MacroEncoding::Encode(name, MacroEncoding::StepsOfFileLines(lines));
-    // A macro file without events still plays one, empty event.
-    if (record.eventCount == 0)
-        record.eventCount = 1;
-    return record;
+    QString first = line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    first.remove(QLatin1Char('\n'));
+    return first;
 }
 
-bool MacroFileFitsRecord(const QString &name)
+} // namespace
+
+MacroFileRead ReadMacroFile(const QString &name)
 {
+    MacroFileRead file;
     QStringList lines;
-    if (!ReadMacroLines(name, lines) || lines.isEmpty())
-        return true;
-    lines.removeFirst(); // the cycle line
-    return MacroEncoding::KeyEventCount(MacroEncoding::StepsOfFileLines(lines)) <= MacroRecord::maxEvents;
+    if (!ReadMacroLines(name, lines))
+        return file;
+    const QString cycleLine = lines.isEmpty() ? QString() : lines.takeFirst();
+    const MacroStepList steps = MacroEncoding::StepsOfFileLines(lines);
+    file.fitsRecord = MacroEncoding::KeyEventCount(steps) <= MacroRecord::maxEvents;
+    file.found = deviceWritesEnabled;
+    if (!file.found)
+        return file;
+    file.cycle = FirstPartOfLine(cycleLine).toInt();
+    file.record = MacroEncoding::Encode(name, steps);
+    // A macro file without events still plays one, empty event.
+    if (file.record.eventCount == 0)
+        file.record.eventCount = 1;
+    return file;
 }
 
 QString ReadMacroFirstLine(const QString &name)
@@ -256,10 +256,5 @@ QString ReadMacroFirstLine(const QString &name)
     QStringList lines;
     if (!ReadMacroLines(name, lines) || lines.isEmpty())
         return QStringLiteral("0");
-    const QStringList parts = lines.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return QString();
-    QString first = parts.first();
-    first.remove(QLatin1Char('\n'));
-    return first;
+    return FirstPartOfLine(lines.first());
 }

@@ -31,6 +31,21 @@ using MacroRowList = QVector<MacroRow>;
 
 namespace MacroEncoding {
 
+// The cycle line's values: a repeat count, or one of the three modes that
+// repeat until the button says stop.
+constexpr int smallestRepeatCount = 1;
+constexpr int largestRepeatCount = 250;
+constexpr int untilPressedAgainCycle = 253;
+constexpr int untilReleasedCycle = 254;
+constexpr int untilAnyPressedCycle = 255;
+
+// A repeat count or one of the three modes.
+bool IsCycleValue(int value);
+
+// The action field of a key line in a macro file.
+inline constexpr char pressField[] = "0";
+inline constexpr char releaseField[] = "1";
+
 // A row of the event list is a delay when its text contains "ms".
 bool IsDelayText(const QString &text);
 
@@ -90,15 +105,26 @@ MacroRowList RowsOfRecord(const MacroRecord &record);
 
 } // namespace MacroEncoding
 
-// The record of the macro file <macro folder>/<name>.ini, for one button.
-// found is false, and the record all zero, while device writes are not
-// enabled, for a name MacroNames refuses, and for a file that is missing or
-// cannot be read. A file without key events gives one all-zero event.
-MacroRecord ReadMacroFile(const QString &name, bool *found);
-
-// Whether the key events of the macro file fit one record; true for a file
-// that cannot be read (there is nothing to cut short).
-bool MacroFileFitsRecord(const QString &name);
+// The macro file <macro folder>/<name>.ini, read once for a button: the
+// record sent, whether the macro fits it and the cycle value all speak of
+// the same file, whatever is saved meanwhile.
+struct MacroFileRead
+{
+    // False, and the record all zero, while device writes are not enabled,
+    // for a name MacroNames refuses, and for a file that is missing or
+    // cannot be read. A file without key events gives one all-zero event.
+    bool found = false;
+    MacroRecord record;
+    // Whether the key events fit one record; true for a file that cannot be
+    // read (there is nothing to cut short). Told whether device writes are
+    // enabled or not: a read of the mouse must not put a shorter record
+    // over a longer file.
+    bool fitsRecord = true;
+    // The first blank-separated part of the cycle line as a number; 0 when
+    // the file is not found or the line has none.
+    int cycle = 0;
+};
+MacroFileRead ReadMacroFile(const QString &name);
 
 // The first blank-separated part of the macro file's cycle line ("" when
 // the line has none); "0" when the file is missing, unreadable or empty.

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!FuzzSupport::WriteInput(macroPath, data, size))
         return 0;
-    bool found = false;
-    (void)ReadMacroFile(macroName, &found);
+    (void)ReadMacroFile(macroName);
     (void)ReadMacroFirstLine(macroName);
     // The click on the list's entry, as the user loads the macro.
     QMetaObject::invokeMethod(page, "on_listWidgetHong_clicked", Q_ARG(QModelIndex, QModelIndex()));

@@ -60,11 +60,11 @@ void Macro::SlotMacroDownLoadData(const QString &name, int button)
     } else {
         // Another macro is on display by now: the saved file is the macro
         // that was saved.
-        bool found = false;
-        record = ReadMacroFile(plainName, &found);
-        if (!found)
+        const MacroFileRead file = ReadMacroFile(plainName);
+        if (!file.found)
             return;
-        fits = MacroFileFitsRecord(plainName);
+        record = file.record;
+        fits = file.fitsRecord;
     }
     if (!fits) {
         // Cut short it would play another macro: the button keeps its own.

@@ -26,17 +26,8 @@
 
 namespace {
 
-// The cycle-mode line's values of the three boxes without a count.
-constexpr int untilReleasedMode = 254;
-constexpr int untilAnyPressedMode = 255;
-constexpr int untilPressedAgainMode = 253;
-constexpr int minimumCount = 1;
-constexpr int maximumCount = 250;
 // Other events of the page run before Save reports to the buttons.
 constexpr int saveSettleMs = 100;
-
-const QString pressAction = QStringLiteral("0");
-const QString releaseAction = QStringLiteral("1");
 
 } // namespace
 
@@ -126,10 +117,11 @@ bool Macro::ReadMacroFileRows(const QString &name, std::optional<int> &mode, Mac
             // The action field ends the line: a line without its line end,
             // or with anything after the action, is no event.
             const QString action = fields.at(2);
-            if (action != pressAction + QLatin1Char('\n') && action != releaseAction + QLatin1Char('\n'))
+            const bool pressed = action == QLatin1String(MacroEncoding::pressField) + QLatin1Char('\n');
+            if (!pressed && action != QLatin1String(MacroEncoding::releaseField) + QLatin1Char('\n'))
                 continue;
             rows.append(MacroRow{MacroKeyNames::KeyCodeToName(fields.at(0), fields.at(1).toInt()),
-                                 action.startsWith(pressAction) ? pressItemType : releaseItemType});
+                                 pressed ? pressItemType : releaseItemType});
         } else if (fields.size() == 1 && MacroEncoding::IsDelayText(fields.at(0))) {
             // Without "ms" the line would be a key row here and a delay in
             // the mouse's record: it is neither.
@@ -144,32 +136,31 @@ int Macro::CycleModeOfLine(const QString &line)
     // The first blank-separated field, blanks and line end around it
     // ignored; text that is no number reads as 0.
     const int value = line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0).trimmed().toInt();
-    const bool untilMode = value == untilReleasedMode || value == untilAnyPressedMode || value == untilPressedAgainMode;
-    return untilMode || (value >= minimumCount && value <= maximumCount) ? value : newMacroCount;
+    return MacroEncoding::IsCycleValue(value) ? value : newMacroCount;
 }
 
 void Macro::ApplyCycleMode(int value)
 {
-    if (value == untilReleasedMode) {
+    if (value == MacroEncoding::untilReleasedCycle) {
         ui->ReUntilLoose->setChecked(true);
-    } else if (value == untilAnyPressedMode) {
+    } else if (value == MacroEncoding::untilAnyPressedCycle) {
         ui->ReUntilClick->setChecked(true);
-    } else if (value == untilPressedAgainMode) {
+    } else if (value == MacroEncoding::untilPressedAgainCycle) {
         ui->ReUntil->setChecked(true);
     } else {
         ui->ReNumber->setChecked(true);
-        ui->NumberEdit->setValue(value >= minimumCount && value <= maximumCount ? value : newMacroCount);
+        ui->NumberEdit->setValue(MacroEncoding::IsCycleValue(value) ? value : newMacroCount);
     }
 }
 
 int Macro::CycleModeValue() const
 {
     if (ui->ReUntilLoose->isChecked())
-        return untilReleasedMode;
+        return MacroEncoding::untilReleasedCycle;
     if (ui->ReUntilClick->isChecked())
-        return untilAnyPressedMode;
+        return MacroEncoding::untilAnyPressedCycle;
     if (ui->ReUntil->isChecked())
-        return untilPressedAgainMode;
+        return MacroEncoding::untilPressedAgainCycle;
     return ui->NumberEdit->value();
 }
 

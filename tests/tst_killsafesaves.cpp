@@ -304,12 +304,13 @@ QMap<QString, SavedFile> SavedFiles()
                   },
                   [] { return MacroNames::FilePath(QStringLiteral("Mouse")); },
                   [] {
-                      bool found = false;
-                      MacroRecord record;
+                      MacroFileRead file;
                       {
                           const ScopedFlag writes(deviceWritesEnabled); // the record is read only then
-                          record = ReadMacroFile(QStringLiteral("Mouse"), &found);
+                          file = ReadMacroFile(QStringLiteral("Mouse"));
                       }
+                      const bool found = file.found;
+                      const MacroRecord &record = file.record;
                       for (int version : {0, 1}) {
                           const FlashDataMap image = MouseMacroImage(version);
                           if (found && std::memcmp(&record, &image.macroRecords[mouseMacroButton], sizeof record) == 0

@@ -274,10 +274,9 @@ private slots:
         WriteMacro("abc", content);
         Pages();
         Assign(button, "abc");
-        bool found = false;
-        const MacroRecord record = ReadMacroFile("abc", &found);
-        QVERIFY(found);
-        QCOMPARE(FlashRecord(button), Bytes(record));
+        const MacroFileRead file = ReadMacroFile("abc");
+        QVERIFY(file.found);
+        QCOMPARE(FlashRecord(button), Bytes(file.record));
         QCOMPARE(FlashBinding(button), Bytes({6, button, cycle}));
         QCOMPARE(Selector(button)->text(), prefix + "abc");
         QCOMPARE(buttons->ButtonKinds().value(button), 6);
@@ -360,9 +359,9 @@ private slots:
         QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
         QCOMPARE(FileContent(MacroNames::FilePath("Fire")), QByteArray("3\n0x05 1 0\n20ms\n0x05 1 1\n"));
         QCOMPARE(MacroList()->currentItem()->text(), QString("Ice"));
-        bool found = false;
-        const QByteArray saved = Bytes(ReadMacroFile("Fire", &found));
-        QVERIFY(found);
+        const MacroFileRead file = ReadMacroFile("Fire");
+        const QByteArray saved = Bytes(file.record);
+        QVERIFY(file.found);
         QCOMPARE(saved.mid(32, 16).toHex(' '), QByteArray("00 01 05 00 14 00 00 00 01 01 05 00 00 00 00 00"));
         QCOMPARE(FlashRecord(1), saved);
         QCOMPARE(FlashRecord(12), saved);
@@ -628,6 +627,7 @@ private slots:
     void savedOverTheLimit()
     {
         WriteMacro("Long", LongMacro(10));
+        WriteMacro("Short", LongMacro(1));
         Pages();
         Assign(1, "Long");
         Assign(12, "Long");
@@ -656,6 +656,12 @@ private slots:
         // The record road refuses such a list itself.
         macros->SlotMacroDownLoadData("Long", 1);
         QCOMPARE(answerer.Dialogs(), (QStringList{"KeyNumberLimit", "KeyNumberLimit"}));
+        QCOMPARE(FlashRecord(1) + FlashRecord(12), held);
+
+        // So it does such a file, once another macro is on display.
+        Select("Short");
+        macros->SlotMacroDownLoadData("Long", 1);
+        QCOMPARE(answerer.Dialogs(), (QStringList{"KeyNumberLimit", "KeyNumberLimit", "KeyNumberLimit"}));
         QCOMPARE(FlashRecord(1) + FlashRecord(12), held);
     }
 
@@ -695,9 +701,9 @@ private slots:
             WriteMacro(name, "3\n0x05 1 0\n");
             const ManualTime time;
             PostMsg::GetInstance()->EmitSigUpDataMacro(name, 0);
-            bool found = false;
-            QCOMPARE(FlashRecord(3), Bytes(ReadMacroFile(name, &found)));
-            QVERIFY(found);
+            const MacroFileRead file = ReadMacroFile(name);
+            QCOMPARE(FlashRecord(3), Bytes(file.record));
+            QVERIFY(file.found);
         }
         if (!nameLikeALabel)
             QCOMPARE(Selector(2)->text(), QStringLiteral("1"));

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -192,10 +193,14 @@ private slots:
         const SandboxHome home;
         UserFolderTree::Create();
         WriteFile(MacroNames::FilePath(name), FileOf("3", items));
-        bool found = false;
-        const MacroRecord fromFile = ReadMacroFile(name, &found);
-        QVERIFY(found);
-        QCOMPARE(Bytes(fromFile), Bytes(Expected(name.toUtf8(), events, qMax(count, 1))));
+        const MacroFileRead fromFile = ReadMacroFile(name);
+        QVERIFY(fromFile.found);
+        QCOMPARE(Bytes(fromFile.record), Bytes(Expected(name.toUtf8(), events, qMax(count, 1))));
+        // The same read tells the cycle line and whether every key fitted.
+        QCOMPARE(fromFile.cycle, 3);
+        const auto keyRows = std::count_if(items.cbegin(), items.cend(),
+                                           [](const Item &item) { return !item.text.endsWith("ms"); });
+        QCOMPARE(fromFile.fitsRecord, keyRows <= MacroRecord::maxEvents);
     }
 
     // The record's name: NULs removed, UTF-8, cut to 30 bytes before a
@@ -285,9 +290,9 @@ private slots:
         const SandboxHome home;
         UserFolderTree::Create();
         WriteFile(MacroNames::FilePath("Fire"), content);
-        bool found = false;
-        QCOMPARE(Bytes(ReadMacroFile("Fire", &found)), Bytes(Expected("Fire", events, count)));
-        QVERIFY(found);
+        const MacroFileRead file = ReadMacroFile("Fire");
+        QCOMPARE(Bytes(file.record), Bytes(Expected("Fire", events, count)));
+        QVERIFY(file.found);
     }
 
     // Nothing is found, and the record stays zero, before writes are enabled,
@@ -317,9 +322,9 @@ private slots:
                                     MacroNames::Folder() + "/.h.ini"})
             WriteFile(path, "3\n0x04 1 0\n");
         const ScopedFlag writes(deviceWritesEnabled, writesEnabled);
-        bool found = true;
-        QCOMPARE(Bytes(ReadMacroFile(name, &found)), Bytes(MacroRecord()));
-        QVERIFY(!found);
+        const MacroFileRead file = ReadMacroFile(name);
+        QCOMPARE(Bytes(file.record), Bytes(MacroRecord()));
+        QVERIFY(!file.found);
     }
 
     void firstLine_data()
@@ -342,6 +347,10 @@ private slots:
         UserFolderTree::Create();
         WriteFile(MacroNames::FilePath("Fire"), content);
         QCOMPARE(ReadMacroFirstLine("Fire"), first);
+        {
+            const ScopedFlag writes(deviceWritesEnabled); // the record is read only then
+            QCOMPARE(ReadMacroFile("Fire").cycle, first.toInt());
+        }
         QCOMPARE(ReadMacroFirstLine("Ice"), QString("0"));
         QCOMPARE(ReadMacroFirstLine("../Fire"), QString("0"));
     }

@@ -170,9 +170,7 @@ private slots:
             for (const char *name : {"Fire", "Ice"}) {
                 QVERIFY2(MacroNames::FilePath(name).isEmpty(), name);
                 QVERIFY2(!WriteMacroFileLine(name, "255"), name);
-                bool found = true;
-                ReadMacroFile(name, &found);
-                QVERIFY2(!found, name);
+                QVERIFY2(!ReadMacroFile(name).found, name);
             }
         }
         QCOMPARE(ReadMacroFirstLine("Fire"), QString("0"));
