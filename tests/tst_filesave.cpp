@@ -2,6 +2,7 @@
 // and the leftovers of a killed save cleared. Every store the program and
 // the simulated library keep refuses a link planted in its place.
 
+#include "FileBytes.h"
 #include "SandboxHome.h"
 #include "SaveFault.h"
 #include "SavedVariable.h"
@@ -27,18 +28,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QStringList FilesIn(const QString &folder)
 {

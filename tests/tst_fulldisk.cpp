@@ -14,6 +14,7 @@
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "DeviceListFixtures.h"
+#include "FileBytes.h"
 #include "FileNameAnswerer.h"
 #include "MacroPageFixture.h"
 #include "ManualTime.h"
@@ -140,12 +141,6 @@ private:
 
     QByteArray filler;
 };
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // What one road did to its file and told the user.
 struct Outcome

@@ -16,6 +16,7 @@
 
 #include "DeviceLinkState.h"
 #include "EventWait.h"
+#include "FileBytes.h"
 #include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
@@ -376,12 +377,6 @@ QMap<QString, SavedFile> SavedFiles()
                       return value == QString(executable).replace(QLatin1Char('/'), QLatin1Char('\\')) ? 1 : -1;
                   }});
     return files;
-}
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // The child: version 1 written over version 0, dying at the step asked for.

@@ -3,6 +3,7 @@
 // list's menus, and names that must not become paths.
 
 #include "CoreGlobalsScope.h"
+#include "FileBytes.h"
 #include "MacroPageFixture.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
@@ -59,12 +60,6 @@ QStringList Texts(const QSignalSpy &spy)
         texts << parts.join(',');
     }
     return texts;
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray ReadBytes(const QString &path)
