@@ -304,6 +304,12 @@ private slots:
         refusedBox->click();
         QVERIFY(takenBox->isChecked());
         QVERIFY(!refusedBox->isChecked());
+
+        // The row is still one choice after its corrections.
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        refusedBox->click();
+        QVERIFY(refusedBox->isChecked());
+        QCOMPARE(Checks(*frame).count(true), 1);
     }
 
     void setLod_data()
