@@ -368,6 +368,15 @@ private slots:
         QVERIFY(!In<QCheckBox>(&panel, "ReUntil_3")->isChecked());
         QCOMPARE(In<QCheckBox>(&panel, "ReUntil")->isChecked(), before == 0);
         QCOMPARE(SimCallLog::Calls("UsbFinderC_Set4KDongleRGB").size(), 0);
+
+        // The three boxes are still one choice after the correction.
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        In<QCheckBox>(&panel, "ReUntil_2")->click();
+        int checked = 0;
+        for (const char *box : {"ReUntil", "ReUntil_2", "ReUntil_3"})
+            checked += In<QCheckBox>(&panel, box)->isChecked() ? 1 : 0;
+        QCOMPARE(checked, 1);
+        QVERIFY(In<QCheckBox>(&panel, "ReUntil_2")->isChecked());
     }
 
     void indicationTexts()
