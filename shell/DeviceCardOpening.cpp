@@ -76,7 +76,7 @@ bool IsSilentTwin(const QList<DeviceAllInfo> &cards, int index)
 }
 } // namespace
 
-void OpenDeviceOfCard(QWidget *page, int cardIndex)
+void OpenDeviceOfCard(QWidget *page, int cardIndex, const DeviceFrameMaker &frameMaker)
 {
     const QList<DeviceAllInfo> cards = cardDevices;
     if (cardIndex < 0 || cardIndex >= cards.size())
@@ -113,9 +113,17 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex)
     }
     const qint64 frameAsked = TimeSource::NowMs();
     hub->EmitSigChangeMainDialog(1);
-    // The pause runs from the frame's showing: a first opening builds the
-    // frame's other pages once it is seen, in the pause's time.
-    TimeSource::Sleep(handshakeDelay - int(TimeSource::NowMs() - frameAsked));
-    devicePageActive = 1;
-    StartWorkerHandshake();
+    // The pause runs from the frame's showing. A first opening builds the
+    // frame's other pages after it is seen, taking the pause's time or more:
+    // the handshake, which reaches them (the button page makes the Worker),
+    // waits for them.
+    const auto startHandshake = [frameAsked] {
+        TimeSource::Sleep(handshakeDelay - int(TimeSource::NowMs() - frameAsked));
+        devicePageActive = 1;
+        StartWorkerHandshake();
+    };
+    if (Dialog *frame = frameMaker ? frameMaker(Dialog::Pages::RestLater) : nullptr)
+        frame->WhenPagesBuilt(startHandshake);
+    else
+        startHandshake();
 }

@@ -16,6 +16,7 @@
 #include "core/DeviceDataCallback.h"
 #include "core/DeviceSession.h"
 #include "core/HubConnect.h"
+#include "core/LanguageText.h"
 #include "core/OpenedDeviceCache.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
@@ -32,6 +33,7 @@
 #include <QDebug>
 #include <QKeyEvent>
 #include <QPixmapCache>
+#include <QTimer>
 
 namespace {
 constexpr int leaveDeviceWait = 100;
@@ -63,6 +65,12 @@ QString BatteryChunkStyle(const char *colour)
     return QStringLiteral("#progressBar{border: none;background-color: transparent;}"
                           "#progressBar::chunk {background-color: ")
            + QLatin1String(colour) + QStringLiteral(";}");
+}
+
+// One device for the frame: the same path on the same kind of connection.
+bool SameDevice(const DeviceAllInfo &a, const DeviceAllInfo &b)
+{
+    return !a.path.isEmpty() && a.path == b.path && a.deviceKind == b.deviceKind;
 }
 // The frame's dialogs that its pages open.
 void SetPageDialogMakers()
@@ -144,15 +152,15 @@ Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialo
     ConnectHub(&PostMsg::SigStartRecord, this, &Dialog::SlotStartRecord);
     ConnectHub(&PostMsg::SigMouseIndex, this, &Dialog::SlotMouseIndex);
     ConnectHub(&PostMsg::SigBattery, this, &Dialog::SlotBattery);
-    // Until the chosen mouse answers, and whenever it is found gone (by a
-    // write, or by the device link itself), the header must not show the
-    // connection and battery of a mouse that is not there.
-    ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Dialog::ShowOffline);
+    // Until the chosen mouse answers the header shows nothing of it, and
+    // whenever it is found gone (by a write, or by the device link itself)
+    // it must not show the connection and battery of a mouse not there.
+    ConnectHub(&PostMsg::SigSelectMouseInfo, this, &Dialog::SlotSelectMouseInfo);
     ConnectHub(&PostMsg::SigMouseOffLineo, this, &Dialog::ShowOffline);
     ConnectHub(&PostMsg::SigMouseGone, this, &Dialog::ShowOffline);
 
     ui->label_3->hide();
-    ShowOffline();
+    ShowNothingTold();
 }
 
 Dialog::~Dialog()
@@ -173,31 +181,86 @@ void Dialog::PlacePages()
     }
 }
 
+bool Dialog::PagesBuilt() const
+{
+    return advancedPage && buttonPage && lightPage && macroPage && sensorPage;
+}
+
 void Dialog::BuildPages(int language, double fontFactor)
 {
+    laterFontFactor = fontFactor;
     if (PagesBuilt())
         return;
-    for (const QMetaObject::Connection &keeping : qAsConst(keepingForPages))
-        disconnect(keeping);
-    keepingForPages.clear();
+    while (!PagesBuilt())
+        BuildNextPage(language);
+    RunWhenPagesBuilt();
+}
+
+void Dialog::BuildPagesInTurns(double fontFactor)
+{
+    laterFontFactor = fontFactor;
+    if (PagesBuilt() || turnPending)
+        return;
+    turnPending = true;
+    QTimer::singleShot(0, this, &Dialog::BuildPageInTurn);
+}
+
+void Dialog::BuildPageInTurn()
+{
+    turnPending = false;
+    if (PagesBuilt())
+        return;
+    BuildNextPage(languageIndex);
+    if (PagesBuilt())
+        RunWhenPagesBuilt();
+    else
+        BuildPagesInTurns(laterFontFactor);
+}
+
+// In the order in which the pages join the hub.
+void Dialog::BuildNextPage(int language)
+{
     QWidget fontHolder;
     fontHolder.setFont(pageFont);
-    advancedPage = new Advanced(&fontHolder);
-    buttonPage = new Buttoninterface(&fontHolder);
-    lightPage = new LampLight(&fontHolder);
-    macroPage = new Macro(&fontHolder);
-    sensorPage = new Sensor(&fontHolder);
-    PlacePages();
-    buttonPage->SlotAllLanguage(language);
-    if (fontFactor != 0) {
-        for (QWidget *page : std::initializer_list<QWidget *>{buttonPage, sensorPage, macroPage, lightPage,
-                                                              advancedPage})
-            ScaleWidgetFonts(page, fontFactor);
+    QWidget *page = nullptr;
+    if (!advancedPage) {
+        page = advancedPage = new Advanced(&fontHolder);
+    } else if (!buttonPage) {
+        // The button page's Worker takes the hub's selection from now on.
+        for (const QMetaObject::Connection &keeping : qAsConst(keepingForPages))
+            disconnect(keeping);
+        keepingForPages.clear();
+        page = buttonPage = new Buttoninterface(&fontHolder);
+    } else if (!lightPage) {
+        page = lightPage = new LampLight(&fontHolder);
+    } else if (!macroPage) {
+        page = macroPage = new Macro(&fontHolder);
+    } else {
+        page = sensorPage = new Sensor(&fontHolder);
     }
-    if (keptMouseIndex) {
+    PlacePages();
+    if (page == buttonPage)
+        buttonPage->SlotAllLanguage(language);
+    if (laterFontFactor != 0)
+        ScaleWidgetFonts(page, laterFontFactor);
+    if (page == buttonPage && keptMouseIndex) {
         buttonPage->SlotMouseIndex(*keptMouseIndex);
         keptMouseIndex.reset();
     }
+}
+
+void Dialog::WhenPagesBuilt(std::function<void()> fn)
+{
+    whenPagesBuilt.append(std::move(fn));
+    if (PagesBuilt())
+        RunWhenPagesBuilt();
+}
+
+void Dialog::RunWhenPagesBuilt()
+{
+    // One at a time: what one runs may show the list, which drops the rest.
+    while (!whenPagesBuilt.isEmpty())
+        whenPagesBuilt.takeFirst()();
 }
 
 void Dialog::KeepMouseIndexForPages(int index)
@@ -286,34 +349,46 @@ void Dialog::on_PreButton_clicked()
 
 void Dialog::on_ButtonMain_clicked()
 {
-    ui->stackedWidgetDialog->setCurrentIndex(ButtonsPage);
+    ShowPage(ButtonsPage);
     PostMsg::GetInstance()->EmitSigAddMacroButton();
 }
 
 void Dialog::on_SensorButton_clicked()
 {
-    ui->stackedWidgetDialog->setCurrentIndex(SensorPage);
+    ShowPage(SensorPage);
 }
 
 void Dialog::on_MacroButton_clicked()
 {
-    ui->stackedWidgetDialog->setCurrentIndex(MacroPage);
+    ShowPage(MacroPage);
 }
 
 void Dialog::on_LightsButton_clicked()
 {
-    ui->stackedWidgetDialog->setCurrentIndex(LightingPage);
+    ShowPage(LightingPage);
 }
 
 void Dialog::on_Advanced_clicked()
 {
+    BuildAllPages();
     PostMsg::GetInstance()->EmitSigtVis(0);
     ui->stackedWidgetDialog->setCurrentIndex(AdvancedPage);
 }
 
 void Dialog::on_FormSetting_clicked()
 {
-    ui->stackedWidgetDialog->setCurrentIndex(SettingsPage);
+    ShowPage(SettingsPage);
+}
+
+void Dialog::BuildAllPages()
+{
+    BuildPages(languageIndex, laterFontFactor);
+}
+
+void Dialog::ShowPage(int index)
+{
+    BuildAllPages();
+    ui->stackedWidgetDialog->setCurrentIndex(index);
 }
 
 void Dialog::on_SetButton_clicked() {}
@@ -347,6 +422,9 @@ void Dialog::ShowBackground(const QString &pictureUrl)
 
 void Dialog::on_UpArrow_clicked()
 {
+    // Leaving waits with events running, in which the last page may be
+    // built: the device is left, nothing is to start for it.
+    whenPagesBuilt.clear();
     const CacheSave cache = LeaveDevice([this] {
         ui->PreButton->setChecked(true);
         TimeSource::WaitProcessingEvents(leaveDeviceWait);
@@ -356,6 +434,7 @@ void Dialog::on_UpArrow_clicked()
 
 void Dialog::on_CloseButton_clicked()
 {
+    whenPagesBuilt.clear();
     // The program closes either way, once the user knows the cache was not kept.
     TellIfCacheNotSaved(this, SaveOpenedDeviceCache());
     PostMsg::GetInstance()->EmitSigChangeSize(1);
@@ -363,6 +442,8 @@ void Dialog::on_CloseButton_clicked()
 
 void Dialog::SlotSecondDialog()
 {
+    // The list is shown again: nothing waits for the pages any more.
+    whenPagesBuilt.clear();
     ui->PreButton->setChecked(true);
     ui->stackedWidgetDialog->setCurrentIndex(SummaryPage);
 }
@@ -401,6 +482,7 @@ void Dialog::SlotStartRecord(int state)
 
 void Dialog::SlotBattery(bool charging, int level, bool showPercent)
 {
+    goneDevice = DeviceAllInfo();
     ui->label->setVisible(charging);
     ui->progressBar->setValue(level);
     ui->label_2->setText(QString::number(level) + (showPercent ? QStringLiteral("%") : QString()));
@@ -408,14 +490,39 @@ void Dialog::SlotBattery(bool charging, int level, bool showPercent)
                                                             : BatteryChunkStyle("rgb(0, 255, 153)"));
 }
 
-void Dialog::ShowOffline()
+void Dialog::ShowNoBattery()
 {
-    ui->label_4->setStyleSheet(QStringLiteral("QLabel{border-image: ") + Pictures::Url("Dialog", "DisOnline.png")
-                               + QStringLiteral(";}"));
     ui->label->hide();
     ui->label_2->clear();
     ui->progressBar->setValue(0);
     ui->progressBar->setStyleSheet(BatteryChunkStyle(batteryUnknownColour));
+}
+
+void Dialog::ShowNothingTold()
+{
+    ui->label_4->setStyleSheet(QString());
+    ShowNoBattery();
+}
+
+void Dialog::ShowOffline()
+{
+    goneDevice = chosenDevice;
+    ui->label_4->setStyleSheet(QStringLiteral("QLabel{border-image: ") + Pictures::Url("Dialog", "DisOnline.png")
+                               + QStringLiteral(";}"));
+    ShowNoBattery();
+}
+
+void Dialog::SlotSelectMouseInfo(const DeviceAllInfo &device)
+{
+    // Chosen again, the mouse found gone is still so until it answers: its
+    // handshake is skipped then, and nothing else would tell.
+    if (SameDevice(device, goneDevice))
+        ShowOffline();
+    else
+        ShowNothingTold();
+    if (!SameDevice(device, chosenDevice))
+        preVier->ClearValues();
+    chosenDevice = device;
 }
 
 void Dialog::SlotMouseIndex(int) {}

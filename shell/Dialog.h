@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,11 +27,12 @@ class Dialog;
 // The frame of an opened device: page 1 of the main window's stack. Builds
 // every device page once, all with itself or (the main window's way) those an
 // opening reaches first with itself and the others once the frame has been
-// shown, and switches between them with its page buttons; its header shows
-// battery, charge and connection of a mouse that answers, and the offline
-// state otherwise. It opens the wait notice when a handshake starts, locks
-// the page buttons while a macro is recorded and saves the device's image
-// when the device is left or the program closed.
+// shown, one per turn of the event loop, and switches between them with its
+// page buttons; its header shows battery, charge and connection of a mouse
+// that answers, the offline state of one found gone, and neither before the
+// chosen mouse has told anything. It opens the wait notice when a handshake
+// starts, locks the page buttons while a macro is recorded and saves the
+// device's image when the device is left or the program closed.
 class Dialog : public QWidget
 {
     Q_OBJECT
@@ -49,7 +51,7 @@ public:
     // for a frame built after the language was sent; before its fonts are
     // scaled (the button page scales its own fonts from its second call on).
     void TakeLanguage(int index);
-    bool PagesBuilt() const { return buttonPage != nullptr; }
+    bool PagesBuilt() const;
     // Builds the pages a frame made with RestLater lacks, so that they look
     // and act as pages built with the frame: each under the font the frame
     // was built under, with the language, then put in its place and its
@@ -57,6 +59,16 @@ public:
     // button page then gets the model's pictures the hub named meanwhile.
     // Nothing when they are built.
     void BuildPages(int language, double fontFactor);
+    // The same, one page per turn of the event loop, so that the frame, once
+    // shown, paints and takes input meanwhile; each page takes the language
+    // current when it is built. A page button pressed meanwhile builds the
+    // rest at once.
+    void BuildPagesInTurns(double fontFactor);
+    // Runs fn once every page is built, in the order asked: now when they
+    // are, else right after the last one is, by turns or at once. Leaving
+    // the device, closing the program from the frame or showing the device
+    // list again drops what still waits.
+    void WhenPagesBuilt(std::function<void()> fn);
 
 public slots:
     void WindowClosed();
@@ -76,8 +88,11 @@ private slots:
     void SlotUpDataParam(int mode);
     void SlotStartRecord(int state);
     void SlotBattery(bool charging, int level, bool showPercent);
-    // The header without connection and battery: no mouse answers.
+    // The header without connection and battery: the mouse was found gone.
     void ShowOffline();
+    // A device just chosen has told nothing yet: no connection, no battery,
+    // no summary values (but those its own mouse gave, chosen again).
+    void SlotSelectMouseInfo(const DeviceAllInfo &device);
     void SlotMouseIndex(int index);
     void on_CloseButton_clicked();
     void on_FormSetting_clicked();
@@ -99,6 +114,19 @@ private:
     void ShowBackground(const QString &pictureUrl);
     // Puts the pages built and not yet in the stack in their places.
     void PlacePages();
+    // Builds the first page not yet built, as BuildPages builds each.
+    void BuildNextPage(int language);
+    void BuildPageInTurn();
+    void RunWhenPagesBuilt();
+    // The pages still to build, at once (a page button was pressed).
+    void BuildAllPages();
+    // Shows a page other than the summary: every page built first.
+    void ShowPage(int index);
+    // The header's battery empty and its charge mark hidden.
+    void ShowNoBattery();
+    // The header before the chosen mouse told anything: neither its
+    // connection nor the offline picture.
+    void ShowNothingTold();
 
     std::unique_ptr<Ui::Dialog> ui;
     QButtonGroup *unusedGroup;
@@ -112,9 +140,20 @@ private:
     FormSetting *settingsPage = nullptr;
     UpDataParam *waitNotice;
     QString picturePath;
-    // The font the frame was built under, for pages built later.
+    // The font the frame was built under, for pages built later, and the
+    // factor they are scaled by.
     QFont pageFont;
+    double laterFontFactor = 0;
+    bool turnPending = false;
+    QVector<std::function<void()>> whenPagesBuilt;
+    // The device chosen last, and the one the link found gone last.
+    DeviceAllInfo chosenDevice;
+    DeviceAllInfo goneDevice;
     QVector<QMetaObject::Connection> keepingForPages;
     // The button page's picture shows only the last index told.
     std::optional<int> keptMouseIndex;
 };
+
+// The device frame as a road that needs it gets it: built when it is not yet,
+// with the pages asked for.
+using DeviceFrameMaker = std::function<Dialog *(Dialog::Pages)>;

@@ -176,9 +176,15 @@ void DialogChange::on_CloseButton_clicked()
     PostMsg::GetInstance()->EmitSigChangeSize(3);
 }
 
+void DialogChange::SetDeviceFrameMaker(DeviceFrameMaker maker)
+{
+    frameMaker = std::move(maker);
+}
+
 void DialogChange::on_Repair_clicked()
 {
-    emit DeviceFrameNeeded(Dialog::Pages::All);
+    if (frameMaker)
+        frameMaker(Dialog::Pages::All);
     UpDateRepair *repair = updateRepairDialog();
     CentreOn(repair, this);
     repair->ResetView();
@@ -279,8 +285,9 @@ void DialogChange::slotButtonClicked()
     const int index = card->objectName().mid(3).toInt(&isNumber);
     if (!isNumber)
         return;
-    emit DeviceFrameNeeded(Dialog::Pages::RestLater);
-    OpenDeviceOfCard(this, index);
+    if (frameMaker)
+        frameMaker(Dialog::Pages::RestLater);
+    OpenDeviceOfCard(this, index, frameMaker);
 }
 
 void DialogChange::SlotAllLanguage(int index)

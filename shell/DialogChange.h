@@ -4,6 +4,7 @@
 #include "shell/Dialog.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -31,11 +32,12 @@ public:
     // (with the connect prompt).
     void ShowRepairOffer(bool shown) override;
 
-signals:
-    // Before a road whose hub signals reach the device frame's pages: the
-    // repair of a failed upgrade (every page), opening a card's device (the
-    // pages its signals reach before the frame shows).
-    void DeviceFrameNeeded(Dialog::Pages pages);
+    // How the list gets the device frame, built when it is not yet, before a
+    // road whose hub signals reach the frame's pages: the repair of a failed
+    // upgrade (every page), opening a card's device (the pages its signals
+    // reach before the frame shows). The main window gives it; a list
+    // without one has no frame to build.
+    void SetDeviceFrameMaker(DeviceFrameMaker maker);
 
 public slots:
     void WindowClosedA();
@@ -70,6 +72,7 @@ private:
     void SetStyles();
 
     std::unique_ptr<Ui::DialogChange> ui;
+    DeviceFrameMaker frameMaker;
 };
 
 // The one device list page, set by its constructor.

@@ -71,7 +71,7 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui::DialogMain
     deviceList = new DialogChange(this);
     ui->stackedWidgetMain->addWidget(deviceList);
     ui->stackedWidgetMain->setCurrentWidget(deviceList);
-    connect(deviceList, &DialogChange::DeviceFrameNeeded, this, &DialogMain::DeviceFrame);
+    deviceList->SetDeviceFrameMaker([this](Dialog::Pages pages) { return DeviceFrame(pages); });
     frameReleaseTimer = new ProgramTimer(this);
     frameReleaseTimer->setSingleShot(true);
     frameReleaseTimer->setInterval(frameReleaseDelayMs);
@@ -196,12 +196,14 @@ void DialogMain::SlotChangeMainDialog(int page)
         frameReleaseTimer->stop();
         Dialog *frame = DeviceFrame(Dialog::Pages::RestLater);
         ui->stackedWidgetMain->setCurrentWidget(frame);
-        // Shown now: a card's opening pauses the event loop right after this.
+        // Shown now, before the turns that build the pages a frame built
+        // for this showing lacks.
         repaint();
-        // A frame built for this showing gets its other pages once it is
-        // seen, before the hot-plug callback and the handshake talk to them.
-        frame->BuildPages(languageIndex, fontFactor);
-        WatchHotPlug(DevicePageUsbChanged, hotPlugWatchInterval);
+        // The device page's watch finds the opened device's path at once,
+        // which the Worker the button page makes would put back to its
+        // placeholder: watched once every page is built.
+        frame->WhenPagesBuilt([] { WatchHotPlug(DevicePageUsbChanged, hotPlugWatchInterval); });
+        frame->BuildPagesInTurns(fontFactor);
     }
 }
 

@@ -23,8 +23,8 @@ QString MousePictureStyle(const QString &picturePath, int index)
 PreVier::PreVier(QWidget *parent) : QWidget(parent), ui(new Ui::PreVier)
 {
     ui->setupUi(this);
-    ui->MouseUp->hide();
-    ui->DongleUp->hide();
+    // The form's texts are placeholders, not values of any mouse.
+    ClearValues();
     picturePath = AppPaths::PictureDir(QStringLiteral("Buttoninterface"));
 
     ui->PreViewFrame->setStyleSheet(QStringLiteral("#PreViewFrame{border:0px;}"));
@@ -61,6 +61,15 @@ PreVier::PreVier(QWidget *parent) : QWidget(parent), ui(new Ui::PreVier)
 
 PreVier::~PreVier()
 {
+}
+
+void PreVier::ClearValues()
+{
+    for (QLabel *value : {ui->DpiValue, ui->ReportValue, ui->LodValue, ui->DebunceValue, ui->ConfigValue,
+                          ui->MouseValue, ui->DongleValue})
+        value->clear();
+    ui->MouseUp->hide();
+    ui->DongleUp->hide();
 }
 
 void PreVier::SlotAllLanguage(int index)

@@ -10,7 +10,8 @@ class PreVier;
 
 // The device frame's summary page: a picture of the mouse and the current
 // settings as the pages that own them last announced them. It keeps no state
-// of its own; every value is shown as it arrives.
+// of its own; every value is shown as it arrives, and a value not yet
+// announced is blank.
 class PreVier : public QWidget
 {
     Q_OBJECT
@@ -18,6 +19,9 @@ class PreVier : public QWidget
 public:
     explicit PreVier(QWidget *parent = nullptr);
     ~PreVier() override;
+
+    // Every value blank and no update mark: nothing told of the mouse yet.
+    void ClearValues();
 
 public slots:
     void SlotAllLanguage(int index);

@@ -208,9 +208,11 @@ private slots:
         QCOMPARE(UiState::Instance().IsReceiverUpdateAvailable(), receiverImage);
         QCOMPARE(SelectedDevice().path, SimWorldScope::PathText("receiver4k"));
         QCOMPARE(Page(), 1);
+        // The frame's pages are built in the turns after its showing; the
+        // handshake follows them.
+        QVERIFY(HandshakeSettled());
         QCOMPARE(devicePageActive.load(), 1);
         QCOMPARE(time->Now() - clickedAt, qint64(150));
-        QVERIFY(HandshakeSettled());
         QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
     }
 

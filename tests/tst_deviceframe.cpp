@@ -152,7 +152,8 @@ private slots:
         QVERIFY(frame.Find("SetButton")->isHidden());
         QVERIFY(frame.Find("label_3")->isHidden());
         QVERIFY(frame.Find<QLabel>("label_2")->text().isEmpty());
-        QCOMPARE(StyleSheetPicture(frame.Find("label_4")), QString("DisOnline.png"));
+        // No mouse has told anything: neither a connection nor the offline mark.
+        QCOMPARE(StyleSheetPicture(frame.Find("label_4")), QString());
         QCOMPARE(StyleSheetPicture(frame.Find("frame_2")), QString("BackGround2.png"));
         QVERIFY(frame->WaitNotice());
         QVERIFY(!frame->WaitNotice()->parent());
@@ -311,57 +312,73 @@ private slots:
         QCOMPARE(StyleSheetPicture(frame.Find("label_4")), QString("OnLineWifi.png"));
     }
 
-    // A mouse that does not answer, just chosen or found gone, has no
-    // connection and no battery level to show: the rendered header shows the
-    // offline picture, no battery text and no filled battery. Its next
-    // answers show them again.
+    // A mouse just chosen has told nothing: the rendered header shows neither
+    // a connection nor the offline picture, no battery text and no filled
+    // battery. A mouse found gone shows the offline picture, also when it is
+    // chosen again before it answers (its handshake is then skipped). Its
+    // next answers show connection and battery again.
     void offlineHeader_data()
     {
-        QTest::addColumn<bool>("answeredBefore");
-        QTest::addColumn<int>("offlineSignal"); // 0: none (as built), 1: device chosen, 2: mouse gone
-        QTest::newRow("as built") << false << 0;
-        QTest::newRow("chosen after the receiver picture") << false << 1;
-        QTest::newRow("chosen after another mouse answered") << true << 1;
-        QTest::newRow("gone after it answered") << true << 2;
+        // "picture": the receiver's connection picture of a card's opening;
+        // "answer": a battery report; "gone": the offline report;
+        // "choose"/"choose other": the receiver or the cabled mouse chosen.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown"); // empty: no picture
+        QTest::newRow("as built") << QStringList() << "";
+        QTest::newRow("chosen after the receiver picture") << QStringList{"picture", "choose"} << "";
+        QTest::newRow("chosen after another mouse answered") << QStringList{"picture", "answer", "choose"} << "";
+        QTest::newRow("gone after it answered") << QStringList{"picture", "answer", "gone"} << "DisOnline.png";
+        QTest::newRow("chosen again, gone before")
+            << QStringList{"choose", "picture", "answer", "gone", "picture", "choose"} << "DisOnline.png";
+        QTest::newRow("chosen again, answered after it was gone")
+            << QStringList{"choose", "gone", "answer", "picture", "choose"} << "";
+        QTest::newRow("another chosen after one was gone")
+            << QStringList{"choose", "gone", "picture", "choose other"} << "";
     }
 
     void offlineHeader()
     {
-        QFETCH(bool, answeredBefore);
-        QFETCH(int, offlineSignal);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         PostMsg *hub = PostMsg::GetInstance();
-        // Opening a card shows the receiver picture before the device is chosen.
-        hub->EmitSigIsUsb(false, true);
-        if (answeredBefore)
-            QCOMPARE(BatteryFromTheReportThread(false, 85, true), QString("85%"));
-        if (offlineSignal == 1) {
-            DeviceAllInfo device;
-            device.path = SimWorldScope::PathText(receiverId);
-            hub->EmitSigSelectMouseInfo(device);
-        } else if (offlineSignal == 2) {
-            ModalAnswerer answerer; // the main window's offline notice, when there is one
-            hub->EmitSigMouseOffLineo(0);
-        } else {
-            frame.Build();
-            frame->show();
-            QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        for (const QString &step : qAsConst(steps)) {
+            if (step == "picture") {
+                hub->EmitSigIsUsb(false, true);
+            } else if (step == "answer") {
+                QCOMPARE(BatteryFromTheReportThread(false, 85, true), QString("85%"));
+            } else if (step == "gone") {
+                ModalAnswerer answerer; // the main window's offline notice, when there is one
+                hub->EmitSigMouseOffLineo(0);
+            } else {
+                DeviceAllInfo device = DeviceLinkState::Record();
+                if (step == "choose other")
+                    device.path = "another device";
+                hub->EmitSigSelectMouseInfo(device);
+            }
         }
 
         const QImage shot = Shot();
         if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
             shot.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/deviceframe_offline.png");
-        QCOMPARE(ProbePicture(shot, "label_4", "DisOnline.png"), QString());
-        QVERIFY(frame.Find<QLabel>("label_2")->text().isEmpty());
         const QImage background = Generated("Dialog", "BackGround2.png");
-        const QRect textArea(frame.Find("label_2")->mapTo(frame.get(), QPoint(0, 0)), frame.Find("label_2")->size());
-        int textPixels = 0;
-        for (int y = textArea.top(); y <= textArea.bottom(); ++y) {
-            for (int x = textArea.left(); x <= textArea.right(); ++x)
-                textPixels += shot.pixel(x, y) != background.pixel(x, y);
-        }
-        QCOMPARE(textPixels, 0);
+        // Pixels of the widget's area that are not the background.
+        const auto drawnOn = [&](const char *name) {
+            const QRect area(frame.Find(name)->mapTo(frame.get(), QPoint(0, 0)), frame.Find(name)->size());
+            int drawn = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    drawn += shot.pixel(x, y) != background.pixel(x, y);
+            }
+            return drawn;
+        };
+        if (shown.isEmpty())
+            QCOMPARE(drawnOn("label_4"), 0);
+        else
+            QCOMPARE(ProbePicture(shot, "label_4", qPrintable(shown)), QString());
+        QVERIFY(frame.Find<QLabel>("label_2")->text().isEmpty());
+        QCOMPARE(drawnOn("label_2"), 0);
         QWidget *bar = frame.Find("progressBar");
         const QRgb barMiddle = shot.pixel(bar->mapTo(frame.get(), bar->rect().center()));
         QVERIFY2(qGreen(barMiddle) < 150, qPrintable(QString::number(barMiddle, 16)));
@@ -372,6 +389,52 @@ private slots:
         const QImage answered = Shot();
         QCOMPARE(ProbePicture(answered, "label_4", "OnLineWifi.png"), QString());
         QVERIFY(qGreen(answered.pixel(bar->mapTo(frame.get(), bar->rect().center()))) > 200);
+    }
+
+    // The summary shows only what the chosen mouse told. A mouse chosen in a
+    // frame kept from an earlier opening shows no value of another device,
+    // while the same mouse chosen again keeps its own until its read
+    // replaces them (for good when its handshake is skipped, the mouse
+    // still gone).
+    void summaryOfTheChosenMouseOnly_data()
+    {
+        QTest::addColumn<QString>("before"); // the device chosen when the values came
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the same mouse again") << "same" << true;
+        QTest::newRow("another device") << "other path" << false;
+        QTest::newRow("the same path on another connection") << "other kind" << false;
+    }
+
+    void summaryOfTheChosenMouseOnly()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, kept);
+        PostMsg *hub = PostMsg::GetInstance();
+        DeviceAllInfo earlier = DeviceLinkState::Record();
+        if (before == "other path")
+            earlier.path = "another device";
+        else if (before == "other kind")
+            earlier.deviceKind = 0;
+        hub->EmitSigSelectMouseInfo(earlier);
+        hub->EmitSigAddSensor(1200);
+        hub->EmitSigAddReport(1000);
+        hub->EmitSigAddLOD("1mm");
+        hub->EmitSigDebunce("4ms");
+        hub->EmitSigAddConfig("Profile 1");
+        hub->EmitSigAddVer(0, "v1.08");
+        hub->EmitSigAddVer(1, "v1.03");
+        hub->EmitSigAddUpdate(0, true);
+        hub->EmitSigAddUpdate(1, true);
+
+        hub->EmitSigSelectMouseInfo(DeviceLinkState::Record());
+
+        const QStringList told = {"1200", "1000Hz", "1mm", "4ms", "Profile 1", "v1.08", "v1.03"};
+        const char *const values[] = {"DpiValue",    "ReportValue", "LodValue",   "DebunceValue",
+                                      "ConfigValue", "MouseValue",  "DongleValue"};
+        for (int i = 0; i < told.size(); ++i)
+            QCOMPARE(frame.Find<QLabel>(values[i])->text(), kept ? told.at(i) : QString());
+        QCOMPARE(!frame.Find("MouseUp")->isHidden(), kept);
+        QCOMPARE(!frame.Find("DongleUp")->isHidden(), kept);
     }
 
     // A mouse switched off while its device is open says nothing: the

@@ -17,12 +17,14 @@
 #include "SimCallLog.h"
 #include "DeviceFrameFixture.h"
 #include "EventSeen.h"
+#include "FramePageButtons.h"
 
 #include "NamedWidget.h"
 #include "EventWait.h"
 
 #include "buttons/Buttoninterface.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceImageCache.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DevicePageHotPlug.h"
 #include "core/LanguageText.h"
@@ -31,6 +33,7 @@
 #include "macro/MacroRecordingFlag.h"
 #include "core/PairingState.h"
 #include "core/PostMsg.h"
+#include "core/ProgramTimer.h"
 #include "core/UserRegistry.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
@@ -48,9 +51,11 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -348,6 +353,148 @@ private slots:
         QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
     }
 
+    // A first opening shows the frame, then builds the pages it lacks one per
+    // turn of the event loop, so that the frame paints and takes input
+    // meanwhile. The handshake, which reaches them (and needs the Worker the
+    // button page makes), starts once they are built, after the opening's
+    // pause counted from the click.
+    void firstOpeningBuildsItsPagesInTurns()
+    {
+        ManualTime time;
+        Build();
+        ShowAsAtStart();
+        auto *card = window->DeviceList()->findChild<QWidget *>("btn0");
+        QVERIFY(card);
+        ModalAnswerer answerer;
+        HidSim_ClearCalls();
+        const qint64 clickedAt = time.Now();
+
+        QTest::mouseClick(card, Qt::LeftButton);
+
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        QCOMPARE(Pages()->currentWidget(), static_cast<QWidget *>(frame));
+        QVERIFY(!frame->PagesBuilt());
+        QCOMPARE(devicePageActive.load(), 0);
+        bool turnWhileBuilding = false;
+        QObject context;
+        QTimer::singleShot(0, &context, [&] { turnWhileBuilding = !frame->PagesBuilt(); });
+        QVERIFY(DeviceLinkState::Settle());
+        QVERIFY(turnWhileBuilding);
+        QVERIFY(frame->PagesBuilt());
+        QCOMPARE(devicePageActive.load(), 1);
+        QCOMPARE(time.Now() - clickedAt, qint64(150));
+        QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
+        QCOMPARE(SelectedDevice().path, SimWorldScope::PathText(receiverId));
+        QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
+    }
+
+    // A press while the first opening builds the pages: a page button shows
+    // its page, the rest built at once, and the handshake follows; the up
+    // arrow leaves the device, and nothing is started for it once the pages
+    // are built.
+    void pressedWhileThePagesAreBuilt_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("page"); // the frame's page shown; -1: the list
+        for (const FramePageButton &each : FramePageButtons())
+            QTest::newRow(each.page) << QString(each.button) << each.index;
+        QTest::newRow("up arrow") << "UpArrow" << -1;
+    }
+
+    void pressedWhileThePagesAreBuilt()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, page);
+        ManualTime time;
+        Build();
+        ShowAsAtStart();
+        ModalAnswerer answerer;
+        QTest::mouseClick(window->DeviceList()->findChild<QWidget *>("btn0"), Qt::LeftButton);
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        QVERIFY(!frame->PagesBuilt());
+        HidSim_ClearCalls();
+        // Leaving waits with events running: the turns build the last pages
+        // within that wait.
+        QObject context;
+        ProgramTimer::SingleShot(1, &context, [frame] {
+            while (!frame->PagesBuilt())
+                QCoreApplication::processEvents();
+        });
+
+        QTest::mouseClick(frame->findChild<QToolButton *>(button), Qt::LeftButton);
+
+        QVERIFY(DeviceLinkState::Settle());
+        QVERIFY(frame->PagesBuilt());
+        if (page < 0) {
+            QCOMPARE(Pages()->currentIndex(), 0);
+            QCOMPARE(devicePageActive.load(), 0);
+            QVERIFY(SimCallLog::Calls("UsbServerC_Start").isEmpty());
+            QVERIFY(answerer.Dialogs().isEmpty());
+            QCOMPARE(WatchingCallback(), CallbackText(DeviceListUsbChanged));
+            return;
+        }
+        QCOMPARE(Pages()->currentIndex(), 1);
+        QCOMPARE(frame->findChild<QStackedWidget *>("stackedWidgetDialog")->currentIndex(), page);
+        QCOMPARE(devicePageActive.load(), 1);
+        QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
+        QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
+    }
+
+    // The summary shows no value the mouse did not give: at the frame's
+    // first paint after the click, before any read, its values are blank
+    // (but the receiver's version, which the card brings); then the read of
+    // the mouse that answers, or, of a silent one, its cached image or the
+    // pages' reset values, fills them, what they do not bring left blank.
+    void summaryShowsOnlyWhatTheMouseGave_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QStringList>("read"); // DPI, rate, lift-off, debounce, profile, mouse, receiver
+        const QStringList mouseValues = {"1200", "1000Hz", "1mm", "4ms", "Profile 1", "v1.08", "v1.03"};
+        QTest::newRow("the mouse answers") << "answers" << mouseValues;
+        // Neither the profile nor the version is in the image.
+        QTest::newRow("silent, its image cached")
+            << "cached" << QStringList{"1200", "1000Hz", "1mm", "4ms", "", "", "v1.03"};
+        QTest::newRow("silent, nothing cached")
+            << "reset" << QStringList{"800", "1000Hz", "1mm", "8ms", "", "", "v1.03"};
+    }
+
+    void summaryShowsOnlyWhatTheMouseGave()
+    {
+        QFETCH(QString, road);
+        QFETCH(QStringList, read);
+        const char *const values[] = {"DpiValue",    "ReportValue", "LodValue",   "DebunceValue",
+                                      "ConfigValue", "MouseValue",  "DongleValue"};
+        if (road != "answers")
+            QVERIFY(HidSim_SetMousePower("mouse25", false));
+        if (road == "cached") {
+            FlashDataMap image;
+            const QByteArray flash = SimWorldScope::ParsedFlash("mouse25");
+            QCOMPARE(flash.size(), int(sizeof image));
+            std::memcpy(&image, flash.constData(), sizeof image);
+            QVERIFY(WriteDeviceCache(DeviceCacheName(7, 25), image));
+        }
+        Build();
+        ShowAsAtStart();
+        QStringList atFirstPaint;
+        const auto shown = [this, &values] {
+            QStringList texts;
+            for (const char *value : values)
+                texts << window->findChild<QLabel *>(value)->text();
+            return texts;
+        };
+        EventSeen painted(QEvent::Paint, [&](QObject *object) {
+            if (atFirstPaint.isEmpty() && object->objectName() == "DpiValue")
+                atFirstPaint = shown();
+        });
+        ModalAnswerer answerer;
+
+        QTest::mouseClick(window->DeviceList()->findChild<QWidget *>("btn0"), Qt::LeftButton);
+
+        QCOMPARE(atFirstPaint, QStringList({"", "", "", "", "", "", "v1.03"}));
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(shown(), read);
+    }
+
     // Quitting just before the frame would be let go: the release falls due
     // within the wait before the link closes, yet the program ends with the
     // hot-plug watch stopped.
@@ -467,6 +614,9 @@ private slots:
 
         QVERIFY(deviceWritesEnabled);
         QCOMPARE(Pages()->currentIndex(), 1);
+        // Watched once the pages built after the showing are there.
+        QVERIFY(QTest::qWaitFor([this] { return window->DeviceFrame(Dialog::Pages::RestLater)->PagesBuilt(); },
+                                eventWaitLimitMs));
         QList<HidSimCall> registrations = SimCallLog::Calls("StartUsbChanged");
         QCOMPARE(registrations.size(), 1);
         QCOMPARE(SimCallLog::Argument(registrations.first(), "callback"), CallbackText(DevicePageUsbChanged));

@@ -17,6 +17,9 @@
 #include <functional>
 
 namespace {
+const char *const valueLabels[] = {"DpiValue",    "ReportValue", "LodValue",   "DebunceValue",
+                                   "ConfigValue", "MouseValue",  "DongleValue"};
+
 QString Text(const PreVier &page, const char *label)
 {
     return page.findChild<QLabel *>(label)->text();
@@ -52,6 +55,8 @@ private slots:
         LanguageState::Reset();
     }
 
+    // Built, the page shows no value: the form's texts are placeholders no
+    // mouse gave.
     void formAtStart()
     {
         PreVier page;
@@ -60,7 +65,8 @@ private slots:
         QVERIFY(!Shown(page, "DongleUp"));
         QCOMPARE(Text(page, "DpiName"), QString("DPI"));
         QCOMPARE(Text(page, "LodName"), QString("LOD"));
-        QCOMPARE(Text(page, "MouseValue"), QString("v2.21"));
+        for (const char *value : valueLabels)
+            QVERIFY2(Text(page, value).isEmpty(), value);
         QCOMPARE(MousePicture(page), QString("mouse0.png"));
         QVERIFY(page.findChild<QLabel *>("MouseUp")->styleSheet().contains("Buttoninterface/IsData.png"));
         QVERIFY(page.findChild<QLabel *>("DpiValue")->styleSheet().contains("color"));
@@ -124,8 +130,11 @@ private slots:
                                        << "v1.07";
         QTest::newRow("receiver version") << Send([](PostMsg *hub) { hub->EmitSigAddVer(1, "v2.0A"); })
                                           << "DongleValue" << "v2.0A";
-        QTest::newRow("version emptied") << Send([](PostMsg *hub) { hub->EmitSigAddVer(0, QString()); })
-                                         << "MouseValue" << "";
+        // The page starts blank: a version shown first, then emptied.
+        QTest::newRow("version emptied") << Send([](PostMsg *hub) {
+            hub->EmitSigAddVer(0, "v1.07");
+            hub->EmitSigAddVer(0, QString());
+        }) << "MouseValue" << "";
     }
 
     void valuesFromTheHub()
