@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include "buttons/FireKey.h"
+#include "buttons/FireKeyChoice.h"
 #include "buttons/GroupKey.h"
 #include "core/ButtonFunctionKinds.h"
 #include "core/ConsumerUsages.h"

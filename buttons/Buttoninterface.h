@@ -354,8 +354,6 @@ private:
     QStringList defineNames;
     QVector<qint32> defineValues;
     // The fire key's last interval and shot count.
-    int fireKeyInterval = 10;
-    int fireKeyCount = 3;
     QString buttonColorText; // "rgb(r,g,b)" of Option/ButtonColor
     QWidget *macroButtonContainer = nullptr;
     // The function checked when a dialog's opener was last pressed.

@@ -1,6 +1,7 @@
 #include "macro/Macro.h"
 #include "macro/MacroPlacement.h"
 #include "macro/MacroRecordingFlag.h"
+#include "macro/RecordingDelayChoice.h"
 
 #include "ui_Macro.h"
 
@@ -112,6 +113,8 @@ Macro::Macro(QWidget *parent)
     SetupButtonGroups();
     ui->StopRecord->hide();
     ui->AutoInsertDelay->setChecked(true);
+    TakeDelayChoice();
+    connect(delayModeGroup, &QButtonGroup::idToggled, this, &Macro::KeepDelayChoice);
     connect(cycleModeGroup, &QButtonGroup::idToggled, this, &Macro::CycleModeToggled);
     ApplyStyles();
     ConnectHub(&PostMsg::SigAllLanguage, this, &Macro::SlotAllLanguage);
@@ -126,6 +129,20 @@ void Macro::SetupButtonGroups()
         delayModeGroup->addButton(box);
     for (QAbstractButton *box : {ui->ReUntilLoose, ui->ReUntilClick, ui->ReNumber, ui->ReUntil})
         cycleModeGroup->addButton(box);
+}
+
+void Macro::TakeDelayChoice()
+{
+    if (!recordingDelayChoice)
+        return;
+    const QSignalBlocker blockDelay(ui->DelayTime);
+    ui->DelayTime->setValue(recordingDelayChoice->fixedMs);
+    (recordingDelayChoice->asRecorded ? ui->AutoInsertDelay : ui->DefaultDelay)->setChecked(true);
+}
+
+void Macro::KeepDelayChoice()
+{
+    recordingDelayChoice = RecordingDelayChoice{ui->AutoInsertDelay->isChecked(), ui->DelayTime->value()};
 }
 
 void Macro::ApplyStyles()

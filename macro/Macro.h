@@ -87,6 +87,9 @@ private:
     static constexpr int newMacroCount = 1;
 
     void SetupButtonGroups();
+    // The recording's delay as the user last chose it, on any macro page.
+    void TakeDelayChoice();
+    void KeepDelayChoice();
     void CycleModeToggled(int id, bool checked);
     // Fills the macro list from the macro folder.
     void LoadMacroList();

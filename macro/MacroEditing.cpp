@@ -252,6 +252,7 @@ void Macro::on_DelayTime_valueChanged(int value)
 {
     if (value >= largestDelayMs)
         ui->DelayTime->setValue(largestDelayMs);
+    KeepDelayChoice();
 }
 
 bool Macro::AskKey(QString &name)

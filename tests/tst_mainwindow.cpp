@@ -44,11 +44,13 @@
 #include "settings/UpDateRepair.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -493,6 +495,64 @@ private slots:
         QCOMPARE(atFirstPaint, QStringList({"", "", "", "", "", "", "v1.03"}));
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(shown(), read);
+    }
+
+    // What the user chose in the frame and no image or file keeps outlives
+    // the frame, which is let go a while after the device is left: the
+    // fire-key numbers last confirmed, which a fire key given without the
+    // dialog takes, and how the macro recording puts its delays.
+    void choicesOutliveTheFrame_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("fire-key numbers") << "fire key";
+        QTest::newRow("recording delay") << "delay";
+    }
+
+    void choicesOutliveTheFrame()
+    {
+        QFETCH(QString, choice);
+        ManualTime time;
+        Build();
+        ShowAsAtStart();
+        QVERIFY(OpenFromTheCard());
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        if (choice == "fire key") {
+            auto *page = frame->findChild<Buttoninterface *>();
+            FindNamed<QAbstractButton>(page, "TopMusic")->setChecked(true);
+            ModalAnswerer answerer([](QDialog *dialog) {
+                dialog->findChild<QSpinBox *>("Time")->setValue(255);
+                dialog->findChild<QSpinBox *>("Count")->setValue(0);
+                return ModalAnswerer::Click("NewHong")(dialog);
+            });
+            QVERIFY(QMetaObject::invokeMethod(page, "on_DPI_6_clicked", Qt::DirectConnection));
+            QCOMPARE(answerer.Dialogs(), QStringList{"FireKey"});
+        } else {
+            QTest::mouseClick(frame->findChild<QToolButton *>("MacroButton"), Qt::LeftButton);
+            FindNamed<QCheckBox>(frame, "DefaultDelay")->click();
+            FindNamed<QSpinBox>(frame, "DelayTime")->setValue(250);
+        }
+        QTest::mouseClick(frame->findChild<QToolButton *>("UpArrow"), Qt::LeftButton);
+        QVERIFY(DeviceLinkState::Settle());
+        time.Advance(DialogMain::frameReleaseDelayMs);
+        QVERIFY(!window->DeviceFrameBuilt());
+
+        QVERIFY(OpenFromTheCard());
+
+        frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        if (choice == "fire key") {
+            // The fire key given to another button by a double click.
+            auto *page = frame->findChild<Buttoninterface *>();
+            FindNamed<QAbstractButton>(page, "BackMusic")->setChecked(true);
+            QVERIFY(QMetaObject::invokeMethod(page, "on_DPI_6_clicked", Qt::DirectConnection, Q_ARG(bool, true)));
+            constexpr int bindingsOffset = 0x6B;
+            constexpr int backMusic = 5;
+            QCOMPARE(SimWorldScope::ParsedFlash("mouse25").mid(bindingsOffset + 3 * backMusic, 3).toHex(),
+                     QByteArray("04ff00"));
+        } else {
+            QVERIFY(FindNamed<QCheckBox>(frame, "DefaultDelay")->isChecked());
+            QVERIFY(!FindNamed<QCheckBox>(frame, "AutoInsertDelay")->isChecked());
+            QCOMPARE(FindNamed<QSpinBox>(frame, "DelayTime")->value(), 250);
+        }
     }
 
     // Quitting just before the frame would be let go: the release falls due

@@ -5,6 +5,7 @@
 #include "ProgramGlobalsScope.h"
 
 #include "advanced/AngleMove.h"
+#include "buttons/FireKeyChoice.h"
 #include "buttons/ImportNoticeFlag.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceListGlobals.h"
@@ -20,6 +21,7 @@
 #include "lighting/ReceiveLight.h"
 #include "lighting/ThreeLed.h"
 #include "macro/MacroRecordingFlag.h"
+#include "macro/RecordingDelayChoice.h"
 #include "settings/WiredModeText.h"
 #include "shell/DeviceListValues.h"
 #include "shell/NoticeReasons.h"
@@ -122,7 +124,11 @@ const Row rows[] = {
     {"offlineReason", [] { offlineReason = 1; }, [] { return offlineReason == 0; }}, // written: the test's subject
     {"importResult", [] { importResult = 2; }, [] { return importResult == 0; }}, // written: the test's subject
     {"macroRecordingActive", [] { macroRecordingActive = true; }, [] { return !macroRecordingActive; }}, // written: the test's subject
+    {"recordingDelayChoice", [] { recordingDelayChoice = RecordingDelayChoice{false, 40}; }, // written: the test's subject
+     [] { return !recordingDelayChoice; }},
     {"importNoticeActive", [] { importNoticeActive = true; }, [] { return !importNoticeActive; }}, // written: the test's subject
+    {"fireKeyInterval", [] { fireKeyInterval = 50; }, [] { return fireKeyInterval == 10; }}, // written: the test's subject
+    {"fireKeyCount", [] { fireKeyCount = 0; }, [] { return fireKeyCount == 3; }}, // written: the test's subject
     {"mouseLightLastMode", [] { mouseLightLastMode = 3; }, [] { return mouseLightLastMode == 0; }}, // written: the test's subject
     {"acceptedIndicatorLeds", [] { acceptedIndicatorLeds = {1, 2, 3}; }, // written: the test's subject
      [] { return acceptedIndicatorLeds == std::array<int, 3>{0, 0, 0}; }},

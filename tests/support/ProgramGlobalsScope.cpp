@@ -3,11 +3,14 @@
 #include "CoreGlobalsScope.h"
 
 #include "advanced/AngleMove.h"
+#include "buttons/FireKey.h"
+#include "buttons/FireKeyChoice.h"
 #include "buttons/ImportNoticeFlag.h"
 #include "lighting/MouseLight.h"
 #include "lighting/ReceiveLight.h"
 #include "lighting/ThreeLed.h"
 #include "macro/MacroRecordingFlag.h"
+#include "macro/RecordingDelayChoice.h"
 #include "settings/WiredModeText.h"
 #include "shell/DeviceListValues.h"
 #include "shell/NoticeReasons.h"
@@ -73,6 +76,7 @@ namespace MacroPageState {
 void Reset()
 {
     macroRecordingActive = false;
+    recordingDelayChoice.reset();
 }
 
 } // namespace MacroPageState
@@ -82,6 +86,8 @@ namespace ButtonPageState {
 void Reset()
 {
     importNoticeActive = false;
+    fireKeyInterval = FireKey::defaultInterval;
+    fireKeyCount = FireKey::defaultCount;
 }
 
 } // namespace ButtonPageState

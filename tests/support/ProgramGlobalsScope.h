@@ -41,7 +41,8 @@ void Reset();
 void UsePairingCandidate(const DeviceAllInfo &device);
 } // namespace DeviceListPageState
 
-// The macro page's recording flag and the button page's import flag.
+// The macro page's recording flag and its recording's delay choice; the
+// button page's import flag and its fire-key numbers.
 namespace MacroPageState {
 void Reset();
 } // namespace MacroPageState

@@ -1,0 +1,3 @@
+#include "macro/RecordingDelayChoice.h"
+
+std::optional<RecordingDelayChoice> recordingDelayChoice;
