@@ -104,7 +104,9 @@ QString SensorHeaderPath()
     return AppPaths::ProgramDir() + QStringLiteral("/driver_sensor.h");
 }
 
-void ParseSensorHeader(const QString &path, SensorSupportTexts &supportTexts)
+namespace {
+
+void ParseSensorHeaderLines(const QString &path, SensorSupportTexts &supportTexts, bool appendDefines)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -113,17 +115,27 @@ void ParseSensorHeader(const QString &path, SensorSupportTexts &supportTexts)
         const QString line = QString::fromUtf8(file.readLine());
         const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (tokens.size() == 2) {
-            if (!ReadFeatureLine(tokens.at(1), supportTexts) && tokens.at(0) == QLatin1String("#define"))
+            if (!ReadFeatureLine(tokens.at(1), supportTexts) && tokens.at(0) == QLatin1String("#define")
+                && appendDefines)
                 ReadTwoTokenDefine(tokens.at(1));
-        } else if (tokens.size() == 3) {
+        } else if (tokens.size() == 3 && appendDefines) {
             ReadThreeTokenDefine(tokens.at(1), tokens.at(2));
         }
     }
 }
 
+} // namespace
+
+void ParseSensorHeader(const QString &path, SensorSupportTexts &supportTexts)
+{
+    ParseSensorHeaderLines(path, supportTexts, true);
+}
+
 void ParseSensorHeader(SensorSupportTexts &supportTexts)
 {
-    ParseSensorHeader(SensorHeaderPath(), supportTexts);
+    // The sensor page is built anew with each device frame: the definitions
+    // are read once a run, the feature lines for each page.
+    ParseSensorHeaderLines(SensorHeaderPath(), supportTexts, sensorDefineNames.isEmpty());
 }
 
 void ClearSensorDefines()

@@ -8,8 +8,9 @@
 // conversion looks up ("SENSOR_<sensor>_DPI_<dpi>" = code) and the feature
 // lines ("SUPPORT_<feature>" = list of sensor names).
 //
-// The program reads the file once, when the sensor page is built; the lists
-// are only appended to. Everything here runs on the GUI thread, unlocked.
+// The program reads the definitions once, when the sensor page is first
+// built, and the feature lines for each sensor page; the lists are only
+// appended to. Everything here runs on the GUI thread, unlocked.
 
 // Names and values of the definitions, in file order; always equally long.
 extern QStringList sensorDefineNames;
@@ -47,7 +48,10 @@ QString SensorHeaderPath();
 // setting supportTexts from its feature lines. A file that cannot be opened
 // adds nothing. Lines of a shape it does not know are skipped.
 void ParseSensorHeader(const QString &path, SensorSupportTexts &supportTexts);
-void ParseSensorHeader(SensorSupportTexts &supportTexts); // of SensorHeaderPath()
+// The sensor page's reading of SensorHeaderPath(): the same, but the
+// definitions are appended only while the lists are empty, so that the page
+// built anew with each device frame adds no second copy.
+void ParseSensorHeader(SensorSupportTexts &supportTexts);
 
 // Empties the two lists. Nothing in the program calls it: the file is read
 // once per run; tests read one fixture after another.

@@ -88,6 +88,21 @@ private slots:
             QVERIFY2(!supportTexts.Text(key).isEmpty(), qPrintable(key));
     }
 
+    // Each device frame builds a new sensor page, which reads the file
+    // again: its feature lines are set anew, the definitions not appended a
+    // second time.
+    void readAgainByTheNextFramesPage()
+    {
+        const QStringList names = sensorDefineNames;
+        const QList<int> values = sensorDefineValues;
+        SensorSupportTexts nextPage;
+        ParseSensorHeader(nextPage);
+        QCOMPARE(sensorDefineNames, names);
+        QCOMPARE(sensorDefineValues, values);
+        for (const QString &key : SensorSupportTexts::Keys())
+            QCOMPARE(nextPage.Text(key), supportTexts.Text(key));
+    }
+
     void everySteppedValueComesBack_data()
     {
         QTest::addColumn<int>("driveIndex");
