@@ -6,6 +6,7 @@
 #include "platform/CrashDumpHandler.h"
 #include "platform/Display.h"
 #include "platform/FrameFollower.h"
+#include "platform/MemoryRelease.h"
 #include "shell/DialogMain.h"
 #include "widgets/ExeIsRun.h"
 #include "widgets/ModalRunner.h"
@@ -18,6 +19,7 @@
 int main(int argc, char *argv[])
 {
     AtMainEntry();
+    MapLargeBlocksApart();
     Display::DesktopProbe desktop(argc, argv);
     if (!desktop.Reached()) {
         std::fprintf(stderr, "%s\n", qPrintable(desktop.Failure()));

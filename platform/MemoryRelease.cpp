@@ -6,6 +6,15 @@
 #include <malloc.h>
 #endif
 
+void MapLargeBlocksApart()
+{
+#if defined(__GLIBC__)
+    // A threshold set by hand stays: no freed block raises it.
+    constexpr int largeBlockBytes = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+#endif
+}
+
 void ReturnFreedMemory()
 {
 #if defined(__GLIBC__)

@@ -5,3 +5,11 @@
 // a large part of itself (the device frame), so that a program resting in
 // the tray holds only what it uses.
 void ReturnFreedMemory();
+
+// Blocks of a megabyte and more (a window-sized picture decoded, a window's
+// backing store) are mapped from the system each on its own and given back as
+// soon as they are freed. The allocator would otherwise carve them from its
+// heap once one was freed, and keep the freed pages: the device frame decodes
+// its background anew at each switch to or from the summary page and frees
+// the one left. Called once, before the windows are built.
+void MapLargeBlocksApart();

@@ -5,6 +5,7 @@
 #include "widgets/FactoryReset.h"
 #include "shell/CacheSaveNotice.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/PictureCache.h"
 #include "widgets/WidgetFonts.h"
 #include "shell/Match.h"
 #include "shell/PreVier.h"
@@ -25,14 +26,12 @@
 #include "core/Worker.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
-#include "platform/MemoryRelease.h"
 #include "sensor/Sensor.h"
 #include "settings/FormSetting.h"
 
 #include <QButtonGroup>
 #include <QDebug>
 #include <QKeyEvent>
-#include <QPixmapCache>
 #include <QTimer>
 
 namespace {
@@ -285,7 +284,7 @@ void Dialog::SetStyles()
 {
     ui->label_2->setStyleSheet(QStringLiteral("#label_2{color: ") + ThemeColors::Style(QStringLiteral("LabelColor"))
                                + QStringLiteral(";}"));
-    ShowBackground(Pictures::Url("Dialog", "BackGround2.png"));
+    ShowBackground(SummaryPage);
     // The header, the left column and the page area lie on the background
     // without panel edges of their own.
     for (QFrame *panel : {ui->frame, ui->frame_3, ui->frame_4})
@@ -399,25 +398,25 @@ void Dialog::on_MouseC_clicked() {}
 
 void Dialog::on_stackedWidgetDialog_currentChanged(int index)
 {
-    ShowBackground(index == SummaryPage ? Pictures::Url("Dialog", "BackGround2.png")
-                                        : Pictures::Url("Dialog", "BackGround.png"));
+    ShowBackground(index);
     if (index != SummaryPage)
         ui->UpArrow->show();
 }
 
-void Dialog::ShowBackground(const QString &pictureUrl)
+void Dialog::ShowBackground(int pageIndex)
 {
-    const QString styleSheet = QStringLiteral("#frame_2{border-image: ") + pictureUrl + QStringLiteral(";}");
-    const QString shown = ui->frame_2->styleSheet();
-    if (shown == styleSheet)
+    const bool onSummary = pageIndex == SummaryPage;
+    const QString shownName = onSummary ? QStringLiteral("BackGround2.png") : QStringLiteral("BackGround.png");
+    const QString leftName = onSummary ? QStringLiteral("BackGround.png") : QStringLiteral("BackGround2.png");
+    const QString styleSheet =
+        QStringLiteral("#frame_2{border-image: ") + Pictures::Url("Dialog", shownName) + QStringLiteral(";}");
+    if (ui->frame_2->styleSheet() == styleSheet)
         return;
     ui->frame_2->setStyleSheet(styleSheet);
-    // The background left is no longer drawn, but Qt's picture cache would
-    // keep it decoded (2.7 MB); pictures in use stay with their widgets.
-    if (!shown.isEmpty()) {
-        QPixmapCache::clear();
-        ReturnFreedMemory();
-    }
+    // Qt's picture cache would keep the background left decoded (2.7 MB)
+    // beside the one shown; the frame's other pictures stay cached, so that
+    // a switch decodes only the background it shows.
+    DropCachedPicture(Pictures::Path("Dialog", leftName));
 }
 
 void Dialog::on_UpArrow_clicked()

@@ -110,8 +110,9 @@ protected:
 
 private:
     void SetStyles();
-    // The frame's background picture, as url(...) text.
-    void ShowBackground(const QString &pictureUrl);
+    // The frame's background for the page at pageIndex: the summary page's
+    // own, or the other pages'.
+    void ShowBackground(int pageIndex);
     // Puts the pages built and not yet in the stack in their places.
     void PlacePages();
     // Builds the first page not yet built, as BuildPages builds each.

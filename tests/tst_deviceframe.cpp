@@ -28,6 +28,7 @@
 #include "core/DeviceImageCache.h"
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
+#include "core/Pictures.h"
 #include "core/PostMsg.h"
 #include "core/ThemeColors.h"
 #include "lighting/LampLight.h"
@@ -40,6 +41,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -201,8 +203,9 @@ private slots:
         QCOMPARE(StyleSheetPicture(frame.Find("frame_2")), QString("BackGround2.png"));
     }
 
-    // Switching pages changes the frame's background, never the pages' look:
-    // restyling every page took most of a switch's time.
+    // Switching pages changes the frame's background, never the look of the
+    // pages, the header or the left column: restyling every page took most
+    // of a switch's time, the header's buttons most of the rest.
     void pageSwitchRestylesNoPage()
     {
         frame->show();
@@ -210,7 +213,7 @@ private slots:
         QStringList restyled;
         EventSeen styleChanges(QEvent::StyleChange, [&](QObject *object) {
             auto *widget = qobject_cast<QWidget *>(object);
-            if (widget && Stack()->isAncestorOf(widget))
+            if (widget && frame->isAncestorOf(widget) && widget != frame.Find("frame_2"))
                 restyled << widget->objectName();
         });
 
@@ -219,6 +222,29 @@ private slots:
 
         QCOMPARE(Stack()->currentIndex(), 0);
         QVERIFY2(restyled.isEmpty(), qPrintable(QString::number(restyled.size()) + " restyled, as " + restyled.value(0)));
+    }
+
+    // A switch to or from the summary page decodes only the background it
+    // shows: the one left leaves Qt's picture cache (2.7 MB a background),
+    // the frame's other pictures stay cached, as before the switch.
+    void pageSwitchDropsOnlyTheBackgroundLeft()
+    {
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        // A picture loaded from its file is the cached one while it is cached.
+        const auto loaded = [](const char *name) { return QPixmap(Pictures::Path("Dialog", name)).cacheKey(); };
+        const qint64 summaryBackground = loaded("BackGround2.png");
+        const qint64 homeButton = loaded("Home.png");
+        QCOMPARE(loaded("BackGround2.png"), summaryBackground);
+
+        QTest::mouseClick(frame.Find<QToolButton>("SensorButton"), Qt::LeftButton);
+
+        QVERIFY(loaded("BackGround2.png") != summaryBackground);
+        QCOMPARE(loaded("Home.png"), homeButton);
+        const qint64 pagesBackground = loaded("BackGround.png");
+        QTest::mouseClick(frame.Find<QToolButton>("PreButton"), Qt::LeftButton);
+        QVERIFY(loaded("BackGround.png") != pagesBackground);
+        QCOMPARE(loaded("Home.png"), homeButton);
     }
 
     // A frame built with the pages an opening's first signals reach, as the

@@ -1,0 +1,38 @@
+#include "widgets/PictureCache.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPixmapCache>
+#include <QString>
+
+#include <cstring>
+
+namespace {
+
+// A number as QPixmap::load writes it into a cache key: its bytes in memory
+// order, each as two hexadecimal digits, the low one first.
+template <typename Number>
+QString KeyDigits(Number value)
+{
+    static const char digits[] = "0123456789abcdef";
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    QString text;
+    for (const unsigned char byte : bytes) {
+        text += QLatin1Char(digits[byte & 0xF]);
+        text += QLatin1Char(digits[byte >> 4]);
+    }
+    return text;
+}
+
+} // namespace
+
+void DropCachedPicture(const QString &path)
+{
+    // The key QPixmap::load files a picture under: the file's absolute path,
+    // modification time, size and the pixmap's pixel type (0, a pixmap).
+    const QFileInfo file(path);
+    QPixmapCache::remove(QStringLiteral("qt_pixmap") + file.absoluteFilePath()
+                         + KeyDigits(uint(file.lastModified().toSecsSinceEpoch())) + KeyDigits(quint64(file.size()))
+                         + KeyDigits(uint(0)));
+}
