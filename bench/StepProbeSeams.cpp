@@ -1,7 +1,9 @@
 // The steps of the program's probe copy: the device list at rest, the
 // mouse opened from its card, every page visited twice, the way back to
 // the list and the list at rest again, an opening after that rest and one
-// soon after leaving again.
+// soon after leaving again. With VELTRANE_STEP_OPENINGS=<n> in its
+// environment it takes other steps: the device list at rest, then n
+// openings, each left and its frame let go, and the list at rest again.
 
 #include "app/TestSeams.h"
 
@@ -107,6 +109,36 @@ void VisitPages(const QString &visit, int index, std::function<void()> fn)
     });
 }
 
+// Opens and leaves the mouse left times, each time until the frame is let
+// go on the list.
+void OpenAndLeave(int left, std::function<void()> fn)
+{
+    if (left == 0) {
+        fn();
+        return;
+    }
+    OpenFromCard(QStringLiteral("repeated"), [=] {
+        Leave([=] {
+            WhenReady(
+                "the frame let go", [] { return Frame() == nullptr; },
+                [=] { OpenAndLeave(left - 1, fn); });
+        });
+    });
+}
+
+void RunOpenings(int openings)
+{
+    Later(restMs, [=] {
+        PrintMemory(QStringLiteral("list"));
+        OpenAndLeave(openings, [] {
+            Later(restMs, [] {
+                PrintMemory(QStringLiteral("openings"));
+                Done();
+            });
+        });
+    });
+}
+
 void Run()
 {
     Later(restMs, [] {
@@ -140,5 +172,9 @@ void AtMainEntry() {}
 
 void InstallTestSeams()
 {
-    AfterFirstPaint("DialogChange", Run);
+    const int openings = qEnvironmentVariableIntValue("VELTRANE_STEP_OPENINGS");
+    if (openings > 0)
+        AfterFirstPaint("DialogChange", [openings] { RunOpenings(openings); });
+    else
+        AfterFirstPaint("DialogChange", Run);
 }

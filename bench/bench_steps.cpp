@@ -3,9 +3,11 @@
 // each started in turn as a child process, headless, in a fresh HOME over
 // the default world. The children time each step inside themselves,
 // from the event to the paint that shows its result (PaintClock), and read
-// their private dirty memory at rest (StepProbe).
+// their private dirty memory at rest (StepProbe). The program is started
+// again for the openings runs: the mouse opened and left thirty times, each
+// frame let go, and the list's memory after them.
 //
-//   bench_steps [rounds]
+//   bench_steps [rounds] [openings runs]
 
 #include "BenchProcess.h"
 #include "BenchTable.h"
@@ -20,12 +22,30 @@ namespace {
 
 using Figures = QMap<QString, QVector<double>>;
 
+constexpr int openingsPerRun = 30;
+// The limits of one child's run: its steps, and thirty openings, each left
+// and let go, on a loaded machine.
+constexpr int stepsLimitMs = 180000;
+constexpr int openingsLimitMs = 1200000;
+
+// The page buttons in the order the probe clicks them, with the page each
+// shows: the first leaves the summary, the last comes back to it.
+const QVector<QPair<QString, QString>> pageSwitches{
+    {"ButtonMain", "buttons page, from the summary"},
+    {"SensorButton", "sensor page"},
+    {"MacroButton", "macro page"},
+    {"LightsButton", "lighting page"},
+    {"Advanced", "advanced page"},
+    {"FormSetting", "settings page"},
+    {"PreButton", "summary page, from the settings page"}};
+
 // The figures one run of the program printed, by kind ("memory", "time")
 // and name; false when it failed.
-bool RunOnce(const QString &program, const QProcessEnvironment &environment, Figures *memory, Figures *times)
+bool RunOnce(const QString &program, const QProcessEnvironment &environment, Figures *memory, Figures *times,
+             int limitMs = stepsLimitMs)
 {
     QByteArray output, errors;
-    if (!BenchProcess::RunChild(program, environment, 180000, &output, &errors))
+    if (!BenchProcess::RunChild(program, environment, limitMs, &output, &errors))
         return false;
     bool done = false;
     for (const QByteArray &line : output.split('\n')) {
@@ -61,16 +81,25 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
+    const int openingsRuns = argc > 2 ? QByteArray(argv[2]).toInt() : 1;
     QTemporaryDir home;
-    if (!home.isValid() || rounds < 1)
+    if (!home.isValid() || rounds < 1 || openingsRuns < 0)
         return 2;
-    Figures bareMemory, bareTimes, memory, times;
-    for (int round = 0; round < rounds; ++round) {
+    Figures bareMemory, bareTimes, memory, times, openingsMemory, openingsTimes;
+    for (int round = 0; round < rounds + openingsRuns; ++round) {
         // A fresh home each start, as for a user's first start of the day.
-        const QProcessEnvironment environment = BenchProcess::ChildEnvironment(
+        QProcessEnvironment environment = BenchProcess::ChildEnvironment(
             home.filePath(QStringLiteral("round%1").arg(round)), QStringLiteral(VELTRANE_BUILD_PROGRAM_DIR));
-        if (!RunOnce(QStringLiteral(VELTRANE_BARE_STEPS), environment, &bareMemory, &bareTimes)
-            || !RunOnce(QStringLiteral(VELTRANE_PROGRAM_STEPS), environment, &memory, &times))
+        if (!RunOnce(QStringLiteral(VELTRANE_BARE_STEPS), environment, &bareMemory, &bareTimes))
+            return 1;
+        if (round < rounds) {
+            if (!RunOnce(QStringLiteral(VELTRANE_PROGRAM_STEPS), environment, &memory, &times))
+                return 1;
+            continue;
+        }
+        environment.insert(QStringLiteral("VELTRANE_STEP_OPENINGS"), QString::number(openingsPerRun));
+        if (!RunOnce(QStringLiteral(VELTRANE_PROGRAM_STEPS), environment, &openingsMemory, &openingsTimes,
+                     openingsLimitMs))
             return 1;
     }
 
@@ -88,6 +117,23 @@ int main(int argc, char *argv[])
     memoryRow(QStringLiteral("list"), QStringLiteral("device list, 10 s after start"), 12);
     memoryRow(QStringLiteral("pages"), QStringLiteral("mouse open, every page visited, 10 s later"), 20);
     memoryRow(QStringLiteral("left"), QStringLiteral("device left, 10 s later"), 12);
+    if (openingsRuns > 0) {
+        const Summary bare = Summarise(bareMemory.value(QStringLiteral("list")));
+        const double allowance = 12;
+        const double bound = bare.median + allowance;
+        const Summary before = Summarise(openingsMemory.value(QStringLiteral("list")));
+        const Summary after = Summarise(openingsMemory.value(QStringLiteral("openings")));
+        PrintRow(QStringLiteral("private dirty memory at rest, program: device list before the %1 openings")
+                     .arg(openingsPerRun),
+                 before, QStringLiteral("MB"));
+        PrintRow(QStringLiteral("private dirty memory at rest, program: device list after %1 openings and leavings, "
+                                "each frame let go, 10 s later")
+                     .arg(openingsPerRun),
+                 after, QStringLiteral("MB"),
+                 QStringLiteral("< bare + %1 MB = %2 MB").arg(allowance).arg(bound, 0, 'f', 1), after.median < bound);
+        PrintRow(QStringLiteral("private dirty memory, program: growth per opening on the list"),
+                 Summary{(after.median - before.median) / openingsPerRun, 0}, QStringLiteral("MB"));
+    }
 
     const Summary bareSwitch = Summarise(Pooled(bareTimes, QStringLiteral("switch")));
     PrintRow(QStringLiteral("event to paint, bare Qt window: button release to its other page painted"), bareSwitch,
@@ -107,8 +153,12 @@ int main(int argc, char *argv[])
         PrintRow(QStringLiteral("event to paint: %1, less the link's %2 ms of pauses").arg(what).arg(pausesMs), own,
                  QStringLiteral("ms"), QStringLiteral("< %1 ms").arg(bound), own.median < bound);
     };
-    timeRow(QStringLiteral("page-first:"), QStringLiteral("page button release to page painted, first visit"), 50);
-    timeRow(QStringLiteral("page-later:"), QStringLiteral("page button release to page painted, later visits"), 50);
+    for (const auto &pageSwitch : pageSwitches) {
+        timeRow(QStringLiteral("page-first:") + pageSwitch.first,
+                QStringLiteral("page button release to %1 painted, first visit").arg(pageSwitch.second), 50);
+        timeRow(QStringLiteral("page-later:") + pageSwitch.first,
+                QStringLiteral("page button release to %1 painted, later visit").arg(pageSwitch.second), 50);
+    }
     // Leaving waits 100 ms for the device while events run, and the main
     // window 100 ms after closing the link; an opening pauses 150 ms between
     // showing the frame and the handshake, whose start shows the notice.
@@ -129,6 +179,8 @@ int main(int argc, char *argv[])
     // Where the memory goes, step by step (medians, MB): for a profile.
     for (auto step = memory.cbegin(); step != memory.cend(); ++step)
         std::printf("memory\t%s\t%.1f MB\n", qPrintable(step.key()), Summarise(step.value()).median);
+    for (auto step = openingsMemory.cbegin(); step != openingsMemory.cend(); ++step)
+        std::printf("memory\topenings-run:%s\t%.1f MB\n", qPrintable(step.key()), Summarise(step.value()).median);
     for (auto step = times.cbegin(); step != times.cend(); ++step)
         std::printf("time\t%s\t%.1f ms\n", qPrintable(step.key()), Summarise(step.value()).median);
     return 0;

@@ -3,14 +3,15 @@
 # runs them all against the simulated library, headless, in a scratch HOME;
 # prints one table: what, median, spread (interquartile range), bound and
 # whether it is met, then the timers and threads seen while idle and the
-# step benchmark's figures step by step.
-#   scripts/bench.sh [--quick]    (--quick: fewer repetitions, 20 s idle, 2 step rounds)
+# step benchmark's figures step by step (each page switch on its own row;
+# the openings runs open and leave the mouse thirty times, some minutes each).
+#   scripts/bench.sh [--quick]    (--quick: fewer repetitions, 20 s idle, 2 step rounds, 1 openings run)
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
-repetitions=10 starts=15 idle_windows=6 step_rounds=5
+repetitions=10 starts=15 idle_windows=6 step_rounds=5 openings_runs=2
 if [ "${1:-}" = "--quick" ]; then
-    repetitions=3 starts=5 idle_windows=2 step_rounds=2
+    repetitions=3 starts=5 idle_windows=2 step_rounds=2 openings_runs=1
 fi
 
 install_missing_packages
@@ -44,7 +45,7 @@ run bench_roads --benchmark_repetitions="$repetitions" --benchmark_report_aggreg
 run bench_stalls "$repetitions"
 run bench_startup "$starts"
 run bench_idle "$idle_windows"
-run bench_steps "$step_rounds"
+run bench_steps "$step_rounds" "$openings_runs"
 
 python3 - "$scratch" <<'PY'
 import json, os, sys
