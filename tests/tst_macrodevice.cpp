@@ -448,6 +448,30 @@ private slots:
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
+    // A macro sent to the mouse and read back keeps its file byte for byte,
+    // also when it ends in a wait or has no event.
+    void fileSurvivesTheMouse_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("ends in a delay") << QByteArray("3\n0x04 1 0\n120ms\n");
+        QTest::newRow("ends in a delay of 0 ms") << QByteArray("254\n0x04 1 0\n10ms\n0x04 1 1\n0ms\n");
+        QTest::newRow("ends in a key") << QByteArray("255\n0x04 1 0\n30ms\n0x04 1 1\n");
+        QTest::newRow("ends in an unnamed key") << QByteArray("3\n0x04 1 0\n5ms\n0x00 1 0\n");
+        QTest::newRow("no events") << QByteArray("3\n");
+    }
+
+    void fileSurvivesTheMouse()
+    {
+        QFETCH(QByteArray, content);
+        WriteMacro("Fire", content);
+        Pages();
+        Assign(1, "Fire");
+        const FlashDataMap image = MouseImage();
+        QCOMPARE(Bytes(image.macroRecords[1]), Bytes(ReadMacroFile("Fire").record));
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire")), content);
+    }
+
     // A record of the mouse becomes an entry and its file, written whole:
     // the binding's cycle value and the events. The list is empty and
     // without a current entry afterwards.
