@@ -18,6 +18,13 @@ namespace {
 const QLatin1String delayMark("ms");
 const QChar fieldSeparator(QLatin1Char(' '));
 
+// The event Encode adds after a wait that follows the last key: all zero.
+bool IsClosingEvent(const MacroEvent &event)
+{
+    const MacroEvent empty;
+    return std::memcmp(&event, &empty, sizeof event) == 0;
+}
+
 quint32 AddDelay(quint32 wait, quint32 more)
 {
     const quint32 room = std::numeric_limits<quint32>::max() - wait;
@@ -190,6 +197,10 @@ MacroRowList RowsOfRecord(const MacroRecord &record)
     const int count = qMin(int(record.eventCount), MacroRecord::maxEvents);
     for (int i = 0; i < count; ++i) {
         const MacroEvent &event = record.events[i];
+        // The empty event that closes a macro ending in a wait is no key:
+        // the wait before it is the macro's last row.
+        if (i + 1 == count && IsClosingEvent(event))
+            break;
         const QString name = event.kind == EventMouseButtonBit ? MacroKeyNames::MouseButtonName(event.code)
                                                                : MacroKeyNames::UsageToKeyName(event.code, event.kind);
         rows.append(MacroRow{name, event.action == EventPress ? int(EventPress) : int(EventRelease)});

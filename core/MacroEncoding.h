@@ -100,7 +100,9 @@ int KeyEventCount(const MacroStepList &steps);
 // The event-list rows of a record, as the macro page shows a macro: a key
 // row per event (released for a release), and between two events a delay
 // row with the wait after the earlier one. The last event's wait gets no
-// row. At most MacroRecord::maxEvents events are read.
+// row. An all-zero last event, which Encode adds after a wait that follows
+// the last key, gets no row: the wait before it is the last row. At most
+// MacroRecord::maxEvents events are read.
 MacroRowList RowsOfRecord(const MacroRecord &record);
 
 } // namespace MacroEncoding

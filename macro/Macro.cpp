@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -106,6 +107,8 @@ Macro::Macro(QWidget *parent)
     ui->ChooseMode->setVisible(false);
     LoadMacroList();
     connect(ui->listWidgetHong, &QListWidget::currentItemChanged, this, &Macro::CurrentEntryChanged);
+    connect(ui->listWidgetHong->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Macro::KeepShownEntrySelected);
     ui->listWidgetHong->viewport()->installEventFilter(this);
     delayModeGroup = new QButtonGroup(this);
     cycleModeGroup = new QButtonGroup(this);

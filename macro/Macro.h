@@ -114,6 +114,9 @@ private:
     void RunForMenuEntry(const QString &name, void (Macro::*action)());
     // The user made another entry current (keys, a drag): it is shown.
     void CurrentEntryChanged(QListWidgetItem *current);
+    // The entry on display stays chosen: Ctrl+Space or a Ctrl+click would
+    // take the choice off the macro that Save, recording and Delete act on.
+    void KeepShownEntrySelected();
     // The current entry's file shown, as a click shows it.
     void ShowCurrentEntry();
     // The current entry's file into the event list and the cycle-mode boxes.
@@ -145,6 +148,8 @@ private:
     // The answer of the name question: empty when cancelled.
     QString AskMacroName();
     bool HasEntry(const QString &name) const;
+    // The list's entry of that name; null when there is none.
+    QListWidgetItem *EntryNamed(const QString &name) const;
 
     // The event list (MacroEditing.cpp).
     QListWidgetItem *NewKeyItem(const QString &name, bool press) const;

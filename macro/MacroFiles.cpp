@@ -45,7 +45,12 @@ void Macro::RunForMenuEntry(const QString &name, void (Macro::*action)())
 
 bool Macro::HasEntry(const QString &name) const
 {
-    return !ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty();
+    return EntryNamed(name) != nullptr;
+}
+
+QListWidgetItem *Macro::EntryNamed(const QString &name) const
+{
+    return ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).value(0);
 }
 
 void Macro::on_listWidgetHong_clicked(const QModelIndex &)
@@ -61,6 +66,16 @@ void Macro::CurrentEntryChanged(QListWidgetItem *current)
     if (!current || !current->isSelected() || current->text() == shownMacro)
         return;
     ShowCurrentEntry();
+}
+
+void Macro::KeepShownEntrySelected()
+{
+    // Only a choice taken off leaves nothing chosen: a press on another
+    // entry chooses that one, and shows it.
+    if (!MacroShown() || !ui->listWidgetHong->selectedItems().isEmpty())
+        return;
+    if (QListWidgetItem *shown = EntryNamed(shownMacro))
+        shown->setSelected(true);
 }
 
 void Macro::ShowCurrentEntry()

@@ -89,6 +89,15 @@ QByteArray LongMacro(int count)
     return content;
 }
 
+// The image as the simulated mouse holds it: what a read of the mouse brings.
+FlashDataMap MouseImage()
+{
+    FlashDataMap image;
+    const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
+    std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
+    return image;
+}
+
 QStringList Texts(const QListWidget *list)
 {
     QStringList texts;
@@ -367,17 +376,15 @@ private slots:
         QCOMPARE(FlashRecord(12), saved);
     }
 
-    // The record of the current macro comes from the event list; offline or
-    // before writes are enabled nothing is written.
-    void recordFromTheList()
+    // The record of the macro on display comes from its saved file, not from
+    // the event list shown; offline or before writes are enabled nothing is
+    // written.
+    void recordFromTheSavedFile()
     {
-        WriteMacro("Fire", "3\n");
+        WriteMacro("Fire", "3\n0x04 1 0\n10ms\n10ms\n0x06 1 0\n");
         Pages();
         Select("Fire");
-        EventList()->addItem(new QListWidgetItem("A", nullptr, 0));
-        EventList()->addItem(new QListWidgetItem("10ms", nullptr, 0));
-        EventList()->addItem(new QListWidgetItem("10ms", nullptr, 0));
-        EventList()->addItem(new QListWidgetItem("C", nullptr, 0));
+        EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
         macros->SlotMacroDownLoadData(QString("Fire") + QChar(0), 5);
         const QByteArray expected = Bytes(MacroEncoding::Encode(
             "Fire", MacroEncoding::StepsOfRows({{"A", 0}, {"10ms", 0}, {"10ms", 0}, {"C", 0}})));
@@ -393,6 +400,76 @@ private slots:
         const QByteArray before = FlashRecord(7);
         macros->SlotMacroDownLoadData("Missing", 7);
         QCOMPARE(FlashRecord(7), before);
+    }
+
+    // The resend after a save sends the saved file to the buttons, whatever
+    // the page shows by the time they ask: a recording started or an edit
+    // not saved within the wait. The next read of the mouse leaves the file
+    // as it was saved.
+    void resendSendsWhatWasSaved_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("recording started") << "record";
+        QTest::newRow("edit not saved") << "edit";
+    }
+
+    void resendSendsWhatWasSaved()
+    {
+        QFETCH(QString, meanwhile);
+        WriteMacro("alpha", "3\n");
+        Pages();
+        Assign(3, "alpha");
+        Select("alpha");
+        const ManualTime time;
+        ModalAnswerer answerer;
+        // A left button click inserted, saved; half a second into the wait
+        // the user goes on.
+        QMetaObject::invokeMethod(macros.get(), "on_ChooseEvent_activated", Q_ARG(int, 4));
+        ProgramTimer::SingleShot(500, macros.get(), [this, meanwhile] {
+            if (meanwhile == "record")
+                QMetaObject::invokeMethod(macros.get(), "on_StartRecord_clicked");
+            else
+                QMetaObject::invokeMethod(macros.get(), "on_ChooseEvent_activated", Q_ARG(int, 5));
+        });
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        const QByteArray saved("3\n0x01 4 0\n10ms\n0x01 4 1\n");
+        QCOMPARE(FileContent(MacroNames::FilePath("alpha")), saved);
+        QCOMPARE(EventList()->count(), meanwhile == "record" ? 0 : 7);
+        const MacroFileRead file = ReadMacroFile("alpha");
+        QVERIFY(file.found);
+        QCOMPARE(file.record.eventCount, uint8_t(2));
+        QCOMPARE(FlashRecord(3), Bytes(file.record));
+        if (meanwhile == "record")
+            QMetaObject::invokeMethod(macros.get(), "on_StopRecord_clicked");
+
+        const FlashDataMap image = MouseImage();
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("alpha")), saved);
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A macro sent to the mouse and read back keeps its file byte for byte,
+    // also when it ends in a wait or has no event.
+    void fileSurvivesTheMouse_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("ends in a delay") << QByteArray("3\n0x04 1 0\n120ms\n");
+        QTest::newRow("ends in a delay of 0 ms") << QByteArray("254\n0x04 1 0\n10ms\n0x04 1 1\n0ms\n");
+        QTest::newRow("ends in a key") << QByteArray("255\n0x04 1 0\n30ms\n0x04 1 1\n");
+        QTest::newRow("ends in an unnamed key") << QByteArray("3\n0x04 1 0\n5ms\n0x00 1 0\n");
+        QTest::newRow("no events") << QByteArray("3\n");
+    }
+
+    void fileSurvivesTheMouse()
+    {
+        QFETCH(QByteArray, content);
+        WriteMacro("Fire", content);
+        Pages();
+        Assign(1, "Fire");
+        const FlashDataMap image = MouseImage();
+        QCOMPARE(Bytes(image.macroRecords[1]), Bytes(ReadMacroFile("Fire").record));
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire")), content);
     }
 
     // A record of the mouse becomes an entry and its file, written whole:
@@ -530,9 +607,7 @@ private slots:
         buttons->SlotAddMacroButton();
         QVERIFY(!MacroButton("Fire"));
 
-        FlashDataMap image;
-        const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
-        std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
+        const FlashDataMap image = MouseImage();
         buttons->SlotUpDataButtonUIButton(image);
         QCOMPARE(FileContent(MacroNames::FilePath("Fire")), QByteArray("255\n0x04 1 0\n30ms\n0x04 1 1\n"));
         QCOMPARE(Texts(MacroList()).count("Fire"), 1);

@@ -569,7 +569,8 @@ private slots:
 
     // A macro read back from the mouse reaches its file and the list, not
     // the page's choice; nor does the cursor Qt puts on the first entry when
-    // the list takes the focus without one.
+    // the list takes the focus without one: Save, a recording and Delete
+    // leave it alone.
     void readBackThenFocusIn_data()
     {
         QTest::addColumn<QString>("shown"); // empty: none
@@ -608,6 +609,13 @@ private slots:
             QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
             QCOMPARE(fixture.ReadMacro("beta"), QByteArray("5\n0x04 1 0\n0ms\n0x04 1 1\n"));
         }
+        QCOMPARE(fixture.ReadMacro("alpha"), QByteArray("3\n0x06 1 0\n"));
+
+        QCOMPARE(fixture.MacroList()->currentItem()->text(), shown.isEmpty() ? QString("alpha") : shown);
+        ModalAnswerer deleting(AnswerDelete(true));
+        fixture.Click("DeleteHong");
+        QCOMPARE(deleting.Dialogs(), shown.isEmpty() ? QStringList() : QStringList{"DeleteConfirm"});
+        QCOMPARE(fixture.Entries(), shown.isEmpty() ? (QStringList{"alpha", "beta"}) : QStringList{"alpha"});
         QCOMPARE(fixture.ReadMacro("alpha"), QByteArray("3\n0x06 1 0\n"));
     }
 

@@ -1,9 +1,12 @@
 // The macro page on its own: the macro list read from the macro folder, the
 // form and states of a fresh page, the cycle-mode boxes and Save, leaving
-// the device, the keys and presses the page keeps to itself, and every text
-// in each language.
+// the device, the keys and presses the page keeps to itself, the macro on
+// display kept chosen, and every text in each language.
 
 #include "CoreGlobalsScope.h"
+#include "FocusedKey.h"
+#include "MacroPageFixture.h"
+#include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "PictureProbe.h"
 #include "ProgramFolder.h"
@@ -360,6 +363,43 @@ private slots:
         QVERIFY(!delay->hasFocus());
         QVERIFY(!count->hasFocus());
         QVERIFY(page.hasFocus());
+    }
+
+    // Ctrl+Space on the focused macro list and a Ctrl+click on the entry on
+    // display leave that entry chosen, as Save and Delete still act on it.
+    void shownEntryStaysChosen_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Ctrl+Space") << true;
+        QTest::newRow("Ctrl+click") << false;
+    }
+
+    void shownEntryStaysChosen()
+    {
+        QFETCH(bool, byKey);
+        MacroPageFixture fixture({{"copy", "3\n0x06 1 0\n"}, {"paste", "2\n0x05 1 0\n"}});
+        fixture.Page().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.Page()));
+        QListWidget *list = fixture.MacroList();
+        QVERIFY(fixture.ClickEntry("paste"));
+        QListWidgetItem *paste = list->item(1);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{paste});
+        if (byKey) {
+            list->setFocus();
+            QTRY_COMPARE(KeyboardTarget(), static_cast<QWidget *>(list));
+            QCOMPARE(ClickFocusedKey(Qt::Key_Space, Qt::ControlModifier), static_cast<QWidget *>(list));
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list->visualItemRect(paste).center());
+        }
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{paste});
+        QCOMPARE(fixture.Events(), QStringList{"B+"});
+
+        ModalAnswerer answerer(ModalAnswerer::Click(QStringLiteral("NewHong")));
+        fixture.Click("DeleteHong");
+        QCOMPARE(answerer.Dialogs(), QStringList{"DeleteConfirm"});
+        QCOMPARE(fixture.Entries(), QStringList{"copy"});
+        QVERIFY(list->selectedItems().isEmpty());
     }
 
     void texts_data()
