@@ -62,7 +62,11 @@ void Macro::SlotMacroDownLoadData(const QString &name, int button)
         RunPlaced(&notice, listDialogOffset);
         return;
     }
-    const ButtonBinding binding = DeviceImageCopy().buttonBindings[button];
+    // The saved cycle value goes with the events: a button bound while its
+    // file was empty holds another, which a read of the mouse would write
+    // back over the saved one.
+    ButtonBinding binding = DeviceImageCopy().buttonBindings[button];
+    binding.extra = uint8_t(file.cycle);
     if (SetButtonMacro(button, binding, file.record) || !OpenedDeviceOnline())
         return; // offline, the writer has told the user
     // The mouse answers but refused the image: the macros do not fit its

@@ -448,6 +448,33 @@ private slots:
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
+    // A macro bound while its file was empty, then saved with events: the
+    // resend gives the button the saved cycle value too, so a read of the
+    // mouse leaves the file as saved.
+    void resendSendsTheSavedCycle()
+    {
+        WriteMacro("alpha", "");
+        Pages();
+        Assign(3, "alpha");
+        QCOMPARE(int(MouseImage().buttonBindings[3].extra), 0);
+        Select("alpha");
+        const ManualTime time;
+        ModalAnswerer answerer;
+        QMetaObject::invokeMethod(macros.get(), "on_ChooseEvent_activated", Q_ARG(int, 4));
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        const QByteArray saved = FileContent(MacroNames::FilePath("alpha"));
+        const MacroFileRead file = ReadMacroFile("alpha");
+        QVERIFY(file.found);
+        QVERIFY(file.cycle != 0);
+        const FlashDataMap image = MouseImage();
+        QCOMPARE(int(image.buttonBindings[3].extra), file.cycle);
+        QCOMPARE(Bytes(image.macroRecords[3]), Bytes(file.record));
+
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("alpha")), saved);
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
     // A macro sent to the mouse and read back keeps its file byte for byte,
     // also when it ends in a wait or has no event.
     void fileSurvivesTheMouse_data()
