@@ -86,12 +86,13 @@ QByteArray NameBytes(const QString &name);
 // record does not use is zero.
 MacroRecord Encode(const QString &name, const MacroStepList &steps);
 
-// The event lines of a macro text file (everything after its cycle line),
-// each line as read with its line end. A line of three blank-separated
-// parts is a key (code text, kind, action: "1" and a line end releases,
-// anything else presses); a line of one part is a delay when it holds "ms",
-// as the macro page reads it; any other line is skipped.
-MacroStepList StepsOfFileLines(const QStringList &lines);
+// The event rows of a macro text file (everything after its cycle line),
+// each line as read with its line end: what the macro page shows and, read
+// as steps, what the mouse gets. A line of three blank-separated parts is a
+// key row (code text, kind, action) when its action is "0" (pressed) or "1"
+// (released) followed by the line end; a line of one part holding "ms" is a
+// delay row; every other line is skipped, the rest of the file still read.
+MacroRowList RowsOfFileLines(const QStringList &lines);
 
 // The key events among the steps: a record holds at most
 // MacroRecord::maxEvents of them, and a macro with more does not fit.
@@ -129,3 +130,8 @@ MacroFileRead ReadMacroFile(const QString &name);
 // The first blank-separated part of the macro file's cycle line ("" when
 // the line has none); "0" when the file is missing, unreadable or empty.
 QString ReadMacroFirstLine(const QString &name);
+
+// The lines of the macro file <macro folder>/<name>.ini, each as read in
+// text mode with its line end, appended to lines; false for a name
+// MacroNames refuses and a file that is missing or cannot be read.
+bool ReadMacroFileLines(const QString &name, QStringList &lines);

@@ -265,8 +265,10 @@ private slots:
                                          << Events{Event(0, 1, 0x04, 10), Event(1, 1, 0x04, 0)} << 2;
         QTest::newRow("two keys in a row") << QByteArray("3\n0x04 1 0\n0x05 1 0\n")
                                            << Events{Event(0, 1, 0x04, 0), Event(0, 1, 0x05, 0)} << 2;
-        QTest::newRow("last line without line end keeps press") << QByteArray("3\n0x04 1 1")
-                                                                << Events{Event(0, 1, 0x04, 0)} << 1;
+        QTest::newRow("last line without line end skipped") << QByteArray("3\n0x04 1 0\n0x04 1 1")
+                                                            << Events{Event(0, 1, 0x04, 0)} << 1;
+        QTest::newRow("action neither 0 nor 1 skipped") << QByteArray("3\n0x04 1 0\n0x04 1 ms0\n0x04 1 1\n")
+                                                        << Events{Event(0, 1, 0x04, 0), Event(1, 1, 0x04, 0)} << 2;
         QTest::newRow("runs of blanks") << QByteArray("3\n0x04   1  1\n") << Events{Event(1, 1, 0x04, 0)} << 1;
         QTest::newRow("trailing blank skips the line") << QByteArray("3\n0x04 1 0 \n0x05 1 0\n")
                                                        << Events{Event(0, 1, 0x05, 0)} << 1;
