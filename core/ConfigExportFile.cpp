@@ -157,18 +157,23 @@ QString SettingsProblem(const FlashDataMap &image)
 }
 
 // Codes as the DPI conversion writes them: x and y alike, the same range
-// for both axes, a range the model's mode offers, and code bits 8-9 only
-// for the sensors that carry them.
+// for both axes, a range the model's mode offers, code bits 8-9 only for
+// the sensors that carry them, and the code and range the DPI editor stores
+// for a DPI inside the model's ranges.
 QString DpiLevelProblem(const DpiLevel &level, int index, const Model &model)
 {
     const QString prefix = QStringLiteral("DPI level %1 ").arg(index + 1);
     const int range = level.rangeBits;
     const bool axesAlike = (range & 0x0F) == (range >> 4);
     const int highBits = range & rangeBitsHighCode;
+    const int dpi = DecodeLevelDpi(model.sensor, level.xCode, range);
+    const DpiCode stored = EncodeDpiCode(model.sensor, model.dpiRanges, dpi, range);
     return FirstBroken(prefix, {
         {"y code", level.yCode, level.yCode == level.xCode},
-        {"range", range, axesAlike && RangeBytesOfMode(model.dpiRangeMode).contains(range & multiplierBits)
+        {"range", range, axesAlike && RangeBytesOfMode(model.dpiRanges.mode).contains(range & multiplierBits)
                              && (highBits == 0 || SensorHasHighCodeBits(model.sensor))},
+        {"DPI", dpi, WithinDpiRanges(model.dpiRanges, dpi) && (stored.code & 0xFF) == level.xCode
+                         && stored.rangeBits == range},
     });
 }
 
@@ -292,7 +297,7 @@ Model ModelOfDrive(int driveIndex)
     Model model;
     model.sensor = productModel.Sensor();
     model.maxDpiLevels = productModel.DpiLevelChoices();
-    model.dpiRangeMode = DpiRangeModeOf(productModel.DpiRanges());
+    model.dpiRanges = DpiRangeSetOf(productModel.DpiRanges());
     return model;
 }
 
