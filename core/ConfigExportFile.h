@@ -51,9 +51,12 @@ ReadResult Read(const QString &path, const Model &model, FlashDataMap *out);
 // Empty when every field the program reads from the image holds a value the
 // program gives it (the count of DPI levels aside, which is the model's);
 // else the first field that does not, named with its value. A DPI level is
-// one the DPI editor stores for a DPI inside the model's ranges. Bytes the
-// program does not read are not looked at: a key sequence only of a button
-// whose function is one, a macro record only of a button that plays it.
+// one the DPI editor stores for a DPI inside the model's ranges. Every key
+// sequence and macro record goes to the mouse, whether its button uses it or
+// not: a used one is a record as the program writes it (zero past its name
+// and its last event), an unused one that or all zero (the factory's, a
+// factory reset's); the buttons that play a macro of one name play the same
+// record. Other bytes the program does not read are not looked at.
 QString ValueProblem(const FlashDataMap &image, const Model &model);
 
 } // namespace ConfigExportFile

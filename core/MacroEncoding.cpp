@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace MacroEncoding {
 namespace {
@@ -20,8 +19,7 @@ const QChar fieldSeparator(QLatin1Char(' '));
 
 quint32 AddDelay(quint32 wait, quint32 more)
 {
-    const quint32 room = std::numeric_limits<quint32>::max() - wait;
-    return more > room ? std::numeric_limits<quint32>::max() : wait + more;
+    return quint32(qMin<quint64>(quint64(wait) + more, longestEventWaitMs));
 }
 
 } // namespace

@@ -42,6 +42,12 @@ constexpr int untilAnyPressedCycle = 255;
 // A repeat count or one of the three modes.
 bool IsCycleValue(int value);
 
+// The longest wait after one event of a macro record: a day. The delay
+// entry offers up to 65,535 ms, but a recording measures its pauses as they
+// come and delays in a row add up; a longer wait is held at this one, and an
+// imported configuration holding more is refused.
+constexpr quint32 longestEventWaitMs = 24u * 60 * 60 * 1000;
+
 // The action field of a key line in a macro file.
 inline constexpr char pressField[] = "0";
 inline constexpr char releaseField[] = "1";
@@ -80,10 +86,10 @@ QByteArray NameBytes(const QString &name);
 
 // The record of a macro. Steps are read by content: a key fills the next
 // event; a delay adds to the wait of the event before it (delays in a row
-// add up, a delay before the first key is dropped). When a delay follows
-// the last key, one all-zero event ends the record. At most 70 events: keys
-// beyond them, and delays after such keys, are dropped. Every byte the
-// record does not use is zero.
+// add up to at most longestEventWaitMs, a delay before the first key is
+// dropped). When a delay follows the last key, one all-zero event ends the
+// record. At most 70 events: keys beyond them, and delays after such keys,
+// are dropped. Every byte the record does not use is zero.
 MacroRecord Encode(const QString &name, const MacroStepList &steps);
 
 // The event rows of a macro text file (everything after its cycle line),

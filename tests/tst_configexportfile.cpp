@@ -12,6 +12,7 @@
 #include "core/ConfigExportFile.h"
 #include "core/ConfigIniStore.h"
 #include "core/DpiConversion.h"
+#include "core/MacroEncoding.h"
 #include "core/ProductModels.h"
 #include "core/SensorHeader.h"
 
@@ -150,9 +151,6 @@ private slots:
             std::memset(i.reserved11, 0xA5, sizeof i.reserved11);
             std::memset(i.reserved2D, 0xFF, sizeof i.reserved2D);
             i.reserved9B = 0x77;
-            // Records of buttons whose function does not use them.
-            std::memset(static_cast<void *>(&i.keySequences[4]), 0xEE, sizeof(KeySequence));
-            std::memset(static_cast<void *>(&i.macroRecords[5]), 0xEE, sizeof(MacroRecord));
         });
         row("8000 Hz", "", [](FlashDataMap &i) { i.reportRate = 64; });
         row("report rate 3", "report rate holds 3", [](FlashDataMap &i) { i.reportRate = 3; });
@@ -259,6 +257,62 @@ private slots:
         });
         row("macro name shorter than its length byte", "button 4 macro name",
             [&](FlashDataMap &i) { macroOn(i, 3); i.macroRecords[3].nameLength = 5; });
+        row("macro name with a byte after its end", "button 4 macro name",
+            [&](FlashDataMap &i) { macroOn(i, 3); i.macroRecords[3].name[20] = 'x'; });
+        row("macro event past its count", "button 4 macro record holds bytes past its events",
+            [&](FlashDataMap &i) { macroOn(i, 3); i.macroRecords[3].events[3].code = 0x04; });
+        row("macro wait of a day", "", [&](FlashDataMap &i) {
+            macroOn(i, 3);
+            i.macroRecords[3].events[0].delay = MacroEncoding::longestEventWaitMs;
+        });
+        row("macro wait of 0xFFFFFFFF ms", "button 4 macro event 1 delay holds 4294967295",
+            [&](FlashDataMap &i) { macroOn(i, 3); i.macroRecords[3].events[0].delay = 0xFFFFFFFFu; });
+        row("key sequence with a byte past its events", "button 3 key sequence holds bytes past its events",
+            [&](FlashDataMap &i) { consumerOn(i, 2); i.keySequences[2].events[2].code = 0x01; });
+        row("key sequence with a reserved byte", "button 3 key sequence holds bytes past its events",
+            [&](FlashDataMap &i) { consumerOn(i, 2); i.keySequences[2].reserved[1] = 0x01; });
+
+        // Records of buttons that do not use them go to the mouse too: all
+        // zero, or what an earlier binding left.
+        row("macro left by an earlier binding", "", [&](FlashDataMap &i) {
+            macroOn(i, 3);
+            i.buttonBindings[3] = ButtonBinding{1, 8, 0};
+        });
+        row("key sequence left by an earlier binding", "", [&](FlashDataMap &i) {
+            consumerOn(i, 2);
+            i.buttonBindings[2] = ButtonBinding{1, 4, 0};
+        });
+        row("one byte in an unused macro record", "button 7 unused macro name", [](FlashDataMap &i) {
+            reinterpret_cast<uint8_t *>(&i.macroRecords[6])[424] = 0xFF;
+        });
+        row("one byte in an unused key sequence", "button 1 unused key count holds 0",
+            [](FlashDataMap &i) { reinterpret_cast<uint8_t *>(&i.keySequences[0])[8] = 0xFF; });
+        row("unused key sequence of 0xEE", "button 5 unused key count holds 238", [](FlashDataMap &i) {
+            std::memset(static_cast<void *>(&i.keySequences[4]), 0xEE, sizeof(KeySequence));
+        });
+        row("unused macro record of 0xEE", "button 6 unused macro name", [](FlashDataMap &i) {
+            std::memset(static_cast<void *>(&i.macroRecords[5]), 0xEE, sizeof(MacroRecord));
+        });
+        row("unused macro with an overlong wait", "button 4 unused macro event 1 delay", [&](FlashDataMap &i) {
+            macroOn(i, 3);
+            i.buttonBindings[3] = ButtonBinding{1, 8, 0};
+            i.macroRecords[3].events[0].delay = 0xFFFFFFFFu;
+        });
+
+        // A macro's name is its file: the buttons playing it play one record.
+        row("two buttons playing one macro", "", [&](FlashDataMap &i) { macroOn(i, 3); macroOn(i, 7); });
+        row("two buttons playing different macros of one name", "buttons 4 and 8 play different macros named \"Fire\"",
+            [&](FlashDataMap &i) {
+                macroOn(i, 3);
+                macroOn(i, 7);
+                i.macroRecords[7].events[0].delay = 99;
+            });
+        row("a macro played, another of its name left unused", "", [&](FlashDataMap &i) {
+            macroOn(i, 3);
+            macroOn(i, 7);
+            i.macroRecords[7].events[0].delay = 99;
+            i.buttonBindings[7] = ButtonBinding{2, 3, 0};
+        });
     }
 
     void valuesOfEachField()

@@ -246,11 +246,27 @@ private slots:
         QCOMPARE(MacroEncoding::DelayOfText(text), delay);
     }
 
-    // Waits that together pass the largest delay stay at it.
-    void delaysInARowSaturate()
+    // An event waits at most a day: one delay or delays in a row that pass
+    // it (a long recorded pause) stay at it; the delay entry's largest, and
+    // more in a row, pass unchanged.
+    void longestWait_data()
     {
-        const MacroRecord record = FromList("Fire", Items{Press("A"), Item{"4294967295ms", 0}, Wait(5)});
-        QCOMPARE(record.events[0].delay, 4294967295u);
+        QTest::addColumn<Items>("items");
+        QTest::addColumn<quint32>("delay");
+        QTest::newRow("the delay entry's largest, twice") << Items{Press("A"), Wait(65535), Wait(65535)} << 131070u;
+        QTest::newRow("a day") << Items{Press("A"), Item{"86400000ms", 0}} << 86400000u;
+        QTest::newRow("a day and a millisecond") << Items{Press("A"), Item{"86400001ms", 0}} << 86400000u;
+        QTest::newRow("a day in two") << Items{Press("A"), Item{"86399999ms", 0}, Wait(5)} << 86400000u;
+        QTest::newRow("the largest text and more") << Items{Press("A"), Item{"4294967295ms", 0}, Wait(5)}
+                                                   << 86400000u;
+    }
+
+    void longestWait()
+    {
+        QFETCH(Items, items);
+        QFETCH(quint32, delay);
+        const MacroRecord record = FromList("Fire", items + Items{Release("A")});
+        QCOMPARE(record.events[0].delay, delay);
     }
 
     // The file road on its own: what the reader takes and skips.

@@ -527,7 +527,9 @@ private slots:
         };
         QTest::newRow("DPI level 1 at 102,400 DPI")
             << changed({{84, '\xFF'}, {85, '\xFF'}, {86, '\xEE'}}) << 0 << 1;
-
+        QTest::newRow("a byte of a macro record no button plays") << changed({{5000, '\xFF'}}) << 0 << 1;
+        QTest::newRow("a byte of the left button's unused key sequence")
+            << changed({{200, char(whole.at(200) ^ 0xFF)}}) << 0 << 1;
         QTest::newRow("the mouse refuses the image") << whole << 1 << 1;
     }
 
