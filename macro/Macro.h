@@ -122,7 +122,8 @@ private:
     // The current entry's file into the event list and the cycle-mode boxes.
     void LoadMacroFile();
     // The macro's file as the page reads it: the cycle mode of its first
-    // line (none for an empty file) and its event rows; false when it is
+    // line (none for an empty file) and its event rows, as the mouse's
+    // record reads them (MacroEncoding::RowsOfFileLines); false when it is
     // missing or unreadable.
     bool ReadMacroFileRows(const QString &name, std::optional<int> &mode, MacroRowList &rows) const;
     // The cycle mode a first line gives: 254, 255, 253, or a count 1 to 250

@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 
 #include "core/MacroEncoding.h"
-#include "core/MacroKeyNames.h"
 #include "core/MacroNames.h"
 #include "core/PostMsg.h"
 #include "core/TimeSource.h"
@@ -116,33 +115,14 @@ void Macro::LoadMacroFile()
 
 bool Macro::ReadMacroFileRows(const QString &name, std::optional<int> &mode, MacroRowList &rows) const
 {
-    QFile file(MacroNames::FilePath(name));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // The event lines are read as the mouse's record reads them: the list
+    // shows every event a button holding the macro plays.
+    QStringList lines;
+    if (!ReadMacroFileLines(name, lines))
         return false;
-    bool firstLine = true;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine());
-        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (firstLine) {
-            firstLine = false;
-            mode = CycleModeOfLine(line);
-            continue;
-        }
-        if (fields.size() == 3) {
-            // The action field ends the line: a line without its line end,
-            // or with anything after the action, is no event.
-            const QString action = fields.at(2);
-            const bool pressed = action == QLatin1String(MacroEncoding::pressField) + QLatin1Char('\n');
-            if (!pressed && action != QLatin1String(MacroEncoding::releaseField) + QLatin1Char('\n'))
-                continue;
-            rows.append(MacroRow{MacroKeyNames::KeyCodeToName(fields.at(0), fields.at(1).toInt()),
-                                 pressed ? pressItemType : releaseItemType});
-        } else if (fields.size() == 1 && MacroEncoding::IsDelayText(fields.at(0))) {
-            // Without "ms" the line would be a key row here and a delay in
-            // the mouse's record: it is neither.
-            rows.append(MacroRow{QString(fields.at(0)).remove(QLatin1Char('\n')), pressItemType});
-        }
-    }
+    if (!lines.isEmpty())
+        mode = CycleModeOfLine(lines.takeFirst());
+    rows += MacroEncoding::RowsOfFileLines(lines);
     return true;
 }
 

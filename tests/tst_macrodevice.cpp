@@ -1,7 +1,8 @@
 // Macros on the simulated mouse: the button page gives a button a macro and
 // follows the macro page's saves, renames and deletions; the macro page
 // writes records for the buttons, reads records back into entries and files,
-// and exports and imports macros.
+// and exports and imports macros; whatever the two pages leave on the mouse
+// is exported and imported again.
 
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
@@ -25,9 +26,11 @@
 #include "core/PostMsg.h"
 #include "core/ProgramTimer.h"
 #include "core/UserFolderTree.h"
+#include "core/WorkerStart.h"
 #include "macro/Macro.h"
 #include "macro/MacroExportFile.h"
 #include "macro/QuestionDialog.h"
+#include "shell/UpDataParam.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -173,6 +176,57 @@ private:
                                   Q_ARG(QModelIndex, MacroList()->currentIndex()));
     }
 
+    // One step of the pages, as the user takes it: "bind <macro> <button>",
+    // "function <button>" (the middle click), "combination <button>",
+    // "consumer <button>", "edit <macro>" (new events, saved), "rename
+    // <macro> <new name>", "delete <macro>", "reset" (the factory reset).
+    void TakeStep(const QString &step)
+    {
+        const QStringList words = step.split(' ');
+        const QString &action = words.at(0);
+        if (action == "bind") {
+            Assign(words.at(2).toInt(), words.at(1));
+        } else if (action == "function") {
+            Selector(words.at(1).toInt())->setChecked(true);
+            QMetaObject::invokeMethod(buttons.get(), "on_MidKey_clicked", Q_ARG(bool, true));
+        } else if (action == "combination") {
+            buttons->AssignKeyCombination(words.at(1).toInt(), "Ctrl+Shift+A");
+        } else if (action == "consumer") {
+            buttons->AssignConsumerKey(words.at(1).toInt(), 0xCD);
+        } else if (action == "edit") {
+            Select(words.at(1));
+            EventList()->addItem(new QListWidgetItem("20ms", nullptr, 0));
+            EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
+            QMetaObject::invokeMethod(macros.get(), "on_listWidgetKey_itemChanged",
+                                      Q_ARG(QListWidgetItem *, EventList()->item(0)));
+            QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        } else if (action == "rename") {
+            Select(words.at(1));
+            const QString newName = words.at(2);
+            ModalAnswerer answerer([newName](QDialog *dialog) {
+                if (auto *question = qobject_cast<QuestionDialog *>(dialog))
+                    question->enteredName = newName;
+                return 0;
+            });
+            QMetaObject::invokeMethod(macros.get(), "RenameMacro");
+        } else if (action == "delete") {
+            Select(words.at(1));
+            ModalAnswerer answerer(ModalAnswerer::Click("NewHong"));
+            QMetaObject::invokeMethod(macros.get(), "on_DeleteHong_clicked");
+        } else if (action == "reset") {
+            // The reset reads the mouse again through the handshake of the
+            // opened device.
+            DeviceLinkState::Open(DeviceLinkState::Record());
+            StartWorkerHandshake();
+            QVERIFY(DeviceLinkState::Settle());
+            ModalAnswerer answerer(ModalAnswerer::Click("OK"));
+            QMetaObject::invokeMethod(buttons.get(), "on_Reset_clicked");
+            QVERIFY(DeviceLinkState::Settle());
+        } else {
+            QFAIL(qPrintable("no such step: " + step));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -291,6 +345,50 @@ private slots:
         QCOMPARE(buttons->ButtonKinds().value(button), 6);
         QCOMPARE(buttons->ButtonExtras().value(button), cycle);
         QCOMPARE(OnButtons<QStackedWidget>("stackedWidget_2")->currentWidget()->objectName(), QString("page_9"));
+    }
+
+    // What the pages leave on the mouse, records of buttons that no longer
+    // use them among it, is exported and imported again unchanged.
+    void exportAfterThePagesImportsAgain_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("as from the factory") << QStringList{};
+        QTest::newRow("macro bound") << QStringList{"bind Fire 3"};
+        QTest::newRow("macro bound to two buttons, edited") << QStringList{"bind Fire 3", "bind Fire 12", "edit Fire"};
+        QTest::newRow("macro bound, then another function") << QStringList{"bind Fire 3", "function 3"};
+        QTest::newRow("macro unbound, edited, bound elsewhere")
+            << QStringList{"bind Fire 3", "function 3", "edit Fire", "bind Fire 12"};
+        QTest::newRow("macro bound, then a key combination") << QStringList{"bind Fire 3", "combination 3"};
+        QTest::newRow("combination, then a consumer key, then a macro")
+            << QStringList{"combination 2", "consumer 2", "bind Ice 2"};
+        QTest::newRow("macro renamed, another left under the old name")
+            << QStringList{"bind Fire 3", "function 3", "bind Fire 12", "rename Fire Blaze"};
+        QTest::newRow("macro deleted") << QStringList{"bind Fire 3", "bind Ice 12", "delete Fire"};
+        QTest::newRow("factory reset") << QStringList{"bind Fire 3", "combination 2", "reset"};
+        QTest::newRow("macro bound after a factory reset") << QStringList{"combination 2", "reset", "bind Ice 3"};
+    }
+
+    void exportAfterThePagesImportsAgain()
+    {
+        QFETCH(QStringList, steps);
+        WriteMacro("Fire", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        WriteMacro("Ice", "255\n0x02 0 0\n0x10 4 0\n30ms\n0x10 4 1\n0x02 0 1\n");
+        const ManualTime time;
+        Pages();
+        for (const QString &step : steps) {
+            TakeStep(step);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const FlashDataMap image = DeviceImageCopy();
+        QCOMPARE(SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId), Bytes(image));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("mouse.bin");
+        QVERIFY(buttons->ExportConfigFile(path, image));
+        UpDataParam notice;
+        FlashDataMap imported;
+        QCOMPARE(notice.ImportConfigFile(path, &imported), 0);
+        QCOMPARE(Bytes(imported), Bytes(image));
     }
 
     // Offline, before writes are enabled, or without a selector, nothing is
