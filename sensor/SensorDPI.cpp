@@ -118,6 +118,15 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
     colorBarGroup->setExclusive(true);
     colorDialog = new DpiColorDialog(this);
     connect(colorDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
+    // An accepted colour goes to the checked bar's level: the open dialog
+    // shows that level's colour whichever road checked the bar, also with
+    // the bar's own signals blocked (the group still tells).
+    connect(colorBarGroup, QOverload<QAbstractButton *, bool>::of(&QButtonGroup::buttonToggled), this,
+            [this](QAbstractButton *bar, bool checked) {
+                const int level = colorBarGroup->buttons().indexOf(bar);
+                if (checked && IsLevel(level))
+                    colorDialog->Follow(ColourOfLevelText(levelColors[level]));
+            });
 
     SetStyles();
 
@@ -306,6 +315,12 @@ void SensorDPI::SelectLevelButton(int level)
     if (!IsLevel(level))
         return;
     levelButtons[level]->setChecked(true);
+    {
+        // The level's bar is checked too, as a click on it would: an accepted
+        // colour goes to the level shown. Its handler runs just below.
+        const QSignalBlocker blocker(colorBars[level]);
+        colorBars[level]->setChecked(true);
+    }
     for (int bar = 0; bar < levelTotal; ++bar)
         ColorBarToggled(bar, bar == level);
     // A click on the selected button re-applies this level.
