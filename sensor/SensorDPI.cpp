@@ -2,6 +2,7 @@
 #include "ui_SensorDPI.h"
 
 #include "sensor/DpiColorDialog.h"
+#include "sensor/DpiLevelImage.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DpiEditorStyles.h"
@@ -659,16 +660,10 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
     bool mouseChanged = false;
     // Everything as before the change, on the mouse and on screen.
     const auto putBack = [&] {
-        if (mouseChanged) {
-            // Refused, the image stays as the mouse holds it; the next refresh
-            // from the mouse shows that.
-            (void)ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
-                std::copy(std::begin(imageBefore.dpiLevels), std::end(imageBefore.dpiLevels),
-                          std::begin(image.dpiLevels));
-                image.dpiLevelCount = imageBefore.dpiLevelCount;
-                image.currentDpiLevel = imageBefore.currentDpiLevel;
-            });
-        }
+        // Refused, the image stays as the mouse holds it; the next refresh
+        // from the mouse shows that.
+        if (mouseChanged)
+            (void)PutDpiLevelsBack(imageBefore);
         if (swapped) {
             ExchangeLevels(old, index);
             RestoreLevel(old);
