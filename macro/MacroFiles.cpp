@@ -281,8 +281,10 @@ void Macro::RenameMacro()
         return;
     }
     const QString oldPath = MacroNames::FilePath(oldName);
-    if (oldPath.isEmpty() || !QFile::rename(oldPath, MacroNames::FilePath(newName)))
+    if (oldPath.isEmpty() || !QFile::rename(oldPath, MacroNames::FilePath(newName))) {
+        ShowFileFailure(FileNotice::Failure::MacroNotRenamed);
         return;
+    }
     entry->setText(newName);
     if (shownMacro == oldName) {
         shownMacro = newName;
@@ -312,8 +314,10 @@ void Macro::DeleteNamedMacro(const QString &name)
         return;
     const QString path = MacroNames::FilePath(name);
     // A file already gone counts as removed.
-    if (path.isEmpty() || (!QFile::remove(path) && QFileInfo::exists(path)))
+    if (path.isEmpty() || (!QFile::remove(path) && QFileInfo::exists(path))) {
+        ShowFileFailure(FileNotice::Failure::MacroNotDeleted);
         return;
+    }
     PostMsg::GetInstance()->EmitSigDeleteMacroButton(macroLabelPrefix + name);
     // The list moves its cursor off the removed entry by itself: that shows
     // nothing.

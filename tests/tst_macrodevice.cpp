@@ -1094,9 +1094,9 @@ private slots:
         QVERIFY(!QFile::exists(MacroNames::Folder() + "/../../x.ini"));
     }
 
-    // In a macro folder the user cannot write, every road that would add or
-    // change a macro file tells the user and adds no entry without its file;
-    // the files there stay as they were.
+    // In a macro folder the user cannot write, every road that would add,
+    // change, rename or remove a macro file tells the user and changes no
+    // entry without its file; the files there stay as they were.
     void readOnlyMacroFolder_data()
     {
         QTest::addColumn<QString>("road");
@@ -1105,6 +1105,8 @@ private slots:
         QTest::newRow("new") << "new" << QStringList{"Keep"};
         QTest::newRow("import") << "import" << QStringList{"Keep"};
         QTest::newRow("macro from the mouse") << "mouse" << QStringList{"Keep"};
+        QTest::newRow("rename") << "rename" << QStringList{"Keep"};
+        QTest::newRow("delete") << "delete" << QStringList{"Keep"};
     }
 
     void readOnlyMacroFolder()
@@ -1128,20 +1130,29 @@ private slots:
         ModalAnswerer notices([](QDialog *dialog) {
             if (auto *question = qobject_cast<QuestionDialog *>(dialog))
                 question->enteredName = QStringLiteral("Fire");
+            if (dialog->objectName() == QLatin1String("DeleteConfirm"))
+                return ModalAnswerer::Click(QStringLiteral("NewHong"))(dialog);
             return 0;
         });
         QSignalSpy saved(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
         QSignalSpy added(PostMsg::GetInstance(), &PostMsg::SigAddMacroButton);
+        QSignalSpy renamed(PostMsg::GetInstance(), &PostMsg::SigMacroRename);
+        QSignalSpy deleted(PostMsg::GetInstance(), &PostMsg::SigDeleteMacroButton);
         {
             const ReadOnlyFolder readOnly(MacroNames::Folder());
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            if (road == "rename")
+                QMetaObject::invokeMethod(macros.get(), "RenameMacro");
+            else if (road == "delete")
+                QMetaObject::invokeMethod(macros.get(), "on_DeleteHong_clicked");
+            else
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
             if (road == "save")
                 QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
             else if (road == "new")
                 QMetaObject::invokeMethod(macros.get(), "on_NewHong_clicked");
             else if (road == "import")
                 QMetaObject::invokeMethod(macros.get(), "InPortMacro");
-            else
+            else if (road == "mouse")
                 macros->SlotButtonToMacro(image, 2);
             // The mouse's road tells once the refresh is done.
             QCoreApplication::processEvents();
@@ -1152,6 +1163,8 @@ private slots:
         QCOMPARE(FileContent(MacroNames::FilePath("Keep")), earlier);
         QVERIFY(saved.isEmpty());
         QVERIFY(added.isEmpty());
+        QVERIFY(renamed.isEmpty());
+        QVERIFY(deleted.isEmpty());
     }
 
     // A link planted in the macro folder under the name of an imported macro

@@ -419,6 +419,8 @@ private slots:
         const QString holder = renames.isEmpty() ? QStringLiteral("Paste") : name;
         QCOMPARE(fixture.ReadMacro(holder), QByteArray("2\n"));
         QCOMPARE(answerer.Dialogs().contains("SameMacro"), name == "Copy" || name == "Paste");
+        // The file system refused the new name: the user is told.
+        QCOMPARE(answerer.Dialogs().contains("FileNotice"), name == "Taken");
     }
 
     void deletion_data()
@@ -447,7 +449,10 @@ private slots:
         QSignalSpy spy(PostMsg::GetInstance(), &PostMsg::SigDeleteMacroButton);
         ModalAnswerer answerer(AnswerDelete(confirmed));
         fixture.Click("DeleteHong");
-        QCOMPARE(answerer.Dialogs(), QStringList{"DeleteConfirm"});
+        // A file that stays is told of.
+        const QStringList dialogs = confirmed && !deleted ? QStringList{"DeleteConfirm", "FileNotice"}
+                                                          : QStringList{"DeleteConfirm"};
+        QCOMPARE(answerer.Dialogs(), dialogs);
         const QString label = LanguageText(macroTexts, 0, "MacroSeond") + "Paste";
         const QStringList deletions = deleted ? QStringList{label} : QStringList{};
         QCOMPARE(Texts(spy), deletions);

@@ -14,6 +14,7 @@
 #include "SandboxHome.h"
 #include "ScopedFlag.h"
 
+#include "core/FileSave.h"
 #include "core/LanguageText.h"
 #include "core/MacroNames.h"
 #include "macro/MacroRecordingFlag.h"
@@ -109,7 +110,8 @@ private slots:
         QTest::newRow("d.txt") << "d.txt" << "file" << QStringList{};
         QTest::newRow("a.ini.ini") << "a.ini.ini" << "file" << QStringList{};
         QTest::newRow("upper-case ending") << "D.INI" << "file" << QStringList{};
-        QTest::newRow("save temporary") << "h.ini.Ab12Cd" << "file" << QStringList{};
+        QTest::newRow("save temporary") << "h.ini" + QString(FileSave::temporaryMarker) + "Ab12Cd" << "file"
+                                        << QStringList{};
         QTest::newRow("hidden file") << ".e.ini" << "file" << QStringList{};
         QTest::newRow("link") << "f.ini" << "link" << QStringList{};
         QTest::newRow("folder") << "g.ini" << "folder" << QStringList{};
@@ -145,16 +147,22 @@ private slots:
 
     // Saves killed half-way left their temporaries: the page removes them
     // when it lists the folder, with or without the macro's own file, and
-    // leaves every other file.
+    // leaves every other file, a user's backup of a macro too.
     void saveLeftoversGo()
     {
         const QString folder = MacroNames::Folder() + '/';
-        for (const char *name : {"A.ini", "A.ini.Ab12Cd", "B.ini.q7Rt2Z", "C.ini.bak", "D.ini.Ab-2Cd"})
+        const QString marker = FileSave::temporaryMarker;
+        const QStringList kept{"A.ini", "C.ini.bak", "D.ini.Ab-2Cd", "E.ini.backup", "E.ini.Ab12Cd",
+                               "F.txt" + marker + "Ab12Cd"};
+        for (const QString &name : kept + QStringList{"A.ini" + marker + "Ab12Cd", "B.ini" + marker + "q7Rt2Z"})
             WriteFile(folder + name);
         Macro page;
         QCOMPARE(Entries(Child<QListWidget>(page, "listWidgetHong")), QStringList{"A"});
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{"A.ini", "C.ini.bak", "D.ini.Ab-2Cd"}));
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     void missingFolderListsNothing()
