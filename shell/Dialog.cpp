@@ -406,17 +406,18 @@ void Dialog::on_stackedWidgetDialog_currentChanged(int index)
 void Dialog::ShowBackground(int pageIndex)
 {
     const bool onSummary = pageIndex == SummaryPage;
-    const QString shownName = onSummary ? QStringLiteral("BackGround2.png") : QStringLiteral("BackGround.png");
-    const QString leftName = onSummary ? QStringLiteral("BackGround.png") : QStringLiteral("BackGround2.png");
-    const QString styleSheet =
-        QStringLiteral("#frame_2{border-image: ") + Pictures::Url("Dialog", shownName) + QStringLiteral(";}");
+    const QString shown =
+        onSummary ? Pictures::Url("Dialog", "BackGround2.png") : Pictures::Url("Dialog", "BackGround.png");
+    const QString left =
+        onSummary ? Pictures::Path("Dialog", "BackGround.png") : Pictures::Path("Dialog", "BackGround2.png");
+    const QString styleSheet = QStringLiteral("#frame_2{border-image: ") + shown + QStringLiteral(";}");
     if (ui->frame_2->styleSheet() == styleSheet)
         return;
     ui->frame_2->setStyleSheet(styleSheet);
     // Qt's picture cache would keep the background left decoded (2.7 MB)
     // beside the one shown; the frame's other pictures stay cached, so that
     // a switch decodes only the background it shows.
-    DropCachedPicture(Pictures::Path("Dialog", leftName));
+    DropCachedPicture(left);
 }
 
 void Dialog::on_UpArrow_clicked()
