@@ -75,6 +75,12 @@ bool OpenedProgram::Leave()
     return Settle();
 }
 
+bool OpenedProgram::LeaveUntilTheFrameIsLetGo()
+{
+    return Leave() && QTest::qWaitFor([this] { return !window->DeviceFrameBuilt(); },
+                                      DialogMain::frameReleaseDelayMs + openLimitMs);
+}
+
 bool OpenedProgram::OpenFromCard()
 {
     auto *card = window->DeviceList()->findChild<mytoolButtonEnter *>(QStringLiteral("btn0"));

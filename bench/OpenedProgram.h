@@ -22,6 +22,9 @@ public:
     [[nodiscard]] bool Open();
     // Back to the device list; false when the frame had no way back.
     [[nodiscard]] bool Leave();
+    // Back to the device list, and on it until the frame is let go, so that
+    // the next opening builds it anew; false when it was not let go.
+    [[nodiscard]] bool LeaveUntilTheFrameIsLetGo();
     // A click on the first card, until the mouse's image is read and the
     // link is quiet: a full read of the mouse.
     [[nodiscard]] bool OpenFromCard();

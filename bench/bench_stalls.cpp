@@ -1,5 +1,6 @@
 // The longest stall of the GUI thread (a 5 ms heartbeat timer's longest gap,
-// less 5 ms) during a full read of the mouse (opened from its card), an
+// less 5 ms) during a full read of the mouse (opened from its card), a first
+// opening (the frame let go before it, so that it is built again), an
 // import of an exported configuration and a switch of the language, each
 // repeated; the wait notice runs its own event loop as for a user.
 //
@@ -66,6 +67,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    QVector<double> firstOpeningStalls;
+    if (!Measure(repetitions, [&] { return program.LeaveUntilTheFrameIsLetGo(); },
+                 [&] { return program.OpenFromCard(); }, &firstOpeningStalls)) {
+        std::fprintf(stderr, "a first opening failed\n");
+        return 1;
+    }
+
     // One export of the opened mouse, imported again and again.
     QTemporaryDir files;
     const QString exported = files.filePath(QStringLiteral("mouse.bin"));
@@ -124,6 +132,9 @@ int main(int argc, char *argv[])
     using BenchTable::Summarise;
     PrintRow(QStringLiteral("GUI-thread stall: full read (opening from the card)"), Summarise(readStalls),
              QStringLiteral("ms"));
+    PrintRow(QStringLiteral("GUI-thread stall: first opening, the frame built anew (card click to the read's end)"),
+             Summarise(firstOpeningStalls), QStringLiteral("ms"), QStringLiteral("< 150 ms"),
+             Summarise(firstOpeningStalls).median < 150);
     PrintRow(QStringLiteral("GUI-thread stall: import of a configuration"), Summarise(importStalls),
              QStringLiteral("ms"));
     PrintRow(QStringLiteral("GUI-thread stall: language switch"), Summarise(languageStalls), QStringLiteral("ms"));
