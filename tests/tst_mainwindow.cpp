@@ -358,6 +358,34 @@ private slots:
         QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
     }
 
+    // The way back to the list waits the device's 100 ms and, once the link
+    // is closed, the list's 100 ms, and nothing more of the program's own:
+    // the frame is let go later, on the list, from any page left.
+    void wayBackWaitsTheTwoPausesOnly_data()
+    {
+        QTest::addColumn<QString>("page"); // the page button pressed before leaving
+        QTest::newRow("from the summary") << "PreButton";
+        QTest::newRow("from the sensor page") << "SensorButton";
+    }
+
+    void wayBackWaitsTheTwoPausesOnly()
+    {
+        QFETCH(QString, page);
+        ManualTime time;
+        Build();
+        ShowAsAtStart();
+        QVERIFY(OpenFromTheCard());
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        QTest::mouseClick(FindNamed<QToolButton>(frame, qPrintable(page)), Qt::LeftButton);
+        const qint64 clickedAt = time.Now();
+
+        QTest::mouseClick(FindNamed<QToolButton>(frame, "UpArrow"), Qt::LeftButton);
+
+        QCOMPARE(Pages()->currentIndex(), 0);
+        QCOMPARE(time.Now() - clickedAt, qint64(200));
+        QVERIFY(window->DeviceFrameBuilt());
+    }
+
     // A first opening shows the frame, then builds the pages it lacks one per
     // turn of the event loop, so that the frame paints and takes input
     // meanwhile. The handshake, which reaches them (and needs the Worker the
