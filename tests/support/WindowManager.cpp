@@ -2,6 +2,7 @@
 
 #include "EventWait.h"
 
+
 #include <QByteArray>
 #include <QStandardPaths>
 #include <QTest>
@@ -62,6 +63,16 @@ public:
         return QRect(where->dst_x, where->dst_y, size->width, size->height);
     }
 
+    // Whether the window is still there (an error answers for one destroyed).
+    bool Exists(xcb_window_t id) const
+    {
+        xcb_generic_error_t *error = nullptr;
+        XcbReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), &error));
+        std::free(error);
+        return attributes != nullptr;
+    }
+
     // The window that holds the display's manager selection; none without a manager.
     xcb_window_t ManagerOwner() const
     {
@@ -110,6 +121,12 @@ bool WindowManager::Start()
         },
         eventWaitLimitMs);
     if (!holds)
+        return false;
+    // The manager it replaces redirects the windows mapped until it has gone,
+    // and one that is leaving takes in no more of them: a window mapped then
+    // would stay unmapped. It has gone once its selection window has (its
+    // connection's end takes that at the latest).
+    if (before != XCB_NONE && !QTest::qWaitFor([&] { return !display->Exists(before); }, eventWaitLimitMs))
         return false;
     // Holding the display is not yet managing. A window mapped while openbox
     // starts may wait in its queue until some later event wakes it: the root
