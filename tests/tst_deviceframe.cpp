@@ -88,7 +88,7 @@ private:
                                    : QString("not emitted");
             done = true;
         });
-        const bool returned = QTest::qWaitFor([&] { return done.load(); }, 5000);
+        const bool returned = QTest::qWaitFor([&] { return done.load(); }, eventWaitLimitMs);
         reportThread.join();
         return returned ? textSeenByThread : QString("still blocked");
     }
@@ -205,7 +205,7 @@ private slots:
     void pageSwitchRestylesNoPage()
     {
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         QStringList restyled;
         EventSeen styleChanges(QEvent::StyleChange, [&](QObject *object) {
             auto *widget = qobject_cast<QWidget *>(object);
@@ -330,7 +330,7 @@ private slots:
         QFETCH(bool, answeredBefore);
         QFETCH(int, offlineSignal);
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         PostMsg *hub = PostMsg::GetInstance();
         // Opening a card shows the receiver picture before the device is chosen.
         hub->EmitSigIsUsb(false, true);
@@ -346,7 +346,7 @@ private slots:
         } else {
             frame.Build();
             frame->show();
-            QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         }
 
         const QImage shot = Shot();
@@ -384,7 +384,7 @@ private slots:
         ManualTime time;
         frame.Build(); // its Worker's check on the test's clock
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         DeviceLinkState::Open(DeviceLinkState::Record());
         DeviceLinkState::MarkOnline();
         PostMsg::GetInstance()->EmitSigIsUsb(false, true);
@@ -411,7 +411,7 @@ private slots:
     void settingsPageShowsTheVersions()
     {
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         DeviceAllInfo mouse;
         mouse.online = true;
         mouse.firmwareVersion = "v1.07";
@@ -594,7 +594,7 @@ private slots:
     void renderedFrameShowsItsPictures()
     {
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         QImage shot = Shot();
         if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
             shot.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/deviceframe.png");

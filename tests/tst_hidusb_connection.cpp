@@ -4,6 +4,7 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "EventWait.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
@@ -63,7 +64,7 @@ public:
     bool Wait()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(5), [this] { return raised; });
+        return changed.wait_for(lock, std::chrono::milliseconds(eventWaitLimitMs), [this] { return raised; });
     }
 
 private:
@@ -186,7 +187,7 @@ private slots:
 
         QByteArray image(FlashDataMapSize, '\0');
         {
-            Watchdog watchdog(5000);
+            Watchdog watchdog(eventWaitLimitMs);
             UsbFinderC_GetDeviceOnLine(Receiver());
             UsbServer_ReadBatteryLevel();
             ProtocolDataUpdate(reinterpret_cast<const FlashDataMap *>(image.constData()));
@@ -194,8 +195,8 @@ private slots:
             UsbServer_Exit(); // idempotent
         }
         QVERIFY(!gui.Ran());
-        QTRY_VERIFY(gui.Ran());
-        QVERIFY(HidSim_WaitIdle(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(gui.Ran(), eventWaitLimitMs);
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         // The answers still queued when the connection closed never came.
         QCOMPARE(SimReportLog::Count(), 1);
     }
@@ -209,7 +210,7 @@ private slots:
         UsbServer_ReadConfig();
         UsbServer_ReadBatteryLevel();
         QVERIFY(SimReportLog::WaitForCount(1));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 1);
         UsbServer_Exit();
     }
@@ -221,7 +222,7 @@ private slots:
         Open();
         UsbServer_ReadVersion();
         UsbServer_Exit();
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 0);
     }
 
@@ -252,7 +253,7 @@ private slots:
         UsbServerC_Start(receiver, receiver, SimReportLog::Callback);
         UsbServer_ReadVersion();
         QVERIFY(SimReportLog::WaitForCount(1));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 1);
         QCOMPARE(SimReportLog::Reports().at(0).event, int(HidEventVersion));
     }
@@ -311,7 +312,7 @@ private slots:
         }
         asking = false;
         asker.join();
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         late += LateCallbacksInTheLog();
         QLoggingCategory::setFilterRules(QString());
         QVERIFY2(stressCallbacks >= wantedCallbacks, qPrintable(QString::number(stressCallbacks)));

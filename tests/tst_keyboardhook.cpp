@@ -158,7 +158,7 @@ private slots:
         layout->addWidget(button);
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), eventWaitLimitMs));
         field->setFocus();
     }
 

@@ -4,6 +4,7 @@
 // in each language.
 
 #include "CoreGlobalsScope.h"
+#include "EventWait.h"
 #include "NamedWidget.h"
 #include "PictureProbe.h"
 #include "ProgramFolder.h"
@@ -336,7 +337,7 @@ private slots:
         KeyWitness parent;
         auto *page = new Macro(&parent);
         parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QVERIFY(QTest::qWaitForWindowExposed(&parent, eventWaitLimitMs));
         QTest::keyClick(page, Qt::Key(key));
         QCOMPARE(parent.keys.contains(key), passedOn);
     }
@@ -347,12 +348,12 @@ private slots:
     {
         Macro page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, eventWaitLimitMs));
         page.activateWindow();
         auto *delay = Child<QSpinBox>(page, "DelayTime");
         auto *count = Child<QSpinBox>(page, "NumberEdit");
         delay->setFocus();
-        QTRY_VERIFY(delay->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(delay->hasFocus(), eventWaitLimitMs);
         QTest::mousePress(&page, Qt::LeftButton, {}, count->geometry().center());
         QVERIFY(delay->hasFocus());
 

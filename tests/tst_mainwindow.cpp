@@ -149,7 +149,7 @@ private:
     void ShowAsAtStart()
     {
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), eventWaitLimitMs));
         QCoreApplication::processEvents();
     }
 
@@ -186,7 +186,7 @@ private:
     void Activate()
     {
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), eventWaitLimitMs));
     }
 
     // A key where the keyboard sends it, with the window active.

@@ -3,6 +3,7 @@
 // colour dialog.
 
 #include "CoreGlobalsScope.h"
+#include "EventWait.h"
 #include "ProgramFolder.h"
 #include "DeviceFrameFixture.h"
 
@@ -169,12 +170,12 @@ private slots:
         QWidget *editor = make(&frame);
         editor->move(140, 333);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(QTest::qWaitForWindowExposed(&frame, eventWaitLimitMs));
 
         QColorDialog *dialog = editor->findChild<QColorDialog *>();
         QVERIFY(dialog);
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, eventWaitLimitMs));
         QVERIFY(!dialog->isModal());
 
         const QPoint frameCorner = frame.mapToGlobal(QPoint(0, 0));
