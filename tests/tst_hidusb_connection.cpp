@@ -8,6 +8,7 @@
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTest>
@@ -301,7 +302,12 @@ private slots:
             }
         });
         constexpr int wantedCallbacks = 50000;
-        for (int round = 1; round <= 200000 && stressCallbacks < wantedCallbacks; ++round) {
+        // As many rounds as the report thread needs for that many callbacks:
+        // on a busy machine it runs less often, so a round delivers fewer. A
+        // thread that delivers none at all ends the test.
+        QDeadlineTimer stalled(eventWaitLimitMs);
+        int delivered = 0;
+        for (int round = 1; stressCallbacks < wantedCallbacks && !stalled.hasExpired(); ++round) {
             UsbServerC_Start(receiver, receiver, CountingCallback);
             std::this_thread::yield();
             UsbServerC_Start(cable, cable, CountingCallback);
@@ -309,6 +315,10 @@ private slots:
             UsbServer_Exit();
             if (round % 20 == 0) // well within the log's capacity
                 late += LateCallbacksInTheLog();
+            if (stressCallbacks != delivered) {
+                delivered = stressCallbacks;
+                stalled.setRemainingTime(eventWaitLimitMs);
+            }
         }
         asking = false;
         asker.join();
