@@ -85,7 +85,8 @@ StopCloseTimeB::StopCloseTimeB(QWidget *parent) : QFrame(parent), ui(std::make_u
                        "QSlider::add-page:horizontal{background-color: rgb(255,255,255);}")
             .arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("HuaKuai.png")),
                  ThemeColors::Style(QStringLiteral("SliderColor"))));
-    ShowTime(ui->StopClose->value());
+    keptPosition = ui->StopClose->value();
+    ShowTime(keptPosition);
 }
 
 StopCloseTimeB::~StopCloseTimeB() = default;
@@ -100,6 +101,7 @@ void StopCloseTimeB::ShowTime(int position)
 
 void StopCloseTimeB::SetSleepIndex(int index)
 {
+    keptPosition = index + 1;
     const QSignalBlocker blocker(ui->StopClose);
     ui->StopClose->setValue(index + 1);
     ShowTime(index + 1);
@@ -126,6 +128,8 @@ void StopCloseTimeB::on_StopClose_valueChanged(int position)
     ShowTime(position);
     if (!deviceWritesEnabled || lightPageUpdating || position < 1 || position > int(std::size(lightOffCodes)))
         return;
-    // This layout keeps the user's position whatever the mouse answers.
-    (void)SetLightOffTime(lightOffCodes[size_t(position - 1)]);
+    if (SetLightOffTime(lightOffCodes[size_t(position - 1)]))
+        keptPosition = position;
+    else
+        SetSleepIndex(keptPosition - 1);
 }

@@ -40,6 +40,7 @@ private:
 };
 
 // The slider layout of the same setting, writing the lighting page's codes.
+// A position the mouse refuses goes back to the one set last or taken.
 class StopCloseTimeB : public QFrame
 {
     Q_OBJECT
@@ -48,7 +49,8 @@ public:
     explicit StopCloseTimeB(QWidget *parent = nullptr);
     ~StopCloseTimeB() override;
 
-    // Moves the slider to position index + 1 without any write.
+    // Moves the slider to position index + 1 without any write, kept as the
+    // position a refused one goes back to.
     void SetSleepIndex(int index);
     // Item 0 (10 s) gives the seconds unit, item 7 (15 min) the minutes unit.
     void SetItemText(int index, const QString &text);
@@ -63,4 +65,5 @@ private:
     std::unique_ptr<Ui::StopCloseTimeB> ui;
     QString secondsUnit;
     QString minutesUnit;
+    int keptPosition = 0;
 };

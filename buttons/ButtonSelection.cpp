@@ -1,7 +1,7 @@
-// Selecting a button on the button page: the selector's click shows the
-// function the page model holds for its button, checked in the function
-// panel and scrolled into view; a press on the page closes the panel or
-// clears the selection.
+// Selecting a button on the button page: the selector's click, or its hot
+// spot's on the mouse picture, shows the function the page model holds for
+// its button, checked in the function panel and scrolled into view; a press
+// on the page closes the panel or clears the selection.
 
 #include "buttons/Buttoninterface.h"
 
@@ -18,6 +18,7 @@
 #include "buttons/LeftButtonOnly.h"
 #include "core/ButtonFunctionKinds.h"
 #include "core/ConsumerUsages.h"
+#include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
 #include "widgets/ButtonGroupChoice.h"
 #include "widgets/DialogPlacement.h"
@@ -34,17 +35,19 @@ struct SelectorRow
     // which stand in the list in the opposite order of their usages.
     int backRow;
     int forwardRow;
+    int hotSpotScroll; // where the row's hot spot scrolls the selector list
 };
 
 constexpr SelectorRow selectorRows[] = {
-    {0, 10, 13, 14}, // FireKey
-    {1, 0, 14, 13},  // RightKey
-    {2, 0, 13, 14},  // BackKey
-    {4, 0, 13, 14},  // StartPause
-    {3, 0, 13, 14},  // TopMusic
-    {5, 0, 13, 14},  // BackMusic
-    {6, 0, 13, 14},  {7, 0, 13, 14},  {8, 0, 13, 14},  {9, 0, 13, 14},  {10, 0, 13, 14},
-    {11, 0, 13, 14}, {12, 0, 13, 14}, {13, 0, 13, 14}, {14, 0, 13, 14}, {15, 0, 13, 14}, // Button7 to Button16
+    {0, 10, 13, 14, 0},   // FireKey
+    {1, 0, 14, 13, 20},   // RightKey
+    {2, 0, 13, 14, 40},   // BackKey
+    {4, 0, 13, 14, 60},   // StartPause
+    {3, 0, 13, 14, 80},   // TopMusic
+    {5, 0, 13, 14, 100},  // BackMusic
+    {6, 0, 13, 14, 120},  {7, 0, 13, 14, 140},  {8, 0, 13, 14, 160},  {9, 0, 13, 14, 180},
+    {10, 0, 13, 14, 200}, {11, 0, 13, 14, 220}, {12, 0, 13, 14, 260}, {13, 0, 13, 14, 280},
+    {14, 0, 13, 14, 320}, {15, 0, 13, 14, 360}, // Button7 to Button16
 };
 static_assert(std::size(selectorRows) == ButtonSlots, "one row per selector");
 
@@ -257,9 +260,42 @@ void Buttoninterface::SelectRow(int row)
     const SelectorRow &entry = selectorRows[row];
     if (RefusedAsLastLeftClick(entry.button))
         return;
-    ui->scrollArea_11->verticalScrollBar()->setStyleSheet(ScrollBarStyle(entry.scrollBarWidth));
+    OpenRow(row);
+}
+
+void Buttoninterface::OpenRow(int row)
+{
+    ui->scrollArea_11->verticalScrollBar()->setStyleSheet(ScrollBarStyle(selectorRows[row].scrollBarWidth));
     ShowFunctionOfRow(row);
 }
+
+void Buttoninterface::SelectFromHotSpot(int row)
+{
+    const SelectorRow &entry = selectorRows[row];
+    // Offline, the check shows the main window's notice and the hot spot
+    // still selects: nothing is written here.
+    static_cast<void>(CheckDeviceOnline());
+    Selector(entry.button)->setChecked(true);
+    OpenRow(row);
+    ui->scrollArea_11->verticalScrollBar()->setSliderPosition(entry.hotSpotScroll);
+}
+
+void Buttoninterface::on_Number1_clicked() { SelectFromHotSpot(0); }
+void Buttoninterface::on_Number2_clicked() { SelectFromHotSpot(1); }
+void Buttoninterface::on_Number3_clicked() { SelectFromHotSpot(2); }
+void Buttoninterface::on_Number4_clicked() { SelectFromHotSpot(3); }
+void Buttoninterface::on_Number5_clicked() { SelectFromHotSpot(4); }
+void Buttoninterface::on_Number6_clicked() { SelectFromHotSpot(5); }
+void Buttoninterface::on_Number7_clicked() { SelectFromHotSpot(6); }
+void Buttoninterface::on_Number8_clicked() { SelectFromHotSpot(7); }
+void Buttoninterface::on_Number9_clicked() { SelectFromHotSpot(8); }
+void Buttoninterface::on_Number10_clicked() { SelectFromHotSpot(9); }
+void Buttoninterface::on_Number11_clicked() { SelectFromHotSpot(10); }
+void Buttoninterface::on_Number12_clicked() { SelectFromHotSpot(11); }
+void Buttoninterface::on_Number13_clicked() { SelectFromHotSpot(12); }
+void Buttoninterface::on_Number14_clicked() { SelectFromHotSpot(13); }
+void Buttoninterface::on_Number15_clicked() { SelectFromHotSpot(14); }
+void Buttoninterface::on_Number16_clicked() { SelectFromHotSpot(15); }
 
 void Buttoninterface::ShowFunctionOfRow(int row)
 {

@@ -301,33 +301,7 @@ void Buttoninterface::changeEvent(QEvent *event)
 // --- hub slots (the refresh and language slots: ButtonRefresh.cpp)
 
 
-// --- hot spots
-
-void Buttoninterface::CheckFromHotSpot(QToolButton *selector, int scrollPosition)
-{
-    // Offline, the check shows the main window's notice and the hot spot
-    // still selects: nothing is written here.
-    static_cast<void>(CheckDeviceOnline());
-    selector->setChecked(true);
-    ui->scrollArea_11->verticalScrollBar()->setSliderPosition(scrollPosition);
-}
-
-void Buttoninterface::on_Number1_clicked() { CheckFromHotSpot(ui->FireKey, 0); }
-void Buttoninterface::on_Number2_clicked() { CheckFromHotSpot(ui->RightKey, 20); }
-void Buttoninterface::on_Number3_clicked() { CheckFromHotSpot(ui->BackKey, 40); }
-void Buttoninterface::on_Number4_clicked() { CheckFromHotSpot(ui->StartPause, 60); }
-void Buttoninterface::on_Number5_clicked() { CheckFromHotSpot(ui->TopMusic, 80); }
-void Buttoninterface::on_Number6_clicked() { CheckFromHotSpot(ui->BackMusic, 100); }
-void Buttoninterface::on_Number7_clicked() { CheckFromHotSpot(ui->Button7, 120); }
-void Buttoninterface::on_Number8_clicked() { CheckFromHotSpot(ui->Button8, 140); }
-void Buttoninterface::on_Number9_clicked() { CheckFromHotSpot(ui->Button9, 160); }
-void Buttoninterface::on_Number10_clicked() { CheckFromHotSpot(ui->Button10, 180); }
-void Buttoninterface::on_Number11_clicked() { CheckFromHotSpot(ui->Button11, 200); }
-void Buttoninterface::on_Number12_clicked() { CheckFromHotSpot(ui->Button12, 220); }
-void Buttoninterface::on_Number13_clicked() { CheckFromHotSpot(ui->Button13, 260); }
-void Buttoninterface::on_Number14_clicked() { CheckFromHotSpot(ui->Button14, 280); }
-void Buttoninterface::on_Number15_clicked() { CheckFromHotSpot(ui->Button15, 320); }
-void Buttoninterface::on_Number16_clicked() { CheckFromHotSpot(ui->Button16, 360); }
+// --- hot spots (ButtonSelection.cpp)
 
 // --- first-level functions (the assignments: ButtonAssignment.cpp)
 

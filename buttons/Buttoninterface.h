@@ -259,9 +259,6 @@ private:
     // The macro buttons' container in the macro list, with its layout.
     void BuildMacroButtons();
     void ApplyStyles();
-    // A hot spot's click: the online check (its notice, if any, first), then
-    // the selector checked and the list scrolled; no selection slot runs.
-    void CheckFromHotSpot(QToolButton *selector, int scrollPosition);
     void PlaceNotice(QDialog *notice) const;
 
     // Giving the selected button a function. A first-level function button
@@ -307,6 +304,13 @@ private:
 
     // Selection: the selector of list row `row` selected by the user.
     void SelectRow(int row);
+    // The selected row's function shown, the panel open beside the list.
+    void OpenRow(int row);
+    // A hot spot's click: the online check (its notice, if any, first), then
+    // row's selector checked, its function shown as the row's own click
+    // shows it, and the list scrolled. The left-click guard stays with the
+    // assignment (RefusedAsLastLeftClick).
+    void SelectFromHotSpot(int row);
     // The selector is the only one that shows the left click's caption.
     bool HoldsOnlyLeftClick(const QAbstractButton *selector) const;
     // Button index holds the mouse's only left click: the selection is

@@ -15,12 +15,14 @@ DebouncetimeB::DebouncetimeB(QWidget *parent) : QFrame(parent), ui(new Ui::Debou
     picturePath = AppPaths::PictureDir(QStringLiteral("Sensor"));
     ui->spinBoxA->setStyleSheet(QStringLiteral("QSpinBox{background:transparent;border:none;color: ")
                                 + ThemeColors::Style(QStringLiteral("LabelColor")) + QStringLiteral(";}"));
+    keptValue = ui->Debunce->value();
 }
 
 DebouncetimeB::~DebouncetimeB() = default;
 
 void DebouncetimeB::SetValue(int value)
 {
+    keptValue = value;
     const QSignalBlocker blocker(ui->Debunce);
     ui->Debunce->setValue(value);
     ui->spinBoxA->setValue(value);
@@ -41,7 +43,8 @@ void DebouncetimeB::on_Debunce_valueChanged(int value)
     ui->spinBoxA->setValue(value);
     if (!deviceWritesEnabled)
         return;
-    // This layout puts nothing back: the slider stays where the user left it
-    // whether or not the mouse took the value.
-    static_cast<void>(SetDebounceTime(value));
+    if (SetDebounceTime(value))
+        keptValue = value;
+    else
+        SetValue(keptValue);
 }

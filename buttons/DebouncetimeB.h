@@ -10,7 +10,8 @@ class DebouncetimeB;
 }
 
 // A second layout of the button debounce choice: a slider of 1 to 20 with a
-// read-only number beside it. No page builds it.
+// read-only number beside it. A value the mouse refuses goes back to the one
+// set last or taken. No page builds it.
 class DebouncetimeB : public QFrame
 {
     Q_OBJECT
@@ -19,7 +20,8 @@ public:
     explicit DebouncetimeB(QWidget *parent = nullptr);
     ~DebouncetimeB() override;
 
-    // Slider and number, without a write.
+    // Slider and number, without a write; kept as the value a refused one
+    // goes back to.
     void SetValue(int value);
     void SetSuffix(const QString &suffix);
 
@@ -30,4 +32,5 @@ public slots:
 private:
     std::unique_ptr<Ui::DebouncetimeB> ui;
     QString picturePath;
+    int keptValue = 0;
 };

@@ -55,10 +55,8 @@ void DebouncetimeC::on_ReduceLevelA_clicked()
 
 void DebouncetimeC::Step(int by)
 {
-    ui->spinBoxA->setValue(ui->spinBoxA->value() + by);
-    if (!deviceWritesEnabled)
-        return;
-    // This layout puts nothing back: the number stays whether or not the
-    // mouse took it.
-    static_cast<void>(SetDebounceTime(ui->spinBoxA->value()));
+    const int before = ui->spinBoxA->value();
+    ui->spinBoxA->setValue(before + by);
+    if (deviceWritesEnabled && !SetDebounceTime(ui->spinBoxA->value()))
+        ui->spinBoxA->setValue(before);
 }

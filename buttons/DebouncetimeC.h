@@ -10,7 +10,8 @@ class DebouncetimeC;
 }
 
 // A third layout of the button debounce choice: a read-only number between
-// a minus and a plus button, 1 to 20 by the buttons. No page builds it.
+// a minus and a plus button, 1 to 20 by the buttons. A step the mouse
+// refuses is taken back. No page builds it.
 class DebouncetimeC : public QFrame
 {
     Q_OBJECT

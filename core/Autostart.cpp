@@ -47,7 +47,9 @@ bool WriteEntry(const QString &executable)
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + Autostart::ValueName()
                           + QStringLiteral("\nExec=") + ExecArgument(executable)
                           + QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    return FileSave::Save(path, entry.toUtf8(), FileSave::Mode::Text);
+    // The autostart folder is the desktop's, not one the user picked: what
+    // is cleared there is only what killed saves of this entry left.
+    return FileSave::SaveInOwnFolder(path, entry.toUtf8(), FileSave::Mode::Text);
 }
 
 bool RemoveEntry()

@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <cstring>
@@ -98,14 +99,22 @@ bool IsModifierBitOrNone(int code)
     return code <= 0xFF && (code & (code - 1)) == 0;
 }
 
+// Whether the bytes are all zero: the state of every byte a record does not
+// use, as the program writes it.
+bool AllZero(const void *bytes, size_t size)
+{
+    const auto *begin = static_cast<const uint8_t *>(bytes);
+    return std::all_of(begin, begin + size, [](uint8_t byte) { return byte == 0; });
+}
+
 struct Rule
 {
     const char *field;
-    int value;
+    qint64 value;
     bool valid;
 };
 
-QString Named(const QString &field, int value)
+QString Named(const QString &field, qint64 value)
 {
     return QStringLiteral("%1 holds %2").arg(field).arg(value);
 }
@@ -157,18 +166,23 @@ QString SettingsProblem(const FlashDataMap &image)
 }
 
 // Codes as the DPI conversion writes them: x and y alike, the same range
-// for both axes, a range the model's mode offers, and code bits 8-9 only
-// for the sensors that carry them.
+// for both axes, a range the model's mode offers, code bits 8-9 only for
+// the sensors that carry them, and the code and range the DPI editor stores
+// for a DPI inside the model's ranges.
 QString DpiLevelProblem(const DpiLevel &level, int index, const Model &model)
 {
     const QString prefix = QStringLiteral("DPI level %1 ").arg(index + 1);
     const int range = level.rangeBits;
     const bool axesAlike = (range & 0x0F) == (range >> 4);
     const int highBits = range & rangeBitsHighCode;
+    const int dpi = DecodeLevelDpi(model.sensor, level.xCode, range);
+    const DpiCode stored = EncodeDpiCode(model.sensor, model.dpiRanges, dpi, range);
     return FirstBroken(prefix, {
         {"y code", level.yCode, level.yCode == level.xCode},
-        {"range", range, axesAlike && RangeBytesOfMode(model.dpiRangeMode).contains(range & multiplierBits)
+        {"range", range, axesAlike && RangeBytesOfMode(model.dpiRanges.mode).contains(range & multiplierBits)
                              && (highBits == 0 || SensorHasHighCodeBits(model.sensor))},
+        {"DPI", dpi, WithinDpiRanges(model.dpiRanges, dpi) && (stored.code & 0xFF) == level.xCode
+                         && stored.rangeBits == range},
     });
 }
 
@@ -177,6 +191,9 @@ QString KeySequenceProblem(const KeySequence &sequence, const QString &prefix)
     const int count = sequence.eventCount;
     if (count < 2 || count > KeySequence::maxEvents || count % 2 != 0)
         return Named(prefix + QStringLiteral("key count"), count);
+    if (!AllZero(sequence.reserved, sizeof sequence.reserved)
+        || !AllZero(sequence.events + count, sizeof(MacroEvent) * size_t(KeySequence::maxEvents - count)))
+        return prefix + QStringLiteral("key sequence holds bytes past its events");
     for (int i = 0; i < count; ++i) {
         const MacroEvent &event = sequence.events[i];
         const QString eventPrefix = prefix + QStringLiteral("key event %1 ").arg(i + 1);
@@ -192,7 +209,7 @@ QString KeySequenceProblem(const KeySequence &sequence, const QString &prefix)
             {"action", event.action, IsSwitch(event.action)},
             {"kind", event.kind, event.kind <= EventConsumerUsage},
             {"code", event.code, codeValid},
-            {"delay", int(event.delay), event.delay == keySequenceDelay},
+            {"delay", qint64(event.delay), event.delay == keySequenceDelay},
         });
         if (!problem.isEmpty())
             return problem;
@@ -204,10 +221,14 @@ QString MacroRecordProblem(const MacroRecord &record, const QString &prefix)
 {
     const QString name = MacroNames::FromRecord(record);
     const int nameBytes = int(std::find(std::begin(record.name), std::end(record.name), 0) - std::begin(record.name));
-    if (record.nameLength != nameBytes || !MacroNames::IsValid(name))
+    if (record.nameLength != nameBytes || !MacroNames::IsValid(name)
+        || !AllZero(record.name + nameBytes, size_t(MacroRecord::nameBytes - nameBytes)))
         return QStringLiteral("%1macro name \"%2\" (length byte %3)").arg(prefix, name).arg(record.nameLength);
     if (record.eventCount > MacroRecord::maxEvents)
         return Named(prefix + QStringLiteral("macro event count"), record.eventCount);
+    if (!AllZero(record.events + record.eventCount,
+                 sizeof(MacroEvent) * size_t(MacroRecord::maxEvents - record.eventCount)))
+        return prefix + QStringLiteral("macro record holds bytes past its events");
     for (int i = 0; i < record.eventCount; ++i) {
         const MacroEvent &event = record.events[i];
         bool codeValid = false;
@@ -222,9 +243,45 @@ QString MacroRecordProblem(const MacroRecord &record, const QString &prefix)
             {"kind", event.kind, OneOf(std::initializer_list<int>{EventModifierBit, EventKeyboardUsage,
                                                                    EventMouseButtonBit}, event.kind)},
             {"code", event.code, codeValid},
+            {"delay", qint64(event.delay), event.delay <= MacroEncoding::longestEventWaitMs},
         });
         if (!problem.isEmpty())
             return problem;
+    }
+    return QString();
+}
+
+// A record goes to the mouse whether its button uses it or not. One that is
+// not used is all zero (the factory's, a factory reset's) or what an earlier
+// binding left: a record as the program writes it.
+template <typename Record>
+QString RecordProblem(const Record &record, bool used, const QString &prefix,
+                      QString (*problemOf)(const Record &, const QString &))
+{
+    if (used)
+        return problemOf(record, prefix);
+    return AllZero(&record, sizeof record) ? QString() : problemOf(record, prefix + QStringLiteral("unused "));
+}
+
+// The buttons that play a macro of one name play the same record: the name
+// is the macro's file, which the mouse's records are read back into.
+QString MacroNameProblem(const FlashDataMap &image)
+{
+    QHash<QString, int> firstPlayer;
+    for (int button = 0; button < ButtonSlots; ++button) {
+        if (image.buttonBindings[button].kind != FunctionMacro)
+            continue;
+        const MacroRecord &record = image.macroRecords[button];
+        const QString name = MacroNames::FromRecord(record);
+        const auto first = firstPlayer.constFind(name);
+        if (first == firstPlayer.constEnd()) {
+            firstPlayer.insert(name, button);
+        } else if (std::memcmp(&image.macroRecords[*first], &record, sizeof record) != 0) {
+            return QStringLiteral("buttons %1 and %2 play different macros named \"%3\"")
+                .arg(*first + 1)
+                .arg(button + 1)
+                .arg(name);
+        }
     }
     return QString();
 }
@@ -271,17 +328,17 @@ QString BindingProblem(const FlashDataMap &image, int button)
     default:
         return Named(prefix + QStringLiteral("function"), binding.kind);
     }
-    const QString problem = FirstBroken(prefix, {
+    QString problem = FirstBroken(prefix, {
         {"value", value, valueValid},
         {"extra", extra, extraValid},
     });
     if (!problem.isEmpty())
         return problem;
-    if (binding.kind == FunctionKeySequence)
-        return KeySequenceProblem(image.keySequences[button], prefix);
-    if (binding.kind == FunctionMacro)
-        return MacroRecordProblem(image.macroRecords[button], prefix);
-    return QString();
+    problem = RecordProblem(image.keySequences[button], binding.kind == FunctionKeySequence, prefix,
+                            KeySequenceProblem);
+    if (!problem.isEmpty())
+        return problem;
+    return RecordProblem(image.macroRecords[button], binding.kind == FunctionMacro, prefix, MacroRecordProblem);
 }
 
 } // namespace
@@ -292,7 +349,7 @@ Model ModelOfDrive(int driveIndex)
     Model model;
     model.sensor = productModel.Sensor();
     model.maxDpiLevels = productModel.DpiLevelChoices();
-    model.dpiRangeMode = DpiRangeModeOf(productModel.DpiRanges());
+    model.dpiRanges = DpiRangeSetOf(productModel.DpiRanges());
     return model;
 }
 
@@ -305,6 +362,7 @@ bool Write(const QString &path, const QString &sensor, const FlashDataMap &image
     stream.writeBytes(tag.constData(), uint(tag.size()));
     stream.writeBytes(sensorBlock.constData(), uint(sensorBlock.size()));
     stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
+    // In a folder the user chose: nothing but the file itself is touched.
     QString reason;
     if (stream.status() == QDataStream::Ok && FileSave::Save(path, bytes, FileSave::Mode::Binary, &reason))
         return true;
@@ -359,7 +417,7 @@ QString ValueProblem(const FlashDataMap &image, const Model &model)
         problem = DpiLevelProblem(image.dpiLevels[level], level, model);
     for (int button = 0; button < ButtonSlots && problem.isEmpty(); ++button)
         problem = BindingProblem(image, button);
-    return problem;
+    return problem.isEmpty() ? MacroNameProblem(image) : problem;
 }
 
 } // namespace ConfigExportFile

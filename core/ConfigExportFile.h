@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/DpiConversion.h"
 #include "core/FlashDataMap.h"
 
 // The file the mouse's whole configuration is exported to and imported
@@ -19,12 +20,14 @@ constexpr int nameBlockSize = 12;
 // What a file is checked against: the opened model's product data.
 struct Model
 {
-    QString sensor;       // Drive<N>/Sensor
-    int maxDpiLevels = 0; // Drive<N>/DPIMaxGrade (0 when missing)
-    int dpiRangeMode = 0; // the range mode of Drive<N>/DPIRange
+    QString sensor;        // Drive<N>/Sensor
+    int maxDpiLevels = 0;  // Drive<N>/DPIMaxGrade (0 when missing)
+    DpiRangeSet dpiRanges; // Drive<N>/DPIRange
 };
 
-// The model of Config.ini's group Drive<driveIndex + 1>.
+// The model of Config.ini's group Drive<driveIndex + 1>. Its DPI levels are
+// read with the sensor table the program read (SensorHeader.h), as the
+// sensor page shows them.
 Model ModelOfDrive(int driveIndex);
 
 // Writes the file whole or not at all (FileSave): a failed write keeps an
@@ -47,9 +50,13 @@ ReadResult Read(const QString &path, const Model &model, FlashDataMap *out);
 
 // Empty when every field the program reads from the image holds a value the
 // program gives it (the count of DPI levels aside, which is the model's);
-// else the first field that does not, named with its value. Bytes the
-// program does not read are not looked at: a key sequence only of a button
-// whose function is one, a macro record only of a button that plays it.
+// else the first field that does not, named with its value. A DPI level is
+// one the DPI editor stores for a DPI inside the model's ranges. Every key
+// sequence and macro record goes to the mouse, whether its button uses it or
+// not: a used one is a record as the program writes it (zero past its name
+// and its last event), an unused one that or all zero (the factory's, a
+// factory reset's); the buttons that play a macro of one name play the same
+// record. Other bytes the program does not read are not looked at.
 QString ValueProblem(const FlashDataMap &image, const Model &model);
 
 } // namespace ConfigExportFile

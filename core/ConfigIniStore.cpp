@@ -1,6 +1,7 @@
 #include "core/ConfigIniStore.h"
 
 #include "core/AppPaths.h"
+#include "core/DeviceKinds.h"
 
 namespace {
 // The product data keeps Base64 texts free of line breaks and blanks, but a
@@ -23,12 +24,14 @@ ConfigIniStore::ConfigIniStore(const QString &filePath) : IniStore(filePath) {}
 
 bool ConfigIniStore::IsBase64Key(const QString &key)
 {
-    static const QStringList base64Keys = {
-        QStringLiteral("MM"), QStringLiteral("DM"), QStringLiteral("D2M"),
-        QStringLiteral("D4M"), QStringLiteral("D8M"), QStringLiteral("Sensor"),
-        QStringLiteral("CID"), QStringLiteral("VID"), QStringLiteral("USB_PID"),
-        QStringLiteral("Wireless_PID"), QStringLiteral("Wireless2_PID"),
-        QStringLiteral("Wireless4_PID"), QStringLiteral("Wireless8_PID")};
+    // Besides these, each receiver rate class's image and product-id keys.
+    static const QStringList base64Keys = [] {
+        QStringList keys = {QStringLiteral("MM"), QStringLiteral("Sensor"), QStringLiteral("CID"),
+                            QStringLiteral("VID"), QStringLiteral("USB_PID")};
+        for (const int rateClass : receiverRateClasses)
+            keys << ReceiverImageKey(rateClass) << ReceiverProductIdKey(rateClass);
+        return keys;
+    }();
     return base64Keys.contains(key);
 }
 

@@ -41,6 +41,19 @@ bool SensorHasHighCodeBits(const QString &sensor);
 // The range mode of a DPIRange list: its last item read as hexadecimal, 0
 // when that is no number.
 int DpiRangeModeOf(const QStringList &items);
+
+// A model's DPI ranges as the conversion reads them from its DPIRange list.
+struct DpiRangeSet
+{
+    int mode = 0;
+    int count = 0;      // (items - 1) / 3
+    QList<int> minima;  // of ranges 1..count, filled only when count is 1..4
+    QList<int> maxima;
+};
+DpiRangeSet DpiRangeSetOf(const QStringList &items);
+// Whether dpi lies inside one of the ranges, bounds included; never for a
+// set without ranges.
+bool WithinDpiRanges(const DpiRangeSet &ranges, int dpi);
 // The range bytes (high code bits aside) the encoder chooses among under a
 // range mode: 0x00 always, the mode's own for 0x11 and 0x22, all four for
 // 0x33.
@@ -60,9 +73,12 @@ struct DpiCode
     int rangeBits = 0; // 0x00, 0x22, 0x11 or 0x33, with those high code bits
 };
 
-// The code and range byte for dpi with the present sensor and ranges.
+// The code and range byte for dpi with the sensor and ranges given; the
+// sensor's table is the one the program read (SensorHeader.h).
 // previousRangeBits, the range byte the level holds now, scales the guess
 // stored for a value missing from the sensor's table.
+DpiCode EncodeDpiCode(const QString &sensor, const DpiRangeSet &ranges, int dpi, int previousRangeBits);
+// The same with the present sensor and ranges (the values above).
 DpiCode EncodeDpiCode(int dpi, int previousRangeBits);
 
 // Writes dpi into level (0..7) of the device image through SetDpiLevelValue
@@ -72,4 +88,6 @@ bool EncodeLevelDpi(int level, int dpi);
 
 // The DPI a level with this code and range byte shows; 0 for a code the
 // sensor's table does not hold.
+int DecodeLevelDpi(const QString &sensor, int xCode, int rangeBits);
+// The same for the present sensor.
 int DecodeLevelDpi(int xCode, int rangeBits);

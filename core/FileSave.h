@@ -6,11 +6,20 @@
 #include <functional>
 
 // The one way the program saves a file: whole or not at all. The bytes go to
-// a temporary beside the file, unbuffered, so that a disk that fills up
-// fails the write itself rather than a flush nobody checks; the temporary is
-// synced and only then renamed over the file. Any failure drops the
-// temporary and leaves the earlier file as it was.
+// a temporary of our own beside the file, unbuffered, so that a disk that
+// fills up fails the write itself rather than a flush nobody checks; the
+// temporary is synced and only then renamed over the file. Any failure drops
+// the temporary and leaves the earlier file as it was.
+//
+// A temporary is named "<file>" + temporaryMarker + six letters or digits,
+// a name no other program and no user gives a file by chance. Only a copy of
+// the program killed between its making and its rename leaves one behind,
+// and only such names are ever cleared, and only in the program's own
+// folders: a folder the user chose keeps everything that is in it.
 namespace FileSave {
+
+inline constexpr char temporaryMarker[] = ".veltrane-save-";
+inline constexpr int temporaryRandomLength = 6;
 
 enum class Mode {
     Binary,
@@ -18,13 +27,24 @@ enum class Mode {
     Text,
 };
 
-// Replaces the file at path by bytes. False, with the reason in *reason when
-// given, when the file did not take them: the path is a symbolic link or no
-// regular file (refused, nothing written), or the temporary could not be
-// made, written whole, synced or renamed. A temporary an earlier, killed
-// save of the same file left beside it is removed first.
+// Replaces the file at path by bytes, touching nothing else in its folder:
+// for a file in a folder the user chose. False, with the reason in *reason
+// when given, when the file did not take them: the path is a symbolic link,
+// no regular file or a read-only file (refused, nothing written), or the
+// temporary could not be made, written whole, synced or renamed.
 [[nodiscard]] bool Save(const QString &path, const QByteArray &bytes, Mode mode = Mode::Binary,
                         QString *reason = nullptr);
+
+// The same for a file in one of the program's own folders, where the
+// temporaries earlier, killed saves of this very file left beside it are
+// removed first.
+[[nodiscard]] bool SaveInOwnFolder(const QString &path, const QByteArray &bytes, Mode mode = Mode::Binary,
+                                   QString *reason = nullptr);
+
+// In one of the program's own folders: removes the temporaries killed saves
+// left beside the files whose names savedFile accepts (whether such a file
+// is there or not). Every other file stays.
+void RemoveLeftTemporaries(const QString &folder, const std::function<bool(const QString &savedFile)> &savedFile);
 
 // Tests only: runs when the bytes are written and before the temporary is
 // synced and renamed; false makes the save fail there, as a full disk would.

@@ -44,5 +44,6 @@ private:
 };
 
 // How the INI stores' text reaches their files (ChangeIniFile): whole,
-// through FileSave.
+// through FileSave, in the program's own folders (what killed saves of the
+// file left is cleared).
 [[nodiscard]] bool SaveIniFile(const QString &path, const QByteArray &bytes, QString *reason);

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace MacroEncoding {
 namespace {
@@ -18,10 +17,16 @@ namespace {
 const QLatin1String delayMark("ms");
 const QChar fieldSeparator(QLatin1Char(' '));
 
+// The event Encode adds after a wait that follows the last key: all zero.
+bool IsClosingEvent(const MacroEvent &event)
+{
+    const MacroEvent empty;
+    return std::memcmp(&event, &empty, sizeof event) == 0;
+}
+
 quint32 AddDelay(quint32 wait, quint32 more)
 {
-    const quint32 room = std::numeric_limits<quint32>::max() - wait;
-    return more > room ? std::numeric_limits<quint32>::max() : wait + more;
+    return quint32(qMin<quint64>(quint64(wait) + more, longestEventWaitMs));
 }
 
 } // namespace
@@ -153,29 +158,26 @@ MacroRecord Encode(const QString &name, const MacroStepList &steps)
     return record;
 }
 
-MacroStepList StepsOfFileLines(const QStringList &lines)
+MacroRowList RowsOfFileLines(const QStringList &lines)
 {
-    MacroStepList steps;
+    const QString pressedLineEnd = QLatin1String(pressField) + QLatin1Char('\n');
+    const QString releasedLineEnd = QLatin1String(releaseField) + QLatin1Char('\n');
+    MacroRowList rows;
     for (const QString &line : lines) {
         const QStringList parts = line.split(fieldSeparator, Qt::SkipEmptyParts);
         if (parts.size() == 3) {
-            MacroStep step;
-            step.text = MacroKeyNames::KeyCodeToName(parts.at(0), parts.at(1).toInt());
-            const bool released = parts.at(2) == QLatin1String(releaseField) + QLatin1Char('\n');
-            step.action = released ? EventRelease : EventPress;
-            steps.append(step);
+            // The action ends the line: a line without its line end, or with
+            // anything after or instead of the action, is no event.
+            const QString &action = parts.at(2);
+            if (action != pressedLineEnd && action != releasedLineEnd)
+                continue;
+            rows.append(MacroRow{MacroKeyNames::KeyCodeToName(parts.at(0), parts.at(1).toInt()),
+                                 action == releasedLineEnd ? int(EventRelease) : int(EventPress)});
         } else if (parts.size() == 1 && IsDelayText(parts.at(0))) {
-            // A line of one part is a delay only as the page reads it too:
-            // with "ms" (a bare action of an unnamed key is skipped).
-            MacroStep step;
-            step.kind = MacroStep::Delay;
-            step.text = parts.at(0);
-            step.text.remove(QLatin1Char('\n'));
-            step.delay = DelayOfText(step.text);
-            steps.append(step);
+            rows.append(MacroRow{QString(parts.at(0)).remove(QLatin1Char('\n')), int(EventPress)});
         }
     }
-    return steps;
+    return rows;
 }
 
 int KeyEventCount(const MacroStepList &steps)
@@ -190,6 +192,10 @@ MacroRowList RowsOfRecord(const MacroRecord &record)
     const int count = qMin(int(record.eventCount), MacroRecord::maxEvents);
     for (int i = 0; i < count; ++i) {
         const MacroEvent &event = record.events[i];
+        // The empty event that closes a macro ending in a wait is no key:
+        // the wait before it is the macro's last row.
+        if (i + 1 == count && IsClosingEvent(event))
+            break;
         const QString name = event.kind == EventMouseButtonBit ? MacroKeyNames::MouseButtonName(event.code)
                                                                : MacroKeyNames::UsageToKeyName(event.code, event.kind);
         rows.append(MacroRow{name, event.action == EventPress ? int(EventPress) : int(EventRelease)});
@@ -201,11 +207,7 @@ MacroRowList RowsOfRecord(const MacroRecord &record)
 
 } // namespace MacroEncoding
 
-namespace {
-
-// The lines of a macro file, each with its line end ("\n" after text-mode
-// reading); false when the name or the file cannot be read.
-bool ReadMacroLines(const QString &name, QStringList &lines)
+bool ReadMacroFileLines(const QString &name, QStringList &lines)
 {
     QString plainName = name;
     plainName.remove(QChar(0));
@@ -219,6 +221,8 @@ bool ReadMacroLines(const QString &name, QStringList &lines)
         lines.append(QString::fromUtf8(file.readLine()));
     return true;
 }
+
+namespace {
 
 // The first blank-separated part of a line, without its line end; "" when
 // the line has none.
@@ -235,10 +239,10 @@ MacroFileRead ReadMacroFile(const QString &name)
 {
     MacroFileRead file;
     QStringList lines;
-    if (!ReadMacroLines(name, lines))
+    if (!ReadMacroFileLines(name, lines))
         return file;
     const QString cycleLine = lines.isEmpty() ? QString() : lines.takeFirst();
-    const MacroStepList steps = MacroEncoding::StepsOfFileLines(lines);
+    const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfFileLines(lines));
     file.fitsRecord = MacroEncoding::KeyEventCount(steps) <= MacroRecord::maxEvents;
     file.found = deviceWritesEnabled;
     if (!file.found)
@@ -254,7 +258,7 @@ MacroFileRead ReadMacroFile(const QString &name)
 QString ReadMacroFirstLine(const QString &name)
 {
     QStringList lines;
-    if (!ReadMacroLines(name, lines) || lines.isEmpty())
+    if (!ReadMacroFileLines(name, lines) || lines.isEmpty())
         return QStringLiteral("0");
     return FirstPartOfLine(lines.first());
 }

@@ -42,6 +42,12 @@ constexpr int untilAnyPressedCycle = 255;
 // A repeat count or one of the three modes.
 bool IsCycleValue(int value);
 
+// The longest wait after one event of a macro record: a day. The delay
+// entry offers up to 65,535 ms, but a recording measures its pauses as they
+// come and delays in a row add up; a longer wait is held at this one, and an
+// imported configuration holding more is refused.
+constexpr quint32 longestEventWaitMs = 24u * 60 * 60 * 1000;
+
 // The action field of a key line in a macro file.
 inline constexpr char pressField[] = "0";
 inline constexpr char releaseField[] = "1";
@@ -80,18 +86,19 @@ QByteArray NameBytes(const QString &name);
 
 // The record of a macro. Steps are read by content: a key fills the next
 // event; a delay adds to the wait of the event before it (delays in a row
-// add up, a delay before the first key is dropped). When a delay follows
-// the last key, one all-zero event ends the record. At most 70 events: keys
-// beyond them, and delays after such keys, are dropped. Every byte the
-// record does not use is zero.
+// add up to at most longestEventWaitMs, a delay before the first key is
+// dropped). When a delay follows the last key, one all-zero event ends the
+// record. At most 70 events: keys beyond them, and delays after such keys,
+// are dropped. Every byte the record does not use is zero.
 MacroRecord Encode(const QString &name, const MacroStepList &steps);
 
-// The event lines of a macro text file (everything after its cycle line),
-// each line as read with its line end. A line of three blank-separated
-// parts is a key (code text, kind, action: "1" and a line end releases,
-// anything else presses); a line of one part is a delay when it holds "ms",
-// as the macro page reads it; any other line is skipped.
-MacroStepList StepsOfFileLines(const QStringList &lines);
+// The event rows of a macro text file (everything after its cycle line),
+// each line as read with its line end: what the macro page shows and, read
+// as steps, what the mouse gets. A line of three blank-separated parts is a
+// key row (code text, kind, action) when its action is "0" (pressed) or "1"
+// (released) followed by the line end; a line of one part holding "ms" is a
+// delay row; every other line is skipped, the rest of the file still read.
+MacroRowList RowsOfFileLines(const QStringList &lines);
 
 // The key events among the steps: a record holds at most
 // MacroRecord::maxEvents of them, and a macro with more does not fit.
@@ -100,7 +107,9 @@ int KeyEventCount(const MacroStepList &steps);
 // The event-list rows of a record, as the macro page shows a macro: a key
 // row per event (released for a release), and between two events a delay
 // row with the wait after the earlier one. The last event's wait gets no
-// row. At most MacroRecord::maxEvents events are read.
+// row. An all-zero last event, which Encode adds after a wait that follows
+// the last key, gets no row: the wait before it is the last row. At most
+// MacroRecord::maxEvents events are read.
 MacroRowList RowsOfRecord(const MacroRecord &record);
 
 } // namespace MacroEncoding
@@ -129,3 +138,8 @@ MacroFileRead ReadMacroFile(const QString &name);
 // The first blank-separated part of the macro file's cycle line ("" when
 // the line has none); "0" when the file is missing, unreadable or empty.
 QString ReadMacroFirstLine(const QString &name);
+
+// The lines of the macro file <macro folder>/<name>.ini, each as read in
+// text mode with its line end, appended to lines; false for a name
+// MacroNames refuses and a file that is missing or cannot be read.
+bool ReadMacroFileLines(const QString &name, QStringList &lines);

@@ -3,11 +3,9 @@
 #include "core/AppPaths.h"
 #include "core/FileSave.h"
 #include "core/UserFolderTree.h"
-#include "platform/IniFileLeftovers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QFileInfo>
 
 #include <cstring>
@@ -16,8 +14,6 @@ namespace MacroNames {
 
 namespace {
 const char macroFileSuffix[] = ".ini";
-// A save's temporary is its file's name and ".XXXXXX".
-constexpr int temporarySuffixLength = 7;
 } // namespace
 
 QString Folder()
@@ -69,15 +65,9 @@ QStringList List()
 
 void RemoveSaveLeftovers()
 {
-    const QDir folder(Folder());
-    const QString temporaryPattern = QStringLiteral("*") + QLatin1String(macroFileSuffix) + QStringLiteral(".??????");
-    const QStringList temporaries =
-        folder.entryList({temporaryPattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-    QSet<QString> savedFiles;
-    for (const QString &temporary : temporaries)
-        savedFiles.insert(temporary.chopped(temporarySuffixLength));
-    for (const QString &savedFile : savedFiles)
-        RemoveSaveTemporaries(folder.filePath(savedFile));
+    FileSave::RemoveLeftTemporaries(Folder(), [](const QString &savedFile) {
+        return savedFile.endsWith(QLatin1String(macroFileSuffix));
+    });
 }
 
 QString FromRecord(const MacroRecord &record)
@@ -105,7 +95,7 @@ bool WriteMacroFile(const QString &name, const QStringList &lines)
         && current.readAll() == text)
         return true;
     QString reason;
-    if (FileSave::Save(path, text, FileSave::Mode::Text, &reason))
+    if (FileSave::SaveInOwnFolder(path, text, FileSave::Mode::Text, &reason))
         return true;
     qWarning("Macro file %s not written: %s", qPrintable(path), qPrintable(reason));
     return false;

@@ -32,10 +32,11 @@ bool Taken(const QString &name);
 // The macros of the folder, as the macro list and the button page's macro
 // buttons show them: the names of its regular files (no folder, link or
 // hidden file) "<name>.ini" whose name is valid, sorted ignoring case. A
-// save's temporary "<name>.ini.XXXXXX" is no macro.
+// save's temporary (FileSave) is no macro.
 QStringList List();
 
-// Removes the temporaries that saves killed half-way left in the folder.
+// Removes the temporaries that saves of macro files killed half-way left in
+// the folder (only names FileSave gives its temporaries).
 void RemoveSaveLeftovers();
 
 // The name a record holds: its name bytes up to the first zero byte (all 30

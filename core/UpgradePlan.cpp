@@ -21,6 +21,8 @@
 
 #include <QDir>
 
+#include <numeric>
+
 int dongleUpgradeState = PartIdle;
 int mouseUpgradeState = PartIdle;
 int flashingType = 0;
@@ -179,7 +181,7 @@ void HandleSettingsPacket(UpgradePacket packet)
         break;
     }
     // Emptied for the next attempt; a log that stays is no harm to it.
-    if (!FileSave::Save(UpgradeLogPath(), QByteArray()))
+    if (!FileSave::SaveInOwnFolder(UpgradeLogPath(), QByteArray()))
         qWarning("Upgrade log %s not emptied", qPrintable(UpgradeLogPath()));
     UiState::Instance().SetMouseUpdateAvailable(false);
     UiState::Instance().SetReceiverUpdateAvailable(false);
@@ -337,7 +339,7 @@ UpgradeReason UpgradePlan::CheckRepairRoad(const DeviceAllInfo &entry, const QSt
 
 UpgradePlan::RunStart UpgradePlan::BeginRun()
 {
-    bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
+    bootCounts.fill(0);
     const bool receiverImage = ScanForSettings(planReceiverType, shown.receiver, receiverImageName, modelCid,
                                                ProductModel::InGroup(modelGroup).Mid());
     RunStart start = RunStart::Nothing;
@@ -394,7 +396,7 @@ void UpgradePlan::BeginPart(int imageType)
 
 bool UpgradePlan::MouseDue()
 {
-    bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
+    bootCounts.fill(0);
     const bool due = UiState::Instance().IsMouseUpdateAvailable() && EndedWell(dongleUpgradeState);
     autoStarted = autoStarted || due;
     return due;
@@ -421,19 +423,16 @@ bool UpgradePlan::LookForImage(bool mouse, const QString &versionText)
         return found || rateClass == 0;
     }
     receiverPaths.clear();
-    const struct {
-        int receiverClass;
-        int *count;
-    } classes[] = {{4, &bootCount4K}, {8, &bootCount8K}, {2, &bootCount2K}, {1, &bootCount1K}};
-    for (const auto &entry : classes) {
-        if (entry.receiverClass != rateClass)
+    for (size_t i = 0; i < receiverRateClasses.size(); ++i) {
+        const int receiverClass = receiverRateClasses[i];
+        if (receiverClass != rateClass)
             continue;
-        const QString name = model.ReceiverImageName(entry.receiverClass);
-        if (!ReceiverImageWanted(entry.receiverClass, name))
+        const QString name = model.ReceiverImageName(receiverClass);
+        if (!ReceiverImageWanted(receiverClass, name))
             continue;
         found = ScanForSettings(planReceiverType, QString(), name, modelCid, modelMid);
         if (found)
-            *entry.count = UpgradeRules::CountBootDevices(upgradeImageList, *entry.count);
+            bootCounts[i] = UpgradeRules::CountBootDevices(upgradeImageList, bootCounts[i]);
     }
     const DeviceAllInfo selected = SelectedDevice();
     for (const DeviceAllInfo &device : FoundDevices()) {
@@ -455,13 +454,10 @@ bool UpgradePlan::PickImage(bool mouse, const QString &versionText)
     const ProductModel model = ProductModel::Selected();
     if (mouse)
         return ScanForSettings(planMouseType, versionText, model.MouseImageName(), modelCid, modelMid);
-    const struct {
-        int count;
-        int receiverClass;
-    } boot[] = {{bootCount1K, 1}, {bootCount2K, 2}, {bootCount4K, 4}, {bootCount8K, 8}};
-    for (const auto &entry : boot) {
-        if (entry.count == 1)
-            return ScanForSettings(planReceiverType, QString(), model.ReceiverImageName(entry.receiverClass),
+    // The first class, slowest first, with exactly one receiver in its boot loader.
+    for (size_t i = 0; i < receiverRateClasses.size(); ++i) {
+        if (bootCounts[i] == 1)
+            return ScanForSettings(planReceiverType, QString(), model.ReceiverImageName(receiverRateClasses[i]),
                                    modelCid, modelMid);
     }
     QString current = versionText;
@@ -504,7 +500,7 @@ UpgradePlan::StepOutcome UpgradePlan::Step(int step, int imageType, const QStrin
             for (const DeviceAllInfo &device : FoundDevices())
                 countedDevices += device.wired ? 1 : 0;
         } else {
-            countedDevices = receiverPaths.size() + bootCount1K + bootCount2K + bootCount4K + bootCount8K;
+            countedDevices = receiverPaths.size() + std::accumulate(bootCounts.begin(), bootCounts.end(), 0);
         }
         if (countedDevices != 1) {
             const UpgradeReason reason = countedDevices >= 2 ? UpgradeReason::SameDevice

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/DeviceAllInfo.h"
+#include "core/DeviceKinds.h"
 #include "core/FirmwareImageList.h"
 #include "platform/hidusb/HIDUsbTypes.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 // The firmware upgrade's decisions, for both roads that flash: the settings
 // page's upgrade of the opened device (UpgradePlan) and the repair of a
@@ -205,10 +208,9 @@ private:
     bool autoStarted = false;
     QString receiverImageName;
     QString modelGroup;
-    int bootCount1K = 0;
-    int bootCount2K = 0;
-    int bootCount4K = 0;
-    int bootCount8K = 0;
+    // The receivers in their boot loaders that take the image of each rate
+    // class, by position in receiverRateClasses (slowest first).
+    std::array<int, receiverRateClasses.size()> bootCounts{};
     int mouseRepairPending = 0;
     int countedDevices = 0;
 

@@ -1,10 +1,13 @@
 #include "lighting/DpiEffectFrame.h"
 
+#include "lighting/CheckedSlider.h"
+
 #include "widgets/DpiEditorStyles.h"
 #include "widgets/LightPanel.h"
 #include "widgets/ThemeStyles.h"
 
 #include "core/DeviceGlobals.h"
+#include "core/DeviceWriters.h"
 #include "core/LanguageText.h"
 #include "core/Pictures.h"
 
@@ -62,6 +65,41 @@ bool DpiEffectFrame::ShowEffectControls(int mode)
     parts.line->setVisible(!speed);
     parts.line2->setVisible(!brightness);
     return true;
+}
+
+void DpiEffectFrame::ChooseEffect(int mode)
+{
+    if (mode < 0 || mode >= effectCount)
+        return;
+    if (WriteGuardOpen()) {
+        if (!SetDpiLedMode(mode)) {
+            SetMode(currentMode);
+            return;
+        }
+        currentMode = mode;
+    }
+    ShowEffectControls(mode);
+}
+
+void DpiEffectFrame::SpeedMoved(int value)
+{
+    CheckedSlider::SliderMoved(parts.speed, parts.speedNumber, value);
+}
+
+void DpiEffectFrame::SpeedChanged(int value)
+{
+    CheckedSlider::ValueChanged(parts.speed, parts.speedNumber, value, WriteGuardOpen(), &SetDpiLedSpeed);
+}
+
+void DpiEffectFrame::BrightnessMoved(int level)
+{
+    CheckedSlider::SliderMoved(parts.brightness, parts.brightnessNumber, level);
+}
+
+void DpiEffectFrame::BrightnessChanged(int level)
+{
+    CheckedSlider::ValueChanged(parts.brightness, parts.brightnessNumber, level, WriteGuardOpen(),
+                                [](int shown) { return SetDpiLedBrightness(DpiLedBrightnessByte(shown)); });
 }
 
 void DpiEffectFrame::SetMode(int mode)

@@ -22,8 +22,10 @@ int DpiLedBrightnessLevel(int byte);
 // (0 off, 1 steady, 2 breathing) with the controls each effect shows, a
 // speed slider (1..5) and a brightness slider (1..10) each beside a read-only
 // number, the texts, and the setters the lighting page fills the frame with
-// (none of them writes to the mouse). How a choice is made and what a change
-// writes belongs to each layout.
+// (none of them writes to the mouse), and what a change writes: a refused
+// effect puts the choice and its controls back, a refused level puts its
+// slider back and leaves it disabled until the page enables it again. How a
+// choice is made belongs to each layout.
 class DpiEffectFrame : public QFrame
 {
     Q_OBJECT
@@ -74,6 +76,17 @@ protected:
     bool ShowEffectControls(int mode);
     // deviceWritesEnabled set and sensorPageUpdating clear.
     static bool WriteGuardOpen();
+
+    // The user's effect 0..2 (another changes nothing): written while the
+    // guard is open, its controls shown once the mouse took it; refused, the
+    // effect the mouse kept is shown again, choice and controls.
+    void ChooseEffect(int mode);
+    // The sliders' handlers: a drag asks only whether the mouse answers, the
+    // release writes (CheckedSlider).
+    void SpeedMoved(int value);
+    void SpeedChanged(int value);
+    void BrightnessMoved(int level);
+    void BrightnessChanged(int level);
 
     // The effect's choice shown without signals; index -1 shows none.
     virtual void ShowChoice(int mode) = 0;

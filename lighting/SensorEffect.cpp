@@ -1,10 +1,8 @@
 #include "lighting/SensorEffect.h"
 #include "ui_SensorEffect.h"
 
-#include "lighting/CheckedSlider.h"
 #include "widgets/ComboBoxStyle.h"
 
-#include "core/DeviceWriters.h"
 
 #include <QSignalBlocker>
 
@@ -36,36 +34,26 @@ void SensorEffect::SetChoiceText(int index, const QString &text)
 
 void SensorEffect::on_Model_currentIndexChanged(int index)
 {
-    // No item (a cleared list): no effect to write or show.
-    if (index < 0 || index >= effectCount)
-        return;
-    if (WriteGuardOpen()) {
-        if (!SetDpiLedMode(index)) {
-            SetMode(currentMode);
-            return;
-        }
-        currentMode = index;
-    }
-    ShowEffectControls(index);
+    // A cleared list reports -1, which changes nothing.
+    ChooseEffect(index);
 }
 
 void SensorEffect::on_SpeedH_sliderMoved(int value)
 {
-    CheckedSlider::SliderMoved(ui->SpeedH, ui->SpeedSpinBox, value);
+    SpeedMoved(value);
 }
 
 void SensorEffect::on_SpeedH_valueChanged(int value)
 {
-    CheckedSlider::ValueChanged(ui->SpeedH, ui->SpeedSpinBox, value, WriteGuardOpen(), &SetDpiLedSpeed);
+    SpeedChanged(value);
 }
 
 void SensorEffect::on_LightH_sliderMoved(int level)
 {
-    CheckedSlider::SliderMoved(ui->LightH, ui->LightSpinBox, level);
+    BrightnessMoved(level);
 }
 
 void SensorEffect::on_LightH_valueChanged(int level)
 {
-    CheckedSlider::ValueChanged(ui->LightH, ui->LightSpinBox, level, WriteGuardOpen(),
-                                [](int shown) { return SetDpiLedBrightness(DpiLedBrightnessByte(shown)); });
+    BrightnessChanged(level);
 }

@@ -1,7 +1,6 @@
 #include "lighting/SensorEffectB.h"
 #include "ui_SensorEffectB.h"
 
-#include "core/DeviceWriters.h"
 #include "core/Pictures.h"
 #include "core/ThemeColors.h"
 
@@ -58,33 +57,26 @@ void SensorEffectB::SetChoiceText(int index, const QString &text)
 
 void SensorEffectB::EffectClicked(int mode, bool checked)
 {
-    if (!checked)
-        return;
-    ShowEffectControls(mode);
-    if (WriteGuardOpen())
-        static_cast<void>(SetDpiLedMode(mode)); // this layout restores nothing
+    if (checked)
+        ChooseEffect(mode);
 }
 
 void SensorEffectB::on_SpeedH_sliderMoved(int value)
 {
-    ui->SpeedSpinBox->setValue(value);
+    SpeedMoved(value);
 }
 
 void SensorEffectB::on_SpeedH_valueChanged(int value)
 {
-    ui->SpeedSpinBox->setValue(value);
-    if (WriteGuardOpen())
-        static_cast<void>(SetDpiLedSpeed(value)); // this layout restores nothing
+    SpeedChanged(value);
 }
 
 void SensorEffectB::on_LightH_sliderMoved(int level)
 {
-    ui->LightSpinBox->setValue(level);
+    BrightnessMoved(level);
 }
 
 void SensorEffectB::on_LightH_valueChanged(int level)
 {
-    ui->LightSpinBox->setValue(level);
-    if (WriteGuardOpen())
-        static_cast<void>(SetDpiLedBrightness(DpiLedBrightnessByte(level))); // this layout restores nothing
+    BrightnessChanged(level);
 }

@@ -12,9 +12,8 @@ class SensorEffectB;
 }
 
 // The second layout of the DPI-indicator light frame, which no page builds:
-// the effect chosen with three exclusive check boxes. Its changes are written
-// without looking at the answer: nothing is put back and a drag makes no
-// online check.
+// the effect chosen with three exclusive check boxes. A change is written as
+// the first layout writes it, and a refused one is put back the same way.
 class SensorEffectB : public DpiEffectFrame
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -26,12 +27,15 @@ namespace {
 const QString macroPictureFolder = QStringLiteral("Macro");
 constexpr int comboVisibleItems = 5;
 
+// The selected row's grey under its white text: 4.95:1, legible (no theme
+// colour is both dark enough under white and lighter than the page).
+const QLatin1String selectedRowColour("#707070");
+
 // The macro list and the event list; rules by object name.
 QString ListStyle(const QString &name)
 {
     const QString id = QLatin1Char('#') + name;
-    const QString selected = QStringLiteral("{background: qlineargradient(x1: 0, y1: 0,x2: 0,y2: 1,stop: 0 #868686,"
-                                            "stop: 1 #868686);color: rgb(255, 255, 255);}");
+    const QString selected = QStringLiteral("{background: %1;color: rgb(255, 255, 255);}").arg(selectedRowColour);
     return id + QStringLiteral("{background-color: transparent;color: rgb(255, 255, 255);outline: 0px;}") + id
            + QStringLiteral("::item:selected:active") + selected + id + QStringLiteral("::item:selected:!active")
            + selected + id
@@ -106,6 +110,8 @@ Macro::Macro(QWidget *parent)
     ui->ChooseMode->setVisible(false);
     LoadMacroList();
     connect(ui->listWidgetHong, &QListWidget::currentItemChanged, this, &Macro::CurrentEntryChanged);
+    connect(ui->listWidgetHong->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Macro::KeepShownEntrySelected);
     ui->listWidgetHong->viewport()->installEventFilter(this);
     delayModeGroup = new QButtonGroup(this);
     cycleModeGroup = new QButtonGroup(this);

@@ -114,12 +114,16 @@ private:
     void RunForMenuEntry(const QString &name, void (Macro::*action)());
     // The user made another entry current (keys, a drag): it is shown.
     void CurrentEntryChanged(QListWidgetItem *current);
+    // The entry on display stays chosen: Ctrl+Space or a Ctrl+click would
+    // take the choice off the macro that Save, recording and Delete act on.
+    void KeepShownEntrySelected();
     // The current entry's file shown, as a click shows it.
     void ShowCurrentEntry();
     // The current entry's file into the event list and the cycle-mode boxes.
     void LoadMacroFile();
     // The macro's file as the page reads it: the cycle mode of its first
-    // line (none for an empty file) and its event rows; false when it is
+    // line (none for an empty file) and its event rows, as the mouse's
+    // record reads them (MacroEncoding::RowsOfFileLines); false when it is
     // missing or unreadable.
     bool ReadMacroFileRows(const QString &name, std::optional<int> &mode, MacroRowList &rows) const;
     // The cycle mode a first line gives: 254, 255, 253, or a count 1 to 250
@@ -145,6 +149,8 @@ private:
     // The answer of the name question: empty when cancelled.
     QString AskMacroName();
     bool HasEntry(const QString &name) const;
+    // The list's entry of that name; null when there is none.
+    QListWidgetItem *EntryNamed(const QString &name) const;
 
     // The event list (MacroEditing.cpp).
     QListWidgetItem *NewKeyItem(const QString &name, bool press) const;

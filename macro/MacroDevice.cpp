@@ -51,29 +51,23 @@ void Macro::SlotMacroDownLoadData(const QString &name, int button)
     const QString plainName = QString(name).remove(QChar(0));
     if (!deviceWritesEnabled || !ValidButton(button))
         return;
-    MacroRecord record;
-    bool fits = true;
-    if (shownMacro == plainName) {
-        const MacroStepList steps = MacroEncoding::StepsOfRows(EventRows());
-        fits = MacroEncoding::KeyEventCount(steps) <= MacroRecord::maxEvents;
-        record = MacroEncoding::Encode(plainName, steps);
-    } else {
-        // Another macro is on display by now: the saved file is the macro
-        // that was saved.
-        const MacroFileRead file = ReadMacroFile(plainName);
-        if (!file.found)
-            return;
-        record = file.record;
-        fits = file.fitsRecord;
-    }
-    if (!fits) {
+    // The buttons get what was saved: the file. The event list may by now
+    // hold a recording under way or edits not saved.
+    const MacroFileRead file = ReadMacroFile(plainName);
+    if (!file.found)
+        return;
+    if (!file.fitsRecord) {
         // Cut short it would play another macro: the button keeps its own.
         KeyNumberLimit notice;
         RunPlaced(&notice, listDialogOffset);
         return;
     }
-    const ButtonBinding binding = DeviceImageCopy().buttonBindings[button];
-    if (SetButtonMacro(button, binding, record) || !OpenedDeviceOnline())
+    // The saved cycle value goes with the events: a button bound while its
+    // file was empty holds another, which a read of the mouse would write
+    // back over the saved one.
+    ButtonBinding binding = DeviceImageCopy().buttonBindings[button];
+    binding.extra = uint8_t(file.cycle);
+    if (SetButtonMacro(button, binding, file.record) || !OpenedDeviceOnline())
         return; // offline, the writer has told the user
     // The mouse answers but refused the image: the macros do not fit its
     // memory, and it keeps the old record.

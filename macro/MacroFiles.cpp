@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 
 #include "core/MacroEncoding.h"
-#include "core/MacroKeyNames.h"
 #include "core/MacroNames.h"
 #include "core/PostMsg.h"
 #include "core/TimeSource.h"
@@ -45,7 +44,12 @@ void Macro::RunForMenuEntry(const QString &name, void (Macro::*action)())
 
 bool Macro::HasEntry(const QString &name) const
 {
-    return !ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty();
+    return EntryNamed(name) != nullptr;
+}
+
+QListWidgetItem *Macro::EntryNamed(const QString &name) const
+{
+    return ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).value(0);
 }
 
 void Macro::on_listWidgetHong_clicked(const QModelIndex &)
@@ -61,6 +65,16 @@ void Macro::CurrentEntryChanged(QListWidgetItem *current)
     if (!current || !current->isSelected() || current->text() == shownMacro)
         return;
     ShowCurrentEntry();
+}
+
+void Macro::KeepShownEntrySelected()
+{
+    // Only a choice taken off leaves nothing chosen: a press on another
+    // entry chooses that one, and shows it.
+    if (!MacroShown() || !ui->listWidgetHong->selectedItems().isEmpty())
+        return;
+    if (QListWidgetItem *shown = EntryNamed(shownMacro))
+        shown->setSelected(true);
 }
 
 void Macro::ShowCurrentEntry()
@@ -101,33 +115,14 @@ void Macro::LoadMacroFile()
 
 bool Macro::ReadMacroFileRows(const QString &name, std::optional<int> &mode, MacroRowList &rows) const
 {
-    QFile file(MacroNames::FilePath(name));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // The event lines are read as the mouse's record reads them: the list
+    // shows every event a button holding the macro plays.
+    QStringList lines;
+    if (!ReadMacroFileLines(name, lines))
         return false;
-    bool firstLine = true;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine());
-        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (firstLine) {
-            firstLine = false;
-            mode = CycleModeOfLine(line);
-            continue;
-        }
-        if (fields.size() == 3) {
-            // The action field ends the line: a line without its line end,
-            // or with anything after the action, is no event.
-            const QString action = fields.at(2);
-            const bool pressed = action == QLatin1String(MacroEncoding::pressField) + QLatin1Char('\n');
-            if (!pressed && action != QLatin1String(MacroEncoding::releaseField) + QLatin1Char('\n'))
-                continue;
-            rows.append(MacroRow{MacroKeyNames::KeyCodeToName(fields.at(0), fields.at(1).toInt()),
-                                 pressed ? pressItemType : releaseItemType});
-        } else if (fields.size() == 1 && MacroEncoding::IsDelayText(fields.at(0))) {
-            // Without "ms" the line would be a key row here and a delay in
-            // the mouse's record: it is neither.
-            rows.append(MacroRow{QString(fields.at(0)).remove(QLatin1Char('\n')), pressItemType});
-        }
-    }
+    if (!lines.isEmpty())
+        mode = CycleModeOfLine(lines.takeFirst());
+    rows += MacroEncoding::RowsOfFileLines(lines);
     return true;
 }
 
@@ -286,8 +281,10 @@ void Macro::RenameMacro()
         return;
     }
     const QString oldPath = MacroNames::FilePath(oldName);
-    if (oldPath.isEmpty() || !QFile::rename(oldPath, MacroNames::FilePath(newName)))
+    if (oldPath.isEmpty() || !QFile::rename(oldPath, MacroNames::FilePath(newName))) {
+        ShowFileFailure(FileNotice::Failure::MacroNotRenamed);
         return;
+    }
     entry->setText(newName);
     if (shownMacro == oldName) {
         shownMacro = newName;
@@ -317,8 +314,10 @@ void Macro::DeleteNamedMacro(const QString &name)
         return;
     const QString path = MacroNames::FilePath(name);
     // A file already gone counts as removed.
-    if (path.isEmpty() || (!QFile::remove(path) && QFileInfo::exists(path)))
+    if (path.isEmpty() || (!QFile::remove(path) && QFileInfo::exists(path))) {
+        ShowFileFailure(FileNotice::Failure::MacroNotDeleted);
         return;
+    }
     PostMsg::GetInstance()->EmitSigDeleteMacroButton(macroLabelPrefix + name);
     // The list moves its cursor off the removed entry by itself: that shows
     // nothing.

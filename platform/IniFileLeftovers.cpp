@@ -1,9 +1,6 @@
 #include "platform/IniFileLeftovers.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -30,20 +27,6 @@ bool LeftByDeadOrUnknownWriter(const QLockFile &lock)
 }
 
 } // namespace
-
-void RemoveSaveTemporaries(const QString &filePath)
-{
-    const QFileInfo saved(filePath);
-    QDir folder = saved.dir();
-    const QRegularExpression temporary(QLatin1Char('^') + QRegularExpression::escape(saved.fileName())
-                                       + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QStringList names =
-        folder.entryList({saved.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (temporary.match(name).hasMatch() && !folder.remove(name))
-            qWarning("Could not remove %s, left by an interrupted save", qPrintable(folder.filePath(name)));
-    }
-}
 
 void ClearIniFileLeftovers(const QString &iniPath)
 {

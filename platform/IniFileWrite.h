@@ -22,7 +22,7 @@ QByteArray IniText(const IniValues &values);
 
 // Saves bytes as the whole file at path; whether the file took them, and if
 // not why, in *reason. The program's save (SaveIniFile) also removes the
-// temporaries that killed saves of the file left.
+// temporaries that killed saves of the file left (its own only).
 using SaveWhole = std::function<bool(const QString &path, const QByteArray &bytes, QString *reason)>;
 
 // Removes keyPath as the settings layer removes a key: with every key below it.

@@ -23,11 +23,14 @@ QString ChoiceBoxGroup::BoxStyle()
 
 void ChoiceBoxGroup::AddBoxes(std::initializer_list<QCheckBox *> boxes)
 {
-    const QString style = BoxStyle();
-    for (QCheckBox *box : boxes) {
-        addButton(box);
-        box->setStyleSheet(style);
-    }
+    for (QCheckBox *box : boxes)
+        AddBox(box);
+}
+
+void ChoiceBoxGroup::AddBox(QCheckBox *box)
+{
+    addButton(box);
+    box->setStyleSheet(BoxStyle());
 }
 
 void ChoiceBoxGroup::Show(QAbstractButton *box)

@@ -24,6 +24,7 @@ public:
 
     // Added in order (automatic ids) and styled.
     void AddBoxes(std::initializer_list<QCheckBox *> boxes);
+    void AddBox(QCheckBox *box);
 
     // Checks the box (a programmatic check: no click) and keeps it.
     void Show(QAbstractButton *box);

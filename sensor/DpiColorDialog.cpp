@@ -27,6 +27,9 @@ DpiColorDialog::DpiColorDialog(QWidget *editor) : QColorDialog(editor)
     ApplyTheme();
     ConnectHub(&PostMsg::SigAllLanguage, this, &DpiColorDialog::SlotAllLanguage);
     SlotAllLanguage(languageIndex);
+    // A window of its own: hiding the editor (or a page or window it lies
+    // in) does not hide it.
+    editor->installEventFilter(this);
 }
 
 void DpiColorDialog::AddTitleBar()
@@ -81,6 +84,21 @@ void DpiColorDialog::OpenOn(const QColor &colour)
 {
     setCurrentColor(colour);
     show();
+}
+
+void DpiColorDialog::Follow(const QColor &colour)
+{
+    if (isVisible())
+        setCurrentColor(colour);
+}
+
+bool DpiColorDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The program hid the editor; a window manager minimising the window
+    // takes the dialog along by itself.
+    if (watched == parent() && event->type() == QEvent::Hide && !event->spontaneous() && isVisible())
+        reject();
+    return QColorDialog::eventFilter(watched, event);
 }
 
 void DpiColorDialog::SlotAllLanguage(int index)

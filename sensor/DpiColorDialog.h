@@ -8,7 +8,9 @@ class QLabel;
 // theme's colours, with a title bar of its own (the program's frames have
 // none from a window manager, and a bare X server draws none), centred on
 // its editor's window each time it opens. Never modal; an accepted colour
-// comes through colorSelected.
+// comes through colorSelected. It closes when its editor goes out of sight
+// (another page, the device list, the tray): what it would colour is no
+// longer shown.
 class DpiColorDialog : public QColorDialog
 {
     Q_OBJECT
@@ -19,12 +21,16 @@ public:
     // Shows the dialog on the colour it edits, whatever was picked in it
     // before.
     void OpenOn(const QColor &colour);
+    // While open, the colour of the level it now edits, in place of what was
+    // picked in it; closed, nothing.
+    void Follow(const QColor &colour);
 
     // The text of the title bar, also the window title.
     QLabel *TitleLabel() const { return titleLabel; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void SlotAllLanguage(int index);

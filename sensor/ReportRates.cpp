@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 
+#include <iterator>
+#include <type_traits>
+
 namespace ReportRates {
 
 int IndexOfCode(int code)
@@ -32,9 +35,11 @@ int RangeUpTo(int fastestHz)
 void ShowRange(const QList<QAbstractButton *> &buttons, int range)
 {
     // Whether 2000, 4000 and 8000 Hz are offered, by range.
-    static const bool offered[4][3] = {{false, false, false}, {true, true, false}, {true, false, false},
-                                       {true, true, true}};
-    if (range < 0 || range > 3 || buttons.size() != rateCount)
+    static constexpr bool offered[][3] = {{false, false, false}, {true, true, false}, {true, false, false},
+                                          {true, true, true}};
+    static_assert(std::extent_v<decltype(offered), 1> == rateCount - firstFastRate,
+                  "each range says whether every fast rate is offered");
+    if (range < 0 || range >= int(std::size(offered)) || buttons.size() != rateCount)
         return;
     for (int fast = 0; fast < rateCount - firstFastRate; ++fast)
         buttons.at(firstFastRate + fast)->setVisible(offered[range][fast]);

@@ -2,6 +2,7 @@
 #include "ui_SensorDPI.h"
 
 #include "sensor/DpiColorDialog.h"
+#include "sensor/DpiLevelImage.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DpiEditorStyles.h"
@@ -118,6 +119,15 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
     colorBarGroup->setExclusive(true);
     colorDialog = new DpiColorDialog(this);
     connect(colorDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
+    // An accepted colour goes to the checked bar's level: the open dialog
+    // shows that level's colour whichever road checked the bar, also with
+    // the bar's own signals blocked (the group still tells).
+    connect(colorBarGroup, QOverload<QAbstractButton *, bool>::of(&QButtonGroup::buttonToggled), this,
+            [this](QAbstractButton *bar, bool checked) {
+                const int level = colorBarGroup->buttons().indexOf(bar);
+                if (checked && IsLevel(level))
+                    colorDialog->Follow(ColourOfLevelText(levelColors[level]));
+            });
 
     SetStyles();
 
@@ -306,6 +316,12 @@ void SensorDPI::SelectLevelButton(int level)
     if (!IsLevel(level))
         return;
     levelButtons[level]->setChecked(true);
+    {
+        // The level's bar is checked too, as a click on it would: an accepted
+        // colour goes to the level shown. Its handler runs just below.
+        const QSignalBlocker blocker(colorBars[level]);
+        colorBars[level]->setChecked(true);
+    }
     for (int bar = 0; bar < levelTotal; ++bar)
         ColorBarToggled(bar, bar == level);
     // A click on the selected button re-applies this level.
@@ -644,16 +660,10 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
     bool mouseChanged = false;
     // Everything as before the change, on the mouse and on screen.
     const auto putBack = [&] {
-        if (mouseChanged) {
-            // Refused, the image stays as the mouse holds it; the next refresh
-            // from the mouse shows that.
-            (void)ChangeDeviceImage([&imageBefore](FlashDataMap &image) {
-                std::copy(std::begin(imageBefore.dpiLevels), std::end(imageBefore.dpiLevels),
-                          std::begin(image.dpiLevels));
-                image.dpiLevelCount = imageBefore.dpiLevelCount;
-                image.currentDpiLevel = imageBefore.currentDpiLevel;
-            });
-        }
+        // Refused, the image stays as the mouse holds it; the next refresh
+        // from the mouse shows that.
+        if (mouseChanged)
+            (void)PutDpiLevelsBack(imageBefore);
         if (swapped) {
             ExchangeLevels(old, index);
             RestoreLevel(old);

@@ -3,6 +3,7 @@
 
 #include "sensor/ChoiceBoxGroup.h"
 #include "sensor/DpiColorDialog.h"
+#include "sensor/DpiLevelImage.h"
 #include "sensor/DpiRangeSteps.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DpiEditorStyles.h"
@@ -14,7 +15,6 @@
 #include "core/ImageLock.h"
 #include "core/PostMsg.h"
 
-#include <QButtonGroup>
 #include <QSignalBlocker>
 
 namespace {
@@ -47,14 +47,14 @@ SensorDPIB::SensorDPIB(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
         levelColors[level] = QLatin1String(presetColors[level]);
     }
 
-    levelGroup = new QButtonGroup(this);
-    levelGroup->setExclusive(true);
+    levelGroup = new ChoiceBoxGroup(this);
     colorDialog = new DpiColorDialog(this);
     connect(colorDialog, &QColorDialog::colorSelected, this, &SensorDPIB::SetColor);
 
     SetStyles();
-    for (QCheckBox *box : levelBoxes)
-        levelGroup->addButton(box);
+    // The level boxes take the round boxes' look as they join their group.
+    levelGroup->AddBoxes({ui->MA, ui->MB, ui->MC, ui->MD, ui->ME, ui->MF, ui->MG, ui->MH});
+    keptCountIndex = ui->ChooseEvent->currentIndex();
 }
 
 SensorDPIB::~SensorDPIB() = default;
@@ -76,10 +76,6 @@ void SensorDPIB::SetStyles()
         button->setStyleSheet(QLatin1Char('#') + button->objectName()
                               + QStringLiteral("{border:0px;border-radius:3px;background-position:center;"
                                                "background-repeat:no-repeat;background-color:rgb(255,0,0);}"));
-
-    const QString boxStyle = ChoiceBoxGroup::BoxStyle();
-    for (QCheckBox *box : levelBoxes)
-        box->setStyleSheet(boxStyle);
 }
 
 // --- operations of an owner
@@ -93,11 +89,14 @@ void SensorDPIB::ClearLevelCountItems()
 {
     const QSignalBlocker blocker(ui->ChooseEvent);
     ui->ChooseEvent->clear();
+    keptCountIndex = -1;
 }
 
 void SensorDPIB::InsertLevelCountItem(int index, const QString &text)
 {
     ui->ChooseEvent->insertItem(index, text);
+    // The first item is shown at once, also with the box's signals blocked.
+    keptCountIndex = ui->ChooseEvent->currentIndex();
 }
 
 void SensorDPIB::SetLevelCountIndex(int index)
@@ -224,14 +223,15 @@ QString SensorDPIB::LevelColor(int level) const
 void SensorDPIB::SliderChanged(int level, int value)
 {
     QSpinBox *spin = spinBoxes[level];
+    MySlider *slider = sliders[level];
     if (deviceWritesEnabled && !OpenedDeviceOnline() && !sensorPageUpdating) {
-        // Shown where the user left it; nothing reaches the mouse.
-        spin->setValue(value);
+        // Nothing reaches the mouse: the row shows what it showed before.
         ReportDeviceOffline();
+        const QSignalBlocker blocker(slider);
+        slider->setValue(spin->value());
         return;
     }
 
-    MySlider *slider = sliders[level];
     int pageStep = slider->pageStep();
     const int dpi = DpiRangeSteps::Snap(value, DpiRangeSteps::CurrentRanges(), &pageStep);
     slider->setPageStep(pageStep);
@@ -252,11 +252,22 @@ void SensorDPIB::SliderChanged(int level, int value)
 
 void SensorDPIB::LevelBoxToggled(int level, bool checked)
 {
-    if (!checked || !deviceWritesEnabled || sensorPageUpdating)
+    if (!checked)
         return;
+    if (!deviceWritesEnabled || sensorPageUpdating) {
+        // Shown from the page (or before writes): what a refusal goes back to.
+        levelGroup->Keep(levelBoxes[level]);
+        return;
+    }
+    const int before = currentLevel;
     currentLevel = level;
-    // A refused level stays checked here: the writer has raised the notice.
-    (void)SetCurrentDpiLevel(level);
+    if (SetCurrentDpiLevel(level)) {
+        levelGroup->Keep(levelBoxes[level]);
+        return;
+    }
+    // The writer has raised the notice of an offline mouse.
+    currentLevel = before;
+    levelGroup->TakeBack();
 }
 
 void SensorDPIB::EditColor(int level)
@@ -270,10 +281,12 @@ void SensorDPIB::SetColor(const QColor &color)
     const int level = colorTargetLevel;
     if (!IsLevel(level))
         return;
+    const QString before = levelColors[level];
     levelColors[level] = QString::asprintf("#%02x%02x%02x", color.red(), color.green(), color.blue());
-    // A refused colour stays shown: the writer has raised the notice.
-    if (deviceWritesEnabled && !sensorPageUpdating)
-        (void)SetDpiLevelColor(level, color.red(), color.green(), color.blue());
+    // Refused, the level keeps its colour: the writer has raised the notice.
+    if (deviceWritesEnabled && !sensorPageUpdating
+        && !SetDpiLevelColor(level, color.red(), color.green(), color.blue()))
+        levelColors[level] = before;
     UpdateColorButton(level);
 }
 
@@ -292,34 +305,60 @@ void SensorDPIB::PaintColorButton(int level, const QString &color)
 
 // --- level count
 
-void SensorDPIB::TradeRows(int current, int last)
+void SensorDPIB::ExchangeRows(int first, int second)
 {
-    const QSignalBlocker currentSlider(sliders[current]);
-    const QSignalBlocker lastSlider(sliders[last]);
-    const QString currentColor = levelColors[current];
-    const int currentValue = spinBoxes[current]->value();
-    const int lastValue = spinBoxes[last]->value();
+    const QSignalBlocker firstSlider(sliders[first]);
+    const QSignalBlocker secondSlider(sliders[second]);
+    const QString firstColor = levelColors[first];
+    const int firstValue = spinBoxes[first]->value();
+    const int secondValue = spinBoxes[second]->value();
 
-    levelColors[current] = levelColors[last];
-    UpdateColorButton(current);
-    sliders[current]->setValue(lastValue);
-    spinBoxes[current]->setValue(lastValue);
+    levelColors[first] = levelColors[second];
+    UpdateColorButton(first);
+    sliders[first]->setValue(secondValue);
+    spinBoxes[first]->setValue(secondValue);
 
-    levelColors[last] = currentColor;
-    UpdateColorButton(last);
-    sliders[last]->setValue(currentValue);
-    spinBoxes[last]->setValue(currentValue);
-    // Its slot makes the level current on the mouse.
+    levelColors[second] = firstColor;
+    UpdateColorButton(second);
+    sliders[second]->setValue(firstValue);
+    spinBoxes[second]->setValue(firstValue);
+}
+
+SensorDPIB::Trade SensorDPIB::TradeRows(int current, int last)
+{
+    ExchangeRows(current, last);
+    // Its slot makes the level current on the mouse, or takes the box back.
     levelBoxes[last]->setChecked(true);
+    if (!levelBoxes[last]->isChecked())
+        return Trade::LevelRefused;
 
     levelCount = last + 1;
     currentLevel = last;
-    if (deviceWritesEnabled) {
-        const FlashDataMap image = DeviceImageCopy();
-        // Refused, the rows stay traded on screen as they do offline; the
-        // writer has raised the notice.
-        (void)SwapDpiLevels(image.dpiLevels[last], image.dpiLevels[current], last, current, last);
+    if (!deviceWritesEnabled)
+        return Trade::Taken;
+    const FlashDataMap image = DeviceImageCopy();
+    return SwapDpiLevels(image.dpiLevels[last], image.dpiLevels[current], last, current, last) ? Trade::Taken
+                                                                                              : Trade::RecordsRefused;
+}
+
+void SensorDPIB::PutCountBack(int index, int keptLevel, bool traded, bool mouseChanged,
+                              const FlashDataMap &imageBefore)
+{
+    // The mouse took the new current level (and the records): they go back.
+    // Refused again, the next refresh from the mouse shows what it holds.
+    if (mouseChanged)
+        (void)PutDpiLevelsBack(imageBefore);
+    if (traded) {
+        ExchangeRows(keptLevel, index);
+        const QSignalBlocker blocker(levelBoxes[keptLevel]);
+        levelGroup->Show(levelBoxes[keptLevel]);
     }
+    currentLevel = keptLevel;
+    {
+        const QSignalBlocker blocker(ui->ChooseEvent);
+        ui->ChooseEvent->setCurrentIndex(keptCountIndex);
+    }
+    ShowLevelCount(keptCountIndex);
 }
 
 void SensorDPIB::on_ChooseEvent_currentIndexChanged(int index)
@@ -328,20 +367,31 @@ void SensorDPIB::on_ChooseEvent_currentIndexChanged(int index)
     // given more items than levels must not reach past the last row.
     if (!IsLevel(index))
         return;
-    if (!sensorPageUpdating) {
-        previousLevel = currentLevel;
-        // A current level set from outside 0..7 has no row to trade.
-        if (IsLevel(currentLevel) && currentLevel > index)
-            TradeRows(currentLevel, index);
-        ShowLevelCount(index);
-    }
-    if (!deviceWritesEnabled || sensorPageUpdating)
+    if (sensorPageUpdating) {
+        keptCountIndex = index;
         return;
-    if (!OpenedDeviceOnline()) {
+    }
+    previousLevel = currentLevel;
+    const int keptLevel = currentLevel;
+    const int keptCount = levelCount;
+    const FlashDataMap imageBefore = DeviceImageCopy();
+    // A current level set from outside 0..7 has no row to trade.
+    const bool traded = IsLevel(currentLevel) && currentLevel > index;
+    const Trade trade = traded ? TradeRows(currentLevel, index) : Trade::Taken;
+    ShowLevelCount(index);
+
+    bool taken = trade == Trade::Taken;
+    if (taken && deviceWritesEnabled && !OpenedDeviceOnline()) {
         ReportDeviceOffline();
+        taken = false;
+    } else if (taken && deviceWritesEnabled) {
+        taken = ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); });
+    }
+    if (taken) {
+        keptCountIndex = index;
         return;
     }
-    // A refused count is taken back out of the image; the rows stay as
-    // chosen, as they do offline.
-    (void)ChangeDeviceImage([index](FlashDataMap &image) { image.dpiLevelCount = uint8_t(index + 1); });
+    const bool mouseChanged = traded && deviceWritesEnabled && trade != Trade::LevelRefused;
+    PutCountBack(index, keptLevel, traded, mouseChanged, imageBefore);
+    levelCount = keptCount;
 }

@@ -7,7 +7,8 @@
 
 #include <memory>
 
-class QButtonGroup;
+class ChoiceBoxGroup;
+struct FlashDataMap;
 class QCheckBox;
 class QColor;
 class QSpinBox;
@@ -25,7 +26,9 @@ class SensorDPIB;
 // Levels are 0..7 (shown as "DPI1".."DPI8"); an operation given another level
 // does nothing. The editor changes the mouse only through the one-field
 // writers and EncodeLevelDpi; what an owner sets through the operations below
-// never writes by itself, except where the slots it sets off do.
+// never writes by itself, except where the slots it sets off do. A change the
+// mouse refuses, or that finds it offline, is put back on screen: the level
+// box, the level count with its rows, a slider's value, a colour.
 class SensorDPIB : public QFrame
 {
     Q_OBJECT
@@ -122,14 +125,23 @@ private:
     void EditColor(int level);
     void UpdateColorButton(int level);
     void PaintColorButton(int level, const QString &color);
-    // Rows current and last trade colour and value; last becomes current.
-    void TradeRows(int current, int last);
+    // Rows first and second trade colour and value on screen.
+    void ExchangeRows(int first, int second);
+    // The rows traded, last checked and made current: whether the mouse took
+    // the level (or nothing was written) and then the exchanged records.
+    enum class Trade { Taken, LevelRefused, RecordsRefused };
+    Trade TradeRows(int current, int last);
+    // A count the mouse refused: the screen as it was before the change to
+    // index; the image too when the mouse took the level of the trade.
+    void PutCountBack(int index, int keptLevel, bool traded, bool mouseChanged, const FlashDataMap &imageBefore);
     static bool IsLevel(int level) { return level >= 0 && level < levelTotal; }
 
     std::unique_ptr<Ui::SensorDPIB> ui;
     DpiColorDialog *colorDialog = nullptr;
-    QButtonGroup *levelGroup = nullptr;
+    ChoiceBoxGroup *levelGroup = nullptr;
     int currentLevel = 1;
+    // The count box's index as the owner filled it or the mouse last took it.
+    int keptCountIndex = -1;
     int levelCount = 1;
     QString levelColors[levelTotal];
     bool valueChangeArmed = false;

@@ -4,6 +4,8 @@
 
 #include <QButtonGroup>
 
+#include <type_traits>
+
 #include "sensor/ReportRates.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
@@ -22,8 +24,11 @@ SensorRate::SensorRate(QWidget *parent) : QFrame(parent), ui(new Ui::SensorRate)
             .arg(Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("ReportRate.png")),
                  ThemeColors::Style(QStringLiteral("ButtonColor")),
                  Pictures::Url(QStringLiteral("Sensor"), QStringLiteral("ReportRateClick.png")));
-    for (QToolButton *button : {ui->Button125HZ, ui->Button250HZ, ui->Button500HZ, ui->Button1000HZ,
-                                ui->Button2000HZ, ui->Button4000HZ, ui->Button8000HZ}) {
+    QToolButton *const buttons[] = {ui->Button125HZ,  ui->Button250HZ,  ui->Button500HZ, ui->Button1000HZ,
+                                    ui->Button2000HZ, ui->Button4000HZ, ui->Button8000HZ};
+    static_assert(std::extent_v<decltype(buttons)> == ReportRates::rateCount,
+                  "the form holds a button per report rate, in rate order");
+    for (QToolButton *button : buttons) {
         group->addButton(button);
         button->setStyleSheet(style);
     }
@@ -47,9 +52,12 @@ void SensorRate::ShowRateRange(int range)
 void SensorRate::SetRate(int index)
 {
     rateIndex = index;
-    if (index < 0 || index >= ReportRates::rateCount)
+    const QList<QAbstractButton *> buttons = group->buttons();
+    if (index < 0 || index >= buttons.size()) {
+        qWarning("Report rate index %d has no button", index);
         return;
-    group->buttons().at(index)->setChecked(true);
+    }
+    buttons.at(index)->setChecked(true);
     PostMsg::GetInstance()->EmitSigAddReport(ReportRates::rates[index].hertz);
 }
 

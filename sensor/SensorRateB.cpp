@@ -9,16 +9,22 @@
 #include "core/DeviceWriters.h"
 #include "core/PostMsg.h"
 
+#include <type_traits>
+
 SensorRateB::SensorRateB(QWidget *parent) : QFrame(parent), ui(new Ui::SensorRateB), group(new ChoiceBoxGroup(this))
 {
     ui->setupUi(this);
     ui->label->setStyleSheet(LabelStyle());
-    group->AddBoxes({ui->Button125HZ, ui->Button250HZ, ui->Button500HZ, ui->Button1000HZ, ui->Button2000HZ,
-                     ui->Button4000HZ, ui->Button8000HZ});
-    QList<QWidget *> boxes;
-    for (QAbstractButton *box : group->buttons())
-        boxes << box;
-    title.Attach(ui->label, boxes);
+    QCheckBox *const boxes[] = {ui->Button125HZ,  ui->Button250HZ,  ui->Button500HZ, ui->Button1000HZ,
+                                ui->Button2000HZ, ui->Button4000HZ, ui->Button8000HZ};
+    static_assert(std::extent_v<decltype(boxes)> == ReportRates::rateCount,
+                  "the form holds a box per report rate, in rate order");
+    QList<QWidget *> row;
+    for (QCheckBox *box : boxes) {
+        group->AddBox(box);
+        row << box;
+    }
+    title.Attach(ui->label, row);
 }
 
 SensorRateB::~SensorRateB()
@@ -37,8 +43,12 @@ void SensorRateB::ShowRateRange(int range)
 
 void SensorRateB::SetRate(int index)
 {
-    if (index >= 0 && index < ReportRates::rateCount)
-        group->Show(group->buttons().at(index));
+    const QList<QAbstractButton *> boxes = group->buttons();
+    if (index < 0 || index >= boxes.size()) {
+        qWarning("Report rate index %d has no box", index);
+        return;
+    }
+    group->Show(boxes.at(index));
 }
 
 void SensorRateB::RateClicked(int index, bool checked)

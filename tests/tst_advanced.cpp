@@ -539,6 +539,43 @@ private slots:
         QCOMPARE(ImageByte(sleepOffset), quint8(30));
     }
 
+    void sliderLayoutPutsARefusedPositionBack_data()
+    {
+        QTest::addColumn<bool>("offlineMouse");
+        QTest::newRow("mouse offline") << true;
+        QTest::newRow("image refused") << false;
+    }
+
+    // A position the mouse refuses goes back to the one it took last, with
+    // the time it shows.
+    void sliderLayoutPutsARefusedPositionBack()
+    {
+        QFETCH(bool, offlineMouse);
+        StopCloseTimeB frame;
+        for (int i = 0; i < sleepItemCount; ++i)
+            frame.SetItemText(i, LanguageText(performanceOptions, 0, QString::number(sleepCodes[i])));
+        frame.SetSleepIndex(1);
+        auto *slider = frame.findChild<QSlider *>();
+        auto *shown = frame.findChild<QSpinBox *>();
+        slider->setValue(4);
+        QCOMPARE(ImageByte(sleepOffset), quint8(30));
+        if (offlineMouse) {
+            QVERIFY(page.Mouse().SetMousePower(false));
+        } else {
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+            QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+        }
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+
+        slider->setValue(7);
+
+        QCOMPARE(slider->value(), 4);
+        QCOMPARE(shown->text(), QStringLiteral("5 min"));
+        QCOMPARE(ImageByte(sleepOffset), quint8(30));
+        QCOMPARE(OpenedMouseScope::FlashByte(sleepOffset), 30);
+        QCOMPARE(offline.count(), offlineMouse ? 1 : 0);
+    }
+
     // --- end to end
 
     void sleepTimeSurvivesReopening()

@@ -1,7 +1,8 @@
 // Selecting a button on the button page: the function panel shows the
-// function the page model holds, each selector stands for its own button,
-// the only left click cannot be selected, and a press on the page closes
-// the panel or clears the selection.
+// function the page model holds, whether its row or its hot spot on the
+// picture was clicked, each selector stands for its own button, the only
+// left click cannot be selected, and a press on the page closes the panel or
+// clears the selection.
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
@@ -17,6 +18,7 @@
 #include "core/ImageLock.h"
 #include "core/KeySequences.h"
 #include "core/LanguageText.h"
+#include "core/PostMsg.h"
 #include "core/UserFolderTree.h"
 
 #include <QAbstractButton>
@@ -25,6 +27,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -278,6 +281,58 @@ private slots:
         QVERIFY(Find("VolumeUp_9")->isChecked());
         QCOMPARE(SelectorBar()->styleSheet(), selector == "FireKey" ? barClosed : barOpen);
         QCOMPARE(CheckedSelectors(), QStringList{selector});
+    }
+
+    // A hot spot on the mouse picture selects its row's button and shows
+    // that button's function, as the row's own click does, whatever the
+    // panel showed before; offline, the notice comes first and the selection
+    // stands all the same.
+    void hotSpotShowsItsButtonsFunction_data()
+    {
+        QTest::addColumn<QString>("before"); // a selector row or a hot spot clicked first; empty: none
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("spot");
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QString>("subPage");
+        QTest::addColumn<QString>("function");
+        QTest::newRow("row then badge") << "RightKey" << true << "Number3" << "BackKey" << "page_9" << "MidKey";
+        QTest::newRow("badge then badge") << "Number2" << true << "Number3" << "BackKey" << "page_9" << "MidKey";
+        QTest::newRow("badge, panel closed") << "" << true << "Number2" << "RightKey" << "page_9" << "RightKey_3";
+        QTest::newRow("badge 4 is button 4") << "" << true << "Number4" << "StartPause" << "page_9" << "ForWardKey";
+        QTest::newRow("badge 5 is button 3") << "Number4" << true << "Number5" << "TopMusic" << "page_9"
+                                             << "BackKey_2";
+        QTest::newRow("offline, row then badge") << "RightKey" << false << "Number3" << "BackKey" << "page_9"
+                                                 << "MidKey";
+    }
+
+    void hotSpotShowsItsButtonsFunction()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, online);
+        QFETCH(QString, spot);
+        QFETCH(QString, selector);
+        QFETCH(QString, subPage);
+        QFETCH(QString, function);
+        if (!before.isEmpty())
+            QTest::mouseClick(Find(before), Qt::LeftButton);
+        QVERIFY(opened->Mouse().SetMousePower(online));
+        QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+
+        QTest::mouseClick(Find(spot), Qt::LeftButton);
+
+        QCOMPARE(notices.count(), online ? 0 : 1);
+        QCOMPARE(CheckedSelectors(), QStringList{selector});
+        QCOMPARE(Shown(Functions()), QString("page_2"));
+        QCOMPARE(Shown(SubFunctions()), subPage);
+        QVERIFY(Find(function)->isChecked());
+        QCOMPARE(SelectorBar()->styleSheet(), barOpen);
+        // What the row's own click shows, checks and scrolls.
+        const QAbstractButton *shownFunction = Find(function)->group()->checkedButton();
+        const int functionPosition = Bar("scrollArea_4")->value();
+        Find(selector)->click();
+        QCOMPARE(Shown(SubFunctions()), subPage);
+        QCOMPARE(Find(function)->group()->checkedButton(), shownFunction);
+        QCOMPARE(Bar("scrollArea_4")->value(), functionPosition);
     }
 
     // The only selector showing the left click cannot be selected; with two

@@ -1,7 +1,8 @@
 // The exported configuration file without a page: its bytes, the reading
 // back of what was written, the values an import refuses field by field,
-// and every image the simulated mice of the suite's worlds hold (the
-// factory image of each shipped model among them) going out and back in.
+// every DPI each shipped model's ranges offer, and every image the simulated
+// mice of the suite's worlds hold (the factory image of each shipped model
+// among them) going out and back in.
 
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ProgramFolder.h"
@@ -10,7 +11,10 @@
 
 #include "core/ConfigExportFile.h"
 #include "core/ConfigIniStore.h"
+#include "core/DpiConversion.h"
+#include "core/MacroEncoding.h"
 #include "core/ProductModels.h"
+#include "core/SensorHeader.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,13 +75,20 @@ private slots:
     {
         ProgramFolder::UseBuilt();
         QVERIFY(files.isValid());
+        // The sensor table, as the sensor page reads it before any import.
+        ClearSensorDefines();
+        SensorSupportTexts supportTexts;
+        ParseSensorHeader(supportTexts);
+        QVERIFY(!sensorDefineNames.isEmpty());
         SimWorldScope world;
         factory = ImageOf(SimWorldScope::ParsedFlash("mouse25"));
         model25 = ConfigExportFile::ModelOfDrive(ProductModels::ModelIndexOf(7, 25));
         QCOMPARE(model25.sensor, QString("3950"));
         QCOMPARE(model25.maxDpiLevels, 6);
-        QCOMPARE(model25.dpiRangeMode, 0x22);
+        QCOMPARE(model25.dpiRanges.mode, 0x22);
     }
+
+    void cleanupTestCase() { ClearSensorDefines(); }
 
     // Three blocks: tag, sensor, image; a second export replaces the first
     // whole; what was written reads back as it was.
@@ -140,9 +151,6 @@ private slots:
             std::memset(i.reserved11, 0xA5, sizeof i.reserved11);
             std::memset(i.reserved2D, 0xFF, sizeof i.reserved2D);
             i.reserved9B = 0x77;
-            // Records of buttons whose function does not use them.
-            std::memset(static_cast<void *>(&i.keySequences[4]), 0xEE, sizeof(KeySequence));
-            std::memset(static_cast<void *>(&i.macroRecords[5]), 0xEE, sizeof(MacroRecord));
         });
         row("8000 Hz", "", [](FlashDataMap &i) { i.reportRate = 64; });
         row("report rate 3", "report rate holds 3", [](FlashDataMap &i) { i.reportRate = 3; });
@@ -176,11 +184,23 @@ private slots:
         row("light effect 7", "light effect holds 7", [](FlashDataMap &i) { i.lightMode = 7; });
         row("light brightness 10", "light brightness holds 10", [](FlashDataMap &i) { i.lightBrightness = 10; });
 
-        // DPI levels: codes as the conversion writes them for this model.
-        row("level in 100-DPI units", "", [](FlashDataMap &i) { i.dpiLevels[7].rangeBits = 0x22; });
+        // DPI levels: codes as the conversion writes them for this model
+        // (ranges 50-12,800 in 50-DPI units and 12,900-30,000 in 100-DPI units).
+        const auto level = [](FlashDataMap &image, int index, int code, int range) {
+            image.dpiLevels[index].xCode = uint8_t(code);
+            image.dpiLevels[index].yCode = uint8_t(code);
+            image.dpiLevels[index].rangeBits = uint8_t(range);
+        };
+        row("level in 100-DPI units", "", [&](FlashDataMap &i) { level(i, 7, 199, 0x22); }); // 20,000
+        row("100-DPI units the editor never stores", "DPI level 8 DPI holds 2000",
+            [](FlashDataMap &i) { i.dpiLevels[7].rangeBits = 0x22; });
         row("level in a range the model has not", "DPI level 2 range holds 17",
             [](FlashDataMap &i) { i.dpiLevels[1].rangeBits = 0x11; });
-        row("code bits 8-9 of this sensor", "", [](FlashDataMap &i) { i.dpiLevels[0].rangeBits = 0x88; });
+        row("code bits 8-9 of this sensor", "", [&](FlashDataMap &i) { level(i, 0, 0x2B, 0x66); }); // 30,000
+        row("code bits 8-9 beyond the model's ranges", "DPI level 1 DPI holds 102400",
+            [&](FlashDataMap &i) { level(i, 0, 0xFF, 0xEE); });
+        row("DPI between the model's ranges", "DPI level 1 DPI holds 12850",
+            [&](FlashDataMap &i) { level(i, 0, 0x00, 0x44); });
         row("code bits 8-9 of x only", "DPI level 1 range holds 8",
             [](FlashDataMap &i) { i.dpiLevels[0].rangeBits = 0x08; });
         row("x and y apart", "DPI level 3 y code", [](FlashDataMap &i) { i.dpiLevels[2].yCode ^= 0x01; });
@@ -237,6 +257,62 @@ private slots:
         });
         row("macro name shorter than its length byte", "button 4 macro name",
             [&](FlashDataMap &i) { macroOn(i, 3); i.macroRecords[3].nameLength = 5; });
+        row("macro name with a byte after its end", "button 4 macro name",
+            [&](FlashDataMap &i) { macroOn(i, 3); i.macroRecords[3].name[20] = 'x'; });
+        row("macro event past its count", "button 4 macro record holds bytes past its events",
+            [&](FlashDataMap &i) { macroOn(i, 3); i.macroRecords[3].events[3].code = 0x04; });
+        row("macro wait of a day", "", [&](FlashDataMap &i) {
+            macroOn(i, 3);
+            i.macroRecords[3].events[0].delay = MacroEncoding::longestEventWaitMs;
+        });
+        row("macro wait of 0xFFFFFFFF ms", "button 4 macro event 1 delay holds 4294967295",
+            [&](FlashDataMap &i) { macroOn(i, 3); i.macroRecords[3].events[0].delay = 0xFFFFFFFFu; });
+        row("key sequence with a byte past its events", "button 3 key sequence holds bytes past its events",
+            [&](FlashDataMap &i) { consumerOn(i, 2); i.keySequences[2].events[2].code = 0x01; });
+        row("key sequence with a reserved byte", "button 3 key sequence holds bytes past its events",
+            [&](FlashDataMap &i) { consumerOn(i, 2); i.keySequences[2].reserved[1] = 0x01; });
+
+        // Records of buttons that do not use them go to the mouse too: all
+        // zero, or what an earlier binding left.
+        row("macro left by an earlier binding", "", [&](FlashDataMap &i) {
+            macroOn(i, 3);
+            i.buttonBindings[3] = ButtonBinding{1, 8, 0};
+        });
+        row("key sequence left by an earlier binding", "", [&](FlashDataMap &i) {
+            consumerOn(i, 2);
+            i.buttonBindings[2] = ButtonBinding{1, 4, 0};
+        });
+        row("one byte in an unused macro record", "button 7 unused macro name", [](FlashDataMap &i) {
+            reinterpret_cast<uint8_t *>(&i.macroRecords[6])[424] = 0xFF;
+        });
+        row("one byte in an unused key sequence", "button 1 unused key count holds 0",
+            [](FlashDataMap &i) { reinterpret_cast<uint8_t *>(&i.keySequences[0])[8] = 0xFF; });
+        row("unused key sequence of 0xEE", "button 5 unused key count holds 238", [](FlashDataMap &i) {
+            std::memset(static_cast<void *>(&i.keySequences[4]), 0xEE, sizeof(KeySequence));
+        });
+        row("unused macro record of 0xEE", "button 6 unused macro name", [](FlashDataMap &i) {
+            std::memset(static_cast<void *>(&i.macroRecords[5]), 0xEE, sizeof(MacroRecord));
+        });
+        row("unused macro with an overlong wait", "button 4 unused macro event 1 delay", [&](FlashDataMap &i) {
+            macroOn(i, 3);
+            i.buttonBindings[3] = ButtonBinding{1, 8, 0};
+            i.macroRecords[3].events[0].delay = 0xFFFFFFFFu;
+        });
+
+        // A macro's name is its file: the buttons playing it play one record.
+        row("two buttons playing one macro", "", [&](FlashDataMap &i) { macroOn(i, 3); macroOn(i, 7); });
+        row("two buttons playing different macros of one name", "buttons 4 and 8 play different macros named \"Fire\"",
+            [&](FlashDataMap &i) {
+                macroOn(i, 3);
+                macroOn(i, 7);
+                i.macroRecords[7].events[0].delay = 99;
+            });
+        row("a macro played, another of its name left unused", "", [&](FlashDataMap &i) {
+            macroOn(i, 3);
+            macroOn(i, 7);
+            i.macroRecords[7].events[0].delay = 99;
+            i.buttonBindings[7] = ButtonBinding{2, 3, 0};
+        });
     }
 
     void valuesOfEachField()
@@ -248,6 +324,47 @@ private slots:
             QVERIFY2(found.isEmpty(), qPrintable(found));
         else
             QVERIFY2(found.startsWith(problem), qPrintable(found));
+    }
+
+    // Every DPI a shipped model's ranges offer, step by step, stored as the
+    // DPI editor stores it, is taken; one step past the last range is not.
+    void everyDpiOfEachModel_data()
+    {
+        QTest::addColumn<int>("drive");
+        for (int drive = 0; drive < ProductModels::ModelTotal(); ++drive)
+            QTest::newRow(qPrintable(ProductModels::GroupName(drive))) << drive;
+    }
+
+    void everyDpiOfEachModel()
+    {
+        QFETCH(int, drive);
+        SimWorldScope scope(ShippedModelsWorld());
+        QVERIFY(scope.Loaded());
+        const QByteArray mouseId = "m" + QByteArray::number(drive);
+        const FlashDataMap image = ImageOf(SimWorldScope::ParsedFlash(mouseId.constData()));
+        const ConfigExportFile::Model model = ConfigExportFile::ModelOfDrive(drive);
+        const QStringList items = ProductModel(drive).DpiRanges();
+        QVERIFY(model.dpiRanges.count >= 1);
+        const auto levelOf = [&](int dpi) {
+            FlashDataMap changed = image;
+            const DpiCode code = EncodeDpiCode(model.sensor, model.dpiRanges, dpi, 0);
+            changed.dpiLevels[0].xCode = uint8_t(code.code & 0xFF);
+            changed.dpiLevels[0].yCode = uint8_t(code.code & 0xFF);
+            changed.dpiLevels[0].rangeBits = uint8_t(code.rangeBits);
+            return changed;
+        };
+        int dpi = 0;
+        int step = 0;
+        for (int range = 0; range < model.dpiRanges.count; ++range) {
+            step = items.at(3 * range + 2).toInt();
+            QVERIFY(step > 0);
+            for (dpi = model.dpiRanges.minima.at(range); dpi <= model.dpiRanges.maxima.at(range); dpi += step) {
+                const QString problem = ConfigExportFile::ValueProblem(levelOf(dpi), model);
+                QVERIFY2(problem.isEmpty(), qPrintable(QString::number(dpi) + ": " + problem));
+            }
+        }
+        const QString beyond = ConfigExportFile::ValueProblem(levelOf(dpi), model);
+        QVERIFY2(beyond.startsWith("DPI level 1 DPI holds"), qPrintable(QString::number(dpi) + ": " + beyond));
     }
 
     // Every mouse of every world the suite loads, and a mouse of each

@@ -273,6 +273,53 @@ private slots:
         QCOMPARE(OpenedMouseScope::FlashByte(debounceOffset), 14);
     }
 
+    void alternativeLayoutsPutARefusedValueBack_data()
+    {
+        QTest::addColumn<bool>("slider"); // else the step buttons
+        QTest::addColumn<bool>("offlineMouse");
+        QTest::newRow("slider, mouse offline") << true << true;
+        QTest::newRow("slider, image refused") << true << false;
+        QTest::newRow("steps, mouse offline") << false << true;
+        QTest::newRow("steps, image refused") << false << false;
+    }
+
+    // A value the mouse refuses goes back to the one it took last (the
+    // slider's to the one set last or taken), on the control and its number.
+    void alternativeLayoutsPutARefusedValueBack()
+    {
+        QFETCH(bool, slider);
+        QFETCH(bool, offlineMouse);
+        DebouncetimeB sliderLayout;
+        DebouncetimeC stepLayout;
+        auto *number = FindNamed<QSpinBox>(slider ? static_cast<QWidget *>(&sliderLayout) : &stepLayout, "spinBoxA");
+        auto *bar = FindNamed<QSlider>(&sliderLayout, "Debunce");
+        // Shown from the page, then a change the mouse takes.
+        sliderLayout.SetValue(4);
+        stepLayout.SetValue(4);
+        if (slider)
+            bar->setValue(9);
+        else
+            FindNamed<QToolButton>(&stepLayout, "AddLevelA")->click();
+        const int taken = slider ? 9 : 5;
+        QCOMPARE(OpenedMouseScope::FlashByte(debounceOffset), taken);
+        if (offlineMouse) {
+            QVERIFY(frame.Mouse().SetMousePower(false));
+        } else {
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+            QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+        }
+
+        if (slider)
+            bar->setValue(15);
+        else
+            FindNamed<QToolButton>(&stepLayout, "AddLevelA")->click();
+
+        QCOMPARE(number->value(), taken);
+        QCOMPARE(bar->value(), slider ? taken : 4);
+        QCOMPARE(OpenedMouseScope::FlashByte(debounceOffset), taken);
+        QCOMPARE(offline->count(), offlineMouse ? 1 : 0);
+    }
+
     void stepLayout_data()
     {
         QTest::addColumn<int>("start");

@@ -1,8 +1,35 @@
 #include <QTest>
 
+#include "SimWorldScope.h"
 #include "core/DeviceAllInfo.h"
 #include "core/DeviceCardCheck.h"
 #include "core/DeviceKinds.h"
+#include "core/ImageFieldCodes.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/HIDUsbControl.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// A world of one mouse on the connection a kind names: paired to a receiver
+// of that kind, or on its own cable of that kind.
+QByteArray WorldOfKind(int kind)
+{
+    const QString mouse = QStringLiteral(R"({"id": "m", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10", %1})");
+    if (IsReceiverKind(quint8(kind)))
+        return QStringLiteral(R"({"receivers": [{"id": "rx", "kind": %1, "vid": "3A1F", "pid": "0F14",
+                                  "address": "111111"}], "mice": [%2]})")
+            .arg(kind)
+            .arg(mouse.arg(QStringLiteral(R"("receiver": "rx")")))
+            .toUtf8();
+    return QStringLiteral(R"({"receivers": [], "mice": [%1]})")
+        .arg(mouse.arg(QStringLiteral(R"("cabled": true, "cableKind": %1)").arg(kind)))
+        .toUtf8();
+}
+
+} // namespace
 
 // What each kind byte means to the program, read from the one table of the
 // receivers: every page and check that asks about a kind gets its answer here.
@@ -75,6 +102,29 @@ private slots:
             const bool receiver = (kind & 0xFA) == 0;
             QCOMPARE(IsWiredKind(quint8(kind)), !receiver);
             QCOMPARE(RateClassOfKind(quint8(kind)) != 0, receiver);
+        }
+    }
+
+    // The simulated mouse's report-rate switch steps through the rates of
+    // its connection, up to the fastest rate of every kind that has one.
+    void simulatedMouseKeepsToItsConnection()
+    {
+        for (int kind = 0; kind <= 0xFF; ++kind) {
+            const int fastest = FastestRateOfKind(quint8(kind));
+            if (fastest == 0)
+                continue;
+            SimWorldScope world(WorldOfKind(kind));
+            QVERIFY(world.Loaded());
+            int fastestSeen = 0;
+            for (size_t press = 0; press <= std::size(reportRateCodes); ++press) {
+                QVERIFY(HidSim_MouseAction("m", HidSimReportRateSwitch));
+                const int code = quint8(SimWorldScope::Flash("m").at(HidAddressReportRate));
+                const auto rate = std::find_if(std::begin(reportRateCodes), std::end(reportRateCodes),
+                                               [code](const ReportRateCode &entry) { return entry.code == code; });
+                QVERIFY2(rate != std::end(reportRateCodes), qPrintable(QString::number(code)));
+                fastestSeen = std::max(fastestSeen, rate->hertz);
+            }
+            QVERIFY2(fastestSeen == fastest, qPrintable(QStringLiteral("kind %1: %2 Hz").arg(kind).arg(fastestSeen)));
         }
     }
 

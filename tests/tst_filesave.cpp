@@ -1,6 +1,7 @@
 // The one way files are saved: whole or not at all, never through a link,
-// and the leftovers of a killed save cleared. Every store the program and
-// the simulated library keep refuses a link planted in its place.
+// and the leftovers of a killed save cleared where the program keeps its
+// own files, and nowhere else. Every store the program and the simulated
+// library keep refuses a link planted in its place.
 
 #include "FileBytes.h"
 #include "SandboxHome.h"
@@ -15,8 +16,6 @@
 #include "core/MacroNames.h"
 #include "core/UserFolderTree.h"
 #include "core/UserRegistry.h"
-#include "platform/hidusb/HIDUsb.h"
-#include "platform/hidusb/HIDUsbControl.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,12 +62,9 @@ Store StoreNamed(const QString &name)
     // The simulated mouse's flash, changed as the program changes it.
     return {[] { return QDir::homePath() + "/AppData/Local/Veltrane/SimFlash/mouse25.flash"; },
             [] {
-                const char *receiver = SimWorldScope::Path("receiver4k");
-                UsbServerC_Start(receiver, receiver, nullptr);
                 QByteArray image = SimWorldScope::ParsedFlash();
                 image[0x00] = 16;
-                ProtocolDataUpdate(reinterpret_cast<const FlashDataMap *>(image.constData()));
-                UsbServer_Exit();
+                static_cast<void>(SimWorldScope::SendImage(image));
             }};
 }
 
@@ -139,15 +135,33 @@ private slots:
         QCOMPARE(QFileInfo(path).isSymLink(), kind != "folder");
     }
 
-    // The temporaries a killed save of this file left go; another file's
-    // and anything else beside it stay.
+    // In a folder of the program's own, the temporaries a killed save of
+    // this file left go; another file's, and anything not named as a save
+    // of ours names its temporaries, stay. In any other folder everything
+    // stays.
+    void leftTemporariesGo_data()
+    {
+        QTest::addColumn<bool>("ownFolder");
+        QTest::newRow("own folder") << true;
+        QTest::newRow("folder the user chose") << false;
+    }
+
     void leftTemporariesGo()
     {
-        for (const char *name : {"d.bin.Ab12Cd", "d.bin.zz99ZZ", "e.bin.Ab12Cd", "d.bin.bak", "d.bin.Ab12Cde"})
+        QFETCH(bool, ownFolder);
+        const QString marker = FileSave::temporaryMarker;
+        const QStringList ours{"d.bin" + marker + "Ab12Cd", "d.bin" + marker + "zz99ZZ"};
+        const QStringList others{"e.bin" + marker + "Ab12Cd",  "d.bin" + marker + "Ab12C",
+                                 "d.bin" + marker + "Ab12Cde", "d.bin" + marker + "Ab-2Cd",
+                                 "d.bin" + marker.toUpper() + "Ab12Cd", "d.bin.Ab12Cd", "d.bin.bak"};
+        for (const QString &name : ours + others)
             QVERIFY(WriteBytes(Path(name), "left"));
-        QVERIFY(FileSave::Save(Path("d.bin"), "saved"));
-        const QStringList left = FilesIn(folder.path()).filter(QRegularExpression("^[de]\\.bin"));
-        QCOMPARE(left, (QStringList{"d.bin", "d.bin.Ab12Cde", "d.bin.bak", "e.bin.Ab12Cd"}));
+        QVERIFY(ownFolder ? FileSave::SaveInOwnFolder(Path("d.bin"), "saved") : FileSave::Save(Path("d.bin"), "saved"));
+        QStringList left = ownFolder ? others : ours + others;
+        left << "d.bin";
+        left.sort();
+        QCOMPARE(FilesIn(folder.path()).filter(QRegularExpression("^[de]\\.bin")), left);
+        QCOMPARE(FileBytes(Path("d.bin")), QByteArray("saved"));
     }
 
     // A link planted in place of a store is refused by its writer: what it

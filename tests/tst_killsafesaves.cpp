@@ -30,6 +30,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/DeviceListGlobals.h"
+#include "core/KeySequences.h"
 #include "core/MacroEncoding.h"
 #include "core/MacroIniStore.h"
 #include "core/MacroNames.h"
@@ -191,7 +192,12 @@ FlashDataMap VersionImage(int version)
     image.dpiLedMode = 1;
     image.dpiLedBrightness = 128;
     image.dpiLedSpeed = 5;
-    std::memset(static_cast<void *>(&image.keySequences), version ? 0x5a : 0x33, sizeof image.keySequences);
+    // Every button sends a key of its own, another in each version: bytes
+    // that differ all through the key sequences.
+    for (int button = 0; button < ButtonSlots; ++button) {
+        image.buttonBindings[button] = keySequenceBinding;
+        image.keySequences[button] = ParseKeyCombination(QString(QChar((version ? 'K' : 'A') + button)));
+    }
     return image;
 }
 

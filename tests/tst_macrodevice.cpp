@@ -1,7 +1,8 @@
 // Macros on the simulated mouse: the button page gives a button a macro and
 // follows the macro page's saves, renames and deletions; the macro page
 // writes records for the buttons, reads records back into entries and files,
-// and exports and imports macros.
+// and exports and imports macros; whatever the two pages leave on the mouse
+// is exported and imported again.
 
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
@@ -25,9 +26,11 @@
 #include "core/PostMsg.h"
 #include "core/ProgramTimer.h"
 #include "core/UserFolderTree.h"
+#include "core/WorkerStart.h"
 #include "macro/Macro.h"
 #include "macro/MacroExportFile.h"
 #include "macro/QuestionDialog.h"
+#include "shell/UpDataParam.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -87,6 +90,15 @@ QByteArray LongMacro(int count)
     for (int i = 0; i < count; ++i)
         content += "0x04 1 0\n5ms\n";
     return content;
+}
+
+// The image as the simulated mouse holds it: what a read of the mouse brings.
+FlashDataMap MouseImage()
+{
+    FlashDataMap image;
+    const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
+    std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
+    return image;
 }
 
 QStringList Texts(const QListWidget *list)
@@ -162,6 +174,57 @@ private:
         MacroList()->setCurrentItem(items.first());
         QMetaObject::invokeMethod(macros.get(), "on_listWidgetHong_clicked",
                                   Q_ARG(QModelIndex, MacroList()->currentIndex()));
+    }
+
+    // One step of the pages, as the user takes it: "bind <macro> <button>",
+    // "function <button>" (the middle click), "combination <button>",
+    // "consumer <button>", "edit <macro>" (new events, saved), "rename
+    // <macro> <new name>", "delete <macro>", "reset" (the factory reset).
+    void TakeStep(const QString &step)
+    {
+        const QStringList words = step.split(' ');
+        const QString &action = words.at(0);
+        if (action == "bind") {
+            Assign(words.at(2).toInt(), words.at(1));
+        } else if (action == "function") {
+            Selector(words.at(1).toInt())->setChecked(true);
+            QMetaObject::invokeMethod(buttons.get(), "on_MidKey_clicked", Q_ARG(bool, true));
+        } else if (action == "combination") {
+            buttons->AssignKeyCombination(words.at(1).toInt(), "Ctrl+Shift+A");
+        } else if (action == "consumer") {
+            buttons->AssignConsumerKey(words.at(1).toInt(), 0xCD);
+        } else if (action == "edit") {
+            Select(words.at(1));
+            EventList()->addItem(new QListWidgetItem("20ms", nullptr, 0));
+            EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
+            QMetaObject::invokeMethod(macros.get(), "on_listWidgetKey_itemChanged",
+                                      Q_ARG(QListWidgetItem *, EventList()->item(0)));
+            QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        } else if (action == "rename") {
+            Select(words.at(1));
+            const QString newName = words.at(2);
+            ModalAnswerer answerer([newName](QDialog *dialog) {
+                if (auto *question = qobject_cast<QuestionDialog *>(dialog))
+                    question->enteredName = newName;
+                return 0;
+            });
+            QMetaObject::invokeMethod(macros.get(), "RenameMacro");
+        } else if (action == "delete") {
+            Select(words.at(1));
+            ModalAnswerer answerer(ModalAnswerer::Click("NewHong"));
+            QMetaObject::invokeMethod(macros.get(), "on_DeleteHong_clicked");
+        } else if (action == "reset") {
+            // The reset reads the mouse again through the handshake of the
+            // opened device.
+            DeviceLinkState::Open(DeviceLinkState::Record());
+            StartWorkerHandshake();
+            QVERIFY(DeviceLinkState::Settle());
+            ModalAnswerer answerer(ModalAnswerer::Click("OK"));
+            QMetaObject::invokeMethod(buttons.get(), "on_Reset_clicked");
+            QVERIFY(DeviceLinkState::Settle());
+        } else {
+            QFAIL(qPrintable("no such step: " + step));
+        }
     }
 
 private slots:
@@ -284,6 +347,50 @@ private slots:
         QCOMPARE(OnButtons<QStackedWidget>("stackedWidget_2")->currentWidget()->objectName(), QString("page_9"));
     }
 
+    // What the pages leave on the mouse, records of buttons that no longer
+    // use them among it, is exported and imported again unchanged.
+    void exportAfterThePagesImportsAgain_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("as from the factory") << QStringList{};
+        QTest::newRow("macro bound") << QStringList{"bind Fire 3"};
+        QTest::newRow("macro bound to two buttons, edited") << QStringList{"bind Fire 3", "bind Fire 12", "edit Fire"};
+        QTest::newRow("macro bound, then another function") << QStringList{"bind Fire 3", "function 3"};
+        QTest::newRow("macro unbound, edited, bound elsewhere")
+            << QStringList{"bind Fire 3", "function 3", "edit Fire", "bind Fire 12"};
+        QTest::newRow("macro bound, then a key combination") << QStringList{"bind Fire 3", "combination 3"};
+        QTest::newRow("combination, then a consumer key, then a macro")
+            << QStringList{"combination 2", "consumer 2", "bind Ice 2"};
+        QTest::newRow("macro renamed, another left under the old name")
+            << QStringList{"bind Fire 3", "function 3", "bind Fire 12", "rename Fire Blaze"};
+        QTest::newRow("macro deleted") << QStringList{"bind Fire 3", "bind Ice 12", "delete Fire"};
+        QTest::newRow("factory reset") << QStringList{"bind Fire 3", "combination 2", "reset"};
+        QTest::newRow("macro bound after a factory reset") << QStringList{"combination 2", "reset", "bind Ice 3"};
+    }
+
+    void exportAfterThePagesImportsAgain()
+    {
+        QFETCH(QStringList, steps);
+        WriteMacro("Fire", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        WriteMacro("Ice", "255\n0x02 0 0\n0x10 4 0\n30ms\n0x10 4 1\n0x02 0 1\n");
+        const ManualTime time;
+        Pages();
+        for (const QString &step : steps) {
+            TakeStep(step);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const FlashDataMap image = DeviceImageCopy();
+        QCOMPARE(SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId), Bytes(image));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("mouse.bin");
+        QVERIFY(buttons->ExportConfigFile(path, image));
+        UpDataParam notice;
+        FlashDataMap imported;
+        QCOMPARE(notice.ImportConfigFile(path, &imported), 0);
+        QCOMPARE(Bytes(imported), Bytes(image));
+    }
+
     // Offline, before writes are enabled, or without a selector, nothing is
     // written; the idle view comes back.
     void assignWritesNothing()
@@ -367,17 +474,15 @@ private slots:
         QCOMPARE(FlashRecord(12), saved);
     }
 
-    // The record of the current macro comes from the event list; offline or
-    // before writes are enabled nothing is written.
-    void recordFromTheList()
+    // The record of the macro on display comes from its saved file, not from
+    // the event list shown; offline or before writes are enabled nothing is
+    // written.
+    void recordFromTheSavedFile()
     {
-        WriteMacro("Fire", "3\n");
+        WriteMacro("Fire", "3\n0x04 1 0\n10ms\n10ms\n0x06 1 0\n");
         Pages();
         Select("Fire");
-        EventList()->addItem(new QListWidgetItem("A", nullptr, 0));
-        EventList()->addItem(new QListWidgetItem("10ms", nullptr, 0));
-        EventList()->addItem(new QListWidgetItem("10ms", nullptr, 0));
-        EventList()->addItem(new QListWidgetItem("C", nullptr, 0));
+        EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
         macros->SlotMacroDownLoadData(QString("Fire") + QChar(0), 5);
         const QByteArray expected = Bytes(MacroEncoding::Encode(
             "Fire", MacroEncoding::StepsOfRows({{"A", 0}, {"10ms", 0}, {"10ms", 0}, {"C", 0}})));
@@ -393,6 +498,103 @@ private slots:
         const QByteArray before = FlashRecord(7);
         macros->SlotMacroDownLoadData("Missing", 7);
         QCOMPARE(FlashRecord(7), before);
+    }
+
+    // The resend after a save sends the saved file to the buttons, whatever
+    // the page shows by the time they ask: a recording started or an edit
+    // not saved within the wait. The next read of the mouse leaves the file
+    // as it was saved.
+    void resendSendsWhatWasSaved_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("recording started") << "record";
+        QTest::newRow("edit not saved") << "edit";
+    }
+
+    void resendSendsWhatWasSaved()
+    {
+        QFETCH(QString, meanwhile);
+        WriteMacro("alpha", "3\n");
+        Pages();
+        Assign(3, "alpha");
+        Select("alpha");
+        const ManualTime time;
+        ModalAnswerer answerer;
+        // A left button click inserted, saved; half a second into the wait
+        // the user goes on.
+        QMetaObject::invokeMethod(macros.get(), "on_ChooseEvent_activated", Q_ARG(int, 4));
+        ProgramTimer::SingleShot(500, macros.get(), [this, meanwhile] {
+            if (meanwhile == "record")
+                QMetaObject::invokeMethod(macros.get(), "on_StartRecord_clicked");
+            else
+                QMetaObject::invokeMethod(macros.get(), "on_ChooseEvent_activated", Q_ARG(int, 5));
+        });
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        const QByteArray saved("3\n0x01 4 0\n10ms\n0x01 4 1\n");
+        QCOMPARE(FileContent(MacroNames::FilePath("alpha")), saved);
+        QCOMPARE(EventList()->count(), meanwhile == "record" ? 0 : 7);
+        const MacroFileRead file = ReadMacroFile("alpha");
+        QVERIFY(file.found);
+        QCOMPARE(file.record.eventCount, uint8_t(2));
+        QCOMPARE(FlashRecord(3), Bytes(file.record));
+        if (meanwhile == "record")
+            QMetaObject::invokeMethod(macros.get(), "on_StopRecord_clicked");
+
+        const FlashDataMap image = MouseImage();
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("alpha")), saved);
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A macro bound while its file was empty, then saved with events: the
+    // resend gives the button the saved cycle value too, so a read of the
+    // mouse leaves the file as saved.
+    void resendSendsTheSavedCycle()
+    {
+        WriteMacro("alpha", "");
+        Pages();
+        Assign(3, "alpha");
+        QCOMPARE(int(MouseImage().buttonBindings[3].extra), 0);
+        Select("alpha");
+        const ManualTime time;
+        ModalAnswerer answerer;
+        QMetaObject::invokeMethod(macros.get(), "on_ChooseEvent_activated", Q_ARG(int, 4));
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        const QByteArray saved = FileContent(MacroNames::FilePath("alpha"));
+        const MacroFileRead file = ReadMacroFile("alpha");
+        QVERIFY(file.found);
+        QVERIFY(file.cycle != 0);
+        const FlashDataMap image = MouseImage();
+        QCOMPARE(int(image.buttonBindings[3].extra), file.cycle);
+        QCOMPARE(Bytes(image.macroRecords[3]), Bytes(file.record));
+
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("alpha")), saved);
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A macro sent to the mouse and read back keeps its file byte for byte,
+    // also when it ends in a wait or has no event.
+    void fileSurvivesTheMouse_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("ends in a delay") << QByteArray("3\n0x04 1 0\n120ms\n");
+        QTest::newRow("ends in a delay of 0 ms") << QByteArray("254\n0x04 1 0\n10ms\n0x04 1 1\n0ms\n");
+        QTest::newRow("ends in a key") << QByteArray("255\n0x04 1 0\n30ms\n0x04 1 1\n");
+        QTest::newRow("ends in an unnamed key") << QByteArray("3\n0x04 1 0\n5ms\n0x00 1 0\n");
+        QTest::newRow("no events") << QByteArray("3\n");
+    }
+
+    void fileSurvivesTheMouse()
+    {
+        QFETCH(QByteArray, content);
+        WriteMacro("Fire", content);
+        Pages();
+        Assign(1, "Fire");
+        const FlashDataMap image = MouseImage();
+        QCOMPARE(Bytes(image.macroRecords[1]), Bytes(ReadMacroFile("Fire").record));
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire")), content);
     }
 
     // A record of the mouse becomes an entry and its file, written whole:
@@ -530,9 +732,7 @@ private slots:
         buttons->SlotAddMacroButton();
         QVERIFY(!MacroButton("Fire"));
 
-        FlashDataMap image;
-        const QByteArray flash = SimWorldScope::ParsedFlash(OpenedMouseScope::mouseId);
-        std::memcpy(static_cast<void *>(&image), flash.constData(), sizeof image);
+        const FlashDataMap image = MouseImage();
         buttons->SlotUpDataButtonUIButton(image);
         QCOMPARE(FileContent(MacroNames::FilePath("Fire")), QByteArray("255\n0x04 1 0\n30ms\n0x04 1 1\n"));
         QCOMPARE(Texts(MacroList()).count("Fire"), 1);
@@ -894,9 +1094,9 @@ private slots:
         QVERIFY(!QFile::exists(MacroNames::Folder() + "/../../x.ini"));
     }
 
-    // In a macro folder the user cannot write, every road that would add or
-    // change a macro file tells the user and adds no entry without its file;
-    // the files there stay as they were.
+    // In a macro folder the user cannot write, every road that would add,
+    // change, rename or remove a macro file tells the user and changes no
+    // entry without its file; the files there stay as they were.
     void readOnlyMacroFolder_data()
     {
         QTest::addColumn<QString>("road");
@@ -905,6 +1105,8 @@ private slots:
         QTest::newRow("new") << "new" << QStringList{"Keep"};
         QTest::newRow("import") << "import" << QStringList{"Keep"};
         QTest::newRow("macro from the mouse") << "mouse" << QStringList{"Keep"};
+        QTest::newRow("rename") << "rename" << QStringList{"Keep"};
+        QTest::newRow("delete") << "delete" << QStringList{"Keep"};
     }
 
     void readOnlyMacroFolder()
@@ -928,20 +1130,29 @@ private slots:
         ModalAnswerer notices([](QDialog *dialog) {
             if (auto *question = qobject_cast<QuestionDialog *>(dialog))
                 question->enteredName = QStringLiteral("Fire");
+            if (dialog->objectName() == QLatin1String("DeleteConfirm"))
+                return ModalAnswerer::Click(QStringLiteral("NewHong"))(dialog);
             return 0;
         });
         QSignalSpy saved(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
         QSignalSpy added(PostMsg::GetInstance(), &PostMsg::SigAddMacroButton);
+        QSignalSpy renamed(PostMsg::GetInstance(), &PostMsg::SigMacroRename);
+        QSignalSpy deleted(PostMsg::GetInstance(), &PostMsg::SigDeleteMacroButton);
         {
             const ReadOnlyFolder readOnly(MacroNames::Folder());
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+            if (road == "rename")
+                QMetaObject::invokeMethod(macros.get(), "RenameMacro");
+            else if (road == "delete")
+                QMetaObject::invokeMethod(macros.get(), "on_DeleteHong_clicked");
+            else
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
             if (road == "save")
                 QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
             else if (road == "new")
                 QMetaObject::invokeMethod(macros.get(), "on_NewHong_clicked");
             else if (road == "import")
                 QMetaObject::invokeMethod(macros.get(), "InPortMacro");
-            else
+            else if (road == "mouse")
                 macros->SlotButtonToMacro(image, 2);
             // The mouse's road tells once the refresh is done.
             QCoreApplication::processEvents();
@@ -952,6 +1163,8 @@ private slots:
         QCOMPARE(FileContent(MacroNames::FilePath("Keep")), earlier);
         QVERIFY(saved.isEmpty());
         QVERIFY(added.isEmpty());
+        QVERIFY(renamed.isEmpty());
+        QVERIFY(deleted.isEmpty());
     }
 
     // A link planted in the macro folder under the name of an imported macro

@@ -246,11 +246,27 @@ private slots:
         QCOMPARE(MacroEncoding::DelayOfText(text), delay);
     }
 
-    // Waits that together pass the largest delay stay at it.
-    void delaysInARowSaturate()
+    // An event waits at most a day: one delay or delays in a row that pass
+    // it (a long recorded pause) stay at it; the delay entry's largest, and
+    // more in a row, pass unchanged.
+    void longestWait_data()
     {
-        const MacroRecord record = FromList("Fire", Items{Press("A"), Item{"4294967295ms", 0}, Wait(5)});
-        QCOMPARE(record.events[0].delay, 4294967295u);
+        QTest::addColumn<Items>("items");
+        QTest::addColumn<quint32>("delay");
+        QTest::newRow("the delay entry's largest, twice") << Items{Press("A"), Wait(65535), Wait(65535)} << 131070u;
+        QTest::newRow("a day") << Items{Press("A"), Item{"86400000ms", 0}} << 86400000u;
+        QTest::newRow("a day and a millisecond") << Items{Press("A"), Item{"86400001ms", 0}} << 86400000u;
+        QTest::newRow("a day in two") << Items{Press("A"), Item{"86399999ms", 0}, Wait(5)} << 86400000u;
+        QTest::newRow("the largest text and more") << Items{Press("A"), Item{"4294967295ms", 0}, Wait(5)}
+                                                   << 86400000u;
+    }
+
+    void longestWait()
+    {
+        QFETCH(Items, items);
+        QFETCH(quint32, delay);
+        const MacroRecord record = FromList("Fire", items + Items{Release("A")});
+        QCOMPARE(record.events[0].delay, delay);
     }
 
     // The file road on its own: what the reader takes and skips.
@@ -265,8 +281,10 @@ private slots:
                                          << Events{Event(0, 1, 0x04, 10), Event(1, 1, 0x04, 0)} << 2;
         QTest::newRow("two keys in a row") << QByteArray("3\n0x04 1 0\n0x05 1 0\n")
                                            << Events{Event(0, 1, 0x04, 0), Event(0, 1, 0x05, 0)} << 2;
-        QTest::newRow("last line without line end keeps press") << QByteArray("3\n0x04 1 1")
-                                                                << Events{Event(0, 1, 0x04, 0)} << 1;
+        QTest::newRow("last line without line end skipped") << QByteArray("3\n0x04 1 0\n0x04 1 1")
+                                                            << Events{Event(0, 1, 0x04, 0)} << 1;
+        QTest::newRow("action neither 0 nor 1 skipped") << QByteArray("3\n0x04 1 0\n0x04 1 ms0\n0x04 1 1\n")
+                                                        << Events{Event(0, 1, 0x04, 0), Event(1, 1, 0x04, 0)} << 2;
         QTest::newRow("runs of blanks") << QByteArray("3\n0x04   1  1\n") << Events{Event(1, 1, 0x04, 0)} << 1;
         QTest::newRow("trailing blank skips the line") << QByteArray("3\n0x04 1 0 \n0x05 1 0\n")
                                                        << Events{Event(0, 1, 0x05, 0)} << 1;

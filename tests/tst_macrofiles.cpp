@@ -10,7 +10,9 @@
 #include "ProgramFolder.h"
 #include "ProgramGlobalsScope.h"
 #include "ScopedFlag.h"
+#include "TestBytes.h"
 
+#include "core/DeviceGlobals.h"
 #include "core/LanguageText.h"
 #include "macro/MacroRecordingFlag.h"
 #include "core/MacroEncoding.h"
@@ -152,6 +154,10 @@ private slots:
         QTest::newRow("trailing blank") << QByteArray("1\n0x04 1 0 \n0x05 1 1\n") << QStringList{"B-"} << "ReNumber"
                                         << 1;
         QTest::newRow("action 2") << QByteArray("1\n0x04 1 2\n") << QStringList{} << "ReNumber" << 1;
+        QTest::newRow("action neither 0 nor 1") << QByteArray("1\n0x04 1 0\n0x04 1 ms0\n0x04 1 1\n")
+                                                << QStringList{"A+", "A-"} << "ReNumber" << 1;
+        QTest::newRow("action of a delay") << QByteArray("1\n0x04 1 10ms\n0x05 1 0\n") << QStringList{"B+"}
+                                           << "ReNumber" << 1;
         QTest::newRow("last line without its end")
             << QByteArray("1\n0x04 1 0\n0x04 1 1") << QStringList{"A+"} << "ReNumber" << 1;
         // A line of one field is a delay only with "ms", as the mouse's record
@@ -181,6 +187,18 @@ private slots:
         QCOMPARE(fixture.Page().findChild<QSpinBox *>("NumberEdit")->value(), count);
         // Loading marks nothing changed.
         QVERIFY(!fixture.Page().findChild<QToolButton *>("Save")->isEnabled());
+
+        // A button playing the macro gets the events the list shows (a file
+        // without any still plays one empty event).
+        MacroRowList rows;
+        for (int row = 0; row < fixture.EventList()->count(); ++row)
+            rows.append(MacroRow{fixture.EventList()->item(row)->text(), fixture.EventList()->item(row)->type()});
+        const MacroRecord shown = MacroEncoding::Encode("M", MacroEncoding::StepsOfRows(rows));
+        const ScopedFlag writes(deviceWritesEnabled);
+        const MacroFileRead sent = ReadMacroFile("M");
+        QVERIFY(sent.found);
+        QCOMPARE(int(sent.record.eventCount), qMax(1, int(shown.eventCount)));
+        QCOMPARE(Bytes(sent.record.events), Bytes(shown.events));
     }
 
     // An empty file (a new macro) leaves the boxes as they were; a change of
@@ -401,6 +419,8 @@ private slots:
         const QString holder = renames.isEmpty() ? QStringLiteral("Paste") : name;
         QCOMPARE(fixture.ReadMacro(holder), QByteArray("2\n"));
         QCOMPARE(answerer.Dialogs().contains("SameMacro"), name == "Copy" || name == "Paste");
+        // The file system refused the new name: the user is told.
+        QCOMPARE(answerer.Dialogs().contains("FileNotice"), name == "Taken");
     }
 
     void deletion_data()
@@ -429,7 +449,10 @@ private slots:
         QSignalSpy spy(PostMsg::GetInstance(), &PostMsg::SigDeleteMacroButton);
         ModalAnswerer answerer(AnswerDelete(confirmed));
         fixture.Click("DeleteHong");
-        QCOMPARE(answerer.Dialogs(), QStringList{"DeleteConfirm"});
+        // A file that stays is told of.
+        const QStringList dialogs = confirmed && !deleted ? QStringList{"DeleteConfirm", "FileNotice"}
+                                                          : QStringList{"DeleteConfirm"};
+        QCOMPARE(answerer.Dialogs(), dialogs);
         const QString label = LanguageText(macroTexts, 0, "MacroSeond") + "Paste";
         const QStringList deletions = deleted ? QStringList{label} : QStringList{};
         QCOMPARE(Texts(spy), deletions);
@@ -569,7 +592,8 @@ private slots:
 
     // A macro read back from the mouse reaches its file and the list, not
     // the page's choice; nor does the cursor Qt puts on the first entry when
-    // the list takes the focus without one.
+    // the list takes the focus without one: Save, a recording and Delete
+    // leave it alone.
     void readBackThenFocusIn_data()
     {
         QTest::addColumn<QString>("shown"); // empty: none
@@ -608,6 +632,13 @@ private slots:
             QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
             QCOMPARE(fixture.ReadMacro("beta"), QByteArray("5\n0x04 1 0\n0ms\n0x04 1 1\n"));
         }
+        QCOMPARE(fixture.ReadMacro("alpha"), QByteArray("3\n0x06 1 0\n"));
+
+        QCOMPARE(fixture.MacroList()->currentItem()->text(), shown.isEmpty() ? QString("alpha") : shown);
+        ModalAnswerer deleting(AnswerDelete(true));
+        fixture.Click("DeleteHong");
+        QCOMPARE(deleting.Dialogs(), shown.isEmpty() ? QStringList() : QStringList{"DeleteConfirm"});
+        QCOMPARE(fixture.Entries(), shown.isEmpty() ? (QStringList{"alpha", "beta"}) : QStringList{"alpha"});
         QCOMPARE(fixture.ReadMacro("alpha"), QByteArray("3\n0x06 1 0\n"));
     }
 

@@ -5,6 +5,7 @@
 #include "ScopedFlag.h"
 
 #include "core/DeviceGlobals.h"
+#include "core/FileSave.h"
 #include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
 #include "core/UserFolderTree.h"
@@ -133,8 +134,10 @@ private slots:
         const SandboxHome home;
         UserFolderTree::Create();
         const QString folder = MacroNames::Folder();
-        for (const char *file : {"b.ini", "A.ini", "c.xml", "d.txt", "a.ini.ini", ".hidden.ini", "Fxml.ini",
-                                 "b.ini.Ab12Cd", "e.INI"}) {
+        const QStringList files{"b.ini",    "A.ini",    "c.xml",
+                                "d.txt",    "a.ini.ini", ".hidden.ini",
+                                "Fxml.ini", "b.ini" + QString(FileSave::temporaryMarker) + "Ab12Cd", "e.INI"};
+        for (const QString &file : files) {
             QFile touch(folder + "/" + file);
             QVERIFY(touch.open(QIODevice::WriteOnly));
         }

@@ -1,10 +1,13 @@
 // The macro page on its own: the macro list read from the macro folder, the
 // form and states of a fresh page, the cycle-mode boxes and Save, leaving
-// the device, the keys and presses the page keeps to itself, and every text
-// in each language.
+// the device, the keys and presses the page keeps to itself, the macro on
+// display kept chosen, and every text in each language.
 
 #include "CoreGlobalsScope.h"
 #include "EventWait.h"
+#include "FocusedKey.h"
+#include "MacroPageFixture.h"
+#include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "PictureProbe.h"
 #include "ProgramFolder.h"
@@ -12,6 +15,7 @@
 #include "SandboxHome.h"
 #include "ScopedFlag.h"
 
+#include "core/FileSave.h"
 #include "core/LanguageText.h"
 #include "core/MacroNames.h"
 #include "macro/MacroRecordingFlag.h"
@@ -107,7 +111,8 @@ private slots:
         QTest::newRow("d.txt") << "d.txt" << "file" << QStringList{};
         QTest::newRow("a.ini.ini") << "a.ini.ini" << "file" << QStringList{};
         QTest::newRow("upper-case ending") << "D.INI" << "file" << QStringList{};
-        QTest::newRow("save temporary") << "h.ini.Ab12Cd" << "file" << QStringList{};
+        QTest::newRow("save temporary") << "h.ini" + QString(FileSave::temporaryMarker) + "Ab12Cd" << "file"
+                                        << QStringList{};
         QTest::newRow("hidden file") << ".e.ini" << "file" << QStringList{};
         QTest::newRow("link") << "f.ini" << "link" << QStringList{};
         QTest::newRow("folder") << "g.ini" << "folder" << QStringList{};
@@ -143,16 +148,22 @@ private slots:
 
     // Saves killed half-way left their temporaries: the page removes them
     // when it lists the folder, with or without the macro's own file, and
-    // leaves every other file.
+    // leaves every other file, a user's backup of a macro too.
     void saveLeftoversGo()
     {
         const QString folder = MacroNames::Folder() + '/';
-        for (const char *name : {"A.ini", "A.ini.Ab12Cd", "B.ini.q7Rt2Z", "C.ini.bak", "D.ini.Ab-2Cd"})
+        const QString marker = FileSave::temporaryMarker;
+        const QStringList kept{"A.ini", "C.ini.bak", "D.ini.Ab-2Cd", "E.ini.backup", "E.ini.Ab12Cd",
+                               "F.txt" + marker + "Ab12Cd"};
+        for (const QString &name : kept + QStringList{"A.ini" + marker + "Ab12Cd", "B.ini" + marker + "q7Rt2Z"})
             WriteFile(folder + name);
         Macro page;
         QCOMPARE(Entries(Child<QListWidget>(page, "listWidgetHong")), QStringList{"A"});
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{"A.ini", "C.ini.bak", "D.ini.Ab-2Cd"}));
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     void missingFolderListsNothing()
@@ -361,6 +372,43 @@ private slots:
         QVERIFY(!delay->hasFocus());
         QVERIFY(!count->hasFocus());
         QVERIFY(page.hasFocus());
+    }
+
+    // Ctrl+Space on the focused macro list and a Ctrl+click on the entry on
+    // display leave that entry chosen, as Save and Delete still act on it.
+    void shownEntryStaysChosen_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Ctrl+Space") << true;
+        QTest::newRow("Ctrl+click") << false;
+    }
+
+    void shownEntryStaysChosen()
+    {
+        QFETCH(bool, byKey);
+        MacroPageFixture fixture({{"copy", "3\n0x06 1 0\n"}, {"paste", "2\n0x05 1 0\n"}});
+        fixture.Page().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.Page()));
+        QListWidget *list = fixture.MacroList();
+        QVERIFY(fixture.ClickEntry("paste"));
+        QListWidgetItem *paste = list->item(1);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{paste});
+        if (byKey) {
+            list->setFocus();
+            QTRY_COMPARE(KeyboardTarget(), static_cast<QWidget *>(list));
+            QCOMPARE(ClickFocusedKey(Qt::Key_Space, Qt::ControlModifier), static_cast<QWidget *>(list));
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list->visualItemRect(paste).center());
+        }
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{paste});
+        QCOMPARE(fixture.Events(), QStringList{"B+"});
+
+        ModalAnswerer answerer(ModalAnswerer::Click(QStringLiteral("NewHong")));
+        fixture.Click("DeleteHong");
+        QCOMPARE(answerer.Dialogs(), QStringList{"DeleteConfirm"});
+        QCOMPARE(fixture.Entries(), QStringList{"copy"});
+        QVERIFY(list->selectedItems().isEmpty());
     }
 
     void texts_data()

@@ -39,12 +39,15 @@
 #include "shell/TrayAvailability.h"
 #include "settings/FormSetting.h"
 #include "settings/UpDateRepair.h"
+#include "sensor/SensorDPI.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -346,6 +349,44 @@ private slots:
         QVERIFY(window->DeviceFrame(Dialog::Pages::RestLater)->PagesBuilt());
         QCOMPARE(SelectedDevice().path, QString::fromLatin1(SimWorldScope::Path(receiverId)));
         QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
+    }
+
+    // The DPI colour dialog, a window of its own, closes when its page goes
+    // out of sight: another page of the frame, the device list (and the
+    // frame let go after it), the tray. Its OK could colour nothing shown.
+    void colourDialogClosesWithItsPage_data()
+    {
+        QTest::addColumn<QString>("road"); // the frame's button clicked
+        QTest::newRow("another page") << "ButtonMain";
+        QTest::newRow("the device list") << "UpArrow";
+        QTest::newRow("the tray") << "MinButton";
+    }
+
+    void colourDialogClosesWithItsPage()
+    {
+        QFETCH(QString, road);
+        ManualTime time;
+        Build();
+        ShowAsAtStart();
+        QVERIFY(OpenFromTheCard());
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        QTest::mouseClick(FindNamed<QToolButton>(frame, "SensorButton"), Qt::LeftButton);
+        auto *editor = frame->findChild<SensorDPI *>();
+        QVERIFY(editor && editor->isVisible());
+        const QPointer<QColorDialog> dialog = editor->ColorDialog();
+        QTest::mouseClick(FindNamed<QToolButton>(editor, "RedButtonA"), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+
+        QTest::mouseClick(FindNamed<QToolButton>(frame, qPrintable(road)), Qt::LeftButton);
+        QVERIFY(DeviceLinkState::Settle());
+
+        QVERIFY(!editor->isVisible());
+        QVERIFY(!dialog->isVisible());
+        if (road != "UpArrow")
+            return;
+        time.Advance(DialogMain::frameReleaseDelayMs);
+        QVERIFY(!window->DeviceFrameBuilt());
+        QVERIFY(dialog.isNull());
     }
 
     // Quitting just before the frame would be let go: the release falls due

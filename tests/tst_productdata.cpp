@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 #include "core/ConfigIniStore.h"
 #include "core/ConsumerUsages.h"
+#include "core/DeviceKinds.h"
 #include "core/KeySequences.h"
 
 #include <QSettings>
@@ -98,8 +99,8 @@ private slots:
         QCOMPARE(store.ReadValue(group, "MID"), mid);
         QCOMPARE(store.ReadValue(group, "Sensor"), sensor);
         QVERIFY(!store.ReadValue(group, "MM").isEmpty());
-        for (const char *key : {"DM", "D2M", "D4M", "D8M"})
-            QCOMPARE(!store.ReadValue(group, key).isEmpty(), hasReceivers);
+        for (const int rateClass : receiverRateClasses)
+            QCOMPARE(!store.ReadValue(group, ReceiverImageKey(rateClass)).isEmpty(), hasReceivers);
 
         QVERIFY(IsNumberIn(store.ReadValue(group, "DPIMaxGrade"), 1, 8));
         QVERIFY(IsNumberIn(store.ReadValue(group, "XIn1"), 0, 2));

@@ -444,6 +444,62 @@ private slots:
         dialog->reject();
     }
 
+    // The open dialog goes with the checked level, whichever road moves it:
+    // it shows that level's colour in place of what was picked in it, and
+    // OK colours that level. A move the mouse refuses leaves both as they
+    // were.
+    void colourDialogFollowsTheCheckedLevel_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("target"); // the level OK colours
+        QTest::newRow("level button") << "level button" << 5;
+        QTest::newRow("marker drop") << "marker" << 2;
+        QTest::newRow("fewer levels, swapped in") << "count" << 0;
+        QTest::newRow("the mouse's own level change") << "page" << 6;
+        QTest::newRow("refused level") << "refused" << 1;
+    }
+
+    void colourDialogFollowsTheCheckedLevel()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, target);
+        FillDefault(1);
+        QTest::mouseClick(Bar(1), Qt::LeftButton);
+        QColorDialog *dialog = editor->ColorDialog();
+        QVERIFY(dialog->isVisible());
+        const QColor picked(1, 2, 3);
+        dialog->setCurrentColor(picked);
+
+        if (road == "level button") {
+            QTest::mouseClick(Button(5), Qt::LeftButton);
+        } else if (road == "marker") {
+            DragMarkerTo(markerX[2]);
+        } else if (road == "count") {
+            CountBox()->setCurrentIndex(0);
+        } else if (road == "page") {
+            // As the sensor page shows a level the mouse's own button chose.
+            const ScopedFlag quiet(deviceWritesEnabled, false);
+            editor->MoveMarkerToLevel(7);
+            editor->SelectLevelButton(6);
+        } else {
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+            QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+            QTest::mouseClick(Button(4), Qt::LeftButton);
+        }
+
+        QVERIFY(dialog->isVisible());
+        QVERIFY(Bar(target)->isChecked());
+        const QStringList rgb = editor->LevelColor(target).split(',');
+        const QColor levelColour(rgb.value(0).toInt(), rgb.value(1).toInt(), rgb.value(2).toInt());
+        QCOMPARE(dialog->currentColor(), road == "refused" ? picked : levelColour);
+
+        dialog->setCurrentColor(QColor(7, 8, 9));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(editor->LevelColor(target), QStringLiteral("7,8,9"));
+        const DpiLevel level = MouseImage().dpiLevels[target];
+        QCOMPARE(QVector<int>({level.red, level.green, level.blue}), QVector<int>({7, 8, 9}));
+    }
+
     void sliderCommitWritesTheCheckedLevel_data()
     {
         QTest::addColumn<int>("released");

@@ -133,6 +133,33 @@ private:
         return ColorButton(level)->styleSheet().contains("background-color:" + color + ";");
     }
 
+    // The count the page showed, eight levels with level 2 current, and the
+    // first two rows' values.
+    void ShowEightLevels()
+    {
+        FillCountBox();
+        {
+            const ScopedFlag filling(sensorPageUpdating);
+            CountBox()->setCurrentIndex(7);
+            editor->SelectLevelButton(1);
+        }
+        SetRowValues({400, 800});
+    }
+
+    void ExpectEightLevelsShown()
+    {
+        QCOMPARE(QVector<int>({Spin(0)->value(), Spin(1)->value()}), QVector<int>({400, 800}));
+        QCOMPARE(QVector<int>({Slider(0)->value(), Slider(1)->value()}), QVector<int>({400, 800}));
+        QCOMPARE(editor->LevelColor(0), presetColors[0]);
+        QCOMPARE(editor->LevelColor(1), presetColors[1]);
+        QVERIFY(Box(1)->isChecked() && !Box(0)->isChecked());
+        QCOMPARE(CountBox()->currentIndex(), 7);
+        for (int level = 0; level < 8; ++level)
+            QVERIFY(Slider(level)->isVisible());
+        QCOMPARE(editor->CurrentLevel(), 1);
+        QCOMPARE(editor->LevelCount(), 1);
+    }
+
 private slots:
     void init()
     {
@@ -368,17 +395,20 @@ private slots:
         QCOMPARE(added.count(), 0);
     }
 
-    void offlineSliderShowsTheRawValue()
+    // Offline, nothing reaches the mouse and the row shows what it showed
+    // before, as after a refusal.
+    void offlineSliderGoesBack()
     {
-        editor->SetSliderValue(60, 2); // arms
+        SetRowValues({400, 800, 1600});
+        editor->SetSliderValue(60, 0); // arms
         const QByteArray flash = SimWorldScope::Flash(mouseId);
         QVERIFY(editor.Mouse().SetMousePower(false));
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         DragSliderTo(2, 1234);
 
-        QCOMPARE(Spin(2)->value(), 1234);
-        QCOMPARE(Slider(2)->value(), 1234);
+        QCOMPARE(Spin(2)->value(), 1600);
+        QCOMPARE(Slider(2)->value(), 1600);
         QVERIFY(Slider(2)->isEnabled() && !Slider(2)->signalsBlocked());
         QCOMPARE(notices.count(), 1);
         QCOMPARE(SimWorldScope::Flash(mouseId), flash);
@@ -413,27 +443,42 @@ private slots:
     void levelBoxes_data()
     {
         QTest::addColumn<bool>("online");
-        QTest::newRow("online") << true;
-        QTest::newRow("offline") << false;
+        QTest::addColumn<bool>("refused"); // the library refuses the image once
+        QTest::newRow("online") << true << false;
+        QTest::newRow("offline") << false << false;
+        QTest::newRow("image refused") << true << true;
     }
 
     // Checked, a box makes its level current; unchecked, it sends nothing.
-    // Offline the box stays checked and the writer raises the notice.
+    // Offline (the writer raises the notice) or refused, the box the page
+    // showed is checked again and its level stays current.
     void levelBoxes()
     {
         QFETCH(bool, online);
+        QFETCH(bool, refused);
         const int before = MouseImage().currentDpiLevel;
         const int level = (before + 3) % 8;
+        {
+            const ScopedFlag filling(sensorPageUpdating);
+            editor->SelectLevelButton(before);
+            editor->SetCurrentLevel(before);
+        }
         QVERIFY(editor.Mouse().SetMousePower(online));
+        if (refused) {
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+            QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+        }
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         Box(level)->setChecked(true);
 
-        QVERIFY(Box(level)->isChecked());
-        QCOMPARE(editor->CurrentLevel(), level);
-        QCOMPARE(int(MouseImage().currentDpiLevel), online ? level : before);
+        const bool taken = online && !refused;
+        QCOMPARE(Box(level)->isChecked(), taken);
+        QCOMPARE(Box(before)->isChecked(), !taken);
+        QCOMPARE(editor->CurrentLevel(), taken ? level : before);
+        QCOMPARE(int(MouseImage().currentDpiLevel), taken ? level : before);
         QCOMPARE(notices.count(), online ? 0 : 1);
-        if (!online)
+        if (!taken)
             return;
 
         HidSim_ClearCalls();
@@ -445,30 +490,41 @@ private slots:
     void colorFromTheDialog_data()
     {
         QTest::addColumn<bool>("online");
-        QTest::newRow("online") << true;
-        QTest::newRow("offline") << false;
+        QTest::addColumn<bool>("refused"); // the library refuses the image once
+        QTest::newRow("online") << true << false;
+        QTest::newRow("offline") << false << false;
+        QTest::newRow("image refused") << true << true;
     }
 
-    // The chosen colour is stored as "#rrggbb" and painted flat; offline it
-    // stays shown and the writer raises the notice.
+    // The chosen colour is stored as "#rrggbb" and painted flat; offline
+    // (the writer raises the notice) or refused, the level keeps its colour.
     void colorFromTheDialog()
     {
         QFETCH(bool, online);
+        QFETCH(bool, refused);
         QTest::mouseClick(ColorButton(4), Qt::LeftButton);
         const DpiLevel before = MouseImage().dpiLevels[4];
         QVERIFY(editor.Mouse().SetMousePower(online));
+        if (refused) {
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+            QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+        }
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         emit editor->ColorDialog()->colorSelected(QColor(10, 200, 255));
 
-        QCOMPARE(editor->LevelColor(4), QStringLiteral("#0ac8ff"));
-        QVERIFY(ButtonPainted(4, "#0ac8ff"));
+        const bool taken = online && !refused;
+        const QString shown = taken ? QStringLiteral("#0ac8ff") : presetColors[4];
+        QCOMPARE(editor->LevelColor(4), shown);
+        QVERIFY(ButtonPainted(4, shown));
         QVERIFY(!ColorButton(4)->styleSheet().contains("url("));
         const DpiLevel level = MouseImage().dpiLevels[4];
-        const QVector<int> expected = online ? QVector<int>({10, 200, 255})
-                                             : QVector<int>({before.red, before.green, before.blue});
+        const QVector<int> expected = taken ? QVector<int>({10, 200, 255})
+                                            : QVector<int>({before.red, before.green, before.blue});
         QCOMPARE(QVector<int>({level.red, level.green, level.blue}), expected);
         QCOMPARE(notices.count(), online ? 0 : 1);
+        if (!taken)
+            return;
 
         // Opened again, on this row or another, the dialog shows the row's
         // own colour, not the one picked last.
@@ -670,23 +726,38 @@ private slots:
             QCOMPARE(Slider(level)->isVisible(), level <= index);
     }
 
-    // Offline the rows change all the same; each writer raises its notice,
-    // then the slot its own, and nothing reaches the mouse.
-    void offlineCountChangesOnlyTheRows()
+    // Offline the level's writer raises the notice and stops the change:
+    // rows, boxes and count as the page showed them, nothing sent.
+    void offlineCountPutsTheRowsBack()
     {
-        FillCountBox();
-        SetRowValues({400, 800});
+        ShowEightLevels();
         const QByteArray flash = SimWorldScope::Flash(mouseId);
         QVERIFY(editor.Mouse().SetMousePower(false));
         QSignalSpy notices(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
-        editor->on_ChooseEvent_currentIndexChanged(0);
+        CountBox()->setCurrentIndex(0);
 
-        QCOMPARE(notices.count(), 3);
+        QCOMPARE(notices.count(), 1);
         QCOMPARE(SimWorldScope::Flash(mouseId), flash);
-        QCOMPARE(QVector<int>({Spin(0)->value(), Spin(1)->value()}), QVector<int>({800, 400}));
-        QVERIFY(Box(0)->isChecked());
-        QVERIFY(!Slider(1)->isVisible());
+        ExpectEightLevelsShown();
+    }
+
+    // The level is taken, then the exchange of the two records is refused:
+    // rows, boxes and count go back on screen, level and records in the mouse.
+    void refusedTradePutsTheLevelBack()
+    {
+        ShowEightLevels();
+        const FlashDataMap before = MouseImage();
+        const QMetaObject::Connection failSwap =
+            connect(Box(0), &QCheckBox::toggled, [] { HidSim_FailNext("ProtocolDataUpdate", 1); });
+        QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+
+        CountBox()->setCurrentIndex(0);
+        disconnect(failSwap);
+
+        QCOMPARE(Bytes(MouseImage()), Bytes(before));
+        QCOMPARE(Bytes(DeviceImageCopy()), Bytes(before));
+        ExpectEightLevelsShown();
     }
 
     // A current level or a count index outside the eight rows: nothing but
@@ -726,9 +797,11 @@ private slots:
         QCOMPARE(editor->CurrentLevel(), current);
     }
 
-    void refusedCountKeepsTheCountByte()
+    // A refused count byte: the box and the rows shown go back to the count
+    // the page showed.
+    void refusedCountPutsTheCountBack()
     {
-        FillCountBox();
+        ShowEightLevels();
         const FlashDataMap before = MouseImage();
         QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
         QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
@@ -737,9 +810,7 @@ private slots:
 
         QCOMPARE(Bytes(MouseImage()), Bytes(before));
         QCOMPARE(Bytes(DeviceImageCopy()), Bytes(before));
-        // The rows stay as chosen.
-        QVERIFY(Slider(4)->isVisible() && !Slider(5)->isVisible());
-        QCOMPARE(CountBox()->currentIndex(), 4);
+        ExpectEightLevelsShown();
     }
 };
 

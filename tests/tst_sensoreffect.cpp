@@ -1,7 +1,7 @@
 // The DPI-indicator light frames against the simulated mouse: the controls of
 // each effect, the bytes each control writes, the put-back of a refused write
-// in the page's layout and none in the second layout, the sensor page's
-// guard, the page's setters, the texts and the pictures.
+// in both layouts, the sensor page's guard, the page's setters, the texts and
+// the pictures.
 
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
@@ -356,8 +356,19 @@ private slots:
 
     // --- the second layout
 
-    void secondLayoutWritesWithoutRestoring()
+    void secondLayoutPutsRefusedChangesBack_data()
     {
+        QTest::addColumn<bool>("offlineMouse");
+        QTest::newRow("mouse offline") << true;
+        QTest::newRow("image refused") << false;
+    }
+
+    // The second layout writes what the first writes, and a change the mouse
+    // refuses goes back as in the first: the effect's box and its controls,
+    // a slider to its number, disabled until the page's next refresh.
+    void secondLayoutPutsRefusedChangesBack()
+    {
+        QFETCH(bool, offlineMouse);
         SensorEffectB second;
         auto box = [&second](const char *name) { return FindNamed<QCheckBox>(&second, name); };
         QSlider *speed = FindNamed<QSlider>(&second, "SpeedH");
@@ -366,6 +377,9 @@ private slots:
         box("MM2")->click();
         QCOMPARE(OpenedMouseScope::FlashByte(dpiLedOnOffset), 1);
         QCOMPARE(OpenedMouseScope::FlashByte(dpiLedModeOffset), 2);
+        DragSlider(speed, 3);
+        QCOMPARE(OpenedMouseScope::FlashByte(dpiLedSpeedOffset), 3);
+        QCOMPARE(speedNumber->value(), 3);
         box("MM3")->click();
         QCOMPARE(OpenedMouseScope::FlashByte(dpiLedOnOffset), 0);
         QCOMPARE(OpenedMouseScope::FlashByte(dpiLedModeOffset), 2);
@@ -373,36 +387,41 @@ private slots:
         box("MM1")->click();
         QCOMPARE(OpenedMouseScope::FlashBytes(dpiLedModeOffset, 4).at(3), char(1));
         QCOMPARE(OpenedMouseScope::FlashByte(dpiLedModeOffset), 1);
-        DragSlider(speed, 3);
-        QCOMPARE(OpenedMouseScope::FlashByte(dpiLedSpeedOffset), 3);
-        QCOMPARE(speedNumber->value(), 3);
         QCOMPARE(Updates(), 4);
+        const QList<bool> steady = Controls(&second);
 
-        // Offline: the writer's notice, and every control keeps the new value.
         const QByteArray flash = OpenedMouseScope::FlashBytes(dpiLedModeOffset, 4);
-        QVERIFY(frame.Mouse().SetMousePower(false));
-        HidSim_ClearCalls();
+        const auto refuseNext = [offlineMouse] {
+            if (offlineMouse)
+                return;
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+            QTest::ignoreMessage(QtWarningMsg, "The device library refused the image; the change was taken back");
+        };
+        if (offlineMouse)
+            QVERIFY(frame.Mouse().SetMousePower(false));
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        speed->setSliderDown(true);
-        speed->setSliderPosition(5);
-        QCOMPARE(speedNumber->value(), 5); // a drag asks nothing of the mouse
-        QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDeviceOnLine").size(), 0);
-        speed->setSliderDown(false);
+        refuseNext();
         box("MM2")->click();
-
-        QCOMPARE(offline.count(), 2);
-        QCOMPARE(speed->value(), 5);
-        QVERIFY(speed->isEnabled());
-        QCOMPARE(speedNumber->value(), 5);
-        QVERIFY(box("MM2")->isChecked());
-        QCOMPARE(Controls(&second), (QList<bool>{true, true, false, false, false, true}));
+        QVERIFY(box("MM1")->isChecked());
+        QVERIFY(!box("MM2")->isChecked());
+        QCOMPARE(second.CurrentMode(), 1);
+        QCOMPARE(Controls(&second), steady);
+        refuseNext();
+        if (offlineMouse)
+            DragSlider(speed, 5); // the drag finds the mouse gone
+        else
+            speed->setValue(5);
+        QCOMPARE(speed->value(), 3);
+        QCOMPARE(speedNumber->value(), 3);
+        QVERIFY(!speed->isEnabled());
         QCOMPARE(OpenedMouseScope::FlashBytes(dpiLedModeOffset, 4), flash);
+        QCOMPARE(offline.count(), offlineMouse ? 2 : 0);
 
         // The sensor page's guard holds.
         QVERIFY(frame.Mouse().SetMousePower(true));
         HidSim_ClearCalls();
         const ScopedFlag filling(sensorPageUpdating);
-        box("MM1")->click();
+        box("MM2")->click();
         QCOMPARE(Updates(), 0);
     }
 

@@ -10,12 +10,15 @@
 #include "SimCallLog.h"
 
 #include "sensor/MotionSync.h"
+#include "sensor/ReportRates.h"
 #include "sensor/RippeControl.h"
 #include "sensor/SensorLOD.h"
 #include "sensor/SensorRate.h"
+#include "sensor/SensorRateB.h"
 #include "sensor/StraightLine.h"
 
 #include "core/DeviceGlobals.h"
+#include "core/DeviceKinds.h"
 #include "core/PostMsg.h"
 
 #include <QComboBox>
@@ -488,11 +491,37 @@ private slots:
         QCOMPARE(Ints(reports), QList<int>{125});
     }
 
+    void everyRateHasItsButton_data()
+    {
+        QTest::addColumn<bool>("secondLayout");
+        QTest::newRow("buttons") << false;
+        QTest::newRow("second layout's boxes") << true;
+    }
+
+    // Each rate form holds one button per rate of the table, named by its
+    // rate; SetRate checks the button of the table's index.
+    void everyRateHasItsButton()
+    {
+        QFETCH(bool, secondLayout);
+        SensorRate buttons;
+        SensorRateB boxes;
+        QFrame *frame = secondLayout ? static_cast<QFrame *>(&boxes) : &buttons;
+        QCOMPARE(frame->findChildren<QAbstractButton *>().size(), ReportRates::rateCount);
+        for (int index = 0; index < ReportRates::rateCount; ++index) {
+            const QString name = QStringLiteral("Button%1HZ").arg(ReportRates::rates[index].hertz);
+            auto *button = frame->findChild<QAbstractButton *>(name);
+            QVERIFY2(button, qPrintable(name));
+            secondLayout ? boxes.SetRate(index) : buttons.SetRate(index);
+            QVERIFY(button->isChecked());
+        }
+    }
+
     void unknownRateRestoresNothing()
     {
         SensorRate frame;
         frame.SetRate(2);
         QSignalSpy reports(PostMsg::GetInstance(), &PostMsg::SigAddReport);
+        QTest::ignoreMessage(QtWarningMsg, "Report rate index 7 has no button");
         frame.SetRate(7);
         QVERIFY(RateButton(frame, 500)->isChecked());
         QVERIFY(mouse.Mouse().SetMousePower(false));
@@ -547,6 +576,23 @@ private slots:
         for (int hertz : {125, 250, 500, 1000})
             QVERIFY(!RateButton(frame, hertz)->isHidden());
         QCOMPARE(RateButton(frame, 8000)->pos(), QPoint(600, 51));
+    }
+
+    // The fastest rate of every connection a kind byte names has a range,
+    // and that range offers exactly the rates up to it.
+    void everyConnectionHasItsRange()
+    {
+        for (int kind = 0; kind <= 0xFF; ++kind) {
+            const int fastest = FastestRateOfKind(quint8(kind));
+            if (fastest == 0)
+                continue;
+            const int range = ReportRates::RangeUpTo(fastest);
+            QVERIFY2(range >= 0, qPrintable(QStringLiteral("kind %1, %2 Hz").arg(kind).arg(fastest)));
+            SensorRate frame;
+            frame.ShowRateRange(range);
+            for (const ReportRateCode &rate : ReportRates::rates)
+                QCOMPARE(!RateButton(frame, rate.hertz)->isHidden(), rate.hertz <= fastest);
+        }
     }
 };
 

@@ -349,22 +349,26 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("checked"); // hertz
-        QTest::newRow("125 Hz") << 0 << 125;
-        QTest::newRow("4000 Hz") << 5 << 4000;
-        QTest::newRow("8000 Hz") << 6 << 8000;
-        QTest::newRow("unknown index") << 7 << 500;
-        QTest::newRow("negative index") << -1 << 500;
+        QTest::addColumn<bool>("warned"); // no box for the index
+        QTest::newRow("125 Hz") << 0 << 125 << false;
+        QTest::newRow("4000 Hz") << 5 << 4000 << false;
+        QTest::newRow("8000 Hz") << 6 << 8000 << false;
+        QTest::newRow("unknown index") << 7 << 500 << true;
+        QTest::newRow("negative index") << -1 << 500 << true;
     }
 
     void setRate()
     {
         QFETCH(int, index);
         QFETCH(int, checked);
+        QFETCH(bool, warned);
         SensorRateB frame;
         frame.SetRate(2);
         QSignalSpy reports(PostMsg::GetInstance(), &PostMsg::SigAddReport);
         QSignalSpy hideModel(PostMsg::GetInstance(), &PostMsg::SigHideModel);
 
+        if (warned)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Report rate index %1 has no box").arg(index)));
         frame.SetRate(index);
 
         for (int hertz : {125, 250, 500, 1000, 2000, 4000, 8000})

@@ -11,6 +11,7 @@
 #include "core/AppPaths.h"
 #include "core/ConfigIniStore.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceKinds.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
 
@@ -31,10 +32,13 @@ QList<ExpectedImage> ImagesOfTheProductData()
     for (int n = 1; n <= total; ++n) {
         const QString group = QStringLiteral("Drive%1").arg(n);
         const int mid = config->ReadValue(group, "MID").toInt();
-        for (const char *key : {"MM", "DM", "D2M", "D4M", "D8M"}) {
+        QStringList keys = {QStringLiteral("MM")};
+        for (const int rateClass : receiverRateClasses)
+            keys << ReceiverImageKey(rateClass);
+        for (const QString &key : qAsConst(keys)) {
             const QString name = config->ReadValue(group, key);
             if (!name.isEmpty())
-                images.append({name, qstrcmp(key, "MM") == 0 ? 210 : 211, mid});
+                images.append({name, key == QLatin1String("MM") ? 210 : 211, mid});
         }
     }
     return images;

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "core/FileSave.h"
 #include "core/LockedIniFile.h"
 #include "core/MacroIniStore.h"
 #include "platform/IniRegistry.h"
@@ -180,8 +181,9 @@ private slots:
     {
         QFETCH(QString, store);
         const StoreFile file(store);
-        const QStringList temporaries = {".AbCdEf", ".q7Rt2Z"};
-        const QStringList others = {".bak", ".AbCdEfG", ".AbC-Ef", "x.AbCdEf"};
+        const QString marker = FileSave::temporaryMarker;
+        const QStringList temporaries = {marker + "AbCdEf", marker + "q7Rt2Z"};
+        const QStringList others = {".bak", ".AbCdEf", marker + "AbCdEfG", marker + "AbC-Ef", "x" + marker + "AbCdEf"};
         for (const QString &suffix : temporaries + others)
             QVERIFY(WriteFile(file.path + suffix, "[Language]\nLanguage=9\n"));
 

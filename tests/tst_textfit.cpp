@@ -275,6 +275,8 @@ const std::vector<Window> &windows()
         {"macro file damaged", FileFailure(FileNotice::Failure::MacroFileDamaged)},
         {"macro not exported", FileFailure(FileNotice::Failure::MacroNotExported)},
         {"macro from the mouse not saved", FileFailure(FileNotice::Failure::MacroFromMouseNotSaved)},
+        {"macro not renamed", FileFailure(FileNotice::Failure::MacroNotRenamed)},
+        {"macro not deleted", FileFailure(FileNotice::Failure::MacroNotDeleted)},
         {"configuration not exported", FileFailure(FileNotice::Failure::ConfigNotExported)},
         {"language not saved", FileFailure(FileNotice::Failure::LanguageNotSaved)},
         {"setting not saved", FileFailure(FileNotice::Failure::SettingNotSaved)},

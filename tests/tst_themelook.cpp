@@ -1,14 +1,18 @@
 // What the theme must cover beyond the pictures: the corners and edges of
-// every notice, the text of a disabled drop-down list, and the DPI editors'
-// colour dialog.
+// every notice, the text of a disabled drop-down list, the closed debounce
+// and sleep-time boxes, the selected row of the macro lists, and the DPI
+// editors' colour dialog.
 
 #include "CoreGlobalsScope.h"
 #include "EventWait.h"
 #include "ProgramFolder.h"
 #include "DeviceFrameFixture.h"
+#include "MacroPageFixture.h"
 
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
+#include "advanced/Advanced.h"
+#include "buttons/Buttoninterface.h"
 #include "platform/FrameFollower.h"
 #include "sensor/SensorDPI.h"
 #include "sensor/SensorDPIB.h"
@@ -28,10 +32,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -69,6 +75,19 @@ QPair<int, int> BackgroundAndContrast(const QImage &image, const QRect &area)
             contrast = qMax(contrast, qAbs(Lightness(image.pixelColor(x, y)) - background));
     }
     return {background, contrast};
+}
+
+// The contrast ratio of two colours as legibility rules count it, 1 to 21.
+double ContrastRatio(const QColor &one, const QColor &other)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(one), b = luminance(other);
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
 }
 
 } // namespace
@@ -148,6 +167,83 @@ private slots:
         }
         QVERIFY2(brightest - Lightness(background) >= 60,
                  qPrintable(QStringLiteral("text %1 on %2").arg(brightest).arg(Lightness(background))));
+    }
+
+    void closedBoxHasOneBorder_data()
+    {
+        QTest::addColumn<EditorMaker>("make");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("debounce, button page") << MakeEditor<Buttoninterface>() << "DebunceButton";
+        QTest::newRow("sleep time, advanced page") << MakeEditor<Advanced>() << "frameClose";
+    }
+
+    // A closed debounce or sleep-time box on its page shows its own rounded
+    // border only: its square corners show the page behind it, as just
+    // beside the box, not a light frame.
+    void closedBoxHasOneBorder()
+    {
+        QFETCH(EditorMaker, make);
+        QFETCH(QString, box);
+        // Dark as the frame's background behind the pages.
+        QWidget holder;
+        QPalette palette = holder.palette();
+        palette.setColor(QPalette::Window, QColor(36, 40, 48));
+        holder.setPalette(palette);
+        holder.setAutoFillBackground(true);
+        QWidget *page = make(&holder);
+        holder.resize(page->size());
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        auto *frame = FindNamed<QWidget>(page, qPrintable(box));
+        QVERIFY(frame->isVisible());
+
+        const QImage image = page->grab().toImage();
+        if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
+            image.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/closedbox_" + box + ".png");
+        const QRect area(frame->mapTo(page, QPoint(0, 0)), frame->size());
+        const QColor behind = image.pixelColor(area.left() - 3, area.center().y());
+        for (const QPoint &corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+            const QColor seen = image.pixelColor(corner);
+            QVERIFY2(qAbs(Lightness(seen) - Lightness(behind)) <= 8,
+                     qPrintable(QStringLiteral("(%1,%2) is %3 beside %4")
+                                    .arg(corner.x()).arg(corner.y()).arg(seen.name(), behind.name())));
+        }
+        // The box itself is drawn there: its text is lighter than its ground.
+        int brightest = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            brightest = qMax(brightest, Lightness(image.pixelColor(x, area.center().y())));
+        QVERIFY(brightest - Lightness(behind) >= 60);
+    }
+
+    // The selected row of the macro list (and of the event list, in the same
+    // style) keeps its text legible: at least 4.5:1 against its background.
+    void selectedMacroRowIsLegible()
+    {
+        MacroPageFixture macros({{QStringLiteral("Legible"), QByteArray("1\n0x04 0 10\n0x04 1 10")}});
+        QVERIFY(macros.ClickEntry(QStringLiteral("Legible")));
+        QListWidget *list = macros.MacroList();
+        QVERIFY(list->currentItem() && list->currentItem()->isSelected());
+        list->clearFocus(); // the inactive selection looks the same
+
+        for (bool active : {false, true}) {
+            if (active)
+                list->setFocus();
+            const QImage image = list->viewport()->grab().toImage();
+            const QRect row = list->visualItemRect(list->currentItem());
+            const QColor background = image.pixelColor(row.right() - 2, row.center().y());
+            // The row is drawn selected: not as the empty list below it.
+            QVERIFY(background != image.pixelColor(row.right() - 2, row.bottom() + 10));
+            QColor text = background;
+            for (int y = row.top(); y <= row.bottom(); ++y) {
+                for (int x = row.left(); x < row.right() - 2; ++x) {
+                    if (ContrastRatio(image.pixelColor(x, y), background) > ContrastRatio(text, background))
+                        text = image.pixelColor(x, y);
+                }
+            }
+            const double ratio = ContrastRatio(text, background);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), background.name())
+                                                  .arg(ratio, 0, 'f', 2)));
+        }
     }
 
     void dpiColourDialogInTheThemeOverTheFrame_data()

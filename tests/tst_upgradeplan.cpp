@@ -16,12 +16,14 @@
 #include "SimWorldScope.h"
 #include "UpgradeWorld.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceKinds.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DeviceListScan.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImageList.h"
 #include "core/FirmwareImages.h"
 #include "core/PostMsg.h"
+#include "core/ProductModels.h"
 #include "core/UiState.h"
 #include "core/UpgradePlan.h"
 #include "core/UpgradeRecords.h"
@@ -366,6 +368,66 @@ private slots:
         // The run has ended: asking again shows nothing more.
         QCOMPARE(s.plan.EndRun(), UpgradeReason::None);
         QCOMPARE(EndStates(progress).size(), flashed.isEmpty() ? 0 : 1);
+    }
+
+    void everyReceiverKindTakesItsClassImage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("bootLoader");
+        for (int kind = 0; kind <= 0xFF; ++kind) {
+            if (!IsReceiverKind(quint8(kind)))
+                continue;
+            for (const bool bootLoader : {false, true})
+                QTest::addRow("kind %d, rate class %d%s", kind, RateClassOfKind(quint8(kind)),
+                              bootLoader ? ", boot loader" : "")
+                    << kind << bootLoader;
+        }
+    }
+
+    // The receiver part of every receiver kind flashes the image of its own
+    // rate class: the receiver opened and asked for its version, and the
+    // receiver left in its boot loader by a failed upgrade beside the cabled
+    // mouse. Each class's image carries a version of its own, so the
+    // receiver's firmware afterwards tells which image it took.
+    void everyReceiverKindTakesItsClassImage()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, bootLoader);
+        const auto classVersion = [](int imageClass) { return 0x0200 + imageClass; };
+        BuiltFolderAfterwards builtAfterwards;
+        ScratchProgramFolder folder;
+        const ProductModel model = ProductModel::InGroup(QStringLiteral("Drive2"));
+        for (const int imageClass : receiverRateClasses) {
+            const QByteArray name = model.ReceiverImageName(imageClass).toLatin1();
+            QVERIFY2(!name.isEmpty(), "model 25 names an image for every rate class");
+            const QByteArray image = FirmwareImageBytes::Make(classVersion(imageClass), receiverType, 7, 25, name);
+            QVERIFY(folder.WriteBinFile(name + ".bin", image));
+        }
+        const int receiverClass = RateClassOfKind(quint8(kind));
+        const DeviceAllInfo cable = Cable(Text(shippedMouse));
+        const DeviceAllInfo receiver = Receiver("v1.02", "rx25", true, quint8(kind));
+        PlanScene s(World(shippedMouse, 0x0102, {}, kind), bootLoader ? QList<DeviceAllInfo>{cable}
+                                                                       : QList<DeviceAllInfo>{receiver},
+                    bootLoader ? cable : receiver);
+        if (bootLoader) {
+            QVERIFY(HidSim_SetBootMode("rx25", true));
+            QVERIFY(UpgradeRecords::WriteUpdateFailInfo(receiverType, receiverClass, 7, 25));
+            s.plan.SetVersion(mouseType, cable.firmwareVersion);
+            QCOMPARE(s.plan.Check(), UpgradeReason::None);
+            QCOMPARE(s.plan.BeginRun(), UpgradePlan::RunStart::Receiver);
+        } else {
+            s.plan.SetVersion(receiverType, receiver.usbVersion);
+            QVERIFY(s.plan.MayStartReceiver());
+        }
+        HidSim_ClearCalls();
+
+        s.plan.BeginPart(receiverType);
+        QCOMPARE(s.RunPart(receiverType), UpgradeReason::None);
+
+        QCOMPARE(SimCallLog::Calls("UsbUpgrade_Start").size(), 1);
+        QCOMPARE(dongleUpgradeState, int(PartSucceeded));
+        QCOMPARE(SimWorldScope::Firmware("rx25"), classVersion(receiverClass));
+        QVERIFY(!SimWorldScope::InBootMode("rx25"));
     }
 
     void repairCheck_data()

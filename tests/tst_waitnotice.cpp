@@ -518,6 +518,19 @@ private slots:
         record.events[0] = MacroEvent{0, 1, 0x04, 50};
         record.events[1] = MacroEvent{1, 0x41, 0x04, 0};
         QTest::newRow("macro event of no kind") << ExportFile(tag, sensor, Bytes(macro)) << 0 << 1;
+        // The export itself with a few of its bytes changed (offsets in the
+        // file: the image starts at 36).
+        const auto changed = [&whole](std::initializer_list<QPair<int, char>> bytes) {
+            QByteArray file = whole;
+            for (const auto &byte : bytes)
+                file[byte.first] = byte.second;
+            return file;
+        };
+        QTest::newRow("DPI level 1 at 102,400 DPI")
+            << changed({{84, '\xFF'}, {85, '\xFF'}, {86, '\xEE'}}) << 0 << 1;
+        QTest::newRow("a byte of a macro record no button plays") << changed({{5000, '\xFF'}}) << 0 << 1;
+        QTest::newRow("a byte of the left button's unused key sequence")
+            << changed({{200, char(whole.at(200) ^ 0xFF)}}) << 0 << 1;
         QTest::newRow("the mouse refuses the image") << whole << 1 << 1;
     }
 

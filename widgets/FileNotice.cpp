@@ -28,6 +28,10 @@ NoticeText TextOf(FileNotice::Failure failure)
         return {&macroTexts, "DialogMacroNotExported"};
     case FileNotice::Failure::MacroFromMouseNotSaved:
         return {&macroTexts, "DialogMouseMacroNotSaved"};
+    case FileNotice::Failure::MacroNotRenamed:
+        return {&macroTexts, "DialogMacroNotRenamed"};
+    case FileNotice::Failure::MacroNotDeleted:
+        return {&macroTexts, "DialogMacroNotDeleted"};
     case FileNotice::Failure::ConfigNotExported:
         return {&keyTexts, "DialogConfigNotExported"};
     case FileNotice::Failure::LanguageNotSaved:

@@ -10,9 +10,9 @@ namespace Ui {
 class FileNotice;
 }
 
-// A file the user's action was to write (or read, for an import) did not
-// come about: which one, and that what was there before is still there. It
-// only tells.
+// A file the user's action was to write, rename or remove (or read, for an
+// import) did not come about: which one, and that what was there before is
+// still there. It only tells.
 class FileNotice : public MessageNotice
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
         MacroFileDamaged,       // an import of a file that holds no whole macro
         MacroNotExported,       // the macro export
         MacroFromMouseNotSaved, // a macro read from the mouse got no file
+        MacroNotRenamed,        // Rename on the macro page
+        MacroNotDeleted,        // Delete on the macro page
         ConfigNotExported,      // the configuration export of the button page
         LanguageNotSaved,       // a language choice Macro.ini did not take
         SettingNotSaved,        // another choice Macro.ini or the system did not take

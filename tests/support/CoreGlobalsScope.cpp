@@ -2,6 +2,7 @@
 
 #include "DeviceLinkState.h"
 
+#include "core/DeviceKinds.h"
 #include "core/DeviceListGlobals.h"
 #include "core/FirmwareImageList.h"
 #include "core/FirmwareImages.h"
@@ -74,8 +75,9 @@ void Reset()
 {
     cardDevices.clear();
     scannedDevices.clear();
-    for (QStringList *list : {&usbPidList, &wirelessPidList, &wireless2PidList, &wireless4PidList, &wireless8PidList})
-        list->clear();
+    usbPidList.clear();
+    for (const int rateClass : receiverRateClasses)
+        ReceiverPidList(rateClass)->clear();
     listOnlineAddressBuffer = {};
     duplicateDevicesFound = false;
 }

@@ -10,10 +10,10 @@ QWidget *KeyboardTarget()
     return focused ? focused : QApplication::activeWindow();
 }
 
-QWidget *ClickFocusedKey(Qt::Key key)
+QWidget *ClickFocusedKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget *target = KeyboardTarget();
     if (target)
-        QTest::keyClick(target, key);
+        QTest::keyClick(target, key, modifiers);
     return target;
 }

@@ -9,6 +9,6 @@ class QWidget;
 QWidget *KeyboardTarget();
 
 // A key press and release there, as the keyboard gives it (shortcuts
-// first). Returns the widget it went to; null, and nothing sent, when no
-// window is active.
-QWidget *ClickFocusedKey(Qt::Key key);
+// first), with the modifier keys held. Returns the widget it went to; null,
+// and nothing sent, when no window is active.
+QWidget *ClickFocusedKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -77,3 +77,12 @@ QByteArray SimWorldScope::ParsedFlash(const char *mouseId)
                        reinterpret_cast<FlashDataMap *>(image.data()));
     return image;
 }
+
+bool SimWorldScope::SendImage(const QByteArray &image, const char *deviceId)
+{
+    const char *device = Path(deviceId);
+    UsbServerC_Start(device, device, nullptr);
+    const bool taken = ProtocolDataUpdate(reinterpret_cast<const FlashDataMap *>(image.constData()));
+    UsbServer_Exit();
+    return taken;
+}

@@ -35,6 +35,10 @@ public:
     // The mouse's flash dump, and the image the library's parser makes of it.
     static QByteArray Flash(const char *mouseId = "mouse25");
     static QByteArray ParsedFlash(const char *mouseId = "mouse25");
+    // Sends image whole through a report connection of its own on the
+    // device, as the program sends a changed setting (the mouse keeps it in
+    // its flash file); whether the library took it.
+    static bool SendImage(const QByteArray &image, const char *deviceId = "receiver4k");
 
 private:
     SandboxHome home;

@@ -15,10 +15,10 @@ QString FirmwareField(int firmware)
 
 } // namespace
 
-QByteArray World(int mouseFirmware, int receiverFirmware, const QStringList &extra)
+QByteArray World(int mouseFirmware, int receiverFirmware, const QStringList &extra, int receiverKind)
 {
-    QString receivers = QStringLiteral(R"({"id": "rx25", "kind": 1, "vid": "3A1F", "pid": "0F14",
-        "address": "252525"%1})").arg(FirmwareField(receiverFirmware));
+    QString receivers = QStringLiteral(R"({"id": "rx25", "kind": %2, "vid": "3A1F", "pid": "0F14",
+        "address": "252525"%1})").arg(FirmwareField(receiverFirmware)).arg(receiverKind);
     QString mice = QStringLiteral(R"({"id": "mouse25", "cid": 7, "mid": 25, "vid": "3A1F", "pid": "0F10",
         "receiver": "rx25", "cabled": true%1})").arg(FirmwareField(mouseFirmware));
     if (extra.contains(QStringLiteral("second receiver")))
@@ -38,9 +38,9 @@ DeviceAllInfo Cable(const QString &version, const char *id, quint8 mid)
     return device;
 }
 
-DeviceAllInfo Receiver(const QString &version, const char *id, bool paired)
+DeviceAllInfo Receiver(const QString &version, const char *id, bool paired, quint8 kind)
 {
-    DeviceAllInfo device = DeviceLinkState::Record(id, 1, 7, 25);
+    DeviceAllInfo device = DeviceLinkState::Record(id, kind, 7, 25);
     device.path = QStringLiteral("sim-hid/3A1F/0F14/") + QLatin1String(id);
     device.usbVersion = version;
     if (paired)

@@ -20,13 +20,15 @@ constexpr int shippedReceiver = 0x0103;
 
 // The two devices at those firmware versions (0: the library's default);
 // extra adds a "second receiver" of the model or a "second mouse" of
-// model 21 on its cable.
-QByteArray World(int mouseFirmware = 0, int receiverFirmware = 0, const QStringList &extra = {});
+// model 21 on its cable. The receiver is of receiverKind (the 4K one unless
+// asked).
+QByteArray World(int mouseFirmware = 0, int receiverFirmware = 0, const QStringList &extra = {},
+                 int receiverKind = 1);
 
 // The records of the cable and the receiver, with the versions the device
 // page read; the paths are the world's default ones, known before it loads.
 DeviceAllInfo Cable(const QString &version, const char *id = "mouse25", quint8 mid = 25);
-DeviceAllInfo Receiver(const QString &version, const char *id = "rx25", bool paired = true);
+DeviceAllInfo Receiver(const QString &version, const char *id = "rx25", bool paired = true, quint8 kind = 1);
 
 // Of a spy on SigProgress: the bar's values, and the other states in order.
 QList<int> ProgressValues(const QSignalSpy &spy);

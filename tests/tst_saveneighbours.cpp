@@ -1,0 +1,249 @@
+// Every writer of the program and of the simulated library, with files a
+// user keeps beside its target: backups named after it, some as a save's
+// temporary was once named ("<file>" and six letters or digits). Each of
+// them survives the write. A temporary a killed save of ours left beside the
+// target goes with the write where the program keeps its own files, and
+// stays, as everything else there does, in a folder the user chose.
+
+#include "FileBytes.h"
+#include "FileNameAnswerer.h"
+#include "MacroPageFixture.h"
+#include "ManualTime.h"
+#include "OpenedButtonPage.h"
+#include "ProgramFolder.h"
+#include "ProgramGlobalsScope.h"
+#include "SandboxHome.h"
+#include "SavedVariable.h"
+#include "SimWorldScope.h"
+
+#include "buttons/Buttoninterface.h"
+#include "core/Autostart.h"
+#include "core/DeviceImageCache.h"
+#include "core/FileSave.h"
+#include "core/MacroIniStore.h"
+#include "core/UpgradeHandOver.h"
+#include "core/UpgradePlan.h"
+#include "core/UserFolderTree.h"
+#include "core/UserRegistry.h"
+#include "macro/Macro.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QByteArray usersBytes("kept by the user");
+
+// The names beside target's file a user may keep, and the one a killed save
+// of ours leaves.
+QStringList UsersNames(const QString &target)
+{
+    const QString name = QFileInfo(target).fileName();
+    return {name + ".backup", name + ".BACKUP", name + ".2024v1"};
+}
+
+QString LeftTemporaryName(const QString &target)
+{
+    return QFileInfo(target).fileName() + FileSave::temporaryMarker + "Ab12Cd";
+}
+
+void PlantBeside(const QString &target)
+{
+    const QDir folder = QFileInfo(target).dir();
+    const QStringList names = UsersNames(target) << LeftTemporaryName(target);
+    for (const QString &name : names) {
+        if (!WriteBytes(folder.filePath(name), usersBytes))
+            qWarning("%s not planted", qPrintable(folder.filePath(name)));
+    }
+}
+
+// What a road left: whether the target's file is there, which of the
+// user's files beside it are gone or changed, and whether our temporary is
+// still there.
+struct Seen
+{
+    bool targetThere = false;
+    QStringList usersLost;
+    bool temporaryLeft = false;
+};
+
+Seen Look(const QString &target)
+{
+    const QDir folder = QFileInfo(target).dir();
+    Seen seen;
+    seen.targetThere = QFileInfo(target).isFile();
+    for (const QString &name : UsersNames(target)) {
+        if (FileBytes(folder.filePath(name)) != usersBytes)
+            seen.usersLost << name;
+    }
+    seen.temporaryLeft = QFileInfo::exists(folder.filePath(LeftTemporaryName(target)));
+    return seen;
+}
+
+// One writer on the user's road: it plants beside the target, writes, and
+// looks, all inside the world the road needs.
+using Road = std::function<Seen()>;
+
+// A write of a store of the per-user folder.
+Road OfStore(const std::function<QString()> &target, const std::function<void()> &write)
+{
+    return [target, write] {
+        const SandboxHome home;
+        UserFolderTree::Create();
+        QDir().mkpath(QFileInfo(target()).absolutePath());
+        PlantBeside(target());
+        write();
+        return Look(target());
+    };
+}
+
+Seen MacroSave()
+{
+    const ManualTime time;
+    MacroPageFixture fixture({{"Saved", "1\n0x04 1 0\n"}});
+    const QString target = MacroPageFixture::MacroPath("Saved");
+    PlantBeside(target);
+    fixture.ClickEntry("Saved");
+    fixture.EventList()->item(0)->setText("B");
+    QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
+    return Look(target);
+}
+
+// The macro page lists its folder anew.
+Seen MacroListing()
+{
+    const MacroPageFixture fixture({{"Saved", "1\n0x04 1 0\n"}});
+    const QString target = MacroPageFixture::MacroPath("Saved");
+    PlantBeside(target);
+    const Macro listing;
+    return Look(target);
+}
+
+Seen MacroExport()
+{
+    MacroPageFixture fixture({{"Saved", "1\n0x04 1 0\n"}});
+    fixture.ClickEntry("Saved");
+    const QString target = QDir::homePath() + "/macro.ini";
+    PlantBeside(target);
+    const FileNameAnswerer answerer(target);
+    QMetaObject::invokeMethod(&fixture.Page(), "ExPortMacro");
+    return Look(target);
+}
+
+Seen ConfigurationExport()
+{
+    const OpenedButtonPage page;
+    const QString target = QDir::homePath() + "/config.bin";
+    PlantBeside(target);
+    const FileNameAnswerer answerer(target);
+    page.Find("OutputData")->click();
+    return Look(target);
+}
+
+Seen AutostartEntry()
+{
+    const SandboxHome home;
+    SavedVariable configHome("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", (home.Home() + "/config").toLocal8Bit());
+    UserFolderTree::Create();
+    QDir().mkpath(QFileInfo(Autostart::EntryPath()).absolutePath());
+    PlantBeside(Autostart::EntryPath());
+    static_cast<void>(Autostart::Set(true));
+    return Look(Autostart::EntryPath());
+}
+
+// A failed upgrade empties the upgrade log.
+Seen UpgradeLog()
+{
+    const SandboxHome home;
+    UserFolderTree::Create();
+    const QString target = home.UserDir() + "/Exception/UpDateLog.txt";
+    PlantBeside(target);
+    const UpgradePacket failed{UpgradeCodes::upgradeReport, UpgradeCodes::endPacket, 0};
+    MouseUpgradeCallback(&failed);
+    QCoreApplication::processEvents();
+    return Look(target);
+}
+
+// The simulated mouse's flash, changed as the program changes a setting.
+Seen SimulatedFlash()
+{
+    const SimWorldScope world;
+    const QString target = world.Home() + "/AppData/Local/Veltrane/SimFlash/mouse25.flash";
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    PlantBeside(target);
+    QByteArray image = SimWorldScope::ParsedFlash();
+    image[0x00] = 16;
+    static_cast<void>(SimWorldScope::SendImage(image));
+    return Look(target);
+}
+
+const QMap<QString, Road> &Roads()
+{
+    static const QMap<QString, Road> roads = {
+        {"macro save", MacroSave},
+        {"macro listing", MacroListing},
+        {"macro export", MacroExport},
+        {"configuration export", ConfigurationExport},
+        {"Macro.ini", OfStore([] { return MacroIniStore::GetInstance()->FilePath(); },
+                              [] {
+                                  static_cast<void>(
+                                      MacroIniStore::GetInstance()->WriteValue("Language", "Language", "2"));
+                              })},
+        {"registry stand-in", OfStore(UserRegistry::FilePath,
+                                      [] {
+                                          static_cast<void>(UserRegistry::Instance().WriteValue(
+                                              Registry::programKey, Registry::languageIndexValue, 2));
+                                      })},
+        {"device cache", OfStore([] { return DeviceCachePath(DeviceCacheName(7, 25)); },
+                                 [] { static_cast<void>(WriteDeviceCache(DeviceCacheName(7, 25), FlashDataMap())); })},
+        {"autostart entry", AutostartEntry},
+        {"upgrade log", UpgradeLog},
+        {"simulated flash", SimulatedFlash},
+    };
+    return roads;
+}
+
+} // namespace
+
+class TestSaveNeighbours : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramGlobalsScope> globals;
+
+private slots:
+    void initTestCase() { ProgramFolder::UseBuiltWithLanguages(); }
+    void init() { globals = std::make_unique<ProgramGlobalsScope>(); }
+    void cleanup() { globals.reset(); }
+
+    void usersFilesStay_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("ownFolder");
+        for (const char *road : {"macro save", "macro listing", "Macro.ini", "registry stand-in", "device cache",
+                                 "autostart entry", "upgrade log", "simulated flash"})
+            QTest::newRow(road) << road << true;
+        for (const char *road : {"macro export", "configuration export"})
+            QTest::newRow(road) << road << false;
+    }
+
+    void usersFilesStay()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, ownFolder);
+        const Seen seen = Roads().value(road)();
+        QVERIFY(seen.targetThere);
+        QCOMPARE(seen.usersLost, QStringList());
+        QCOMPARE(seen.temporaryLeft, !ownFolder);
+    }
+};
+
+QTEST_MAIN(TestSaveNeighbours)
+#include "tst_saveneighbours.moc"
