@@ -7,9 +7,13 @@
 #
 # cpu:  busy loops, twice as many as the machine has cores.
 # disk: three writers, each rewriting one file of M megabytes (256) in a loop
-#       and syncing it each time, in a folder this script makes in FOLDER
-#       (the current folder; it must be on the disk to load, not in memory)
-#       and removes again. The disk never fills: the files keep their size.
+#       and syncing it each time, on the disk of FOLDER (the current folder;
+#       it must be on the disk to load, not in memory). The files are made
+#       in a folder of their own there, opened, and removed with the folder
+#       before the writers start: however this script ends (killed too),
+#       nothing of it stays on the disk, whose space comes back once the
+#       last writer has stopped. The disk never fills: the files keep their
+#       size.
 #
 # The load stops when the command ends, when this script ends however it
 # ends (each loader also stops once this script is gone), and in any case
@@ -41,7 +45,7 @@ done
 owner=$$
 deadline=$((SECONDS + seconds))
 loaders=()
-scratch=""
+files=()
 
 # True while the load is to go on: this script still runs and the bound has
 # not passed. (A loader is a subshell: $SECONDS carries on from the script's.)
@@ -58,8 +62,6 @@ stop_load() {
         wait "$pid" 2>/dev/null
     done
     loaders=()
-    [ -n "$scratch" ] && rm -rf "$scratch"
-    scratch=""
 }
 trap stop_load EXIT
 trap 'exit 130' INT
@@ -77,23 +79,36 @@ if [ "$kind" = cpu ]; then
     done
     echo "Loading the CPU: $count busy loops (at most $seconds s)" >&2
 else
-    scratch=$(mktemp -d -p "$dir" load-machine.XXXXXX) || exit 1
     count=3
+    scratch=$(mktemp -d -p "$dir" load-machine.XXXXXX) || exit 1
     for n in $(seq "$count"); do
+        exec {fd}<>"$scratch/writer$n" || { rm -rf "$scratch"; exit 1; }
+        files+=("$fd")
+    done
+    # Open, the files are still written through /dev/fd; gone from the
+    # folder, they are freed when the last writer ends.
+    rm -rf "$scratch"
+    for fd in "${files[@]}"; do
         (
             while go_on; do
-                dd if=/dev/zero of="$scratch/writer$n" bs=1M count="$megabytes" conv=fsync status=none
+                dd if=/dev/zero of="/dev/fd/$fd" bs=1M count="$megabytes" conv=fsync status=none
             done
         ) &
         loaders+=($!)
     done
-    echo "Loading the disk: $count writers rewriting $megabytes MB each, synced, in $scratch (at most $seconds s)" >&2
+    echo "Loading the disk of $dir: $count writers rewriting $megabytes MB each, synced, in removed files (at most $seconds s)" >&2
 fi
 
 if [ $# -eq 0 ]; then
     while go_on; do sleep 1; done
     exit 0
 fi
-"$@"
+# The command keeps none of the writers' files open.
+(
+    for fd in "${files[@]}"; do
+        exec {fd}>&-
+    done
+    exec "$@"
+)
 status=$?
 exit "$status"
