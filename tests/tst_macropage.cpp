@@ -388,14 +388,14 @@ private slots:
         QFETCH(bool, byKey);
         MacroPageFixture fixture({{"copy", "3\n0x06 1 0\n"}, {"paste", "2\n0x05 1 0\n"}});
         fixture.Page().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture.Page()));
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.Page(), eventWaitLimitMs));
         QListWidget *list = fixture.MacroList();
         QVERIFY(fixture.ClickEntry("paste"));
         QListWidgetItem *paste = list->item(1);
         QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{paste});
         if (byKey) {
             list->setFocus();
-            QTRY_COMPARE(KeyboardTarget(), static_cast<QWidget *>(list));
+            QTRY_COMPARE_WITH_TIMEOUT(KeyboardTarget(), static_cast<QWidget *>(list), eventWaitLimitMs);
             QCOMPARE(ClickFocusedKey(Qt::Key_Space, Qt::ControlModifier), static_cast<QWidget *>(list));
         } else {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,

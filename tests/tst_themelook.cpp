@@ -193,7 +193,7 @@ private slots:
         QWidget *page = make(&holder);
         holder.resize(page->size());
         holder.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QVERIFY(QTest::qWaitForWindowExposed(&holder, eventWaitLimitMs));
         auto *frame = FindNamed<QWidget>(page, qPrintable(box));
         QVERIFY(frame->isVisible());
 
