@@ -2,7 +2,6 @@
 
 #include "EventWait.h"
 
-
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
