@@ -34,6 +34,8 @@ struct FollowedWindow
 {
     QPointer<QWindow> window;
     std::vector<xcb_window_t> ancestors;
+    // The place the window was last told, on its way to Qt until Qt reads it.
+    QRect told;
 };
 
 class Follower : public QObject, public QAbstractNativeEventFilter
@@ -147,7 +149,9 @@ private:
 
     // The window's place on the screen as the server has it; when Qt holds
     // another, the window is told, as a window manager tells a window it has
-    // moved without resizing it.
+    // moved without resizing it. Told again when the place it was told last
+    // is another: Qt may not have read that yet, and would take it over the
+    // place it holds now (a frame that moved on meanwhile, on a busy machine).
     void TellPlace(xcb_window_t id)
     {
         const FollowedWindow entry = followed.value(id);
@@ -166,7 +170,7 @@ private:
         const QRect held = entry.window->geometry();
         const QRect heldOnScreen(qRound(held.x() * ratio), qRound(held.y() * ratio), qRound(held.width() * ratio),
                                  qRound(held.height() * ratio));
-        if (heldOnScreen == onScreen)
+        if (heldOnScreen == onScreen && (entry.told.isNull() || entry.told == onScreen))
             return;
 
         // Sent events are always 32 bytes long.
@@ -186,6 +190,7 @@ private:
         std::memcpy(buffer, &configure, sizeof configure);
         xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, buffer);
         xcb_flush(connection);
+        followed[id].told = onScreen;
     }
 
     // This connection's own events: a watched frame (or a window between it

@@ -3,7 +3,9 @@
 #include "platform/IniFileLeftovers.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
@@ -18,6 +20,22 @@ const char iniLineEnd[] = "\n";
 #endif
 
 const char iniHexDigits[] = "0123456789ABCDEF";
+
+// The settings layer reads a file again only when its size or its time of
+// change (to the millisecond) differs from what it read last, and the system
+// stamps files from a clock that moves in steps of milliseconds: a change of
+// the same size saved within one step would leave this process reading, and
+// changing, the values it read before. A save is therefore given a time after
+// that of the version it replaced.
+void StandAfter(const QString &path, const QDateTime &replaced)
+{
+    if (!replaced.isValid() || QFileInfo(path).lastModified() > replaced)
+        return;
+    QFile file(path);
+    // Left as it is when it cannot be: the change itself has landed.
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(replaced.addMSecs(1), QFileDevice::FileModificationTime);
+}
 
 bool IsHexDigit(uint ch)
 {
@@ -201,6 +219,7 @@ bool ChangeIniFile(const QString &path, const std::function<void(IniValues &)> &
         qWarning("Could not write %s: its lock file cannot be had", qPrintable(path));
         return false;
     }
+    const QDateTime replaced = QFileInfo(path).lastModified();
     IniValues values;
     {
         QSettings file(path, QSettings::IniFormat);
@@ -217,8 +236,10 @@ bool ChangeIniFile(const QString &path, const std::function<void(IniValues &)> &
     }
     change(values);
     QString reason;
-    if (save(path, IniText(values), &reason))
+    if (save(path, IniText(values), &reason)) {
+        StandAfter(path, replaced);
         return true;
+    }
     qWarning("Could not write %s: %s", qPrintable(path), qPrintable(reason));
     return false;
 }

@@ -31,7 +31,9 @@ void RemoveIniKey(IniValues &values, const QString &keyPath);
 // Changes one INI file: under "<file>.lock", which the settings layer takes
 // too (a live writer's lock is waited for, a dead one's taken over), the
 // values the file holds now are read, change is applied to them, and the
-// whole text is saved through save, still under the lock.
+// whole text is saved through save, still under the lock, with a time of
+// change after that of the version it replaced (so that the layer, in this
+// process too, reads the new version however soon it comes).
 // Lines the layer cannot parse are dropped, as it drops them itself. False,
 // with the file as it was, when the file cannot be read (it is not
 // overwritten), the lock could not be had or the save failed; a warning

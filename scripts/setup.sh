@@ -42,15 +42,63 @@ configure() {
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" "$@" >/dev/null
 }
 
-# Everything, the tests included.
+# Reads a build's output, appends it whole to the log (the first argument)
+# and shows how far the build is (make's "[ 42%]", ninja's "[12/345]"): one
+# line rewritten in place on a terminal, else a line at each tenth.
+show_build_progress() {
+    local log="$1" line percent shown=-1
+    local terminal=0
+    [ -t 1 ] && terminal=1
+    while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$log"
+        if [[ "$line" =~ ^\[\ *([0-9]+)%\] ]]; then
+            percent=${BASH_REMATCH[1]}
+        elif [[ "$line" =~ ^\[([0-9]+)/([0-9]+)\] ]] && [ "${BASH_REMATCH[2]}" -gt 0 ]; then
+            percent=$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))
+        else
+            continue
+        fi
+        if [ "$terminal" -eq 1 ]; then
+            [ "$percent" -ne "$shown" ] && printf '\r  %3d%% built' "$percent"
+            shown=$percent
+        elif [ $((percent / 10)) -gt $((shown / 10)) ] || [ "$shown" -lt 0 ]; then
+            printf '  %3d%% built\n' "$percent"
+            shown=$percent
+        fi
+    done
+    if [ "$terminal" -eq 1 ] && [ "$shown" -ge 0 ]; then
+        printf '\n'
+    fi
+    return 0
+}
+
+# Runs the build command after the log (the first argument) with its output
+# in that log and its progress shown; the command's status.
+build_logged() {
+    local log="$1"; shift
+    "$@" 2>&1 | show_build_progress "$log"
+    return "${PIPESTATUS[0]}"
+}
+
+# Everything, the tests included; the build's output goes to
+# <build>/build.log, whose end a failure shows.
 build() {
     local build_dir="$1"; shift
+    local log="$build_dir/build.log"
     configure "$build_dir" "$@"
-    cmake --build "$build_dir" --parallel "$(nproc)"
+    mkdir -p "$build_dir"
+    : >"$log"
+    echo "Building everything (the log is $log)"
+    if ! build_logged "$log" cmake --build "$build_dir" --parallel "$(nproc)"; then
+        tail -n 40 "$log" >&2
+        echo "Building failed; the log is $log" >&2
+        return 1
+    fi
 }
 
 # Only what the program needs to run (the executable, the device library, the
-# data), one line per step; the whole output goes to a log that a failure names.
+# data), its progress on one line; the whole output goes to a log that a
+# failure names.
 build_program() {
     local build_dir="$1"
     local log="$build_dir/run-build.log"
@@ -62,7 +110,7 @@ build_program() {
         return 1
     fi
     echo "Building the program (the log is $log)"
-    if ! cmake --build "$build_dir" --target Veltrane --parallel "$(nproc)" >>"$log" 2>&1; then
+    if ! build_logged "$log" cmake --build "$build_dir" --target Veltrane --parallel "$(nproc)"; then
         echo "Building failed; the log is $log" >&2
         return 1
     fi

@@ -1,7 +1,8 @@
-# Empties the tests' sandbox and gives each test (NAMES, comma-separated)
-# its home and flash folder: SANDBOX/<name>/home and SANDBOX/<name>/flash.
+# Empties the tests' sandbox and gives each test entry (NAMES, comma-separated)
+# its home, flash folder and temporary folder: SANDBOX/<name>/home, /flash and
+# /tmp.
 file(REMOVE_RECURSE "${SANDBOX}")
 string(REPLACE "," ";" names "${NAMES}")
 foreach(name ${names})
-  file(MAKE_DIRECTORY "${SANDBOX}/${name}/home" "${SANDBOX}/${name}/flash")
+  file(MAKE_DIRECTORY "${SANDBOX}/${name}/home" "${SANDBOX}/${name}/flash" "${SANDBOX}/${name}/tmp")
 endforeach()

@@ -5,6 +5,7 @@
 #include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ProgramFolder.h"
 #include "ScopedFlag.h"
 #include "SimCallLog.h"
@@ -595,7 +596,7 @@ private slots:
         SelectModel(modelWithLongRangeOn, false);
         page->resize(883, 630);
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(page.get(), eventWaitLimitMs));
         DeviceLinkState::OffGuiThread([] { QVERIFY(PostMsg::GetInstance()->EmitSigForm()); });
         QWidget *frame = Frame("FrameLongMode");
         QVERIFY(frame->isVisible());

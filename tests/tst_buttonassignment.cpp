@@ -7,6 +7,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "OpenedButtonPage.h"
@@ -122,7 +123,7 @@ private:
         // The model of the opened model's buttons, as the mouse holds them.
         page->SlotUpDataButtonUIButton(DeviceImageCopy());
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QVERIFY(QTest::qWaitForWindowExposed(page, eventWaitLimitMs));
     }
 
     void Invoke(const QByteArray &slot, bool checked)
@@ -650,7 +651,7 @@ private slots:
         page->SlotAllLanguage(0);
         page->SlotUpDataButtonUIButton(image);
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QVERIFY(QTest::qWaitForWindowExposed(page, eventWaitLimitMs));
         QCOMPARE(Find("RightKey")->text(), playPause);
         QTest::mouseClick(Find("RightKey"), Qt::LeftButton);
         QCOMPARE(Current("stackedWidget_2"), QStringLiteral("page_3"));

@@ -5,6 +5,8 @@
 // device link's full image reaching the page.
 
 #include "DeviceLinkState.h"
+#include "EventWait.h"
+#include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "PictureProbe.h"
@@ -175,7 +177,7 @@ private slots:
     void visibleParts()
     {
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(page.get(), eventWaitLimitMs));
         const QStringList hidden = {"BackMusic", "ButtonLabel6", "Number6", "DPI_3", "DPI_9"};
         for (const QString &name : selectorNames + Names("ButtonLabel", 1, 16) + Names("Number", 1, 16)
                                        + firstLevelNames)
@@ -452,6 +454,10 @@ private slots:
         QFETCH(QString, selector);
         page.reset();
         UserFolderTree::Create();
+        // The frame a road builds while the list stays shown is released a
+        // few seconds later by the program's clock, which stands still here:
+        // however slow the machine, the page outlives the row.
+        ManualTime time;
         auto window = std::make_unique<DialogMain>();
         auto *page = window->DeviceFrame()->findChild<Buttoninterface *>();
         QVERIFY(page);

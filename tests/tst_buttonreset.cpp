@@ -2,6 +2,7 @@
 // hub connections, and the reset to defaults against the simulated mouse.
 
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "HubRecorder.h"
@@ -278,7 +279,7 @@ private slots:
         UsbServer_ReadAllFlashData();
         QVERIFY(DeviceLinkState::Settle());
         f.page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.page.get(), eventWaitLimitMs));
         FindNamed<QAbstractButton>(f.page.get(), "RightKey")->click();
         auto *combination = FindNamed<QAbstractButton>(f.page.get(), "DPI_8");
         QVERIFY(combination->isChecked());

@@ -6,6 +6,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "OpenedButtonPage.h"
@@ -123,7 +124,7 @@ private slots:
         page->SlotFormResetButton();
         // The lists get their scroll ranges from their laid-out contents.
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QVERIFY(QTest::qWaitForWindowExposed(page, eventWaitLimitMs));
     }
 
     void cleanup() { opened.reset(); }

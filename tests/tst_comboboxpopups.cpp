@@ -5,6 +5,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
+#include "EventWait.h"
 #include "ProgramFolder.h"
 
 #include "core/LanguageText.h"
@@ -194,7 +195,7 @@ private slots:
         LanguageState::Use(language);
         const std::unique_ptr<QWidget> window = make();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), eventWaitLimitMs));
 
         // The frame's open page, or the device list itself.
         const auto *pages = window->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetDialog"));

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "ChildProcess.h"
+#include "EventWait.h"
 #include "SandboxHome.h"
 #include "core/AppPaths.h"
 #include "platform/CrashDumpHandler.h"
@@ -100,7 +101,7 @@ private slots:
         const QDateTime before = childClock();
         QProcess child;
         ChildProcess::StartSelf(child, mode, environment);
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(eventWaitLimitMs));
         const QDateTime after = childClock().addSecs(1);
 
         const QFileInfoList dumps = QDir(ExceptionDir()).entryInfoList(QDir::Files);

@@ -1,6 +1,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "EventWait.h"
+
 #include "widgets/MyButton.h"
 #include "widgets/MyConmboBox.h"
 #include "widgets/MySlider.h"
@@ -144,7 +146,7 @@ private slots:
         QCOMPARE(box.pressIndex, 0);
         box.setCurrentIndex(3);
         box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(QTest::qWaitForWindowExposed(&box, eventWaitLimitMs));
         QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 13));
         QCOMPARE(box.pressIndex, 3);
         box.hidePopup();

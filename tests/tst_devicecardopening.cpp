@@ -341,7 +341,7 @@ private slots:
         ModalAnswerer answerer([&](QDialog *dialog) {
             if (dialog->objectName() == "RePair") {
                 HidSim_SetPlugged("rxSilent", false);
-                if (QTest::qWaitFor([] { return cardDevices.size() == 1; }, 5000))
+                if (QTest::qWaitFor([] { return cardDevices.size() == 1; }, eventWaitLimitMs))
                     cardsDuringCheck = cardDevices.size();
                 QTest::mouseClick(dialog->findChild<QWidget *>("OK"), Qt::LeftButton);
             } else if (dialog->objectName() == "Match") {

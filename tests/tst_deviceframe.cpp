@@ -90,7 +90,7 @@ private:
                                    : QString("not emitted");
             done = true;
         });
-        const bool returned = QTest::qWaitFor([&] { return done.load(); }, 5000);
+        const bool returned = QTest::qWaitFor([&] { return done.load(); }, eventWaitLimitMs);
         reportThread.join();
         return returned ? textSeenByThread : QString("still blocked");
     }
@@ -209,7 +209,7 @@ private slots:
     void pageSwitchRestylesNoPage()
     {
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         QStringList restyled;
         EventSeen styleChanges(QEvent::StyleChange, [&](QObject *object) {
             auto *widget = qobject_cast<QWidget *>(object);
@@ -230,7 +230,7 @@ private slots:
     void pageSwitchDropsOnlyTheBackgroundLeft()
     {
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         // A picture loaded from its file is the cached one while it is cached.
         const auto loaded = [](const char *name) { return QPixmap(Pictures::Path("Dialog", name)).cacheKey(); };
         const qint64 summaryBackground = loaded("BackGround2.png");
@@ -367,7 +367,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, shown);
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         PostMsg *hub = PostMsg::GetInstance();
         for (const QString &step : qAsConst(steps)) {
             if (step == "picture") {
@@ -473,7 +473,7 @@ private slots:
         ManualTime time;
         frame.Build(); // its Worker's check on the test's clock
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         DeviceLinkState::Open(DeviceLinkState::Record());
         DeviceLinkState::MarkOnline();
         PostMsg::GetInstance()->EmitSigIsUsb(false, true);
@@ -500,7 +500,7 @@ private slots:
     void settingsPageShowsTheVersions()
     {
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         DeviceAllInfo mouse;
         mouse.online = true;
         mouse.firmwareVersion = "v1.07";
@@ -683,7 +683,7 @@ private slots:
     void renderedFrameShowsItsPictures()
     {
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         QImage shot = Shot();
         if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
             shot.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/deviceframe.png");

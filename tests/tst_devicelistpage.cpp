@@ -11,6 +11,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceListFixtures.h"
+#include "EventWait.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
@@ -237,12 +238,12 @@ private slots:
 
         QVERIFY(registry.RemoveValue(Registry::driveTestKey, Registry::updateFailInfoValue));
         QVERIFY(HidSim_SetPlugged("receiver4k", false));
-        QTRY_VERIFY(!list.Shown("Repair"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list.Shown("Repair"), eventWaitLimitMs);
         QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(1, "PleaseEnter"));
 
         QVERIFY(registry.WriteValue(Registry::driveTestKey, Registry::updateFailInfoValue, "211,4,7,25"));
         QVERIFY(HidSim_SetPlugged("receiver4k", true));
-        QTRY_VERIFY(list.Shown("Repair"));
+        QTRY_VERIFY_WITH_TIMEOUT(list.Shown("Repair"), eventWaitLimitMs);
         QCOMPARE(list.Find<QLabel>("label_2")->text(), HomeText(1, "RepairDevice"));
         QCOMPARE(list.CardCount(), 1);
     }
@@ -477,7 +478,7 @@ private slots:
         QCOMPARE(HidSim_CallCount(), 0);
 
         QVERIFY(HidSim_SetPlugged(qPrintable(unplug), false));
-        QTRY_COMPARE(list.CardCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(list.CardCount(), 1, eventWaitLimitMs);
         QCOMPARE(answerer.Records().size(), 1);
         QVERIFY(!list.Shown("label_2"));
         QVERIFY(list.Shown("label_3"));
@@ -503,14 +504,14 @@ private slots:
         QPointer<mytoolButtonEnter> old = list.Card(3);
 
         QVERIFY(HidSim_SetPlugged("rx25k1", true));
-        QTRY_COMPARE(list.CardCount(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(list.CardCount(), 5, eventWaitLimitMs);
         QVERIFY(list.Card(4));
         QVERIFY(list.Card(3) != old);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(old.isNull());
 
         QVERIFY(HidSim_SetPlugged("rx21k0", false));
-        QTRY_COMPARE(list.CardCount(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(list.CardCount(), 4, eventWaitLimitMs);
         QVERIFY(!list.Card(4));
         QCOMPARE(list.Stack()->count(), 2);
         QVERIFY(list.Shown("RightButton"));
@@ -530,9 +531,9 @@ private slots:
         QCOMPARE(list.CardCount(), 6);
 
         QVERIFY(file.Write(seven));
-        QTRY_COMPARE(list.CardCount(), 7);
+        QTRY_COMPARE_WITH_TIMEOUT(list.CardCount(), 7, eventWaitLimitMs);
         QVERIFY(file.Write(six));
-        QTRY_COMPARE(list.CardCount(), 6);
+        QTRY_COMPARE_WITH_TIMEOUT(list.CardCount(), 6, eventWaitLimitMs);
     }
 
     // Once the last device is gone neither arrow is left without a page.
@@ -544,7 +545,7 @@ private slots:
         QVERIFY(list.Shown("LeftButton"));
         for (const QString &id : four)
             QVERIFY(HidSim_SetPlugged(qPrintable(id), false));
-        QTRY_COMPARE(list.CardCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(list.CardCount(), 0, eventWaitLimitMs);
         QCOMPARE(list.Stack()->count(), 0);
         QVERIFY(!list.Shown("LeftButton"));
         QVERIFY(!list.Shown("RightButton"));

@@ -8,6 +8,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FirmwareImageBytes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
@@ -206,7 +207,7 @@ private slots:
         QVERIFY(StartUsbChanged(DevicePageUsbChanged, 600));
 
         QVERIFY(HidSim_SetPlugged("mouse", true));
-        QTRY_COMPARE(handshakePaths.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(handshakePaths.size(), 1, eventWaitLimitMs);
         QCOMPARE(handshakePaths.first(), PathOf("mouse"));
         QVERIFY(workerRunRequested);
         QCOMPARE(CurrentDevicePath(), PathOf("mouse"));
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(log.Count("SigChangeMainDialog"), 0);
 
         QVERIFY(HidSim_SetPlugged("mouse", false));
-        QTRY_COMPARE(log.Count("SigChangeMainDialog"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(log.Count("SigChangeMainDialog"), 1, eventWaitLimitMs);
         QCOMPARE(log.Matching("SigChangeMainDialog"), QStringList{"SigChangeMainDialog(0)"});
         QCOMPARE(handshakePaths.size(), 1);
     }
@@ -244,7 +245,7 @@ private slots:
         const ScopedFlag checks(onlineCheckEnabled, !upgradeRunning);
 
         QVERIFY(HidSim_SetPlugged("rx", false));
-        QTRY_COMPARE(log.Count("SigSetver(4)"), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(log.Count("SigSetver(4)"), 2, eventWaitLimitMs);
         QCOMPARE(log.Count("SigChangeMainDialog(0)"), upgradeRunning ? 0 : 1);
         QCOMPARE(FoundDevices().size(), otherPairStays ? 1 : 0);
         // Only an empty enumeration forgets the selection, and only without

@@ -1,6 +1,8 @@
 // The display's grab under the mouse cursor: what the screen shows there, no
 // image where nothing is shown, and the override the light-panel tests use.
 
+#include "EventWait.h"
+
 #include "platform/Display.h"
 
 #include <QColor>
@@ -29,7 +31,7 @@ private slots:
         window.setPalette(palette);
         window.setGeometry(100, 100, 80, 60);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, eventWaitLimitMs));
         QCursor::setPos(window.mapToGlobal(QPoint(40, 30)));
         QCOMPARE(QCursor::pos(), window.mapToGlobal(QPoint(40, 30)));
 

@@ -1,6 +1,7 @@
 // What the user types into the dialogs' fields can be read: the rendered
 // text stands out from the field it is drawn on, in the shipped theme.
 
+#include "EventWait.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
 
@@ -78,7 +79,7 @@ private slots:
         QFETCH(QString, text);
         const std::unique_ptr<QWidget> dialog = make();
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), eventWaitLimitMs));
         QWidget *widget = FindNamed<QWidget>(dialog.get(), qPrintable(field));
         QVERIFY(widget);
         if (auto *line = qobject_cast<QLineEdit *>(widget)) {

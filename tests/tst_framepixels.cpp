@@ -8,6 +8,7 @@
 
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FramePageButtons.h"
 #include "ProgramFolder.h"
 #include "WaitNoticeAnswer.h"
@@ -87,12 +88,12 @@ private slots:
         QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
         window = std::make_unique<DialogMain>();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), eventWaitLimitMs));
         auto *card = window->DeviceList()->findChild<mytoolButtonEnter *>(QStringLiteral("btn0"));
         QVERIFY(card);
         ModalAnswerer answerer(LetTheWaitNoticeWork());
         QTest::mouseClick(card, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&answerer] { return !answerer.Records().isEmpty(); }, waitNoticeCloseLimit));
+        QVERIFY(QTest::qWaitFor([&answerer] { return !answerer.Records().isEmpty(); }, eventWaitLimitMs));
         QCOMPARE(answerer.Dialogs(), QStringList({"UpDataParam"}));
         QVERIFY(answerer.Records().first().closedItself);
         QVERIFY(DeviceLinkState::Settle());

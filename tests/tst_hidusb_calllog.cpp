@@ -3,6 +3,7 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "EventWait.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
@@ -39,7 +40,7 @@ private slots:
         UsbServer_SetPCDriverStatus(1);
         UsbServer_ReadConfig();
         QVERIFY(SimReportLog::WaitForCount(1));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
 
         const QList<HidSimCall> calls = Calls();
         QCOMPARE(calls.size(), 7);

@@ -4,9 +4,11 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "EventWait.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTest>
@@ -63,7 +65,7 @@ public:
     bool Wait()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(5), [this] { return raised; });
+        return changed.wait_for(lock, std::chrono::milliseconds(eventWaitLimitMs), [this] { return raised; });
     }
 
 private:
@@ -186,7 +188,7 @@ private slots:
 
         QByteArray image(FlashDataMapSize, '\0');
         {
-            Watchdog watchdog(5000);
+            Watchdog watchdog(eventWaitLimitMs);
             UsbFinderC_GetDeviceOnLine(Receiver());
             UsbServer_ReadBatteryLevel();
             ProtocolDataUpdate(reinterpret_cast<const FlashDataMap *>(image.constData()));
@@ -194,8 +196,8 @@ private slots:
             UsbServer_Exit(); // idempotent
         }
         QVERIFY(!gui.Ran());
-        QTRY_VERIFY(gui.Ran());
-        QVERIFY(HidSim_WaitIdle(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(gui.Ran(), eventWaitLimitMs);
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         // The answers still queued when the connection closed never came.
         QCOMPARE(SimReportLog::Count(), 1);
     }
@@ -209,7 +211,7 @@ private slots:
         UsbServer_ReadConfig();
         UsbServer_ReadBatteryLevel();
         QVERIFY(SimReportLog::WaitForCount(1));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 1);
         UsbServer_Exit();
     }
@@ -221,7 +223,7 @@ private slots:
         Open();
         UsbServer_ReadVersion();
         UsbServer_Exit();
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 0);
     }
 
@@ -252,7 +254,7 @@ private slots:
         UsbServerC_Start(receiver, receiver, SimReportLog::Callback);
         UsbServer_ReadVersion();
         QVERIFY(SimReportLog::WaitForCount(1));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 1);
         QCOMPARE(SimReportLog::Reports().at(0).event, int(HidEventVersion));
     }
@@ -300,7 +302,12 @@ private slots:
             }
         });
         constexpr int wantedCallbacks = 50000;
-        for (int round = 1; round <= 200000 && stressCallbacks < wantedCallbacks; ++round) {
+        // As many rounds as the report thread needs for that many callbacks:
+        // on a busy machine it runs less often, so a round delivers fewer. A
+        // thread that delivers none at all ends the test.
+        QDeadlineTimer stalled(eventWaitLimitMs);
+        int delivered = 0;
+        for (int round = 1; stressCallbacks < wantedCallbacks && !stalled.hasExpired(); ++round) {
             UsbServerC_Start(receiver, receiver, CountingCallback);
             std::this_thread::yield();
             UsbServerC_Start(cable, cable, CountingCallback);
@@ -308,10 +315,14 @@ private slots:
             UsbServer_Exit();
             if (round % 20 == 0) // well within the log's capacity
                 late += LateCallbacksInTheLog();
+            if (stressCallbacks != delivered) {
+                delivered = stressCallbacks;
+                stalled.setRemainingTime(eventWaitLimitMs);
+            }
         }
         asking = false;
         asker.join();
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         late += LateCallbacksInTheLog();
         QLoggingCategory::setFilterRules(QString());
         QVERIFY2(stressCallbacks >= wantedCallbacks, qPrintable(QString::number(stressCallbacks)));

@@ -3,6 +3,7 @@
 // a torn, resized, damaged or foreign file is refused for the factory
 // state; a home that never saw the device starts from the world's values.
 
+#include "EventWait.h"
 #include "FirmwareImageBytes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
@@ -70,7 +71,7 @@ bool Flash(quint8 imageType, quint32 version)
     const QByteArray image = FirmwareImageBytes::Make(version, imageType, 7, 25, "IMAGE");
     return UsbUpgrade_Start(reinterpret_cast<const unsigned char *>(image.constData()), image.size(),
                             [](const UpgradePacket *) {}, 10000)
-           && HidSim_WaitIdle(5000);
+           && HidSim_WaitIdle(eventWaitLimitMs);
 }
 
 int LongRange(const char *receiverId)
@@ -267,7 +268,7 @@ private slots:
             ChangeTheMouse();
         }
         QVERIFY(UsbFinderC_GetDeviceOnLine(SimWorldScope::Path("receiver4k")));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QVERIFY(!QFileInfo::exists(outer.Home() + QStringLiteral("/AppData")));
     }
 

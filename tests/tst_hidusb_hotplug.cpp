@@ -4,6 +4,7 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "EventWait.h"
 #include "SimWorldScope.h"
 
 #include <QTest>
@@ -110,7 +111,7 @@ private slots:
         QVERIFY(Start(CallbackA));
         QVERIFY(HidSim_SetPlugged(device.constData(), plugged));
         QCOMPARE(callsA.count, 1); // not inside the change
-        QTRY_COMPARE(callsA.count, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(callsA.count, 2, eventWaitLimitMs);
         QVERIFY(!callsA.wrongThread);
     }
 
@@ -119,7 +120,7 @@ private slots:
         SimWorldScope world;
         QVERIFY(Start(CallbackA));
         std::thread([] { HidSim_SetPlugged("receiver4k", false); }).join();
-        QTRY_COMPARE(callsA.count, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(callsA.count, 2, eventWaitLimitMs);
         QVERIFY(!callsA.wrongThread);
     }
 
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(callsA.count, 1);
         QCOMPARE(callsB.count, 1); // B's own first call already saw the change
         HidSim_SetPlugged("receiver4k", true);
-        QTRY_COMPARE(callsB.count, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(callsB.count, 2, eventWaitLimitMs);
         QCOMPARE(callsA.count, 1);
     }
 

@@ -3,6 +3,7 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "EventWait.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
@@ -148,7 +149,7 @@ private slots:
         const char *cable = world.Path("new");
         UsbServerC_Start(cable, cable, SimReportLog::Callback);
         QVERIFY(UsbServer_EnterDonglePairOnlyCid(7));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 0);
     }
 };

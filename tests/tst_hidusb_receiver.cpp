@@ -3,6 +3,7 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "EventWait.h"
 #include "SimWorldScope.h"
 
 #include <QTest>
@@ -223,7 +224,7 @@ private slots:
         QVERIFY(UsbUpgradeC_FindBootDevices(bytes, image.size(), &count));
         QCOMPARE(count, 0);
         QVERIFY(!UsbUpgrade_Start(bytes, image.size(), CountPacket, 10000));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCoreApplication::processEvents();
         QCOMPARE(upgradePackets.load(), 0);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "EventWait.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
@@ -80,7 +81,7 @@ private slots:
         Open();
         QVERIFY(RequestNamed(request)());
         QVERIFY(SimReportLog::WaitForCount(1));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
 
         const QList<SimReportLog::Report> reports = SimReportLog::Reports();
         QCOMPARE(reports.size(), 1);
@@ -124,7 +125,7 @@ private slots:
         });
         worker.join();
         QVERIFY(SimReportLog::WaitForCount(5));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         const QList<SimReportLog::Report> reports = SimReportLog::Reports();
         QCOMPARE(Events(reports), (QList<int>{8, 8, 4, 18, 14}));
         QCOMPARE(reports[0].data.size(), 6912);
@@ -152,7 +153,7 @@ private slots:
         });
         UsbServer_ReadConfig();
         QVERIFY(SimReportLog::WaitForCount(3));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(countAfter.load(), countBefore.load()); // nothing answered inside the call
         QCOMPARE(Events(SimReportLog::Reports()), (QList<int>{14, 18, 8}));
         QCOMPARE(SimReportLog::MostAtOnce(), 1);
@@ -190,7 +191,7 @@ private slots:
         // The receiver answers its own requests meanwhile.
         QVERIFY(UsbServer_EnterDonglePairOnlyCid(7));
         QVERIFY(SimReportLog::WaitForCount(1));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(Events(SimReportLog::Reports()), QList<int>{HidEventPairingStatus});
 
         QVERIFY(HidSim_SetMousePower("mouse25", true));
@@ -214,7 +215,7 @@ private slots:
         UsbServer_ReadDPILed();
         UsbServer_ReadDPILed();
         QVERIFY(SimReportLog::WaitForCount(2));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         const QList<SimReportLog::Report> reports = SimReportLog::Reports();
         QCOMPARE(reports.size(), 2);
         QCOMPARE(reports[0].status, 1);
@@ -238,7 +239,7 @@ private slots:
         QVERIFY(!UsbServerC_Start("", "", SimReportLog::Callback));
         QVERIFY(!UsbServerC_Start("a", "a", SimReportLog::Callback)); // opened, but no such device
         QVERIFY(UsbServer_ReadVersion());
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 1);
     }
 
@@ -263,7 +264,7 @@ private slots:
         QVERIFY(Update(image)); // the same image again
         QCOMPARE(SimWorldScope::ParsedFlash(), image);
         // An update is no change made on the mouse: it reports nothing.
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 0);
     }
 };

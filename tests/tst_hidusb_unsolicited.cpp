@@ -3,6 +3,7 @@
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "EventWait.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
@@ -211,7 +212,7 @@ private slots:
         QVERIFY(!HidSim_SetReceiverRecordByte("receiver4k", HidSimRecordIndicatorLeds, 3, 1));
         QVERIFY(!HidSim_SetReceiverRecordByte("receiver4k", HidSimRecordIndicatorLeds, -1, 1));
         QVERIFY(!HidSim_SetReceiverRecordByte("receiver4k", HidSimRecordIndicatorLeds, 0, 256));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 0);
     }
 
@@ -222,7 +223,7 @@ private slots:
         QVERIFY(HidSim_SetLongRange("receiver4k", true)); // on: nothing to report
         QVERIFY(HidSim_SetLongRange("receiver4k", false));
         QVERIFY(SimReportLog::WaitForCount(1));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 1);
         QCOMPARE(Last().event, int(HidEventLongRangeOff));
         QCOMPARE(Last().data.size(), 10);
@@ -243,7 +244,7 @@ private slots:
         QVERIFY(!HidSim_SetLongRange("rx8k", false));                 // no such feature
         QVERIFY(HidSim_SetMousePower("m4k", false));
         QVERIFY(HidSim_SetBattery("m4k", 10, false, HidSimStatusChanged)); // off: it says nothing
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(SimReportLog::Count(), 0);
     }
 };

@@ -2,6 +2,7 @@
 // packets and their thread, boot mode and re-enumeration, and the test
 // controls for failures, refusals and timing.
 
+#include "EventWait.h"
 #include "FirmwareImageBytes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
@@ -141,7 +142,7 @@ private slots:
     {
         SimWorldScope world(SimWorldScope::Fixture("Upgrade.json"));
         QVERIFY(Start(Image(receiverType, 25, 0x0312)));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
 
         const std::vector<Packet> recorded = Packets();
         QCOMPARE(KindsAndValues(recorded), Expected(101, 1));
@@ -164,7 +165,7 @@ private slots:
         SimWorldScope world(SimWorldScope::Fixture("Upgrade.json"));
         chainedImage = Image(mouseType, 25, 0x0401);
         QVERIFY(Start(Image(receiverType, 25), RecordAndChain));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QVERIFY(chainedStarted);
         QCOMPARE(Packets().size(), std::size_t(24));
         QCOMPARE(Firmware("mouse25"), 0x0401);
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(!Start(Image(receiverType, 25)));
         QVERIFY(HidSim_SetBootMode("b", true));
         QVERIFY(Start(Image(receiverType, 25, 0x0333)));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(Firmware("b"), 0x0333);
         QCOMPARE(Firmware("a"), 0x0100);
         QVERIFY(HidSim_SetBootMode("a", true));
@@ -266,14 +267,14 @@ private slots:
         else
             callback = nullptr;
         QVERIFY(!Start(image, callback));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCoreApplication::processEvents();
         QVERIFY(Packets().empty());
         QVERIFY(!InBootMode("rx25"));
         QVERIFY(Rx25Enumerated());
         // The next one is taken.
         QVERIFY(Start(Image(receiverType, 25)));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(Packets().size(), std::size_t(12));
     }
 
@@ -294,7 +295,7 @@ private slots:
         const QByteArray image = Image(receiverType, 25, 0x0222);
         QVERIFY(unplug ? HidSim_UnplugDuringUpgrade("rx25", percent) : HidSim_FailUpgradeAt("rx25", percent));
         QVERIFY(Start(image));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(KindsAndValues(Packets()), Expected(percent, 0));
         QVERIFY(InBootMode("rx25"));
         QCOMPARE(Firmware("rx25"), 0x0100);
@@ -307,7 +308,7 @@ private slots:
         QCOMPARE(BootCount(image), 1);
         ClearPackets();
         QVERIFY(Start(image));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(KindsAndValues(Packets()), Expected(101, 1));
         QCOMPARE(Firmware("rx25"), 0x0222);
         QVERIFY(Rx25Enumerated());
@@ -328,7 +329,7 @@ private slots:
     {
         SimWorldScope world(SimWorldScope::Fixture("Upgrade.json"));
         QVERIFY(Start(Image(receiverType, 25), RecordAndTryAnother));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCOMPARE(startsWhileRunning, 11);
         QCOMPARE(startsTakenWhileRunning, 0);
         QVERIFY(!InBootMode("mouse25"));

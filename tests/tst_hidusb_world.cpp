@@ -2,9 +2,9 @@
 // by the environment, the refusal of worlds that do not hold together, and
 // edits of the world file while it runs.
 
-#include "EventWait.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "EventWait.h"
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 #include "WatchedWorldFile.h"
@@ -197,25 +197,25 @@ private slots:
         const QByteArray flash = SimWorldScope::Flash("m");
 
         QVERIFY(file.Write(WatchedWorld(true, true)));
-        QTRY_COMPARE(Found("3A1F", "0F14"), 2);
-        QTRY_COMPARE(hotPlugCalls, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(Found("3A1F", "0F14"), 2, eventWaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(hotPlugCalls, 2, eventWaitLimitMs);
         QCOMPARE(SimWorldScope::Flash("m"), flash);
         QVERIFY(UsbFinderC_GetDeviceOnLine(world.Path("rx")));
 
         QVERIFY(file.Write(WatchedWorld(true, false)));
-        QTRY_VERIFY(!UsbFinderC_GetDeviceOnLine(world.Path("rx")));
+        QTRY_VERIFY_WITH_TIMEOUT(!UsbFinderC_GetDeviceOnLine(world.Path("rx")), eventWaitLimitMs);
 
         SeenWarnings warnings;
         const QString refused = QStringLiteral("World.json refused: receiver 0: \"kind\" must be a whole number");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(refused)));
         QVERIFY(file.Write(WatchedWorld(false, true).replace("\"kind\": 1", "\"kind\": 1e10")));
-        QTRY_VERIFY(SeenWarnings::Contains(refused));
+        QTRY_VERIFY_WITH_TIMEOUT(SeenWarnings::Contains(refused), eventWaitLimitMs);
         QCOMPARE(Found("3A1F", "0F14"), 2);
         QVERIFY(!UsbFinderC_GetDeviceOnLine(world.Path("rx")));
 
         QVERIFY(file.Write(WatchedWorld(false, true)));
-        QTRY_COMPARE(Found("3A1F", "0F14"), 1);
-        QTRY_COMPARE(hotPlugCalls, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(Found("3A1F", "0F14"), 1, eventWaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(hotPlugCalls, 3, eventWaitLimitMs);
         QVERIFY(UsbFinderC_GetDeviceOnLine(world.Path("rx")));
         QCOMPARE(SimWorldScope::Flash("m"), flash);
     }

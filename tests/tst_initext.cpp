@@ -1,9 +1,10 @@
 // The INI stores' own writer: the text it saves reads back, through the
 // settings layer, as the values it was given, and looks as the layer's own
-// save of them would.
+// save of them would; changes that follow each other at once lose nothing.
 
 #include "FileBytes.h"
 
+#include "core/LockedIniFile.h"
 #include "platform/IniFileWrite.h"
 
 #include <QFile>
@@ -94,6 +95,26 @@ private slots:
         QVERIFY(ChangeIniFile(path, [](IniValues &values) { values.insert("Language/Language", "2"); }, save));
         QVERIFY(ChangeIniFile(path, [](IniValues &values) { RemoveIniKey(values, "Old"); }, save));
         QCOMPARE(FileBytes(path), QByteArray("[AutoStart]\nEnable=1\n\n[Language]\nLanguage=2\n"));
+    }
+
+    // Changes of the same size one after the other, faster than the clock
+    // that stamps files moves: each reads what the one before saved, and so
+    // does the settings layer afterwards (it reads a file again only when
+    // its size or time has changed).
+    void quickChangesOfOneSizeLoseNothing()
+    {
+        const QString path = folder.filePath("quick.ini");
+        const auto set = [&path](const char *key, const char *value) {
+            return ChangeIniFile(path, [&](IniValues &values) { values.insert(key, value); }, &SaveIniFile);
+        };
+        for (int round = 0; round < 20; ++round) {
+            QVERIFY(set("a/x", "0") && set("a/y", "0"));
+            QVERIFY(set("a/x", "1"));
+            QVERIFY(set("a/y", "1"));
+            QSettings file(path, QSettings::IniFormat);
+            QCOMPARE(file.value("a/x").toString(), QString("1"));
+            QCOMPARE(file.value("a/y").toString(), QString("1"));
+        }
     }
 
     // A save that fails is reported and leaves the file to the saver.

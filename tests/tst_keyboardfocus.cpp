@@ -6,6 +6,7 @@
 // follows the window system rather than the offscreen platform's shortcuts.
 
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FocusedKey.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "ModalAnswerer.h"
@@ -59,7 +60,7 @@ private:
         }
         window->show();
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
+        return QTest::qWaitForWindowActive(window.get(), eventWaitLimitMs);
     }
 
 private slots:
@@ -161,14 +162,12 @@ private slots:
         bool activeByItself = false;
         QPointer<QDialog> target;
         ModalAnswerer answerer([&](QDialog *shown) {
-            activeByItself = QTest::qWaitForWindowActive(shown);
+            activeByItself = QTest::qWaitForWindowActive(shown, eventWaitLimitMs);
             if (activeByItself) {
                 QWidget *keyTarget = ClickFocusedKey(Qt::Key(key));
                 target = keyTarget ? qobject_cast<QDialog *>(keyTarget->window()) : nullptr;
             }
-            // A shortcut's click fires after a short animation.
-            const bool closed = QTest::qWaitFor([shown] { return !shown->isVisible(); }, 2000);
-            return closed ? 0 : ModalAnswerer::stayedOpen;
+            return ModalAnswerer::WaitUntilClosed(shown) ? 0 : ModalAnswerer::stayedOpen;
         });
         ModalRunner::Run(dialog.get());
 

@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "EventWait.h"
+#include "FocusedKey.h"
 #include "TypedKeys.h"
 
 #include "platform/KeyboardHook.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -125,10 +125,7 @@ int RunModalCaptureChild(int argc, char *argv[])
         std::printf("%d %d %d\n", virtualKey, int(down), int(repeat));
         std::fflush(stdout);
     });
-    QTimer::singleShot(0, &dialog, [] {
-        std::printf("ready\n");
-        std::fflush(stdout);
-    });
+    PrintReadyOnceActive(&dialog);
     dialog.exec();
     return 0;
 }
@@ -158,7 +155,7 @@ private slots:
         layout->addWidget(button);
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), eventWaitLimitMs));
         field->setFocus();
     }
 

@@ -8,6 +8,7 @@
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
+#include "FocusedKey.h"
 #include "TypedKeys.h"
 
 #include "buttons/FireKey.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -92,10 +92,7 @@ int RunCaptureChild(int argc, char *argv[])
     mainWindow.show();
     mainWindow.activateWindow();
     PrintingAddKey dialog;
-    QTimer::singleShot(0, &dialog, [] {
-        std::printf("ready\n");
-        std::fflush(stdout);
-    });
+    PrintReadyOnceActive(&dialog);
     ModalRunner::Run(&dialog);
     return 0;
 }

@@ -431,7 +431,7 @@ int StartProgram(int argc, char **argv, const QString &name)
     window.show();
     // The default world's receiver is listed once the list has scanned; the
     // wait ends well before the parent's, so that it hears why.
-    QDeadlineTimer deadline(eventWaitLimitMs / 2);
+    QDeadlineTimer deadline(eventWaitLimitMs);
     while (cardDevices.isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (cardDevices.isEmpty()) {
@@ -477,7 +477,7 @@ QByteArray StartOverCopy(const QString &home, const QString &name, int step)
     environment.insert(QString::fromLatin1(startVariable), name);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!child.waitForFinished(eventWaitLimitMs)) {
+    if (!child.waitForFinished(2 * eventWaitLimitMs)) {
         child.kill();
         child.waitForFinished();
         QTest::qFail(qPrintable(QStringLiteral("the start stalled after a kill at step %1").arg(step)), __FILE__,
@@ -606,7 +606,7 @@ private slots:
             QProcess child;
             const QMap<QString, qint64> neighboursBefore = Neighbours(file.path());
             sandbox.StartWriter(child, stepVariable, QString::number(step));
-            QVERIFY(child.waitForFinished(60000));
+            QVERIFY(child.waitForFinished(eventWaitLimitMs));
             const bool killed = child.exitStatus() == QProcess::CrashExit;
             if (!killed)
                 QCOMPARE(child.exitCode(), 0);

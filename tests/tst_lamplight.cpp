@@ -5,6 +5,7 @@
 
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
 #include "ScopedFlag.h"
@@ -136,7 +137,7 @@ private slots:
         HidSim_ClearCalls();
         QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 0, 3));  // mode
         QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 3, 40)); // blue
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         bool updatingDuringFill = false;
         bool refreshedDuringFill = true;
         QComboBox *receiverMode = In<QComboBox>("FrameReceiveLight", "LightMod_2");
@@ -200,7 +201,7 @@ private slots:
         QFETCH(int, shown);
         QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 0, 3)); // mode
         QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 6, on));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         page->SlotFormResetLight();
         HidSim_ClearCalls();
 
@@ -331,7 +332,7 @@ private slots:
         HidSim_ClearCalls();
 
         QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordIndicatorLeds, 0, 2));
-        QVERIFY(HidSim_WaitIdle(5000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         HidSim_ClearCalls();
         page->SlotUpDataLightUIA(image);
 

@@ -3,6 +3,7 @@
 // colour board through the display's grab; all of it without a single call
 // of the device library, and kept through closing.
 
+#include "EventWait.h"
 #include "LightModeLayouts.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
@@ -52,9 +53,9 @@ private:
     void ShowActive()
     {
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), eventWaitLimitMs));
         dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get(), eventWaitLimitMs));
     }
 
     // The mode handler as the form's box calls it; 6 is no entry of the box.

@@ -4,6 +4,7 @@
 // display kept chosen, and every text in each language.
 
 #include "CoreGlobalsScope.h"
+#include "EventWait.h"
 #include "FocusedKey.h"
 #include "MacroPageFixture.h"
 #include "ModalAnswerer.h"
@@ -347,7 +348,7 @@ private slots:
         KeyWitness parent;
         auto *page = new Macro(&parent);
         parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QVERIFY(QTest::qWaitForWindowExposed(&parent, eventWaitLimitMs));
         QTest::keyClick(page, Qt::Key(key));
         QCOMPARE(parent.keys.contains(key), passedOn);
     }
@@ -358,12 +359,12 @@ private slots:
     {
         Macro page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, eventWaitLimitMs));
         page.activateWindow();
         auto *delay = Child<QSpinBox>(page, "DelayTime");
         auto *count = Child<QSpinBox>(page, "NumberEdit");
         delay->setFocus();
-        QTRY_VERIFY(delay->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(delay->hasFocus(), eventWaitLimitMs);
         QTest::mousePress(&page, Qt::LeftButton, {}, count->geometry().center());
         QVERIFY(delay->hasFocus());
 
@@ -387,14 +388,14 @@ private slots:
         QFETCH(bool, byKey);
         MacroPageFixture fixture({{"copy", "3\n0x06 1 0\n"}, {"paste", "2\n0x05 1 0\n"}});
         fixture.Page().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture.Page()));
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.Page(), eventWaitLimitMs));
         QListWidget *list = fixture.MacroList();
         QVERIFY(fixture.ClickEntry("paste"));
         QListWidgetItem *paste = list->item(1);
         QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{paste});
         if (byKey) {
             list->setFocus();
-            QTRY_COMPARE(KeyboardTarget(), static_cast<QWidget *>(list));
+            QTRY_COMPARE_WITH_TIMEOUT(KeyboardTarget(), static_cast<QWidget *>(list), eventWaitLimitMs);
             QCOMPARE(ClickFocusedKey(Qt::Key_Space, Qt::ControlModifier), static_cast<QWidget *>(list));
         } else {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,

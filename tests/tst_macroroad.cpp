@@ -5,6 +5,7 @@
 // that is still there after a restart.
 
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FocusedKey.h"
 #include "MacroPageFixture.h"
 #include "ModalAnswerer.h"
@@ -89,7 +90,7 @@ private:
     {
         window = std::make_unique<DialogMain>();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), eventWaitLimitMs));
     }
 
     // The device frame shown without a device being opened, its macro page
@@ -152,7 +153,7 @@ private slots:
         auto *card = window->DeviceList()->findChild<mytoolButtonEnter *>("btn0");
         QVERIFY(card);
         QTest::mouseClick(card, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), waitNoticeCloseLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), eventWaitLimitMs);
         QTest::mouseClick(FrameChild<QToolButton>("MacroButton"), Qt::LeftButton);
         QCOMPARE(FrameChild<QStackedWidget>("stackedWidgetDialog")->currentIndex(), macroPageIndex);
 
@@ -190,7 +191,7 @@ private slots:
             QVERIFY2(!FrameChild(qPrintable(name))->isEnabled(), qPrintable(name));
 
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), eventWaitLimitMs));
         QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
         QVERIFY(ClickFocusedKey(Qt::Key_Return));
         QCOMPARE(enter.count(), 0);

@@ -7,6 +7,7 @@
 // ways between the mouse, the sensor page and the summary page.
 
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FileNameAnswerer.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
@@ -172,7 +173,7 @@ private:
         ModalAnswerer answerer(LetTheWaitNoticeWork());
         QTest::mouseClick(Card(0), Qt::LeftButton);
         if (Page() != 1
-            || !QTest::qWaitFor([&answerer] { return !answerer.Records().isEmpty(); }, waitNoticeCloseLimit))
+            || !QTest::qWaitFor([&answerer] { return !answerer.Records().isEmpty(); }, eventWaitLimitMs))
             return false;
         QTest::qWait(100); // room for a second dialog, which would be a fault
         return answerer.Dialogs() == QStringList({"UpDataParam"}) && answerer.Records().first().closedItself;
@@ -216,7 +217,7 @@ private slots:
         QTest::mouseClick(Card(0), Qt::LeftButton);
 
         QCOMPARE(Page(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), waitNoticeCloseLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), eventWaitLimitMs);
         QCOMPARE(answerer.Records().size(), 1);
         QCOMPARE(answerer.Records().first().dialog, QString("UpDataParam"));
         QVERIFY2(answerer.Records().first().closedItself, "the wait notice did not close by itself");
@@ -234,10 +235,11 @@ private slots:
 
         QCOMPARE(Bytes(DeviceImageCopy()), SimWorldScope::ParsedFlash(mouseId));
         Dialog *frame = window->DeviceFrame();
-        QTRY_COMPARE(LabelText(frame, "MouseValue"), QString("v1.08"));
+        QTRY_COMPARE_WITH_TIMEOUT(LabelText(frame, "MouseValue"), QString("v1.08"), eventWaitLimitMs);
         QCOMPARE(LabelText(frame, "DongleValue"), QString("v1.03"));
-        QTRY_VERIFY(LabelText(frame, "label_2").startsWith("85"));
-        QTRY_COMPARE(StyleSheetPicture(frame->findChild<QLabel *>("label_4")), QString("OnLineWifi.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(LabelText(frame, "label_2").startsWith("85"), eventWaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StyleSheetPicture(frame->findChild<QLabel *>("label_4")), QString("OnLineWifi.png"),
+                                  eventWaitLimitMs);
         QVERIFY(!sensorPageRefreshed && !lightPageRefreshed && !buttonPageRefreshed); // cleared by the wait
 
         // Leaving: back on the list, the device's cache written.
@@ -287,8 +289,9 @@ private slots:
         // The DPI button on the mouse moves the summary and the sensor page.
         const int next = (factory.currentDpiLevel + 1) % levelCount;
         QVERIFY(HidSim_MouseAction(mouseId, HidSimDpiButton));
-        QTRY_COMPARE(LabelText(window->DeviceFrame(), "DpiValue"), QString::number(LevelDpi(factory, next)));
-        QTRY_VERIFY(FrameChild<QToolButton>(levelButtonNames[next])->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(LabelText(window->DeviceFrame(), "DpiValue"), QString::number(LevelDpi(factory, next)),
+                                  eventWaitLimitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(FrameChild<QToolButton>(levelButtonNames[next])->isChecked(), eventWaitLimitMs);
         QCOMPARE(FrameChild<QSpinBox>("spinBoxA")->value(), LevelDpi(factory, next));
         QCOMPARE(MouseImage().currentDpiLevel, next);
 
@@ -306,14 +309,15 @@ private slots:
         QVERIFY(raised > LevelDpi(factory, level));
         QCOMPARE(FrameChild<QToolButton>(levelButtonNames[level])->text(), QString::number(raised));
         QCOMPARE(LevelDpi(MouseImage(), level), raised);
-        QTRY_COMPARE(LabelText(window->DeviceFrame(), "DpiValue"), QString::number(raised));
+        QTRY_COMPARE_WITH_TIMEOUT(LabelText(window->DeviceFrame(), "DpiValue"), QString::number(raised),
+                                  eventWaitLimitMs);
 
         const int rate = factory.reportRate == 2 ? 4 : 2;
         const char *rateButton = rate == 2 ? "Button500HZ" : "Button250HZ";
         QTest::mouseClick(FrameChild<QToolButton>(rateButton), Qt::LeftButton);
         QVERIFY(FrameChild<QToolButton>(rateButton)->isChecked());
         QCOMPARE(MouseImage().reportRate, rate);
-        QTRY_COMPARE(LabelText(window->DeviceFrame(), "ReportValue"), RateText(rate));
+        QTRY_COMPARE_WITH_TIMEOUT(LabelText(window->DeviceFrame(), "ReportValue"), RateText(rate), eventWaitLimitMs);
 
         // Leaving; the DPI button pressed while the device is closed.
         QTest::mouseClick(FrameChild<QToolButton>("UpArrow"), Qt::LeftButton);
@@ -321,7 +325,7 @@ private slots:
         QCOMPARE(FramePage(), 0);
         const int away = (level + 1) % levelCount;
         QVERIFY(HidSim_MouseAction(mouseId, HidSimDpiButton));
-        QTRY_COMPARE(MouseImage().currentDpiLevel, away);
+        QTRY_COMPARE_WITH_TIMEOUT(MouseImage().currentDpiLevel, away, eventWaitLimitMs);
 
         // Opened again: both pages show what the mouse holds.
         QVERIFY(Card(0));
@@ -384,7 +388,7 @@ private slots:
         // the panel shows with mode 0 and no choice.
         HidSim_ClearCalls();
         QVERIFY(HidSim_SetReceiverRecordByte(receiverId, HidSimRecordLightBar, 5, 3));
-        QTRY_VERIFY(!FrameChild("FrameOneLed")->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!FrameChild("FrameOneLed")->isHidden(), eventWaitLimitMs);
         QVERIFY(DeviceLinkState::Settle());
         for (const char *choice : {"ReUntil", "ReUntil_2", "ReUntil_3"})
             QVERIFY(!FrameChild<QCheckBox>(choice)->isChecked());
@@ -399,7 +403,7 @@ private slots:
     {
         window = std::make_unique<DialogMain>();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), eventWaitLimitMs));
         const FlashDataMap factory = MouseImage();
         QVERIFY(factory.debounceTime != 5);
 
@@ -614,8 +618,8 @@ private slots:
         QTest::mouseClick(Card(0), Qt::LeftButton);
 
         QCOMPARE(Page(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(sensorPageRefreshed && lightPageRefreshed && buttonPageRefreshed, 5000);
-        QTRY_COMPARE(Replayed(), Bytes(cachedImage));
+        QTRY_VERIFY_WITH_TIMEOUT(sensorPageRefreshed && lightPageRefreshed && buttonPageRefreshed, eventWaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Replayed(), Bytes(cachedImage), eventWaitLimitMs);
         QTest::qWait(300);
         QVERIFY(answerer.Records().isEmpty());
         // Neither a connection nor a battery level of a mouse that is off.

@@ -159,7 +159,7 @@ private:
     void ShowAsAtStart()
     {
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), eventWaitLimitMs));
         QCoreApplication::processEvents();
     }
 
@@ -196,7 +196,7 @@ private:
     void Activate()
     {
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), eventWaitLimitMs));
     }
 
     // A key where the keyboard sends it, with the window active.

@@ -7,6 +7,7 @@
 #include "platform/hidusb/HIDUsbControl.h"
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
@@ -108,7 +109,7 @@ QPushButton *PairButton(QDialog *dialog)
 // The report thread's answers delivered, and their queued signals run.
 void SettleReports()
 {
-    QVERIFY(HidSim_WaitIdle(2000));
+    QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
     QCoreApplication::processEvents();
 }
 
@@ -321,9 +322,9 @@ private slots:
         QVERIFY(!match.dialog.findChild<QLabel *>("label")->isVisible());
 
         match.dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&match.dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&match.dialog, eventWaitLimitMs));
         QTest::keyClick(&match.dialog, Qt::Key_Space);
-        QTRY_COMPARE(int(pairResult), int(PairRequested));
+        QTRY_COMPARE_WITH_TIMEOUT(int(pairResult), int(PairRequested), eventWaitLimitMs);
         QVERIFY(pairingActive);
         const QList<HidSimCall> starts = SimCallLog::Calls("UsbServerC_Start", SimWorldScope::Path("rx"));
         QCOMPARE(starts.size(), 1);

@@ -5,6 +5,7 @@
 
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "LightModeLayouts.h"
 #include "ProgramFolder.h"
 #include "ScopedFlag.h"
@@ -477,9 +478,9 @@ private slots:
     {
         panel->SetModeIndex(2);
         panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get(), eventWaitLimitMs));
         panel->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(panel.get()));
+        QVERIFY(QTest::qWaitForWindowActive(panel.get(), eventWaitLimitMs));
         QSpinBox *box = Box("GSpinBox");
         box->setFocus();
         QVERIFY(box->hasFocus());
@@ -571,7 +572,7 @@ private slots:
         const ScopedFlag writesOff(deviceWritesEnabled, false);
         panel->SetModeIndex(2);
         panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get(), eventWaitLimitMs));
         const QImage shot = panel->grab().toImage();
         const auto centreOf = [](const QString &page, const QString &name) {
             const QImage picture(Pictures::Path(page, name));

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "EventWait.h"
+
 #include "core/HubConnect.h"
 #include "core/ImageLock.h"
 #include "core/PostMsg.h"
@@ -201,7 +203,7 @@ public:
     explicit DeadlockWatchdog(const char *what)
         : thread([this, what] {
               std::unique_lock<std::mutex> hold(mutex);
-              if (!released.wait_for(hold, std::chrono::seconds(20), [this] { return done; }))
+              if (!released.wait_for(hold, std::chrono::milliseconds(eventWaitLimitMs), [this] { return done; }))
                   qFatal("deadlock: %s", what);
           })
     {
@@ -387,15 +389,16 @@ private slots:
             if (row.blocking) {
                 QVERIFY2(!emitter.WaitReturned(std::chrono::milliseconds(50)),
                          "the emitter went on before the GUI thread ran the slot");
-                QTRY_VERIFY(emitter.Returned());
+                QTRY_VERIFY_WITH_TIMEOUT(emitter.Returned(), eventWaitLimitMs);
                 QCOMPARE(hitsAtReturn.load(), 1);
             } else {
-                QVERIFY2(emitter.WaitReturned(std::chrono::seconds(10)), "the emitter waited for the GUI thread");
+                QVERIFY2(emitter.WaitReturned(std::chrono::milliseconds(eventWaitLimitMs)),
+                         "the emitter waited for the GUI thread");
                 QCOMPARE(hitsAtReturn.load(), 0);
             }
         }
         if (row.queueable)
-            QTRY_COMPARE(receiver.hits.load(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(receiver.hits.load(), 1, eventWaitLimitMs);
         QCoreApplication::processEvents();
         const bool delivered = row.blocking || row.queueable;
         QCOMPARE(receiver.hits.load(), delivered ? 1 : 0);
@@ -442,7 +445,7 @@ private slots:
                 }
                 releasedResult = hub->EmitSigForm();
             });
-            QTRY_VERIFY(emitter.Returned());
+            QTRY_VERIFY_WITH_TIMEOUT(emitter.Returned(), eventWaitLimitMs);
         }
         QCOMPARE(refusedResult.load(), 0);
         QCOMPARE(releasedResult.load(), 1);

@@ -5,6 +5,7 @@
 
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ProgramFolder.h"
 #include "ScopedFlag.h"
 #include "SimCallLog.h"
@@ -469,7 +470,7 @@ private slots:
         SensorEffectB second;
         for (QWidget *shown : {static_cast<QWidget *>(frame.get()), static_cast<QWidget *>(&second)}) {
             shown->show();
-            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            QVERIFY(QTest::qWaitForWindowExposed(shown, eventWaitLimitMs));
             const QImage shot = shown->grab().toImage();
             const QColor seen = shot.pixelColor(FindNamed<QWidget>(shown, "TitleButton_3")->geometry().center());
             QVERIFY2(qAbs(seen.red() - expected.red()) <= 3 && qAbs(seen.green() - expected.green()) <= 3

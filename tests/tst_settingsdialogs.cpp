@@ -6,6 +6,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "PictureProbe.h"
@@ -213,7 +214,7 @@ private slots:
         QFETCH(QStringList, unchecked);
         const std::unique_ptr<QDialog> dialog = make();
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), eventWaitLimitMs));
         QSignalSpy buttonCheck(PostMsg::GetInstance(), &PostMsg::SigButtonCheck);
         HidSim_ClearCalls();
 
@@ -446,7 +447,7 @@ private slots:
         QVERIFY2(withPictures.isEmpty(), qPrintable(withPictures.join(", ")));
 
         held->show();
-        QVERIFY(QTest::qWaitForWindowExposed(held));
+        QVERIFY(QTest::qWaitForWindowExposed(held, eventWaitLimitMs));
         QVERIFY2(background->styleSheet().contains(picture), qPrintable(background->styleSheet()));
         held->hide();
     }
@@ -485,7 +486,7 @@ private slots:
         QFETCH(QString, picture);
         const std::unique_ptr<QDialog> dialog = make();
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), eventWaitLimitMs));
         const QImage shot = dialog->grab().toImage();
         const QString problem =
             PictureProbe::CentredPicture(shot, dialog.get(), FindNamed<QWidget>(dialog.get(), qPrintable(widget)),

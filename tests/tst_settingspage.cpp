@@ -8,6 +8,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
@@ -257,7 +258,7 @@ private slots:
         FormSetting page;
         page.SlotAllLanguage(language);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, eventWaitLimitMs));
         auto *receiver = FindNamed<QLabel>(&page, "label_5");
         auto *mouse = FindNamed<QLabel>(&page, "label_7");
         QCOMPARE(receiver->x(), mouse->x());

@@ -8,6 +8,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ManualTime.h"
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
@@ -137,7 +138,7 @@ struct Scene
 
     void Settle()
     {
-        QVERIFY(HidSim_WaitIdle(10000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -356,8 +357,9 @@ private slots:
         DeviceLinkState::Select(DeviceLinkState::Record());
         UsbServerC_Start(CurrentDevicePath().constData(), CurrentDevicePath().constData(), DeviceDataCallback);
         UsbServer_ReadVersion();
-        QTRY_VERIFY(!SelectedDevice().firmwareVersion.isEmpty());
-        QTRY_COMPARE(FindNamed<QLabel>(&page, "label_7")->text(), SelectedDevice().firmwareVersion);
+        QTRY_VERIFY_WITH_TIMEOUT(!SelectedDevice().firmwareVersion.isEmpty(), eventWaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(FindNamed<QLabel>(&page, "label_7")->text(), SelectedDevice().firmwareVersion,
+                                  eventWaitLimitMs);
         QCOMPARE(updateRepairDialog()->isVisible(), offered);
         updateRepairDialog()->hide();
         DeviceLinkState::MarkDevicePageOpen(false);

@@ -1,25 +1,40 @@
-// The package step of ./run and ./test (scripts/setup.sh) on a machine
-// where packages are missing, with stand-ins for the package tools on the
-// PATH: one line of its own, the package manager's output in the log it
-// names, and on failure a line naming the log and a failed status.
+// The package and build steps of ./run and ./test (scripts/setup.sh), with
+// stand-ins for the package tools and the build tool on the PATH. The package
+// step on a machine where packages are missing: one line of its own, the
+// package manager's output in the log it names, and on failure a line naming
+// the log and a failed status. The build: its whole output in the log it
+// names, its progress on one line that a terminal shows rewritten in place
+// (plain lines at each tenth elsewhere), and on failure the log named.
 
 #include "EventWait.h"
+#include "FileBytes.h"
 #include "ShellScript.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// A build tool that builds nothing: configuring passes, a build prints
+// make's progress among other lines, on both streams, and ends with the
+// status in FAKE_BUILD_STATUS.
+const QByteArray standInCmake = R"(case " $* " in
+*" --build "*)
+    for step in "  3%] Building CXX object core/a.o" " 7%] Building CXX object core/b.o" \
+        " 12%] Built target veltrane_core" " 50%] Linking CXX executable bin/Veltrane" "100%] Built target Veltrane"; do
+        echo "[$step"
+        echo "a compiler line after $step"
+    done
+    echo "a warning on the error stream" >&2
+    exit "${FAKE_BUILD_STATUS:-0}" ;;
+esac
+exit 0
+)";
 
 } // namespace
 
@@ -83,6 +98,95 @@ private slots:
         } else {
             QVERIFY(shell.exitCode() != 0);
             QCOMPARE(err, "Installing failed; the log is " + log + "\n");
+        }
+    }
+
+    void buildStep_data()
+    {
+        QTest::addColumn<QString>("step"); // the function of setup.sh
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<int>("buildStatus");
+        for (const char *step : {"build_program", "build"}) {
+            const QString log = QString(step) == "build" ? "build/build.log" : "build/run-build.log";
+            for (bool terminal : {false, true}) {
+                for (int status : {0, 2})
+                    QTest::addRow("%s, %s, %s", step, terminal ? "terminal" : "no terminal",
+                                  status == 0 ? "built" : "failed")
+                        << step << log << terminal << status;
+            }
+        }
+    }
+
+    void buildStep()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, log);
+        QFETCH(bool, terminal);
+        QFETCH(int, buildStatus);
+        const QString script = QStandardPaths::findExecutable("script");
+        if (terminal && script.isEmpty())
+            QSKIP("no script(1) to give the build a terminal");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString tools = folder.filePath("tools");
+        QVERIFY(QDir().mkpath(tools));
+        QVERIFY(WriteShellScript(tools + "/cmake", standInCmake));
+        QVERIFY(WriteBytes(folder.filePath("steps.sh"), "source " VELTRANE_SOURCE_DIR "/scripts/setup.sh\n"
+                                                          + step.toUtf8() + " build\n"));
+
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", tools + ":" + environment.value("PATH"));
+        environment.insert("FAKE_BUILD_STATUS", QString::number(buildStatus));
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(folder.path());
+        if (terminal) // the terminal's output, both streams, with its line ends
+            shell.start(script, {"-q", "-e", "-c", "bash steps.sh", "/dev/null"});
+        else
+            shell.start("bash", {"steps.sh"});
+        QVERIFY(shell.waitForFinished(eventWaitLimitMs));
+        const QString out = QString::fromUtf8(shell.readAllStandardOutput()).replace("\r\n", "\n");
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+
+        const QByteArray logged = FileBytes(folder.filePath(log));
+        for (const char *line : {"[  3%] Building CXX object core/a.o",
+                                 "a compiler line after 100%] Built target Veltrane", "a warning on the error stream"})
+            QVERIFY2(logged.contains(line), line);
+        QVERIFY2(out.contains("(the log is " + log + ")"), qPrintable(out));
+        // Where the progress stands, each time it is shown.
+        QStringList shown;
+        if (terminal) {
+            // One line, rewritten: what follows the step's own line up to
+            // the line's end holds every figure.
+            const QString progress = out.section("(the log is " + log + ")", 1).section('\n', 1, 1);
+            for (const QString &part : progress.split('\r', Qt::SkipEmptyParts))
+                shown << part.trimmed();
+        } else {
+            for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
+                if (line.endsWith("% built"))
+                    shown << line.trimmed();
+            }
+        }
+        // On a terminal each figure in turn; elsewhere the first, then one a tenth.
+        const QStringList expected = terminal
+                                         ? QStringList{"3% built", "7% built", "12% built", "50% built", "100% built"}
+                                         : QStringList{"3% built", "12% built", "50% built", "100% built"};
+        QCOMPARE(shown, expected);
+        if (!terminal)
+            QVERIFY2(!out.contains("a compiler line"), qPrintable(out));
+
+        const QString failure = "Building failed; the log is " + log;
+        const QString said = terminal ? out : err;
+        if (buildStatus == 0) {
+            QCOMPARE(shell.exitCode(), 0);
+            QVERIFY2(!said.contains(failure), qPrintable(said));
+        } else {
+            QVERIFY(shell.exitCode() != 0);
+            QVERIFY2(said.contains(failure), qPrintable(said));
+            // The whole build's failure shows the log's end, where its error is.
+            if (step == "build")
+                QVERIFY2(said.contains("a warning on the error stream"), qPrintable(said));
         }
     }
 };

@@ -172,7 +172,7 @@ private slots:
         QProcess &first = program.Start(environment);
         QVERIFY(ProgramCopies::WaitUntilClaimed(first));
         first.kill(); // SIGKILL: no clean-up of any kind
-        QVERIFY(first.waitForFinished());
+        QVERIFY(first.waitForFinished(eventWaitLimitMs));
 
         QProcess &next = program.Start(environment);
         QVERIFY(ProgramCopies::WaitUntilClaimed(next));

@@ -21,9 +21,11 @@
 
 namespace {
 
-// Far below the settings layer's 30 s stale time, far above a write on a
-// loaded machine.
-constexpr qint64 writeBoundMs = 10000;
+// A write that waits for the lock to go stale takes the settings layer's
+// 30 s stale time at least; one that takes the lock over at once is done long
+// before, even on a loaded machine whose disk holds each sync back for
+// seconds (a sandbox on the disk, not in memory).
+constexpr qint64 writeBoundMs = 20000;
 
 using Write = std::function<void(const QString &path, const QString &value)>;
 using Read = std::function<QString(const QString &path)>;

@@ -336,6 +336,8 @@ class TestTextFit : public QObject
     Q_OBJECT
 
 private:
+    // One home for every case: none writes to it, and a home made and
+    // removed for each of the hundreds of cases would wait on a busy disk.
     DeviceFrameWorld world;
 
     // The window of the test row, shown in the row's language.
@@ -354,14 +356,15 @@ private slots:
     void initTestCase()
     {
         ProgramFolder::UseBuiltWithLanguages();
-    }
-
-    void init()
-    {
         QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
     }
 
     void cleanup()
+    {
+        QVERIFY(world.Restart());
+    }
+
+    void cleanupTestCase()
     {
         QVERIFY(world.Close());
     }

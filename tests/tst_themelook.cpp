@@ -4,6 +4,7 @@
 // editors' colour dialog.
 
 #include "CoreGlobalsScope.h"
+#include "EventWait.h"
 #include "ProgramFolder.h"
 #include "DeviceFrameFixture.h"
 #include "MacroPageFixture.h"
@@ -192,7 +193,7 @@ private slots:
         QWidget *page = make(&holder);
         holder.resize(page->size());
         holder.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QVERIFY(QTest::qWaitForWindowExposed(&holder, eventWaitLimitMs));
         auto *frame = FindNamed<QWidget>(page, qPrintable(box));
         QVERIFY(frame->isVisible());
 
@@ -265,12 +266,12 @@ private slots:
         QWidget *editor = make(&frame);
         editor->move(140, 333);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(QTest::qWaitForWindowExposed(&frame, eventWaitLimitMs));
 
         QColorDialog *dialog = editor->findChild<QColorDialog *>();
         QVERIFY(dialog);
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, eventWaitLimitMs));
         QVERIFY(!dialog->isModal());
 
         const QPoint frameCorner = frame.mapToGlobal(QPoint(0, 0));

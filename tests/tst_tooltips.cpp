@@ -1,6 +1,7 @@
 // The sensor page's "?" icons show their explanation as a plain tooltip of
 // the theme: the icon's picture stays on the icon.
 
+#include "EventWait.h"
 #include "ProgramFolder.h"
 #include "DeviceFrameFixture.h"
 
@@ -70,7 +71,7 @@ private slots:
     {
         Sensor page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, eventWaitLimitMs));
 
         QLabel plain(QStringLiteral("plain"));
         plain.setToolTip(QStringLiteral("A plain tooltip of the theme"));

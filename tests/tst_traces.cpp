@@ -104,7 +104,7 @@ private:
             ModalAnswerer answerer(LetTheWaitNoticeWork());
             QTest::mouseClick(card, Qt::LeftButton);
             if (pages->currentIndex() != 1
-                || !QTest::qWaitFor([&answerer] { return !answerer.Records().isEmpty(); }, waitNoticeCloseLimit))
+                || !QTest::qWaitFor([&answerer] { return !answerer.Records().isEmpty(); }, eventWaitLimitMs))
                 return false;
         }
         if (!DeviceLinkState::Settle())

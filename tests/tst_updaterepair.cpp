@@ -7,6 +7,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FirmwareImageBytes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
@@ -164,7 +165,7 @@ struct Scene
     void Settle()
     {
         for (int round = 0; round < 20; ++round) {
-            QVERIFY(HidSim_WaitIdle(10000));
+            QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
             if (!UiState::Instance().IsRepairRunning())

@@ -8,6 +8,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FirmwareImageBytes.h"
 #include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
@@ -86,7 +87,7 @@ struct PlanScene
 
     void Settle()
     {
-        QVERIFY(HidSim_WaitIdle(10000));
+        QVERIFY(HidSim_WaitIdle(eventWaitLimitMs));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }

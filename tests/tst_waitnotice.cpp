@@ -7,6 +7,7 @@
 #include "platform/hidusb/HIDUsbControl.h"
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
@@ -613,7 +614,7 @@ private slots:
         ModalAnswerer answerer([&](QDialog *dialog) {
             if (dialog->objectName() == QLatin1String("UpDataParam")) {
                 faulted = unplugReceiver ? HidSim_SetPlugged(receiverId, false) : HidSim_SetMousePower(mouseId, false);
-                faulted = HidSim_WaitIdle(5000) && faulted;
+                faulted = HidSim_WaitIdle(eventWaitLimitMs) && faulted;
                 if (selectionDropped)
                     DeviceLinkState::Select(DeviceAllInfo());
             }

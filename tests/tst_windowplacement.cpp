@@ -4,7 +4,8 @@
 // shown, and with a manager that frames the window only after it asked where
 // it stands and then moves the frame without a word (the race that left the
 // program believing its window stood at (0, 0)). Positions are the X
-// server's, never the program's own idea of them.
+// server's, never the program's own idea of them. And openbox takes over
+// from a manager that is slow to leave.
 
 #include "ChildProcess.h"
 #include "DeviceFrameFixture.h"
@@ -37,9 +38,13 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -326,6 +331,32 @@ private slots:
 
         program.kill();
         program.waitForFinished(eventWaitLimitMs);
+    }
+
+    // openbox replacing a manager that is slow to leave (here: held still
+    // until the newcomer has given up waiting for it, as a busy machine may
+    // hold it) takes the display once the other has gone.
+    void replacesAManagerSlowToLeave()
+    {
+        if (!WindowManager::Installed())
+            QSKIP("openbox is not installed");
+        WindowManager leaving;
+        QVERIFY(leaving.Start());
+        const auto leavingId = pid_t(leaving.Process().processId());
+        QCOMPARE(::kill(leavingId, SIGSTOP), 0);
+        // Once no manager holds the display, the newcomer has given up.
+        std::atomic<bool> done{false};
+        std::thread resume([&] {
+            while (!done && WindowManager::Running())
+                QThread::msleep(50);
+            ::kill(leavingId, SIGCONT);
+        });
+        WindowManager newcomer;
+        const bool started = newcomer.Start();
+        done = true;
+        resume.join();
+        QVERIFY(started);
+        QVERIFY(newcomer.Stop());
     }
 };
 

@@ -2,6 +2,7 @@
 // the skip rules, the online check and its restart, lost starts.
 
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "HubRecorder.h"
@@ -280,7 +281,7 @@ private slots:
         // run waits for this thread in SigFormReset until events are processed.
         QElapsedTimer waited;
         waited.start();
-        while (!f.hub.Texts().contains("SigFormReset()") && waited.elapsed() < 5000)
+        while (!f.hub.Texts().contains("SigFormReset()") && waited.elapsed() < eventWaitLimitMs)
             QThread::msleep(5);
         QVERIFY(f.worker->isRunning());
 

@@ -23,6 +23,18 @@ bool DeviceFrameWorld::Close()
     return settled;
 }
 
+bool DeviceFrameWorld::Restart()
+{
+    // An opened mouse would need opening again.
+    if (mouse || !world)
+        return false;
+    const bool settled = DeviceLinkState::Settle();
+    UsbServer_Exit();
+    ProgramGlobalsScope::Reset();
+    SimWorldScope::Reset();
+    return settled;
+}
+
 void DeviceFrameWorld::CloseWorld()
 {
     UsbServer_Exit();

@@ -30,6 +30,14 @@ public:
     // false when the link did not settle.
     [[nodiscard]] bool Close();
 
+    // Between two cases of a test that share one world opened alone
+    // (Link::WorldOnly): the device link settled and closed, the library's
+    // world and the globals back at their start values, all in memory; the
+    // home and its user folders stay, for cases that write nothing there.
+    // False when the link did not settle (or the world was opened with its
+    // mouse).
+    [[nodiscard]] bool Restart();
+
 protected:
     void CloseWorld();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventWait.h"
+
 #include "core/DeviceAllInfo.h"
 #include "platform/hidusb/HIDUsbTypes.h"
 
@@ -90,7 +92,7 @@ void Open(const DeviceAllInfo &device);
 // Processes events until no handshake runs, the library has nothing queued
 // nor in delivery, and what they queued for this thread has been delivered;
 // false on time-out.
-bool Settle(int timeoutMs = 10000);
+bool Settle(int timeoutMs = eventWaitLimitMs);
 
 // Runs body on a thread of its own (as the library's report thread would)
 // while this thread processes events, so blocking-queued emits complete.

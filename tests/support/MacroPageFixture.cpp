@@ -1,5 +1,7 @@
 #include "MacroPageFixture.h"
 
+#include "EventWait.h"
+
 #include "core/MacroNames.h"
 #include "core/UserFolderTree.h"
 #include "macro/Macro.h"
@@ -15,7 +17,7 @@ MacroPageFixture::MacroPageFixture(std::initializer_list<QPair<QString, QByteArr
         WriteMacro(file.first, file.second);
     page = std::make_unique<Macro>();
     page->show();
-    if (!QTest::qWaitForWindowExposed(page.get()))
+    if (!QTest::qWaitForWindowExposed(page.get(), eventWaitLimitMs))
         qWarning("the macro page was not shown");
 }
 

@@ -1,5 +1,6 @@
 #include "ModalAnswerer.h"
 
+#include "EventWait.h"
 #include "FocusedKey.h"
 
 #include "widgets/ModalRunner.h"
@@ -12,17 +13,7 @@
 #include <QPointer>
 #include <QtTest>
 
-namespace {
-// A button clicked by a shortcut fires after a short animation, so a dialog
-// is given this long to close itself.
-const int closeWaitMs = 2000;
-
-bool WaitUntilClosed(QDialog *dialog)
-{
-    QPointer<QDialog> guarded(dialog);
-    return QTest::qWaitFor([&guarded] { return !guarded || !guarded->isVisible(); }, closeWaitMs);
-}
-} // namespace
+#include <algorithm>
 
 ModalAnswerer::ModalAnswerer(int answer)
     : ModalAnswerer([answer](QDialog *) { return answer; })
@@ -68,7 +59,7 @@ ModalAnswerer::Action ModalAnswerer::Click(const QString &buttonName)
             return stayedOpen;
         }
         QTest::mouseClick(button, Qt::LeftButton);
-        WaitUntilClosed(dialog);
+        (void)WaitUntilClosed(dialog); // the record tells
         return stayedOpen;
     };
 }
@@ -77,15 +68,32 @@ ModalAnswerer::Action ModalAnswerer::Key(int key)
 {
     return [key](QDialog *dialog) {
         dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog)) {
+        if (!QTest::qWaitForWindowActive(dialog, eventWaitLimitMs)) {
             QTest::qFail(qPrintable(dialog->objectName() + QStringLiteral(" never became active")), __FILE__,
                          __LINE__);
             return stayedOpen;
         }
         ClickFocusedKey(Qt::Key(key));
-        WaitUntilClosed(dialog);
+        (void)WaitUntilClosed(dialog); // the record tells
         return stayedOpen;
     };
+}
+
+bool ModalAnswerer::WaitUntilClosed(QDialog *dialog)
+{
+    QPointer<QDialog> guarded(dialog);
+    const auto closed = [&guarded] { return !guarded || !guarded->isVisible(); };
+    const auto pressed = [&guarded] {
+        const QList<QAbstractButton *> buttons = guarded->findChildren<QAbstractButton *>();
+        return std::any_of(buttons.cbegin(), buttons.cend(),
+                           [](const QAbstractButton *button) { return button->isDown(); });
+    };
+    QCoreApplication::processEvents();
+    if (!QTest::qWaitFor([&] { return closed() || !pressed(); }, eventWaitLimitMs))
+        return false;
+    // The click a press ends in, and what it posted.
+    QCoreApplication::processEvents();
+    return closed();
 }
 
 QVector<ModalRecord> ModalAnswerer::ReadReport(const QString &reportPath)

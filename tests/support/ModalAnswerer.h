@@ -55,6 +55,12 @@ public:
     // Qt::Key_Return, ...) where the keyboard sends it (FocusedKey.h).
     static Action Key(int key);
 
+    // After a click or key on the dialog: true once it has closed, false once
+    // it plainly stays open (what the answer posted delivered, no button of
+    // it still pressed: a shortcut's or the Return key's click comes after a
+    // short press). Never judged by a clock, which a loaded machine stretches.
+    static bool WaitUntilClosed(QDialog *dialog);
+
     // The dialogs a child process of the program reported into the file named
     // by VELTRANE_MODAL_REPORT (see ChildProcess); empty when there is none.
     static QVector<ModalRecord> ReadReport(const QString &reportPath);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventWait.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -28,7 +30,7 @@ public:
     static QList<Report> Reports();
     static int Count();
     // Waits (without running an event loop) until count reports are in.
-    static bool WaitForCount(int count, int timeoutMs = 5000);
+    static bool WaitForCount(int count, int timeoutMs = eventWaitLimitMs);
     // Runs inside the callback, after the report is recorded.
     static void SetHook(std::function<void(const Report &)> hook);
     // The most callbacks that were ever running at the same time.

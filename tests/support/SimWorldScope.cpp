@@ -10,13 +10,17 @@
 
 SimWorldScope::SimWorldScope(const QByteArray &worldJson)
 {
-    HidSim_Reset();
-    SimReportLog::Clear();
+    Reset();
     if (!worldJson.isEmpty())
         loaded = Load(worldJson);
 }
 
 SimWorldScope::~SimWorldScope()
+{
+    Reset();
+}
+
+void SimWorldScope::Reset()
 {
     HidSim_Reset();
     SimReportLog::Clear();

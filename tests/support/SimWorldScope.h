@@ -19,6 +19,9 @@ public:
 
     // Loads another world (a restart of every device).
     bool Load(const QByteArray &worldJson);
+    // The library and the report log as at the start (the world is read anew
+    // on first use); the home stays.
+    static void Reset();
 
     // The path of a device, as the finder would return it.
     static const char *Path(const char *deviceId);

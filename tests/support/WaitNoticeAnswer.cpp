@@ -7,7 +7,7 @@ ModalAnswerer::Action LetTheWaitNoticeWork()
 {
     return [](QDialog *dialog) {
         if (dialog->objectName() == QLatin1String("UpDataParam"))
-            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, waitNoticeCloseLimit))
+            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, eventWaitLimitMs))
                 qWarning("the wait notice is still open");
         return 0;
     };

@@ -3,10 +3,12 @@
 #include "EventWait.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -62,6 +64,16 @@ public:
         return QRect(where->dst_x, where->dst_y, size->width, size->height);
     }
 
+    // Whether the window is still there (an error answers for one destroyed).
+    bool Exists(xcb_window_t id) const
+    {
+        xcb_generic_error_t *error = nullptr;
+        XcbReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), &error));
+        std::free(error);
+        return attributes != nullptr;
+    }
+
     // The window that holds the display's manager selection; none without a manager.
     xcb_window_t ManagerOwner() const
     {
@@ -97,19 +109,47 @@ bool WindowManager::Installed()
 
 bool WindowManager::Start()
 {
-    const xcb_window_t before = display->ManagerOwner();
+    xcb_window_t before = display->ManagerOwner();
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QStringLiteral("openbox"), {QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
-    if (!process.waitForStarted(eventWaitLimitMs))
-        return false;
-    const bool holds = QTest::qWaitFor(
-        [&] {
-            const xcb_window_t owner = display->ManagerOwner();
-            return process.state() == QProcess::Running && owner != XCB_NONE && owner != before;
-        },
-        eventWaitLimitMs);
+    const QDeadlineTimer hangGuard(eventWaitLimitMs);
+    for (;;) {
+        process.start(QStringLiteral("openbox"), {QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
+        if (!process.waitForStarted(eventWaitLimitMs))
+            return false;
+        if (TakesOver(before, hangGuard))
+            return true;
+        // openbox gives the manager it replaces 15 s of its own clock to
+        // leave and then ends; on a busy machine the other may take longer.
+        // It has been told to go, though, and will; once it has, openbox
+        // starts again with nobody to replace (the next manager's selection
+        // window may well have the number the old one's had).
+        if (process.state() != QProcess::NotRunning || before == XCB_NONE)
+            return false;
+        if (!QTest::qWaitFor([&] { return !display->Exists(before); }, int(hangGuard.remainingTime())))
+            return false;
+        before = XCB_NONE;
+    }
+}
+
+bool WindowManager::TakesOver(unsigned long before, const QDeadlineTimer &hangGuard)
+{
+    const auto ended = [this] { return process.state() == QProcess::NotRunning; };
+    // Each wait also ends when openbox has ended.
+    const auto waitFor = [&](const std::function<bool()> &done) {
+        return QTest::qWaitFor([&] { return done() || ended(); }, int(hangGuard.remainingTime())) && !ended();
+    };
+    const bool holds = waitFor([&] {
+        const xcb_window_t owner = display->ManagerOwner();
+        return owner != XCB_NONE && owner != before;
+    });
     if (!holds)
+        return false;
+    // The manager it replaces redirects the windows mapped until it has gone,
+    // and one that is leaving takes in no more of them: a window mapped then
+    // would stay unmapped. It has gone once its selection window has (its
+    // connection's end takes that at the latest).
+    if (before != XCB_NONE && !waitFor([&] { return !display->Exists(xcb_window_t(before)); }))
         return false;
     // Holding the display is not yet managing. A window mapped while openbox
     // starts may wait in its queue until some later event wakes it: the root
@@ -121,15 +161,13 @@ bool WindowManager::Start()
     xcb_map_window(connection, probe);
     const xcb_atom_t touch = display->Atom("VELTRANE_TEST_TOUCH");
     uint32_t touches = 0;
-    const bool manages = QTest::qWaitFor(
-        [&] {
-            ++touches;
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, display->root, touch, XCB_ATOM_CARDINAL, 32, 1,
-                                &touches);
-            xcb_flush(connection);
-            return Managed(probe);
-        },
-        eventWaitLimitMs);
+    const bool manages = waitFor([&] {
+        ++touches;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, display->root, touch, XCB_ATOM_CARDINAL, 32, 1,
+                            &touches);
+        xcb_flush(connection);
+        return Managed(probe);
+    });
     xcb_destroy_window(connection, probe);
     xcb_delete_property(connection, display->root, touch);
     xcb_flush(connection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
 
@@ -43,6 +44,11 @@ public:
     static bool Managed(unsigned long window);
 
 private:
+    // Whether the openbox just started has taken the display over from the
+    // manager that held it (before, none too) and takes windows in; false as
+    // soon as it has ended, or when the hang guard expires.
+    bool TakesOver(unsigned long before, const QDeadlineTimer &hangGuard);
+
     // Held while the object lives: an X server started as xvfb-run starts it
     // resets when its last client leaves, and a manager starting meanwhile
     // would meet the reset.
