@@ -20,6 +20,7 @@
 #include "core/WorkerStart.h"
 #include "sensor/Sensor.h"
 #include "shell/Dialog.h"
+#include "shell/UpDataParam.h"
 
 #include <QLabel>
 #include <QSpinBox>
@@ -65,7 +66,16 @@ private:
         ModalAnswerer answerer(0);
         if (!StartWorkerHandshake())
             return false;
-        return QTest::qWaitFor([] { return sensorPageRefreshed.load(); }, eventWaitLimitMs);
+        // The wait notice clears the pages' marks when it closes, 2.5 s after
+        // it opened; a slow run sees the read land only in the summary and
+        // the notice gone.
+        const QWidget *notice = frame->WaitNotice();
+        return QTest::qWaitFor(
+            [&] {
+                return sensorPageRefreshed.load()
+                       || (!notice->isVisible() && !Summary("DpiValue").isEmpty());
+            },
+            eventWaitLimitMs);
     }
 
     void CloseTheMouse()
