@@ -20,6 +20,7 @@
 #include "core/ImageLock.h"
 #include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
+#include "core/MacroSync.h"
 #include "core/PostMsg.h"
 #include "core/ProductModels.h"
 #include "core/Pictures.h"
@@ -194,6 +195,7 @@ void Buttoninterface::slotButtonClicked(bool checked)
         } else if (file.found) {
             const ButtonBinding binding{uint8_t(FunctionMacro), uint8_t(button), uint8_t(file.cycle)};
             if (SetButtonMacro(button, binding, file.record)) {
+                MacroSync::ButtonHolds(button, name, MacroSync::ContentOf(file.record, file.cycle));
                 Selector(button)->setText(macroLabelPrefix + name);
                 SetButtonModel(button, FunctionMacro, button, file.cycle);
             } else {
@@ -226,14 +228,16 @@ void Buttoninterface::SlotUpDataMacro(const QString &name, int what)
     const QVector<int> holding = ButtonsHoldingMacro(name);
     if (holding.isEmpty())
         return;
-    // Every button gets the one cycle value saved.
-    const int cycle = ReadMacroFirstLine(name).toInt();
+    // Every button gets the one cycle value saved, as the macro page shows
+    // it.
+    const int cycle = ReadMacroCycle(name);
     for (int button : holding) {
         const FlashDataMap image = DeviceImageCopy();
         ButtonBinding binding = image.buttonBindings[button];
         binding.extra = uint8_t(cycle);
         // Offline, the writer has told the user.
-        static_cast<void>(SetButtonMacro(button, binding, image.macroRecords[button]));
+        if (SetButtonMacro(button, binding, image.macroRecords[button]))
+            MacroSync::ButtonHolds(button, name, MacroSync::ContentOf(image.macroRecords[button], cycle));
     }
 }
 
@@ -249,7 +253,8 @@ void Buttoninterface::SlotMacroRename(const QString &oldName, const QString &new
         record.nameLength = uint8_t(nameBytes.size());
         // The label follows the rename whatever the mouse answers; offline,
         // the writer has told the user.
-        static_cast<void>(SetButtonMacro(button, image.buttonBindings[button], record));
+        if (SetButtonMacro(button, image.buttonBindings[button], record))
+            MacroSync::ButtonHolds(button, newName, MacroSync::ContentOf(record, image.buttonBindings[button].extra));
     }
 }
 

@@ -86,6 +86,16 @@ bool IsCycleValue(int value)
            || value == untilReleasedCycle || value == untilAnyPressedCycle;
 }
 
+int CycleOfValue(int value)
+{
+    return IsCycleValue(value) ? value : newMacroRepeatCount;
+}
+
+int CycleOfLine(const QString &line)
+{
+    return CycleOfValue(line.split(fieldSeparator, Qt::SkipEmptyParts).value(0).trimmed().toInt());
+}
+
 int CycleValueOfText(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("\\A[0-9]{1,3}\\z"));
@@ -222,32 +232,18 @@ bool ReadMacroFileLines(const QString &name, QStringList &lines)
     return true;
 }
 
-namespace {
-
-// The first blank-separated part of a line, without its line end; "" when
-// the line has none.
-QString FirstPartOfLine(const QString &line)
-{
-    QString first = line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
-    first.remove(QLatin1Char('\n'));
-    return first;
-}
-
-} // namespace
-
-MacroFileRead ReadMacroFile(const QString &name)
+MacroFileRead ReadMacroFileAsSent(const QString &name)
 {
     MacroFileRead file;
     QStringList lines;
     if (!ReadMacroFileLines(name, lines))
         return file;
-    const QString cycleLine = lines.isEmpty() ? QString() : lines.takeFirst();
+    const bool hasCycleLine = !lines.isEmpty();
+    const QString cycleLine = hasCycleLine ? lines.takeFirst() : QString();
     const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfFileLines(lines));
+    file.found = true;
     file.fitsRecord = MacroEncoding::KeyEventCount(steps) <= MacroRecord::maxEvents;
-    file.found = deviceWritesEnabled;
-    if (!file.found)
-        return file;
-    file.cycle = FirstPartOfLine(cycleLine).toInt();
+    file.cycle = hasCycleLine ? MacroEncoding::CycleOfLine(cycleLine) : 0;
     file.record = MacroEncoding::Encode(name, steps);
     // A macro file without events still plays one, empty event.
     if (file.record.eventCount == 0)
@@ -255,10 +251,21 @@ MacroFileRead ReadMacroFile(const QString &name)
     return file;
 }
 
-QString ReadMacroFirstLine(const QString &name)
+MacroFileRead ReadMacroFile(const QString &name)
+{
+    MacroFileRead file = ReadMacroFileAsSent(name);
+    if (!deviceWritesEnabled) {
+        MacroFileRead notFound;
+        notFound.fitsRecord = file.fitsRecord;
+        return notFound;
+    }
+    return file;
+}
+
+int ReadMacroCycle(const QString &name)
 {
     QStringList lines;
     if (!ReadMacroFileLines(name, lines) || lines.isEmpty())
-        return QStringLiteral("0");
-    return FirstPartOfLine(lines.first());
+        return 0;
+    return MacroEncoding::CycleOfLine(lines.first());
 }

@@ -42,6 +42,21 @@ constexpr int untilAnyPressedCycle = 255;
 // A repeat count or one of the three modes.
 bool IsCycleValue(int value);
 
+// The repeat count a new macro starts with; it also stands for any cycle
+// value the page cannot show.
+constexpr int newMacroRepeatCount = 1;
+
+// The one reading of a cycle value, the macro page's: what the page shows is
+// what a button holding the macro gets. A cycle value stays; any other
+// (251, 300, -1) is newMacroRepeatCount.
+int CycleOfValue(int value);
+
+// The cycle value of a macro file's first line: its first blank-separated
+// part read as a decimal number, blanks and the line end around it ignored,
+// through CycleOfValue; a line without a number ("abc", blank) gives
+// newMacroRepeatCount too.
+int CycleOfLine(const QString &line);
+
 // The longest wait after one event of a macro record: a day. The delay
 // entry offers up to 65,535 ms, but a recording measures its pauses as they
 // come and delays in a row add up; a longer wait is held at this one, and an
@@ -129,15 +144,21 @@ struct MacroFileRead
     // enabled or not: a read of the mouse must not put a shorter record
     // over a longer file.
     bool fitsRecord = true;
-    // The first blank-separated part of the cycle line as a number; 0 when
-    // the file is not found or the line has none.
+    // The cycle value of the first line (CycleOfLine), as the macro page
+    // shows it; 0 when the file is not found or empty (a macro never saved).
     int cycle = 0;
 };
 MacroFileRead ReadMacroFile(const QString &name);
 
-// The first blank-separated part of the macro file's cycle line ("" when
-// the line has none); "0" when the file is missing, unreadable or empty.
-QString ReadMacroFirstLine(const QString &name);
+// The same whether device writes are enabled or not: what the file would
+// give a button, for comparing it with what a button holds.
+MacroFileRead ReadMacroFileAsSent(const QString &name);
+
+// The cycle value a button holding the macro gets, as ReadMacroFile gives
+// it (whether device writes are enabled or not): the first line's, through
+// MacroEncoding::CycleOfLine; 0 when the file is missing, unreadable or
+// empty.
+int ReadMacroCycle(const QString &name);
 
 // The lines of the macro file <macro folder>/<name>.ini, each as read in
 // text mode with its line end, appended to lines; false for a name

@@ -70,6 +70,19 @@ void RemoveSaveLeftovers()
     });
 }
 
+QString CopyName(const QString &name, const std::function<bool(const QString &)> &inUse)
+{
+    for (int number = 2;; ++number) {
+        const QString suffix = QStringLiteral(" (%1)").arg(number);
+        QString base = name;
+        while (!base.isEmpty() && (base + suffix).toUtf8().size() > MacroRecord::nameBytes)
+            base.chop(base.size() >= 2 && base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
+        const QString candidate = base + suffix;
+        if (IsValid(candidate) && !inUse(candidate))
+            return candidate;
+    }
+}
+
 QString FromRecord(const MacroRecord &record)
 {
     const char *bytes = reinterpret_cast<const char *>(record.name);
@@ -98,6 +111,25 @@ bool WriteMacroFile(const QString &name, const QStringList &lines)
     if (FileSave::SaveInOwnFolder(path, text, FileSave::Mode::Text, &reason))
         return true;
     qWarning("Macro file %s not written: %s", qPrintable(path), qPrintable(reason));
+    return false;
+}
+
+bool CopyMacroFile(const QString &name, const QString &copyName)
+{
+    const QString from = MacroNames::FilePath(name);
+    const QString to = MacroNames::FilePath(copyName);
+    if (from.isEmpty() || to.isEmpty() || MacroNames::Taken(copyName))
+        return false;
+    QFile file(from);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    QString reason;
+    if (FileSave::SaveInOwnFolder(to, bytes, FileSave::Mode::Binary, &reason))
+        return true;
+    qWarning("Macro file %s not copied to %s: %s", qPrintable(from), qPrintable(to), qPrintable(reason));
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "core/FlashDataMap.h"
 
 // Macro names and the files they name. A macro is the file <name>.ini in the
@@ -39,6 +41,11 @@ QStringList List();
 // the folder (only names FileSave gives its temporaries).
 void RemoveSaveLeftovers();
 
+// A name for a copy of the macro name: "<name> (2)", else "(3)" and so on,
+// the first valid one that inUse does not take; the name is cut, by whole
+// characters, so that the copy's still fits a record.
+QString CopyName(const QString &name, const std::function<bool(const QString &)> &inUse);
+
 // The name a record holds: its name bytes up to the first zero byte (all 30
 // when none is zero), as UTF-8. The length byte is not used.
 QString FromRecord(const MacroRecord &record);
@@ -50,6 +57,11 @@ QString FromRecord(const MacroRecord &record);
 // already is not written again. False, with the file as it was, for a name
 // MacroNames refuses or a file that cannot be written.
 [[nodiscard]] bool WriteMacroFile(const QString &name, const QStringList &lines);
+
+// Copies the macro file of name byte for byte into a new file of copyName;
+// false, with nothing made, when anything stands at copyName already or the
+// copy did not come about.
+[[nodiscard]] bool CopyMacroFile(const QString &name, const QString &copyName);
 
 // The same with the single line text.
 [[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text);

@@ -1,5 +1,5 @@
 // A macro text file through its three readers: the record sent to the mouse
-// (ReadMacroFile), the cycle line (ReadMacroFirstLine) and the macro page's
+// (ReadMacroFile), the cycle line (ReadMacroCycle) and the macro page's
 // loading of the file into its event list; the events the page shows are
 // the events the mouse gets, or the input is a finding.
 #include "FuzzSupport.h"
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!FuzzSupport::WriteInput(macroPath, data, size))
         return 0;
     const MacroFileRead sent = ReadMacroFile(macroName);
-    (void)ReadMacroFirstLine(macroName);
+    (void)ReadMacroCycle(macroName);
     // The click on the list's entry, as the user loads the macro.
     QMetaObject::invokeMethod(page, "on_listWidgetHong_clicked", Q_ARG(QModelIndex, QModelIndex()));
     const MacroRecord shown = RecordOfShownRows();

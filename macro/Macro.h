@@ -84,7 +84,7 @@ private:
     static constexpr int pressItemType = 0;
     static constexpr int releaseItemType = 1;
     // The repeat count a new macro starts with.
-    static constexpr int newMacroCount = 1;
+    static constexpr int newMacroCount = MacroEncoding::newMacroRepeatCount;
 
     void SetupButtonGroups();
     // The recording's delay as the user last chose it, on any macro page.
@@ -129,9 +129,6 @@ private:
     // record reads them (MacroEncoding::RowsOfFileLines); false when it is
     // missing or unreadable.
     bool ReadMacroFileRows(const QString &name, std::optional<int> &mode, MacroRowList &rows) const;
-    // The cycle mode a first line gives: 254, 255, 253, or a count 1 to 250
-    // (1 for any other text).
-    static int CycleModeOfLine(const QString &line);
     // The boxes checked for a cycle-mode value.
     void ApplyCycleMode(int value);
     // The cycle-mode line: 254, 255, 253 or the repeat count.
@@ -149,6 +146,33 @@ private:
     void ShowFileFailure(FileNotice::Failure failure);
     // A macro of the mouse got no file: told once the current work is done.
     void ReportMouseMacroNotSaved();
+
+    // The mouse's macros (MacroDevice.cpp).
+    enum class FileSend {
+        Sent,
+        NotSent,  // no file, or device writes not enabled
+        TooLong,  // more events than a record holds
+        Offline,  // the writer has told the user
+        Refused,  // the mouse answers but did not take it
+    };
+    // The saved file of name to the button, with its cycle value.
+    FileSend SendFileToButton(const QString &name, int button);
+    // A file saved since the button took the macro, sent after a read; the
+    // mouse refusing it, its record takes the name and the file is kept.
+    void SendSavedMacro(const QString &name, int button);
+    enum class UsersFile { None, Keep };
+    // The record the button holds written into the macro's file; with Keep,
+    // the file there is first kept under a name of its own.
+    void TakeMouseMacro(const QString &name, int button, const MacroRecord &record, int cycle,
+                        UsersFile usersFile);
+    // A macro of the mouse joins the list below the macro on display (or
+    // last); the new entry, or null when the list has it.
+    QListWidgetItem *AddMouseMacroEntry(const QString &name);
+    // The macro on display shown again from its file, when the file changed
+    // under it.
+    void ShowFileAgain(const QString &name);
+    // A user's macro kept under copyName: told once the read is over.
+    void ReportKeptMacro(const QString &copyName);
     // The answer of the name question: empty when cancelled.
     QString AskMacroName();
     bool HasEntry(const QString &name) const;
@@ -194,6 +218,8 @@ private:
     bool eventsChanged = false;
     bool cycleModeChanged = false;
     bool mouseMacroNoticePending = false;
+    // Kept copies of the user's macros the running read has made.
+    QStringList keptMacroCopies;
     QString exportMenuText;
     QString renameMenuText;
     QString deleteMenuText;

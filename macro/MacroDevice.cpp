@@ -9,18 +9,24 @@
 #include "ui_Macro.h"
 
 #include <QButtonGroup>
+#include <QFile>
 #include <QSignalBlocker>
 
 #include <memory>
+#include <utility>
 
+#include "core/ButtonFunctionKinds.h"
 #include "core/DeviceGlobals.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
 #include "core/MacroEncoding.h"
 #include "core/MacroKeyNames.h"
 #include "core/MacroNames.h"
+#include "core/MacroSync.h"
 #include "core/PostMsg.h"
 #include "core/TimeSource.h"
+#include "macro/MacroKept.h"
+#include "macro/MacroRecordingFlag.h"
 #include "macro/SameMacro.h"
 #include "widgets/FileNameRunner.h"
 #include "widgets/KeyNumberLimit.h"
@@ -46,33 +52,41 @@ bool ValidButton(int button)
 
 } // namespace
 
-void Macro::SlotMacroDownLoadData(const QString &name, int button)
+Macro::FileSend Macro::SendFileToButton(const QString &name, int button)
 {
-    const QString plainName = QString(name).remove(QChar(0));
-    if (!deviceWritesEnabled || !ValidButton(button))
-        return;
-    // The buttons get what was saved: the file. The event list may by now
+    // The button gets what was saved: the file. The event list may by now
     // hold a recording under way or edits not saved.
-    const MacroFileRead file = ReadMacroFile(plainName);
+    const MacroFileRead file = ReadMacroFile(name);
     if (!file.found)
-        return;
-    if (!file.fitsRecord) {
-        // Cut short it would play another macro: the button keeps its own.
-        KeyNumberLimit notice;
-        RunPlaced(&notice, listDialogOffset);
-        return;
-    }
+        return FileSend::NotSent;
+    // Cut short it would play another macro: the button keeps its own.
+    if (!file.fitsRecord)
+        return FileSend::TooLong;
     // The saved cycle value goes with the events: a button bound while its
     // file was empty holds another, which a read of the mouse would write
     // back over the saved one.
     ButtonBinding binding = DeviceImageCopy().buttonBindings[button];
     binding.extra = uint8_t(file.cycle);
-    if (SetButtonMacro(button, binding, file.record) || !OpenedDeviceOnline())
-        return; // offline, the writer has told the user
+    if (SetButtonMacro(button, binding, file.record)) {
+        MacroSync::ButtonHolds(button, name, MacroSync::ContentOf(file.record, file.cycle));
+        return FileSend::Sent;
+    }
     // The mouse answers but refused the image: the macros do not fit its
     // memory, and it keeps the old record.
-    KeyNumberLimit notice;
-    RunPlaced(&notice, listDialogOffset);
+    return OpenedDeviceOnline() ? FileSend::Refused : FileSend::Offline;
+}
+
+void Macro::SlotMacroDownLoadData(const QString &name, int button)
+{
+    const QString plainName = QString(name).remove(QChar(0));
+    if (!deviceWritesEnabled || !ValidButton(button))
+        return;
+    const FileSend sent = SendFileToButton(plainName, button);
+    // Offline, the writer has told the user.
+    if (sent == FileSend::TooLong || sent == FileSend::Refused) {
+        KeyNumberLimit notice;
+        RunPlaced(&notice, listDialogOffset);
+    }
 }
 
 void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
@@ -84,27 +98,130 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
     // A name that is no file of the macro folder gets no entry and no file.
     if (!MacroNames::IsValid(name))
         return;
-    // The record reaches the macro's file and the macro list only: the macro
-    // on display, its unsaved changes and a running recording stay.
-    QListWidgetItem *addedEntry = nullptr;
-    if (!HasEntry(name)) {
-        const QList<QListWidgetItem *> shown =
-            ui->listWidgetHong->findItems(shownMacro, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        const int row = MacroShown() && !shown.isEmpty() ? ui->listWidgetHong->row(shown.first()) + 1
-                                                         : ui->listWidgetHong->count();
-        addedEntry = new QListWidgetItem(name);
-        ui->listWidgetHong->insertItem(row, addedEntry);
+    const int cycle = image.buttonBindings[button].extra;
+    const QByteArray content = MacroSync::ContentOf(record, cycle);
+    switch (MacroSync::Compare(button, name, content)) {
+    case MacroSync::Arrival::Same:
+        MacroSync::ButtonHolds(button, name, content);
+        AddMouseMacroEntry(name);
+        PostMsg::GetInstance()->EmitSigAddMacroButton();
+        return;
+    case MacroSync::Arrival::SendFile:
+        // Saved since the button took it, and so the newer: the file goes to
+        // the button once this read is over.
+        QMetaObject::invokeMethod(
+            this, [this, name, button] { SendSavedMacro(name, button); }, Qt::QueuedConnection);
+        return;
+    case MacroSync::Arrival::KeepFile:
+        TakeMouseMacro(name, button, record, cycle, UsersFile::Keep);
+        return;
+    case MacroSync::Arrival::Write:
+        TakeMouseMacro(name, button, record, cycle, UsersFile::None);
+        return;
     }
+}
+
+void Macro::SendSavedMacro(const QString &name, int button)
+{
+    // Only to a button that still holds the macro, and only while the mouse
+    // answers: offline the file waits for the next read.
+    const FlashDataMap image = DeviceImageCopy();
+    const ButtonBinding binding = image.buttonBindings[button];
+    if (binding.kind != FunctionMacro || MacroNames::FromRecord(image.macroRecords[button]) != name
+        || !OpenedDeviceOnline())
+        return;
+    const FileSend sent = SendFileToButton(name, button);
+    if (sent != FileSend::TooLong && sent != FileSend::Refused)
+        return;
+    // The mouse keeps its record: the file shows it, the user's macro is
+    // kept beside it.
+    TakeMouseMacro(name, button, image.macroRecords[button], binding.extra, UsersFile::Keep);
+}
+
+QListWidgetItem *Macro::AddMouseMacroEntry(const QString &name)
+{
+    if (HasEntry(name))
+        return nullptr;
+    // The record reaches the macro list only: the macro on display, its
+    // unsaved changes and a running recording stay.
+    const QList<QListWidgetItem *> shown =
+        ui->listWidgetHong->findItems(shownMacro, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int row = MacroShown() && !shown.isEmpty() ? ui->listWidgetHong->row(shown.first()) + 1
+                                                     : ui->listWidgetHong->count();
+    auto *entry = new QListWidgetItem(name);
+    ui->listWidgetHong->insertItem(row, entry);
+    return entry;
+}
+
+void Macro::TakeMouseMacro(const QString &name, int button, const MacroRecord &record, int cycle,
+                           UsersFile usersFile)
+{
+    QString copyName;
+    if (usersFile == UsersFile::Keep) {
+        copyName = MacroNames::CopyName(
+            name, [this](const QString &candidate) { return HasEntry(candidate) || MacroNames::Taken(candidate); });
+        // The user's macro is never written over before its copy stands.
+        if (!CopyMacroFile(name, copyName)) {
+            ReportMouseMacroNotSaved();
+            return;
+        }
+    }
+    QListWidgetItem *addedEntry = AddMouseMacroEntry(name);
     // The file is written once and whole, the cycle value the button's
     // binding carries first: a kill leaves it as it was or complete.
-    const QString cycleLine = QString::number(image.buttonBindings[button].extra);
     const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfRecord(record));
-    if (!SaveMacroFile(name, QStringList{cycleLine} + MacroEncoding::FileLines(steps))) {
+    if (!SaveMacroFile(name, QStringList{QString::number(cycle)} + MacroEncoding::FileLines(steps))) {
         delete addedEntry; // no entry without its file
+        // The user's macro still stands at its name: the copy made of it
+        // goes again.
+        if (!copyName.isEmpty())
+            QFile::remove(MacroNames::FilePath(copyName));
         ReportMouseMacroNotSaved();
         return;
     }
+    MacroSync::FileWrittenFromMouse(name, MacroSync::FileContent(name));
+    MacroSync::ButtonHolds(button, name, MacroSync::ContentOf(record, cycle));
+    if (!copyName.isEmpty()) {
+        ui->listWidgetHong->insertItem(ui->listWidgetHong->row(EntryNamed(name)) + 1, copyName);
+        ReportKeptMacro(copyName);
+    }
+    ShowFileAgain(name);
     PostMsg::GetInstance()->EmitSigAddMacroButton();
+}
+
+void Macro::ShowFileAgain(const QString &name)
+{
+    // The page shows what the file holds, unless the user's own changes are
+    // on display or a recording runs.
+    if (shownMacro != name || ui->Save->isEnabled() || macroRecordingActive)
+        return;
+    std::optional<int> mode;
+    MacroRowList rows;
+    if (!ReadMacroFileRows(name, mode, rows))
+        return;
+    ui->listWidgetKey->clear();
+    for (const MacroRow &row : qAsConst(rows))
+        ui->listWidgetKey->addItem(NewRowItem(row));
+    if (!mode)
+        return;
+    const QSignalBlocker blockModes(cycleModeGroup);
+    const QSignalBlocker blockCount(ui->NumberEdit);
+    ApplyCycleMode(*mode);
+}
+
+void Macro::ReportKeptMacro(const QString &copyName)
+{
+    // One notice for a whole read, once it is over.
+    keptMacroCopies.append(copyName);
+    if (keptMacroCopies.size() > 1)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            MacroKept notice(std::exchange(keptMacroCopies, {}));
+            RunPlaced(&notice, listDialogOffset);
+        },
+        Qt::QueuedConnection);
 }
 
 void Macro::ReportMouseMacroNotSaved()

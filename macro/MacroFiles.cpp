@@ -17,6 +17,7 @@
 
 #include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
+#include "core/MacroSync.h"
 #include "core/PostMsg.h"
 #include "core/TimeSource.h"
 #include "macro/DeleteConfirm.h"
@@ -121,17 +122,9 @@ bool Macro::ReadMacroFileRows(const QString &name, std::optional<int> &mode, Mac
     if (!ReadMacroFileLines(name, lines))
         return false;
     if (!lines.isEmpty())
-        mode = CycleModeOfLine(lines.takeFirst());
+        mode = MacroEncoding::CycleOfLine(lines.takeFirst());
     rows += MacroEncoding::RowsOfFileLines(lines);
     return true;
-}
-
-int Macro::CycleModeOfLine(const QString &line)
-{
-    // The first blank-separated field, blanks and line end around it
-    // ignored; text that is no number reads as 0.
-    const int value = line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0).trimmed().toInt();
-    return MacroEncoding::IsCycleValue(value) ? value : newMacroCount;
 }
 
 void Macro::ApplyCycleMode(int value)
@@ -144,7 +137,7 @@ void Macro::ApplyCycleMode(int value)
         ui->ReUntil->setChecked(true);
     } else {
         ui->ReNumber->setChecked(true);
-        ui->NumberEdit->setValue(MacroEncoding::IsCycleValue(value) ? value : newMacroCount);
+        ui->NumberEdit->setValue(MacroEncoding::CycleOfValue(value));
     }
 }
 
@@ -285,6 +278,7 @@ void Macro::RenameMacro()
         ShowFileFailure(FileNotice::Failure::MacroNotRenamed);
         return;
     }
+    MacroSync::FileRenamed(oldName, newName);
     entry->setText(newName);
     if (shownMacro == oldName) {
         shownMacro = newName;
@@ -318,6 +312,7 @@ void Macro::DeleteNamedMacro(const QString &name)
         ShowFileFailure(FileNotice::Failure::MacroNotDeleted);
         return;
     }
+    MacroSync::FileRemoved(name);
     PostMsg::GetInstance()->EmitSigDeleteMacroButton(macroLabelPrefix + name);
     // The list moves its cursor off the removed entry by itself: that shows
     // nothing.

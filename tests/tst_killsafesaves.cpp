@@ -202,6 +202,14 @@ FlashDataMap VersionImage(int version)
 }
 
 // The version whose text the reader found: 0, 1, or -1 for neither.
+// The first line of a macro file as written, without its line end.
+QString FirstMacroLine(const QString &name)
+{
+    QStringList lines;
+    return ReadMacroFileLines(name, lines) && !lines.isEmpty() ? lines.first().chopped(lines.first().endsWith('\n'))
+                                                              : QString();
+}
+
 int VersionOf(const QString &text, int length = contentSize)
 {
     for (int version : {0, 1}) {
@@ -249,7 +257,7 @@ QMap<QString, SavedFile> SavedFiles()
                       return WriteMacroFile(QStringLiteral("Saved"), lines);
                   },
                   [] { return MacroNames::FilePath(QStringLiteral("Saved")); },
-                  [] { return VersionOf(ReadMacroFirstLine(QStringLiteral("Saved")), 40); }});
+                  [] { return VersionOf(FirstMacroLine(QStringLiteral("Saved")), 40); }});
     files.insert(QStringLiteral("Macro.ini"),
                  {[](int version) {
                       return MacroIniStore::GetInstance()->WriteValue(QStringLiteral("Language"),
@@ -321,7 +329,7 @@ QMap<QString, SavedFile> SavedFiles()
                       for (int version : {0, 1}) {
                           const FlashDataMap image = MouseMacroImage(version);
                           if (found && std::memcmp(&record, &image.macroRecords[mouseMacroButton], sizeof record) == 0
-                              && ReadMacroFirstLine(QStringLiteral("Mouse"))
+                              && FirstMacroLine(QStringLiteral("Mouse"))
                                      == QString::number(image.buttonBindings[mouseMacroButton].extra))
                               return version;
                       }

@@ -17,12 +17,14 @@
 
 #include "buttons/Buttoninterface.h"
 #include "core/DeviceGlobals.h"
+#include "core/DeviceImageCache.h"
 #include "core/DeviceWriters.h"
 #include "core/ImageLock.h"
 #include "core/LanguageTables.h"
 #include "core/LanguageText.h"
 #include "core/MacroEncoding.h"
 #include "core/MacroNames.h"
+#include "core/MacroSync.h"
 #include "core/PostMsg.h"
 #include "core/ProgramTimer.h"
 #include "core/UserFolderTree.h"
@@ -30,7 +32,10 @@
 #include "macro/Macro.h"
 #include "macro/MacroExportFile.h"
 #include "macro/QuestionDialog.h"
+#include "platform/hidusb/HIDUsbControl.h"
+#include "shell/NoticeReasons.h"
 #include "shell/UpDataParam.h"
+#include "widgets/ModalRunner.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -648,6 +653,267 @@ private slots:
         QCOMPARE(rebuild.size(), 0);
         QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!QFile::exists(MacroNames::Folder() + "/../../x.ini"));
+    }
+
+    // Whatever a file's cycle line holds, a button gets the value the macro
+    // page shows for it, on every road that reads it: the macro button's
+    // click, the resend after a save and the save of the cycle mode alone.
+    void cycleAsThePageShowsIt_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QByteArray>("line");
+        for (const char *road : {"click", "resend", "cycle save"}) {
+            for (const char *line : {"251", "252", "300", "-1", "1020", "abc", ""})
+                QTest::addRow("%s, \"%s\"", road, line) << QString(road) << QByteArray(line);
+        }
+    }
+
+    void cycleAsThePageShowsIt()
+    {
+        QFETCH(QString, road);
+        QFETCH(QByteArray, line);
+        const QByteArray events("0x04 1 0\n10ms\n0x04 1 1\n");
+        WriteMacro("Odd", (road == "click" ? line : QByteArray("3")) + "\n" + events);
+        Pages();
+        ModalAnswerer answerer;
+        Assign(3, "Odd");
+        WriteMacro("Odd", line + "\n" + events);
+        if (road == "resend")
+            macros->SlotMacroDownLoadData("Odd", 3);
+        else if (road == "cycle save")
+            buttons->SlotUpDataMacro("Odd", 1);
+        Select("Odd");
+        QVERIFY(OnMacros<QCheckBox>("ReNumber")->isChecked());
+        const int shown = OnMacros<QSpinBox>("NumberEdit")->value();
+        QCOMPARE(shown, 1);
+        QCOMPARE(int(uint8_t(FlashBinding(3).at(2))), shown);
+        QCOMPARE(int(DeviceImageCopy().buttonBindings[3].extra), shown);
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A macro a button plays, edited and saved while the mouse is off: the
+    // mouse back, its read sends the saved macro to the button, as the save
+    // asked, and the file stays as saved; so also when the program was
+    // started again in between.
+    void savedWhileTheMouseWasOff_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("the mouse back") << false;
+        QTest::newRow("the program started again, then the mouse back") << true;
+    }
+
+    void savedWhileTheMouseWasOff()
+    {
+        QFETCH(bool, restart);
+        WriteMacro("KM1", "3\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n");
+        Pages();
+        Assign(4, "KM1");
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        const ManualTime time;
+        ModalAnswerer answerer;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        Select("KM1");
+        // Four rows removed: each delete takes a key and its delay.
+        for (int removed = 0; removed < 2; ++removed) {
+            EventList()->setCurrentRow(EventList()->count() - 1);
+            QMetaObject::invokeMethod(macros.get(), "on_DeleteKey_clicked");
+        }
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+        const QByteArray saved("3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
+        QCOMPARE(offline.size(), 1);
+        const QByteArray old = FlashRecord(4);
+        QVERIFY(old != Bytes(ReadMacroFile("KM1").record));
+        if (restart) {
+            macros.reset();
+            buttons.reset();
+            Pages();
+        }
+
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
+        QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("KM1").record));
+        QCOMPARE(Texts(MacroList()), QStringList{"KM1"});
+        Select("KM1");
+        QCOMPARE(Texts(EventList()), (QStringList{"A", "10ms", "A"}));
+        // The next read finds the two alike.
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A user's saved macro whose name another macro of the mouse carries,
+    // on every road an image of the mouse comes by: the mouse's macro takes
+    // the name, the user's file is kept byte for byte under a new one, which
+    // one notice tells.
+    void usersMacroKeptBesideTheMouses_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("a read of the mouse") << "read";
+        QTest::newRow("a configuration import") << "import";
+        QTest::newRow("the device cache, the mouse off") << "cache";
+        QTest::newRow("the mouse back, refusing the macro saved meanwhile") << "refused";
+        QTest::newRow("a read, the file once the mouse's deleted and saved again") << "deleted";
+    }
+
+    void usersMacroKeptBesideTheMouses()
+    {
+        QFETCH(QString, road);
+        const QByteArray mine("5\n0x1E 1 0\n20ms\n0x1E 1 1\n");
+        const MacroRecord theirs = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"C", 0}, {"C", 1}}));
+        const ButtonBinding theirBinding{6, 3, 255};
+        WriteMacro("Mine", mine);
+        ManualTime time;
+        Pages();
+        DeviceLinkState::Open(DeviceLinkState::Record());
+        QByteArray kept = mine;
+        QByteArray mouseMacro = Bytes(theirs);
+        if (road == "deleted") {
+            // Once the program's copy of a record of the mouse, then deleted
+            // and saved again by the user with other events.
+            WriteMacro("Mine", "255\n0x06 1 0\n");
+            Assign(3, "Mine");
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            MacroSync::FileWrittenFromMouse("Mine", MacroSync::FileContent("Mine"));
+            TakeStep("delete Mine");
+            WriteMacro("Mine", "255\n0x06 1 0\n");
+            kept = "255\n0x06 1 0\n";
+        }
+        ModalAnswerer answerer([&time](QDialog *dialog) {
+            // The wait notice's waits pass at once.
+            if (dialog->objectName() == QLatin1String("UpDataParam"))
+                time.Advance(60000);
+            return 0;
+        });
+        if (road == "read" || road == "deleted") {
+            // Set up on another computer.
+            QVERIFY(SetButtonMacro(3, theirBinding, theirs));
+            StartWorkerHandshake();
+            QVERIFY(DeviceLinkState::Settle());
+        } else if (road == "import") {
+            FlashDataMap image = DeviceImageCopy();
+            image.macroRecords[3] = theirs;
+            image.buttonBindings[3] = theirBinding;
+            QTemporaryDir dir;
+            const QString path = dir.filePath("mouse.bin");
+            QVERIFY(buttons->ExportConfigFile(path, image));
+            UpDataParam notice;
+            notice.importPending = true;
+            notice.importPath = path;
+            notice.StartWaitTimer();
+            ModalRunner::Run(&notice);
+            QCOMPARE(importResult.load(), 0);
+        } else if (road == "cache") {
+            FlashDataMap image = DeviceImageCopy();
+            image.macroRecords[3] = theirs;
+            image.buttonBindings[3] = theirBinding;
+            QVERIFY(WriteDeviceCache(SelectedCacheName(), image));
+            QVERIFY(mouse.Mouse().SetMousePower(false));
+            StartWorkerHandshake();
+            QVERIFY(DeviceLinkState::Settle());
+        } else if (road == "refused") {
+            // Played by the button, read, then edited and saved while the
+            // mouse was off; back, it refuses the saved macro.
+            Assign(3, "Mine");
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            mouseMacro = FlashRecord(3);
+            QVERIFY(mouse.Mouse().SetMousePower(false));
+            Select("Mine");
+            EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
+            QMetaObject::invokeMethod(macros.get(), "on_listWidgetKey_itemChanged",
+                                      Q_ARG(QListWidgetItem *, EventList()->item(0)));
+            QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+            kept = FileContent(MacroNames::FilePath("Mine"));
+            QVERIFY(kept != mine);
+            QVERIFY(mouse.Mouse().SetMousePower(true));
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+        }
+        QVERIFY(DeviceLinkState::Settle());
+
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), kept);
+        QCOMPARE(Bytes(ReadMacroFile("Mine").record).mid(31), mouseMacro.mid(31));
+        if (road != "cache")
+            QCOMPARE(FlashRecord(3), mouseMacro);
+        QVERIFY(Texts(MacroList()).contains("Mine (2)"));
+        QCOMPARE(answerer.Dialogs().count("MacroKept"), 1);
+        const ModalRecord &told = answerer.Records().at(answerer.Dialogs().indexOf("MacroKept"));
+        QVERIFY2(told.text.contains("\"Mine (2)\""), qPrintable(told.text));
+        if (road == "refused") {
+            // The macro on display, saved, shows what its file now holds.
+            QStringList lines;
+            QVERIFY(ReadMacroFileLines("Mine", lines));
+            QStringList rows;
+            for (const MacroRow &row : MacroEncoding::RowsOfFileLines(lines.mid(1)))
+                rows << row.text;
+            QCOMPARE(Texts(EventList()), rows);
+        }
+    }
+
+    // A file the program wrote from a record, and nobody saved since, takes
+    // the mouse's next record of that name silently; so does one that plays
+    // alike, and an empty one (a new macro never saved).
+    void mouseCopyFollowsTheMouse_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("written from the mouse") << "mouse";
+        QTest::newRow("written from the mouse, then renamed") << "renamed";
+        QTest::newRow("written again by hand, playing alike") << "alike";
+        QTest::newRow("a new macro never saved") << "new";
+    }
+
+    void mouseCopyFollowsTheMouse()
+    {
+        QFETCH(QString, before);
+        QString name = "Mine";
+        MacroRecord theirs = MacroEncoding::Encode(name, MacroEncoding::StepsOfRows({{"C", 0}, {"C", 1}}));
+        Pages();
+        QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, 255}, theirs));
+        if (before == "new") {
+            WriteMacro(name, "");
+        } else {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QCOMPARE(FileContent(MacroNames::FilePath(name)), QByteArray("255\n0x06 1 0\n0ms\n0x06 1 1\n"));
+        }
+        if (before == "renamed") {
+            TakeStep("rename Mine Yours");
+            name = "Yours";
+        } else if (before == "alike") {
+            WriteMacro(name, "255\n0x06 1 0\n0x06 1 1\n");
+        }
+        ModalAnswerer answerer;
+        theirs = MacroEncoding::Encode(name, MacroEncoding::StepsOfRows({{"D", 0}}));
+        QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, 2}, theirs));
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FileContent(MacroNames::FilePath(name)), QByteArray("2\n0x07 1 0\n"));
+        QCOMPARE(MacroNames::List(), QStringList{name});
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // The reads of one image tell of every macro kept, in one notice.
+    void oneNoticeForARead()
+    {
+        WriteMacro("Fire", "3\n0x04 1 0\n");
+        WriteMacro("Ice", "3\n0x05 1 0\n");
+        Pages();
+        FlashDataMap image = DeviceImageCopy();
+        for (const auto &[button, name] : {std::pair<int, QString>{3, "Fire"}, {5, "Ice"}}) {
+            image.macroRecords[button] = MacroEncoding::Encode(name, MacroEncoding::StepsOfRows({{"C", 0}}));
+            image.buttonBindings[button] = ButtonBinding{6, uint8_t(button), 1};
+        }
+        ModalAnswerer answerer;
+        buttons->SlotUpDataButtonUIButton(image);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        QVERIFY2(answerer.Records().first().text.contains("\"Fire (2)\"\n\"Ice (2)\""),
+                 qPrintable(answerer.Records().first().text));
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire (2)")), QByteArray("3\n0x04 1 0\n"));
+        QCOMPARE(FileContent(MacroNames::FilePath("Ice (2)")), QByteArray("3\n0x05 1 0\n"));
     }
 
     // Rename relabels and renames the records; a cycle-mode save rewrites

@@ -345,32 +345,45 @@ private slots:
         QVERIFY(!file.found);
     }
 
-    void firstLine_data()
+    // The cycle value every road reads from a file's first line is the one
+    // the macro page shows: a value the page cannot show is the count 1.
+    void cycleLine_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("first");
-        QTest::newRow("cycle mode") << QByteArray("255\n0x04 1 0\n") << "255";
-        QTest::newRow("Windows line end") << QByteArray("3\r\n") << "3";
-        QTest::newRow("without line end") << QByteArray("3") << "3";
-        QTest::newRow("first of two parts") << QByteArray("  12 7\n") << "12";
-        QTest::newRow("blanks only") << QByteArray("   \n10ms\n") << "";
-        QTest::newRow("empty file") << QByteArray() << "0";
+        QTest::addColumn<int>("cycle");
+        QTest::newRow("until any key") << QByteArray("255\n0x04 1 0\n") << 255;
+        QTest::newRow("until released") << QByteArray("254\n") << 254;
+        QTest::newRow("until pressed again") << QByteArray("253\n") << 253;
+        QTest::newRow("largest count") << QByteArray("250\n") << 250;
+        QTest::newRow("Windows line end") << QByteArray("3\r\n") << 3;
+        QTest::newRow("without line end") << QByteArray("3") << 3;
+        QTest::newRow("first of two parts") << QByteArray("  12 7\n") << 12;
+        QTest::newRow("251") << QByteArray("251\n") << 1;
+        QTest::newRow("252") << QByteArray("252\n") << 1;
+        QTest::newRow("300") << QByteArray("300\n") << 1;
+        QTest::newRow("-1") << QByteArray("-1\n") << 1;
+        QTest::newRow("1020") << QByteArray("1020\n") << 1;
+        QTest::newRow("0") << QByteArray("0\n") << 1;
+        QTest::newRow("no number") << QByteArray("abc\n") << 1;
+        QTest::newRow("blanks only") << QByteArray("   \n10ms\n") << 1;
+        QTest::newRow("empty line") << QByteArray("\n0x04 1 0\n") << 1;
+        QTest::newRow("empty file") << QByteArray() << 0;
     }
 
-    void firstLine()
+    void cycleLine()
     {
         QFETCH(QByteArray, content);
-        QFETCH(QString, first);
+        QFETCH(int, cycle);
         const SandboxHome home;
         UserFolderTree::Create();
         WriteFile(MacroNames::FilePath("Fire"), content);
-        QCOMPARE(ReadMacroFirstLine("Fire"), first);
+        QCOMPARE(ReadMacroCycle("Fire"), cycle);
         {
             const ScopedFlag writes(deviceWritesEnabled); // the record is read only then
-            QCOMPARE(ReadMacroFile("Fire").cycle, first.toInt());
+            QCOMPARE(ReadMacroFile("Fire").cycle, cycle);
         }
-        QCOMPARE(ReadMacroFirstLine("Ice"), QString("0"));
-        QCOMPARE(ReadMacroFirstLine("../Fire"), QString("0"));
+        QCOMPARE(ReadMacroCycle("Ice"), 0);
+        QCOMPARE(ReadMacroCycle("../Fire"), 0);
     }
 
 };

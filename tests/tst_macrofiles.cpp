@@ -16,6 +16,7 @@
 #include "core/LanguageText.h"
 #include "macro/MacroRecordingFlag.h"
 #include "core/MacroEncoding.h"
+#include "core/MacroSync.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
 #include "macro/QuestionDialog.h"
@@ -606,6 +607,9 @@ private slots:
         QFETCH(QString, shown);
         ManualTime time;
         MacroPageFixture fixture({{"alpha", "3\n"}, {"beta", "5\n0x05 1 0\n"}});
+        // alpha's file is the program's copy of an earlier record: the read
+        // writes over it.
+        MacroSync::FileWrittenFromMouse("alpha", MacroSync::FileContent("alpha"));
         if (!shown.isEmpty())
             QVERIFY(fixture.ClickEntry(shown));
         FlashDataMap image;

@@ -97,6 +97,36 @@ private slots:
         QCOMPARE(MacroNames::FromRecord(MacroRecord()), QString());
     }
 
+    // A copy of a macro gets the first free "<name> (n)", cut by whole
+    // characters to fit a record.
+    void copyName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("free") << "Mine" << QStringList{} << "Mine (2)";
+        QTest::newRow("second copy") << "Mine" << QStringList{"Mine (2)"} << "Mine (3)";
+        QTest::newRow("cut to 30 bytes") << QString(30, 'a') << QStringList{} << QString(26, 'a') + " (2)";
+        QTest::newRow("cut before a whole character")
+            << QString::fromUtf8("\xe5\xae\x8f").repeated(10) << QStringList{}
+            << QString::fromUtf8("\xe5\xae\x8f").repeated(8) + " (2)";
+        QStringList copiesTaken;
+        for (int number = 2; number <= 9; ++number)
+            copiesTaken << QString(26, 'a') + QStringLiteral(" (%1)").arg(number);
+        QTest::newRow("cut, tenth copy") << QString(30, 'a') << copiesTaken << QString(25, 'a') + " (10)";
+    }
+
+    void copyName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, taken);
+        QFETCH(QString, copy);
+        const QString made =
+            MacroNames::CopyName(name, [&taken](const QString &candidate) { return taken.contains(candidate); });
+        QCOMPARE(made, copy);
+        QVERIFY(MacroNames::IsValid(made));
+    }
+
     void cycleLine()
     {
         const SandboxHome home;
@@ -176,7 +206,7 @@ private slots:
                 QVERIFY2(!ReadMacroFile(name).found, name);
             }
         }
-        QCOMPARE(ReadMacroFirstLine("Fire"), QString("0"));
+        QCOMPARE(ReadMacroCycle("Fire"), 0);
         QCOMPARE(Content(outside), QByteArray("3\n0x04 1 0\n"));
         QVERIFY(!QFile::exists(home.Home() + "/nowhere.txt"));
         QVERIFY(MacroNames::List().isEmpty());

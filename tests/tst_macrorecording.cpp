@@ -12,6 +12,7 @@
 
 #include "core/LanguageText.h"
 #include "core/MacroEncoding.h"
+#include "core/MacroSync.h"
 #include "macro/MacroRecordingFlag.h"
 #include "core/PostMsg.h"
 #include "macro/Macro.h"
@@ -272,6 +273,9 @@ private slots:
         QFETCH(QStringList, entries);
         Start();
         Down(keyA);
+        // M's file is the program's copy of an earlier record of the mouse:
+        // the read writes over it.
+        MacroSync::FileWrittenFromMouse("M", MacroSync::FileContent("M"));
         FlashDataMap image;
         image.macroRecords[3] = MacroEncoding::Encode(readBack, MacroEncoding::StepsOfRows({{"C", 0}}));
         Page().SlotButtonToMacro(image, 3);

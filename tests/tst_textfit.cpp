@@ -48,6 +48,7 @@
 #include "widgets/FileNotice.h"
 #include "widgets/KeyNumberLimit.h"
 #include "macro/QuestionDialog.h"
+#include "macro/MacroKept.h"
 #include "macro/SameMacro.h"
 #include "sensor/SensorLODB.h"
 #include "lighting/ThreeLed.h"
@@ -179,6 +180,18 @@ WindowMaker FileFailure(FileNotice::Failure failure)
     return [failure] { return std::unique_ptr<QWidget>(new FileNotice(failure)); };
 }
 
+// The notice of the user's macros kept beside the mouse's: more names than
+// it lists, each as wide as a name gets.
+WindowMaker KeptMacros()
+{
+    return [] {
+        QStringList names;
+        for (int number = 2; number <= MacroKept::namesListed + 2; ++number)
+            names << QString(26, QLatin1Char('W')) + QStringLiteral(" (%1)").arg(number);
+        return std::unique_ptr<QWidget>(new MacroKept(names));
+    };
+}
+
 // The start's notice of a user folder it cannot write.
 WindowMaker UserFolderUnwritable()
 {
@@ -300,6 +313,7 @@ const std::vector<Window> &windows()
         {"macro name refused", RefusedMacroName()},
         {"macro delay", Plain<AddDelayTime>()},
         {"same macro name", Plain<SameMacro>()},
+        {"macros kept beside the mouse's", KeptMacros()},
         {"macro event limit", Plain<KeyNumberLimit>()},
         {"delete macro", Plain<DeleteConfirm>()},
         {"fire key", Plain<FireKey>()},
