@@ -23,6 +23,10 @@ DebounceTime::DebounceTime(QWidget *parent) : QFrame(parent), ui(new Ui::Debounc
     picturePath = AppPaths::PictureDir(QStringLiteral("Buttoninterface"));
     ApplyComboBoxStyle(ui->Debunce, QStringLiteral("Buttoninterface"));
     ui->Debunce->setMaxVisibleItems(visibleItems);
+    // Blank until the page applies an image: the form's first item is no
+    // value of the mouse.
+    const QSignalBlocker blocker(ui->Debunce);
+    ui->Debunce->setCurrentIndex(lastIndex);
 }
 
 DebounceTime::~DebounceTime() = default;

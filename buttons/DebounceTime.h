@@ -15,8 +15,9 @@ class DebounceTime;
 // box back), reported to the summary page through SigDebunce, and a time of
 // 7 ms or less warns with the LessThree notice.
 //
-// The page drives it with SetDebounce when it applies an image and with
-// SetItemText when the language changes. While the page fills its widgets
+// The box is blank until the page applies an image, which it shows through
+// SetDebounce; the page gives the item texts of a language through
+// SetItemText. While the page fills its widgets
 // (buttonPageUpdating), a changed index is written back only when the page
 // applies the device's own image (SetReloadSource): a cached image or the
 // defaults are not the mouse's, and writing them would overwrite its value.
@@ -55,8 +56,8 @@ private:
 
     std::unique_ptr<Ui::DebounceTime> ui;
     QString picturePath;
-    // The index the mouse holds as far as the page knows; a refused write
-    // falls back to it.
-    int lastIndex = 0;
+    // The index the mouse holds as far as the page knows, -1 (the box blank)
+    // before the first image; a refused write falls back to it.
+    int lastIndex = -1;
     ReloadSource reloadSource = ReloadSource::Other;
 };

@@ -190,6 +190,10 @@ private:
     void InsertKeyItem(const QString &name, bool press);
     void InsertMouseClick(const QString &buttonName);
     void SetDelayItem(double milliseconds);
+    // Whether SetDelayItem would put a delay into the list: a macro shown
+    // with rows, the first row not chosen. With no row chosen the delay goes
+    // last, as the other insertions put theirs.
+    bool DelayHasAPlace() const;
     // The delay of the delay dialog; false when cancelled.
     bool AskDelay(int &milliseconds);
     // The key of the key dialog; false when cancelled.

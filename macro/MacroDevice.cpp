@@ -274,7 +274,10 @@ void Macro::InPortMacro()
         return;
     MacroExportFile::Macro macro;
     const MacroExportFile::ReadResult result = MacroExportFile::Read(path, macro);
-    if (result == MacroExportFile::ReadResult::Unreadable || result == MacroExportFile::ReadResult::DamagedHeader) {
+    // A file of another kind is no macro of ours, whatever name it holds:
+    // told as damaged before any name is compared.
+    if (result == MacroExportFile::ReadResult::Unreadable || result == MacroExportFile::ReadResult::DamagedHeader
+        || macro.tag != QLatin1String(MacroExportFile::fileTag)) {
         ShowFileFailure(FileNotice::Failure::MacroFileDamaged);
         return;
     }
@@ -283,9 +286,6 @@ void Macro::InPortMacro()
         RunPlaced(&notice, importClashOffset);
         return;
     }
-    // A file of another kind adds nothing, silently.
-    if (macro.tag != QLatin1String(MacroExportFile::fileTag))
-        return;
     // Only what the page itself could have made is taken: a damaged row, a
     // row that is neither a known key nor a delay, a cycle text that is no
     // cycle value or a name that is no file of the macro folder adds nothing.

@@ -149,6 +149,14 @@ void Macro::SetDelayItem(double milliseconds)
     list->setCurrentRow(row);
 }
 
+bool Macro::DelayHasAPlace() const
+{
+    // A delay waits after an event: none goes before the first row, nor into
+    // an empty list (the record drops a delay before the first key).
+    const QListWidget *list = ui->listWidgetKey;
+    return MacroShown() && list->count() > 0 && list->currentRow() != 0;
+}
+
 bool Macro::AskDelay(int &milliseconds)
 {
     AddDelayTime question;
@@ -167,8 +175,9 @@ void Macro::on_ChooseEvent_activated(int index)
         InsertKeyItem(name, index == KeyPressEvent);
         SetSaveActive(true);
     } else if (index == DelayEvent) {
+        // The value is asked only where a delay can go.
         int milliseconds = 0;
-        if (!AskDelay(milliseconds) || !MacroShown() || !ui->listWidgetKey->currentItem())
+        if (!DelayHasAPlace() || !AskDelay(milliseconds) || !DelayHasAPlace())
             return;
         eventsChanged = true;
         SetDelayItem(milliseconds);

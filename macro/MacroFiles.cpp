@@ -23,6 +23,7 @@
 #include "macro/DeleteConfirm.h"
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"
+#include "widgets/ComboBoxStyle.h"
 
 namespace {
 
@@ -334,6 +335,8 @@ void Macro::on_listWidgetHong_customContextMenuRequested(const QPoint &position)
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Dark on the dark page, as the page's open lists are.
+    ApplyDropDownMenuStyle(menu);
     const auto add = [this, menu](const QString &text, auto slot) {
         QAction *action = menu->addAction(text, this, slot);
         action->setFont(ui->listWidgetHong->font());

@@ -104,8 +104,10 @@ private slots:
         QCOMPARE(box->count(), 31);
         QCOMPARE(box->itemText(30), QStringLiteral("30ms"));
         QCOMPARE(box->maxVisibleItems(), 5);
-        QCOMPARE(box->currentIndex(), 0);
-        QCOMPARE(frame->LastIndex(), 0);
+        // Blank before the page applies an image: no value of the mouse yet.
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(box->currentText(), QString());
+        QCOMPARE(frame->LastIndex(), -1);
         // The item texts follow the suffix given, one item at a time.
         frame->SetItemText(30, QStringLiteral(" x"));
         QCOMPARE(box->itemText(30), QStringLiteral("30 x"));
@@ -177,13 +179,14 @@ private slots:
         QVERIFY(answerer.Records().isEmpty());
     }
 
-    // Before any reload, a refused choice falls back to the first item.
-    void offlineChoiceBeforeAnyReloadFallsBackToZero()
+    // Before any reload, a refused choice leaves the box blank again.
+    void offlineChoiceBeforeAnyReloadFallsBackToBlank()
     {
         QVERIFY(frame.Mouse().SetMousePower(false));
         ModalAnswerer answerer(0);
         Choose(5);
-        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->currentIndex(), -1);
+        QVERIFY(debunce->isEmpty());
     }
 
     void nothingHappensBeforeWritesAreEnabled()

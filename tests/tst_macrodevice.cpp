@@ -1280,8 +1280,9 @@ private slots:
     }
 
     // Imported files that are damaged, wrongly tagged or name no file of the
-    // macro folder add nothing and write nothing; the macros already there,
-    // their files and the event list shown stay as they were.
+    // macro folder add nothing and write nothing, and say the file is
+    // damaged; the macros already there, their files and the event list
+    // shown stay as they were.
     void importRefused_data()
     {
         QTest::addColumn<QString>("name");
@@ -1296,7 +1297,9 @@ private slots:
         QTest::newRow("subfolder") << "a/b" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
         QTest::newRow("empty") << "" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
         QTest::newRow("hidden") << ".h" << "Revoz" << "3" << "A" << 1 << QByteArray() << damaged;
-        QTest::newRow("wrong tag") << "Fire" << "Other" << "3" << "A" << 1 << QByteArray() << QStringList();
+        QTest::newRow("wrong tag") << "Fire" << "Other" << "3" << "A" << 1 << QByteArray() << damaged;
+        // Another kind of file is damaged, not a clash with the macro there.
+        QTest::newRow("wrong tag, name taken") << "Keep" << "Other" << "3" << "A" << 1 << QByteArray() << damaged;
         QTest::newRow("a million rows claimed")
             << "Fire" << "Revoz" << "3" << "A" << 1000000 << QByteArray() << damaged;
         QTest::newRow("a row text of 2 GB claimed")
@@ -1353,6 +1356,8 @@ private slots:
         ModalAnswerer shown;
         QMetaObject::invokeMethod(macros.get(), "InPortMacro");
         QCOMPARE(shown.Dialogs(), notices);
+        for (const ModalRecord &record : shown.Records())
+            QCOMPARE(record.text, LanguageText(macroTexts, 0, "DialogMacroFileDamaged"));
         QCOMPARE(Texts(MacroList()), QStringList{"Keep"});
         QCOMPARE(Texts(EventList()), (QStringList{"A", "10ms"}));
         QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Keep.ini"});

@@ -160,31 +160,45 @@ private slots:
         QCOMPARE(SaveReports(fixture.Page()), QList<int>{0});
     }
 
+    // The delay dialog asks only where a delay can go: with no row chosen
+    // the delay goes last, as the other insertions put theirs; before the
+    // first row, into an empty list or without a macro nothing is asked and
+    // nothing changes.
     void setDelay_data()
     {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<int>("current");
+        QTest::addColumn<bool>("chosen"); // a macro on display
+        QTest::addColumn<bool>("asked");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<int>("currentAfter");
-        QTest::newRow("first row") << aClick << 0 << aClick << 0;
-        QTest::newRow("a delay") << aClick << 1 << QStringList{"A+", "50ms", "A-"} << 1;
-        QTest::newRow("a key after a delay") << aClick << 2 << QStringList{"A+", "50ms", "A-"} << 1;
-        QTest::newRow("a key after a key") << QStringList{"A+", "A-"} << 1 << QStringList{"A+", "50ms", "A-"} << 1;
+        QTest::newRow("a delay") << aClick << 1 << true << true << QStringList{"A+", "50ms", "A-"} << 1;
+        QTest::newRow("a key after a delay") << aClick << 2 << true << true << QStringList{"A+", "50ms", "A-"} << 1;
+        QTest::newRow("a key after a key") << QStringList{"A+", "A-"} << 1 << true << true
+                                           << QStringList{"A+", "50ms", "A-"} << 1;
+        QTest::newRow("no current row") << aClick << -1 << true << true << QStringList{"A+", "10ms", "A-", "50ms"}
+                                        << -1;
+        QTest::newRow("first row") << aClick << 0 << true << false << aClick << 0;
+        QTest::newRow("empty list") << QStringList{} << -1 << true << false << QStringList{} << -1;
+        QTest::newRow("no macro") << aClick << -1 << false << false << aClick << -1;
     }
 
     void setDelay()
     {
         QFETCH(QStringList, before);
         QFETCH(int, current);
+        QFETCH(bool, chosen);
+        QFETCH(bool, asked);
         QFETCH(QStringList, after);
         QFETCH(int, currentAfter);
-        const auto edited = Edited(before, current);
+        const auto edited = Edited(before, current, chosen);
         MacroPageFixture &fixture = *edited;
         ModalAnswerer answerer(Answer(0, 50, true));
         Choose(fixture.Page(), Delay);
-        QCOMPARE(answerer.Dialogs(), QStringList{"AddDelayTime"});
+        QCOMPARE(answerer.Dialogs(), asked ? QStringList{"AddDelayTime"} : QStringList());
         QCOMPARE(fixture.Events(), after);
         QCOMPARE(fixture.EventList()->currentRow(), currentAfter);
+        QCOMPARE(SaveActive(fixture.Page()), asked);
     }
 
     // Without a macro, or with a dialog cancelled, nothing is inserted.

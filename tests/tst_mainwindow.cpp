@@ -163,6 +163,16 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // Built and shown as at start-up, then the one card clicked: the frame of
+    // this first opening, its later pages still to come.
+    Dialog *ClickTheCardAtStart()
+    {
+        Build();
+        ShowAsAtStart();
+        QTest::mouseClick(window->DeviceList()->findChild<QWidget *>("btn0"), Qt::LeftButton);
+        return window->DeviceFrame(Dialog::Pages::RestLater);
+    }
+
     // A click on the one card, the wait notice answered at once; true when
     // the frame is shown once the link is quiet.
     bool OpenFromTheCard()
@@ -191,6 +201,23 @@ private:
     }
 
     QStackedWidget *Pages() const { return window->findChild<QStackedWidget *>("stackedWidgetMain"); }
+
+    // How the opening's read goes: "answers", the mouse answering; "cached",
+    // a silent mouse whose image is cached; "reset", a silent one never seen.
+    // False when the world or the cache would not take it.
+    [[nodiscard]] static bool PrepareRoad(const QString &road)
+    {
+        if (road != "answers" && !HidSim_SetMousePower("mouse25", false))
+            return false;
+        if (road != "cached")
+            return true;
+        FlashDataMap image;
+        const QByteArray flash = SimWorldScope::ParsedFlash("mouse25");
+        if (flash.size() != int(sizeof image))
+            return false;
+        std::memcpy(&image, flash.constData(), sizeof image);
+        return WriteDeviceCache(DeviceCacheName(7, 25), image);
+    }
 
     // The shown window made active, as a click on it would.
     void Activate()
@@ -439,11 +466,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, page);
         ManualTime time;
-        Build();
-        ShowAsAtStart();
         ModalAnswerer answerer;
-        QTest::mouseClick(window->DeviceList()->findChild<QWidget *>("btn0"), Qt::LeftButton);
-        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        Dialog *frame = ClickTheCardAtStart();
         QVERIFY(!frame->PagesBuilt());
         HidSim_ClearCalls();
         // Leaving waits with events running: the turns build the last pages
@@ -497,15 +521,7 @@ private slots:
         QFETCH(QStringList, read);
         const char *const values[] = {"DpiValue",    "ReportValue", "LodValue",   "DebunceValue",
                                       "ConfigValue", "MouseValue",  "DongleValue"};
-        if (road != "answers")
-            QVERIFY(HidSim_SetMousePower("mouse25", false));
-        if (road == "cached") {
-            FlashDataMap image;
-            const QByteArray flash = SimWorldScope::ParsedFlash("mouse25");
-            QCOMPARE(flash.size(), int(sizeof image));
-            std::memcpy(&image, flash.constData(), sizeof image);
-            QVERIFY(WriteDeviceCache(DeviceCacheName(7, 25), image));
-        }
+        QVERIFY(PrepareRoad(road));
         Build();
         ShowAsAtStart();
         QStringList atFirstPaint;
@@ -525,6 +541,44 @@ private slots:
 
         QCOMPARE(atFirstPaint, QStringList({"", "", "", "", "", "", "v1.03"}));
         QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(shown(), read);
+    }
+
+    // So does the button page, pressed while the first opening builds the
+    // pages: at its first paint the debounce and profile boxes are blank
+    // (not the form's first item, no profile); the read of the mouse, or of
+    // a silent one never seen the pages' reset values, fills them.
+    void buttonPageShowsOnlyWhatTheMouseGave_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QStringList>("read"); // debounce, profile
+        QTest::newRow("the mouse answers") << "answers" << QStringList{"4ms", "Profile 1"};
+        QTest::newRow("silent, nothing cached") << "reset" << QStringList{"8ms", ""};
+    }
+
+    void buttonPageShowsOnlyWhatTheMouseGave()
+    {
+        QFETCH(QString, road);
+        QFETCH(QStringList, read);
+        QVERIFY(PrepareRoad(road));
+        // The opening's read waits for the test clock: the page paints first.
+        ManualTime time;
+        ModalAnswerer answerer;
+        Dialog *frame = ClickTheCardAtStart();
+        const auto shown = [frame] {
+            return QStringList{FindNamed<QComboBox>(frame, "Debunce")->currentText(),
+                               FindNamed<QComboBox>(frame, "ProjectChoose")->currentText()};
+        };
+        QStringList atFirstPaint;
+        EventSeen painted(QEvent::Paint, [&](QObject *object) {
+            if (atFirstPaint.isEmpty() && object->objectName() == "Debunce")
+                atFirstPaint = shown();
+        });
+
+        QTest::mouseClick(frame->findChild<QToolButton *>("ButtonMain"), Qt::LeftButton);
+
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(atFirstPaint, QStringList({"", ""}));
         QCOMPARE(shown(), read);
     }
 

@@ -1,11 +1,13 @@
 // Every page and dialog in every language: no label's or button's text is
 // wider than its widget, cut off by a parent or covered by another widget
 // (a tips icon over its title), and no item of a drop-down list it opens is
-// wider than the list. A new page or dialog joins by one row of windows().
+// wider than the list, nor of a menu it opens. A new page or dialog joins by
+// one row of windows(), a menu by one row of menus().
 
 #include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "ProgramFolder.h"
 #include "SecondSensorLayouts.h"
 #include "TextFit.h"
@@ -60,6 +62,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QLineEdit>
 #include <QTest>
@@ -341,6 +346,37 @@ const std::vector<Window> &windows()
     return all;
 }
 
+// The pop-up menus a page opens, each with how it opens: the page's frame
+// built in the language, the menu opened from it.
+struct Menu
+{
+    const char *name;
+    int page;
+    std::function<void(QWidget *frame)> open;
+};
+
+// The macro list's menu, over an entry (one the list shows, with no file
+// written) or beside the entries.
+std::function<void(QWidget *frame)> MacroListMenu(bool overEntry)
+{
+    return [overEntry](QWidget *frame) {
+        auto *list = frame->findChild<QListWidget *>(QStringLiteral("listWidgetHong"));
+        list->addItem(QStringLiteral("Macro"));
+        const QPoint position = overEntry ? list->visualItemRect(list->item(0)).center()
+                                          : QPoint(list->width() / 2, list->height() - 10);
+        emit list->customContextMenuRequested(position);
+    };
+}
+
+const std::vector<Menu> &menus()
+{
+    static const std::vector<Menu> all = {
+        {"macro list menu, over an entry", 3, MacroListMenu(true)},
+        {"macro list menu, beside the entries", 3, MacroListMenu(false)},
+    };
+    return all;
+}
+
 const char *const languageNames[] = {"English", "Chinese", "Russian"};
 
 } // namespace
@@ -421,6 +457,34 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
+    void everyOpenedMenuFits_data()
+    {
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("language");
+        for (int m = 0; m < int(menus().size()); ++m) {
+            for (int language = 0; language < 3; ++language)
+                QTest::addRow("%s, %s", menus().at(size_t(m)).name, languageNames[language]) << m << language;
+        }
+    }
+
+    void everyOpenedMenuFits()
+    {
+        QFETCH(int, menu);
+        QFETCH(int, language);
+        LanguageState::Use(language);
+        const Menu &shown = menus().at(size_t(menu));
+        const std::unique_ptr<QWidget> frame = FramePageInLanguage(shown.page)();
+        frame->show();
+        QCoreApplication::processEvents();
+        shown.open(frame.get());
+        QPointer<QMenu> opened = frame->findChild<QMenu *>();
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitForWindowExposed(opened, eventWaitLimitMs));
+        const QStringList problems = TextFit::OpenMenuProblems(opened);
+        opened->close();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
     // The checker itself, on a small window: it sees what a user would.
     void checkerFindsWhatAUserWouldSee()
     {
@@ -451,6 +515,30 @@ private slots:
         wrapped->resize(80, 80);
         const QStringList none = TextFit::Problems(&window);
         QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
+    }
+
+    // And on one menu: a row the menu cuts off is found.
+    void menuCheckerFindsACutItem()
+    {
+        QMenu menu;
+        menu.setObjectName(QStringLiteral("menu"));
+        menu.addAction(QStringLiteral("1"));
+        menu.addAction(QStringLiteral("Максимальная производительность"));
+        menu.setFixedWidth(120);
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu, eventWaitLimitMs));
+        const QString found = TextFit::OpenMenuProblems(&menu).join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(QStringLiteral("menu: \"Максимальная производительность\"")), qPrintable(found));
+        QVERIFY2(!found.contains(QStringLiteral("\"1\"")), qPrintable(found));
+        menu.close();
+
+        menu.setMinimumWidth(0);
+        menu.setMaximumWidth(QWIDGETSIZE_MAX);
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu, eventWaitLimitMs));
+        const QStringList none = TextFit::OpenMenuProblems(&menu);
+        QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
+        menu.close();
     }
 
     // And on one list: an item wider than its open list is found.

@@ -11,7 +11,9 @@
 
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
+#include "core/ThemeColors.h"
 #include "advanced/Advanced.h"
+#include "macro/Macro.h"
 #include "buttons/Buttoninterface.h"
 #include "platform/FrameFollower.h"
 #include "sensor/SensorDPI.h"
@@ -33,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -244,6 +248,53 @@ private slots:
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), background.name())
                                                   .arg(ratio, 0, 'f', 2)));
         }
+    }
+
+    // The macro list's menu, over an entry and beside the entries, is dark
+    // on the dark page as the page's open lists are: its ground dark, each
+    // item's text standing out from it, the item under the pointer on the
+    // lists' selection colour.
+    void macroListMenuIsDark_data()
+    {
+        QTest::addColumn<bool>("overEntry");
+        QTest::newRow("over an entry") << true;
+        QTest::newRow("beside the entries") << false;
+    }
+
+    void macroListMenuIsDark()
+    {
+        QFETCH(bool, overEntry);
+        MacroPageFixture macros({{QStringLiteral("Dark"), QByteArray("1\n")}});
+        QListWidget *list = macros.MacroList();
+        const QPoint position = overEntry ? list->visualItemRect(list->item(0)).center() : QPoint(20, 400);
+        emit list->customContextMenuRequested(position);
+        QPointer<QMenu> menu = macros.Page().findChild<QMenu *>();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu, eventWaitLimitMs));
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.size(), overEntry ? 3 : 2);
+        menu->setActiveAction(actions.first());
+
+        const QImage image = menu->grab().toImage();
+        if (qEnvironmentVariableIsSet("VELTRANE_GRAB_DIR"))
+            image.save(qEnvironmentVariable("VELTRANE_GRAB_DIR") + "/macromenu.png");
+        const ThemeColors::Rgb select = ThemeColors::Read(QStringLiteral("ComboxSelectColor"));
+        for (QAction *action : actions) {
+            const QRect item = menu->actionGeometry(action);
+            const QPair<int, int> look = BackgroundAndContrast(image, item.adjusted(1, 1, -1, -1));
+            const QColor ground = image.pixelColor(item.topLeft() + QPoint(1, 1));
+            if (action == actions.first())
+                QCOMPARE(ground, QColor(select.red, select.green, select.blue));
+            else
+                QVERIFY2(look.first < 90, qPrintable(QStringLiteral("behind \"%1\": %2 (%3)")
+                                                         .arg(action->text()).arg(look.first).arg(ground.name())));
+            QVERIFY2(look.second >= 100, qPrintable(QStringLiteral("\"%1\": contrast %2")
+                                                        .arg(action->text()).arg(look.second)));
+        }
+        // Beside the items too, up to the menu's edge.
+        const QPoint inside(2, image.height() - 3);
+        QVERIFY2(Lightness(image.pixelColor(inside)) < 90, qPrintable(image.pixelColor(inside).name()));
+        menu->close();
     }
 
     void dpiColourDialogInTheThemeOverTheFrame_data()

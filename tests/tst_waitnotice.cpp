@@ -249,6 +249,41 @@ private slots:
         QVERIFY(notice.importPath.isEmpty());
     }
 
+    void textKeepsClearOfTheEdges_data()
+    {
+        formAndTexts_data();
+    }
+
+    // In every language the text keeps clear of the notice's sides, as far
+    // as the English one's longer line does: no pixel of it lies within
+    // textMargin of the left or right edge.
+    void textKeepsClearOfTheEdges()
+    {
+        constexpr int textMargin = 20;
+        constexpr int textLightness = 150; // the text is light on the dark notice, its edge darker
+        QFETCH(int, language);
+        LanguageState::Use(language);
+        UpDataParam notice;
+        LanguageState::Use(0);
+        const auto *label = notice.findChild<QLabel *>("label");
+        QVERIFY(label);
+        const QImage shot = notice.grab().toImage();
+        const QRect band(QPoint(0, label->mapTo(&notice, QPoint(0, 0)).y()), QSize(shot.width(), label->height()));
+        int left = shot.width();
+        int right = -1;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                if (qGray(shot.pixel(x, y)) >= textLightness) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+        }
+        QVERIFY2(right >= 0, "no text drawn");
+        QVERIFY2(left >= textMargin && right < shot.width() - textMargin,
+                 qPrintable(QStringLiteral("text from x %1 to %2 of %3").arg(left).arg(right).arg(shot.width())));
+    }
+
     // When the acknowledgements come decides when the wait ends: the flags
     // are looked at every 500 ms from the timer on, and 6000 ms without all
     // three is a time-out in normal mode and an offline report in reset mode.

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QListView>
+#include <QMenu>
 #include <QStringList>
 
 #include "core/Pictures.h"
@@ -17,12 +18,18 @@ const QStringList &ComboBoxPictureNames()
 
 namespace {
 
+// The theme colours of an open list, as style sheet texts.
+struct DropDownColours
+{
+    QString text = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
+    QString select = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
+    QString background = ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"));
+};
+
 void SetComboBoxStyleSheet(QComboBox *box, const QString &pictureFolder)
 {
     const QStringList &pictures = ComboBoxPictureNames();
-    const QString text = ThemeColors::Style(QStringLiteral("ComboxTextColor"));
-    const QString select = ThemeColors::Style(QStringLiteral("ComboxSelectColor"));
-    const QString background = ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"));
+    const DropDownColours colours;
     // Disabled: the text colour, dimmed, still readable on the dark box.
     const ThemeColors::Rgb textRgb = ThemeColors::Read(QStringLiteral("ComboxTextColor"));
     const QString disabled =
@@ -40,9 +47,9 @@ void SetComboBoxStyleSheet(QComboBox *box, const QString &pictureFolder)
                        "QComboBox QAbstractItemView::item{height: 25px;}"
                        "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover"
                        "{background-color: %7;}")
-            .arg(text, Pictures::Url(pictureFolder, pictures.at(0)), background,
+            .arg(colours.text, Pictures::Url(pictureFolder, pictures.at(0)), colours.background,
                  Pictures::Url(pictureFolder, pictures.at(1)), Pictures::Url(pictureFolder, pictures.at(2)),
-                 Pictures::Url(pictureFolder, pictures.at(3)), select, disabled));
+                 Pictures::Url(pictureFolder, pictures.at(3)), colours.select, disabled));
 }
 
 // The window that holds the list: its own light background would show
@@ -52,7 +59,7 @@ void StyleDropDownListFrame(QWidget *frame)
 {
     frame->setObjectName(QStringLiteral("comboBoxListFrame"));
     frame->setStyleSheet(QStringLiteral("#comboBoxListFrame{background-color: %1; border: none;}")
-                             .arg(ThemeColors::Style(QStringLiteral("ComboxBackGroundColor"))));
+                             .arg(DropDownColours().background));
 }
 
 // A drop-down list never scrolls sideways: the box widens it to its longest
@@ -77,4 +84,13 @@ void ApplyComboBoxStyleListLater(MyConmboBox *box, const QString &pictureFolder)
 {
     box->SetViewAtFirstPopup(std::unique_ptr<QAbstractItemView>(DropDownListView()), StyleDropDownListFrame);
     SetComboBoxStyleSheet(box, pictureFolder);
+}
+
+void ApplyDropDownMenuStyle(QMenu *menu)
+{
+    const DropDownColours colours;
+    menu->setStyleSheet(QStringLiteral("QMenu{background-color: %1; color: %2; border: 1px solid gray;}"
+                                       "QMenu::item{background-color: transparent; padding: 4px 20px;}"
+                                       "QMenu::item:selected{background-color: %3;}")
+                            .arg(colours.background, colours.text, colours.select));
 }

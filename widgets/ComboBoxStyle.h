@@ -1,6 +1,7 @@
 #pragma once
 
 class MyConmboBox;
+class QMenu;
 class QComboBox;
 class QString;
 class QStringList;
@@ -14,6 +15,10 @@ void ApplyComboBoxStyle(QComboBox *box, const QString &pictureFolder);
 // now: laying a list out measures every item, which for items in another
 // script loads that script's fonts, though the closed box draws only one.
 void ApplyComboBoxStyleListLater(MyConmboBox *box, const QString &pictureFolder);
+
+// A pop-up menu in the open lists' look: their ground, text, edge and
+// selection colours.
+void ApplyDropDownMenuStyle(QMenu *menu);
 
 // The pictures each folder given to ApplyComboBoxStyle must hold: box,
 // arrow, open arrow, list background.

@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionMenuItem>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
@@ -249,6 +252,58 @@ QStringList OpenListProblems(const QComboBox *box)
                                 .arg(metrics.horizontalAdvance(text))
                                 .arg(room));
     }
+    return problems;
+}
+
+QStringList OpenMenuProblems(const QMenu *menu)
+{
+    const QString name = menu->objectName().isEmpty() ? QStringLiteral("menu") : menu->objectName();
+    if (!menu->isVisible())
+        return {name + QStringLiteral(": not open")};
+    QStringList problems;
+    // What the menu tells its style of all its rows: check marks, icons.
+    bool checkable = false;
+    int maxIconWidth = 0;
+    const int iconSize = menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
+    for (const QAction *action : menu->actions()) {
+        checkable = checkable || action->isCheckable();
+        if (!action->icon().isNull())
+            maxIconWidth = iconSize + 4;
+    }
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        // The room the menu's style asks for around the text, as the menu
+        // measures its rows.
+        QStyleOptionMenuItem option;
+        option.initFrom(menu);
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.menuHasCheckableItems = checkable;
+        option.checkType = action->isCheckable() ? QStyleOptionMenuItem::NonExclusive
+                                                 : QStyleOptionMenuItem::NotCheckable;
+        option.maxIconWidth = maxIconWidth;
+        option.icon = action->icon();
+        option.text = action->text();
+        option.font = action->font().resolve(menu->font());
+        option.fontMetrics = QFontMetrics(option.font);
+        const QString text = QString(action->text()).remove(QLatin1Char('&'));
+        const QSize textSize(option.fontMetrics.horizontalAdvance(text), option.fontMetrics.height());
+        // Measured around a text wider than any row, beyond the style's
+        // smallest row.
+        const QSize wide(4096, textSize.height());
+        const int around =
+            menu->style()->sizeFromContents(QStyle::CT_MenuItem, &option, wide, menu).width() - wide.width();
+        const int needed = textSize.width() + around;
+        // A row wider than the menu shows only the part inside it.
+        const QRect row = menu->actionGeometry(action).intersected(menu->rect());
+        if (needed > row.width() || textSize.height() > row.height())
+            problems.append(QStringLiteral("%1: \"%2\" needs %3x%4, has %5x%6")
+                                .arg(name, text)
+                                .arg(needed).arg(textSize.height())
+                                .arg(row.width()).arg(row.height()));
+    }
+    if (const QScreen *screen = menu->screen(); screen && !screen->geometry().contains(menu->geometry()))
+        problems.append(QStringLiteral("%1: reaches past its screen").arg(name));
     return problems;
 }
 

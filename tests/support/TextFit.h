@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QMenu;
 class QWidget;
 
 // What of a window's texts a user cannot read, one line per fault naming the
@@ -16,5 +17,10 @@ QStringList Problems(const QWidget *window);
 // The same for the open list of a drop-down box: an item whose text is wider
 // than the row the list shows it in, or a list that is not open.
 QStringList OpenListProblems(const QComboBox *box);
+
+// The same for an open menu: an item whose text needs more room than the
+// part of its row inside the menu gives, a menu reaching past its screen, or
+// a menu that is not open.
+QStringList OpenMenuProblems(const QMenu *menu);
 
 } // namespace TextFit
