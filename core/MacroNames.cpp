@@ -95,7 +95,7 @@ bool WriteMacroFile(const QString &name, const QStringList &lines)
         && current.readAll() == text)
         return true;
     QString reason;
-    if (FileSave::SaveInOwnFolder(path, text, FileSave::Mode::Text, &reason))
+    if (FileSave::Save(path, text, FileSave::Mode::Text, &reason))
         return true;
     qWarning("Macro file %s not written: %s", qPrintable(path), qPrintable(reason));
     return false;
