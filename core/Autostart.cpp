@@ -49,7 +49,7 @@ bool WriteEntry(const QString &executable)
                           + QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     // The autostart folder is the desktop's, not one the user picked: what
     // is cleared there is only what killed saves of this entry left.
-    return FileSave::SaveInOwnFolder(path, entry.toUtf8(), FileSave::Mode::Text);
+    return FileSave::Save(path, entry.toUtf8(), FileSave::Mode::Text);
 }
 
 bool RemoveEntry()

@@ -362,7 +362,8 @@ bool Write(const QString &path, const QString &sensor, const FlashDataMap &image
     stream.writeBytes(tag.constData(), uint(tag.size()));
     stream.writeBytes(sensorBlock.constData(), uint(sensorBlock.size()));
     stream.writeBytes(reinterpret_cast<const char *>(&image), uint(sizeof image));
-    // In a folder the user chose: nothing but the file itself is touched.
+    // In a folder the user chose: nothing is touched but the file and the
+    // temporaries killed exports of it left.
     QString reason;
     if (stream.status() == QDataStream::Ok && FileSave::Save(path, bytes, FileSave::Mode::Binary, &reason))
         return true;

@@ -38,7 +38,7 @@ bool WriteDeviceCache(const QString &name, const FlashDataMap &image)
     // The folder start-up made may have gone since.
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString reason;
-    if (FileSave::SaveInOwnFolder(path, bytes, FileSave::Mode::Binary, &reason))
+    if (FileSave::Save(path, bytes, FileSave::Mode::Binary, &reason))
         return true;
     qWarning("Device cache %s not written: %s", qPrintable(path), qPrintable(reason));
     return false;

@@ -98,8 +98,11 @@ bool CommitTemporary(QFile &temporary, const QString &path, QString *reason)
     return true;
 }
 
-bool SaveThroughTemporary(const QString &path, const QByteArray &bytes, FileSave::Mode mode, QString *reason,
-                          bool clearLeftovers)
+} // namespace
+
+namespace FileSave {
+
+bool Save(const QString &path, const QByteArray &bytes, Mode mode, QString *reason)
 {
     const QFileInfo target(path);
     // A link would carry the write out of the folder it seems to be in.
@@ -109,10 +112,8 @@ bool SaveThroughTemporary(const QString &path, const QByteArray &bytes, FileSave
         return Refuse(reason, QStringLiteral("it is not a regular file"));
     if (target.exists() && !target.isWritable())
         return Refuse(reason, QStringLiteral("it is read-only"));
-    if (clearLeftovers) {
-        const QString name = target.fileName();
-        FileSave::RemoveLeftTemporaries(target.absolutePath(), [&name](const QString &saved) { return saved == name; });
-    }
+    const QString name = target.fileName();
+    RemoveLeftTemporaries(target.absolutePath(), [&name](const QString &saved) { return saved == name; });
 
     QFile temporary;
     QString why;
@@ -129,20 +130,6 @@ bool SaveThroughTemporary(const QString &path, const QByteArray &bytes, FileSave
     if (beforeCommitHook && !beforeCommitHook(path))
         return DropTemporary(temporary, reason, QStringLiteral("failed before the commit"));
     return CommitTemporary(temporary, path, reason);
-}
-
-} // namespace
-
-namespace FileSave {
-
-bool Save(const QString &path, const QByteArray &bytes, Mode mode, QString *reason)
-{
-    return SaveThroughTemporary(path, bytes, mode, reason, false);
-}
-
-bool SaveInOwnFolder(const QString &path, const QByteArray &bytes, Mode mode, QString *reason)
-{
-    return SaveThroughTemporary(path, bytes, mode, reason, true);
 }
 
 void RemoveLeftTemporaries(const QString &folder, const std::function<bool(const QString &savedFile)> &savedFile)

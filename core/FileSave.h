@@ -14,8 +14,9 @@
 // A temporary is named "<file>" + temporaryMarker + six letters or digits,
 // a name no other program and no user gives a file by chance. Only a copy of
 // the program killed between its making and its rename leaves one behind,
-// and only such names are ever cleared, and only in the program's own
-// folders: a folder the user chose keeps everything that is in it.
+// and only such names are ever cleared: by the next save of that same file,
+// wherever it lies (in a folder the user chose, nothing else of it is
+// touched), and by a sweep of the program's own folders.
 namespace FileSave {
 
 inline constexpr char temporaryMarker[] = ".veltrane-save-";
@@ -27,23 +28,19 @@ enum class Mode {
     Text,
 };
 
-// Replaces the file at path by bytes, touching nothing else in its folder:
-// for a file in a folder the user chose. False, with the reason in *reason
-// when given, when the file did not take them: the path is a symbolic link,
-// no regular file or a read-only file (refused, nothing written), or the
-// temporary could not be made, written whole, synced or renamed.
+// Replaces the file at path by bytes. The temporaries earlier, killed saves
+// of this very file left beside it are removed first; every other file in
+// its folder stays. False, with the reason in *reason when given, when the
+// file did not take them: the path is a symbolic link, no regular file or a
+// read-only file (refused, nothing written or removed), or the temporary
+// could not be made, written whole, synced or renamed.
 [[nodiscard]] bool Save(const QString &path, const QByteArray &bytes, Mode mode = Mode::Binary,
                         QString *reason = nullptr);
 
-// The same for a file in one of the program's own folders, where the
-// temporaries earlier, killed saves of this very file left beside it are
-// removed first.
-[[nodiscard]] bool SaveInOwnFolder(const QString &path, const QByteArray &bytes, Mode mode = Mode::Binary,
-                                   QString *reason = nullptr);
-
-// In one of the program's own folders: removes the temporaries killed saves
-// left beside the files whose names savedFile accepts (whether such a file
-// is there or not). Every other file stays.
+// Removes the temporaries killed saves left in folder beside the files whose
+// names savedFile accepts (whether such a file is there or not). Every other
+// file stays. Save asks for its own file's name alone; a sweep of more names
+// is for the program's own folders only.
 void RemoveLeftTemporaries(const QString &folder, const std::function<bool(const QString &savedFile)> &savedFile);
 
 // Tests only: runs when the bytes are written and before the temporary is

@@ -59,5 +59,5 @@ void LockedIniFile::ReadAnewLocked()
 
 bool SaveIniFile(const QString &path, const QByteArray &bytes, QString *reason)
 {
-    return FileSave::SaveInOwnFolder(path, bytes, FileSave::Mode::Binary, reason);
+    return FileSave::Save(path, bytes, FileSave::Mode::Binary, reason);
 }

@@ -108,7 +108,7 @@ bool WriteMacroFile(const QString &name, const QStringList &lines)
         && current.readAll() == text)
         return true;
     QString reason;
-    if (FileSave::SaveInOwnFolder(path, text, FileSave::Mode::Text, &reason))
+    if (FileSave::Save(path, text, FileSave::Mode::Text, &reason))
         return true;
     qWarning("Macro file %s not written: %s", qPrintable(path), qPrintable(reason));
     return false;
@@ -127,7 +127,7 @@ bool CopyMacroFile(const QString &name, const QString &copyName)
     if (file.error() != QFileDevice::NoError)
         return false;
     QString reason;
-    if (FileSave::SaveInOwnFolder(to, bytes, FileSave::Mode::Binary, &reason))
+    if (FileSave::Save(to, bytes, FileSave::Mode::Binary, &reason))
         return true;
     qWarning("Macro file %s not copied to %s: %s", qPrintable(from), qPrintable(to), qPrintable(reason));
     return false;

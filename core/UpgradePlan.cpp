@@ -181,7 +181,7 @@ void HandleSettingsPacket(UpgradePacket packet)
         break;
     }
     // Emptied for the next attempt; a log that stays is no harm to it.
-    if (!FileSave::SaveInOwnFolder(UpgradeLogPath(), QByteArray()))
+    if (!FileSave::Save(UpgradeLogPath(), QByteArray()))
         qWarning("Upgrade log %s not emptied", qPrintable(UpgradeLogPath()));
     UiState::Instance().SetMouseUpdateAvailable(false);
     UiState::Instance().SetReceiverUpdateAvailable(false);

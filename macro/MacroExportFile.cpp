@@ -208,7 +208,8 @@ bool Write(const QString &path, const QString &name, const QString &modeText, co
         if (!MacroEncoding::IsDelayText(row.text))
             out << (row.type == 1 ? releaseMarker : pressMarker);
     }
-    // In a folder the user chose: nothing but the file itself is touched.
+    // In a folder the user chose: nothing is touched but the file and the
+    // temporaries killed exports of it left.
     QString reason;
     if (out.status() == QDataStream::Ok && FileSave::Save(path, bytes, FileSave::Mode::Binary, &reason))
         return true;

@@ -124,9 +124,10 @@ private slots:
     {
         for (int index : {-1, 16})
             page->ShowButtonLabel(index, 0, 0, 0, FlashDataMap()); // must not crash
+        const QByteArray before = OpenedMouseScope::FlashBytes(keySequencesOffset, 52 * 16);
         page->AssignConsumerKey(16, 0xCD);
         page->AssignKeyCombination(-1, "A");
-        QCOMPARE(OpenedMouseScope::FlashBytes(keySequencesOffset, 52 * 16), QByteArray(52 * 16, '\0'));
+        QCOMPARE(OpenedMouseScope::FlashBytes(keySequencesOffset, 52 * 16), before);
     }
 
     void keySequenceLabels_data()
@@ -223,7 +224,8 @@ private slots:
     void assignmentsReachTheMouse()
     {
         RefreshFromTheMouse();
-        QCOMPARE(page->ButtonKinds().mid(2, 2), (QVector<int>{1, 1})); // middle and back click
+        // The middle click, and the Ctrl+C the model leaves the factory with.
+        QCOMPARE(page->ButtonKinds().mid(2, 2), (QVector<int>{1, 5}));
         Find("StartPause_2")->setText("Play now");
         DeviceLinkState::AllowWrites();
         page->AssignKeyCombination(2, "Shift+Ctrl+A");

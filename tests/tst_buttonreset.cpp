@@ -248,8 +248,12 @@ private slots:
         QCOMPARE(int(image.reportRate), 1);
         QCOMPARE(Bytes(image), SimWorldScope::ParsedFlash(mouseId));
         QCOMPARE(f.hub.LastImage("SigUpDataLightUIButton"), Bytes(image));
+        // The key sequences the model leaves the factory with (its product
+        // data's defaults of buttons 3 and 5) come back; every other is clear.
+        const QMap<int, KeySequence> keyDefaults = {{3, ParseKeyCombination("Ctrl+C")},
+                                                    {5, BuildConsumerSequence(0x00, 0xE9)}};
         for (int button = 0; button < ButtonSlots; ++button) {
-            QCOMPARE(Bytes(image.keySequences[button]), Bytes(KeySequence()));
+            QCOMPARE(Bytes(image.keySequences[button]), Bytes(keyDefaults.value(button, KeySequence())));
             QCOMPARE(Bytes(image.macroRecords[button]), Bytes(MacroRecord()));
         }
         QVERIFY(buttonPageRefreshed);

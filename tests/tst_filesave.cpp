@@ -1,7 +1,7 @@
 // The one way files are saved: whole or not at all, never through a link,
-// and the leftovers of a killed save cleared where the program keeps its
-// own files, and nowhere else. Every store the program and the simulated
-// library keep refuses a link planted in its place.
+// and the leftovers of a killed save of the file cleared by its next save,
+// and nothing else. Every store the program and the simulated library keep
+// refuses a link planted in its place.
 
 #include "FileBytes.h"
 #include "SandboxHome.h"
@@ -135,32 +135,24 @@ private slots:
         QCOMPARE(QFileInfo(path).isSymLink(), kind != "folder");
     }
 
-    // In a folder of the program's own, the temporaries a killed save of
-    // this file left go; another file's, and anything not named as a save
-    // of ours names its temporaries, stay. In any other folder everything
-    // stays.
-    void leftTemporariesGo_data()
-    {
-        QTest::addColumn<bool>("ownFolder");
-        QTest::newRow("own folder") << true;
-        QTest::newRow("folder the user chose") << false;
-    }
-
+    // The temporaries killed saves of this file left go with its next save,
+    // in whatever folder it lies; another file's, and anything not named as
+    // a save of ours names its temporaries, stay.
     void leftTemporariesGo()
     {
-        QFETCH(bool, ownFolder);
         const QString marker = FileSave::temporaryMarker;
         const QStringList ours{"d.bin" + marker + "Ab12Cd", "d.bin" + marker + "zz99ZZ"};
         const QStringList others{"e.bin" + marker + "Ab12Cd",  "d.bin" + marker + "Ab12C",
                                  "d.bin" + marker + "Ab12Cde", "d.bin" + marker + "Ab-2Cd",
-                                 "d.bin" + marker.toUpper() + "Ab12Cd", "d.bin.Ab12Cd", "d.bin.bak"};
+                                 "d.bin" + marker.toUpper() + "Ab12Cd", "d.bin.Ab12Cd", "d.bin.bak",
+                                 "xd.bin" + marker + "Ab12Cd"};
         for (const QString &name : ours + others)
             QVERIFY(WriteBytes(Path(name), "left"));
-        QVERIFY(ownFolder ? FileSave::SaveInOwnFolder(Path("d.bin"), "saved") : FileSave::Save(Path("d.bin"), "saved"));
-        QStringList left = ownFolder ? others : ours + others;
+        QVERIFY(FileSave::Save(Path("d.bin"), "saved"));
+        QStringList left = others;
         left << "d.bin";
         left.sort();
-        QCOMPARE(FilesIn(folder.path()).filter(QRegularExpression("^[de]\\.bin")), left);
+        QCOMPARE(FilesIn(folder.path()).filter(QRegularExpression("^x?[de]\\.bin")), left);
         QCOMPARE(FileBytes(Path("d.bin")), QByteArray("saved"));
     }
 

@@ -298,7 +298,13 @@ private slots:
             QCOMPARE(int(entry[2]), 0);   // the first DPI range
         }
         QCOMPARE(image.mid(0x6B, 3).toHex(), QByteArray("010100")); // left click
-        QCOMPARE(image.mid(0x9C), QByteArray(FlashDataMapSize - 0x9C, '\0'));
+        // A key sequence where a button's function is one (kind 5), and no
+        // macro record.
+        for (int button = 0; button < 16; ++button) {
+            const bool keySequence = image.at(0x6B + 3 * button) == 5;
+            QCOMPARE(image.mid(0x9C + 52 * button, 52) != QByteArray(52, '\0'), keySequence);
+        }
+        QCOMPARE(image.mid(0x3DC), QByteArray(FlashDataMapSize - 0x3DC, '\0'));
     }
 
     void anotherModelStartsFromItsOwnFactoryValues()

@@ -30,6 +30,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DeviceImageCache.h"
 #include "core/DeviceListGlobals.h"
+#include "core/FileSave.h"
 #include "core/KeySequences.h"
 #include "core/MacroEncoding.h"
 #include "core/MacroIniStore.h"
@@ -644,11 +645,15 @@ private slots:
                 QVERIFY2(started == expected, qPrintable(state + QStringLiteral(": ") + QString::fromLocal8Bit(started)));
             }
 
-            // What the kill left behind neither refuses nor changes the next writes.
+            // What the kill left behind neither refuses nor changes the next
+            // writes, which take the temporaries it left of this file with
+            // them, in a folder the user chose too.
             QVERIFY2(file.write(1), qPrintable(QStringLiteral("refused after step %1").arg(step)));
             QCOMPARE(FileBytes(file.path()), newer);
             QVERIFY(file.write(0));
             QCOMPARE(FileBytes(file.path()), older);
+            QCOMPARE(QStringList(Neighbours(file.path()).keys()).filter(QLatin1String(FileSave::temporaryMarker)),
+                     QStringList());
         }
         QVERIFY2(step > 1, "the write took no step to kill at");
         qInfo("%s: killed at %d steps; started over %s", qPrintable(name), step - 1,

@@ -1,14 +1,15 @@
 // Every writer of the program and of the simulated library, with files a
 // user keeps beside its target: backups named after it, some as a save's
 // temporary was once named ("<file>" and six letters or digits). Each of
-// them survives the write. A temporary a killed save of ours left beside the
-// target goes with the write where the program keeps its own files, and
-// stays, as everything else there does, in a folder the user chose.
+// them survives the write, which still reports success. A temporary a
+// killed save of ours left beside the target goes with the write, in the
+// program's own folders and in a folder the user chose alike.
 
 #include "FileBytes.h"
 #include "FileNameAnswerer.h"
 #include "MacroPageFixture.h"
 #include "ManualTime.h"
+#include "ModalAnswerer.h"
 #include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
 #include "ProgramGlobalsScope.h"
@@ -63,20 +64,22 @@ void PlantBeside(const QString &target)
     }
 }
 
-// What a road left: whether the target's file is there, which of the
-// user's files beside it are gone or changed, and whether our temporary is
-// still there.
+// What a road left: whether the writer reported success, whether the
+// target's file is there, which of the user's files beside it are gone or
+// changed, and whether our temporary is still there.
 struct Seen
 {
+    bool reported = false;
     bool targetThere = false;
     QStringList usersLost;
     bool temporaryLeft = false;
 };
 
-Seen Look(const QString &target)
+Seen Look(const QString &target, bool reported)
 {
     const QDir folder = QFileInfo(target).dir();
     Seen seen;
+    seen.reported = reported;
     seen.targetThere = QFileInfo(target).isFile();
     for (const QString &name : UsersNames(target)) {
         if (FileBytes(folder.filePath(name)) != usersBytes)
@@ -90,19 +93,22 @@ Seen Look(const QString &target)
 // looks, all inside the world the road needs.
 using Road = std::function<Seen()>;
 
-// A write of a store of the per-user folder.
-Road OfStore(const std::function<QString()> &target, const std::function<void()> &write)
+// A write of a store of the per-user folder; write says whether the store
+// took it.
+Road OfStore(const std::function<QString()> &target, const std::function<bool()> &write)
 {
     return [target, write] {
         const SandboxHome home;
         UserFolderTree::Create();
         QDir().mkpath(QFileInfo(target()).absolutePath());
         PlantBeside(target());
-        write();
-        return Look(target());
+        const bool taken = write();
+        return Look(target(), taken);
     };
 }
 
+// The pages report a file they could not write with a notice, and success
+// with none.
 Seen MacroSave()
 {
     const ManualTime time;
@@ -111,8 +117,9 @@ Seen MacroSave()
     PlantBeside(target);
     fixture.ClickEntry("Saved");
     fixture.EventList()->item(0)->setText("B");
+    const ModalAnswerer notices;
     QMetaObject::invokeMethod(&fixture.Page(), "on_Save_clicked");
-    return Look(target);
+    return Look(target, notices.Dialogs().isEmpty());
 }
 
 // The macro page lists its folder anew.
@@ -121,8 +128,9 @@ Seen MacroListing()
     const MacroPageFixture fixture({{"Saved", "1\n0x04 1 0\n"}});
     const QString target = MacroPageFixture::MacroPath("Saved");
     PlantBeside(target);
+    const ModalAnswerer notices;
     const Macro listing;
-    return Look(target);
+    return Look(target, notices.Dialogs().isEmpty());
 }
 
 Seen MacroExport()
@@ -132,8 +140,9 @@ Seen MacroExport()
     const QString target = QDir::homePath() + "/macro.ini";
     PlantBeside(target);
     const FileNameAnswerer answerer(target);
+    const ModalAnswerer notices;
     QMetaObject::invokeMethod(&fixture.Page(), "ExPortMacro");
-    return Look(target);
+    return Look(target, notices.Dialogs().isEmpty());
 }
 
 Seen ConfigurationExport()
@@ -142,8 +151,9 @@ Seen ConfigurationExport()
     const QString target = QDir::homePath() + "/config.bin";
     PlantBeside(target);
     const FileNameAnswerer answerer(target);
+    const ModalAnswerer notices;
     page.Find("OutputData")->click();
-    return Look(target);
+    return Look(target, notices.Dialogs().isEmpty());
 }
 
 Seen AutostartEntry()
@@ -154,9 +164,35 @@ Seen AutostartEntry()
     UserFolderTree::Create();
     QDir().mkpath(QFileInfo(Autostart::EntryPath()).absolutePath());
     PlantBeside(Autostart::EntryPath());
-    static_cast<void>(Autostart::Set(true));
-    return Look(Autostart::EntryPath());
+    const bool taken = Autostart::Set(true);
+    return Look(Autostart::EntryPath(), taken);
 }
+
+// The warnings printed while it lives: how a writer without a result
+// reports a file it could not write.
+class WarningsSeen
+{
+public:
+    WarningsSeen() : previous(qInstallMessageHandler(Note)) { Messages().clear(); }
+    ~WarningsSeen() { qInstallMessageHandler(previous); }
+    WarningsSeen(const WarningsSeen &) = delete;
+    WarningsSeen &operator=(const WarningsSeen &) = delete;
+
+    static QStringList &Messages()
+    {
+        static QStringList seen;
+        return seen;
+    }
+
+private:
+    static void Note(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            Messages() << message;
+    }
+
+    const QtMessageHandler previous;
+};
 
 // A failed upgrade empties the upgrade log.
 Seen UpgradeLog()
@@ -166,9 +202,10 @@ Seen UpgradeLog()
     const QString target = home.UserDir() + "/Exception/UpDateLog.txt";
     PlantBeside(target);
     const UpgradePacket failed{UpgradeCodes::upgradeReport, UpgradeCodes::endPacket, 0};
+    const WarningsSeen warnings;
     MouseUpgradeCallback(&failed);
     QCoreApplication::processEvents();
-    return Look(target);
+    return Look(target, WarningsSeen::Messages().filter("not emptied").isEmpty());
 }
 
 // The simulated mouse's flash, changed as the program changes a setting.
@@ -180,8 +217,10 @@ Seen SimulatedFlash()
     PlantBeside(target);
     QByteArray image = SimWorldScope::ParsedFlash();
     image[0x00] = 16;
-    static_cast<void>(SimWorldScope::SendImage(image));
-    return Look(target);
+    // The library takes the image whether or not its flash file is written.
+    const WarningsSeen warnings;
+    const bool taken = SimWorldScope::SendImage(image);
+    return Look(target, taken && WarningsSeen::Messages().filter("cannot be written").isEmpty());
 }
 
 const QMap<QString, Road> &Roads()
@@ -192,17 +231,14 @@ const QMap<QString, Road> &Roads()
         {"macro export", MacroExport},
         {"configuration export", ConfigurationExport},
         {"Macro.ini", OfStore([] { return MacroIniStore::GetInstance()->FilePath(); },
-                              [] {
-                                  static_cast<void>(
-                                      MacroIniStore::GetInstance()->WriteValue("Language", "Language", "2"));
-                              })},
+                              [] { return MacroIniStore::GetInstance()->WriteValue("Language", "Language", "2"); })},
         {"registry stand-in", OfStore(UserRegistry::FilePath,
                                       [] {
-                                          static_cast<void>(UserRegistry::Instance().WriteValue(
-                                              Registry::programKey, Registry::languageIndexValue, 2));
+                                          return UserRegistry::Instance().WriteValue(
+                                              Registry::programKey, Registry::languageIndexValue, 2);
                                       })},
         {"device cache", OfStore([] { return DeviceCachePath(DeviceCacheName(7, 25)); },
-                                 [] { static_cast<void>(WriteDeviceCache(DeviceCacheName(7, 25), FlashDataMap())); })},
+                                 [] { return WriteDeviceCache(DeviceCacheName(7, 25), FlashDataMap()); })},
         {"autostart entry", AutostartEntry},
         {"upgrade log", UpgradeLog},
         {"simulated flash", SimulatedFlash},
@@ -226,22 +262,18 @@ private slots:
     void usersFilesStay_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::addColumn<bool>("ownFolder");
-        for (const char *road : {"macro save", "macro listing", "Macro.ini", "registry stand-in", "device cache",
-                                 "autostart entry", "upgrade log", "simulated flash"})
-            QTest::newRow(road) << road << true;
-        for (const char *road : {"macro export", "configuration export"})
-            QTest::newRow(road) << road << false;
+        for (const QString &road : Roads().keys())
+            QTest::newRow(qPrintable(road)) << road;
     }
 
     void usersFilesStay()
     {
         QFETCH(QString, road);
-        QFETCH(bool, ownFolder);
         const Seen seen = Roads().value(road)();
+        QVERIFY(seen.reported);
         QVERIFY(seen.targetThere);
         QCOMPARE(seen.usersLost, QStringList());
-        QCOMPARE(seen.temporaryLeft, !ownFolder);
+        QVERIFY(!seen.temporaryLeft);
     }
 };
 

@@ -4,8 +4,9 @@
 // shown, and with a manager that frames the window only after it asked where
 // it stands and then moves the frame without a word (the race that left the
 // program believing its window stood at (0, 0)). Positions are the X
-// server's, never the program's own idea of them. And openbox takes over
-// from a manager that is slow to leave.
+// server's, never the program's own idea of them. A window told a place it
+// has not read yet is told again. And openbox takes over from a manager
+// that is slow to leave.
 
 #include "ChildProcess.h"
 #include "DeviceFrameFixture.h"
@@ -38,13 +39,11 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
-#include <QThread>
+#include <QWindow>
 
-#include <atomic>
 #include <csignal>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -335,7 +334,9 @@ private slots:
 
     // openbox replacing a manager that is slow to leave (here: held still
     // until the newcomer has given up waiting for it, as a busy machine may
-    // hold it) takes the display once the other has gone.
+    // hold it, and let go only once the newcomer's start waits for it to
+    // leave) takes the display once the other has gone: started again before
+    // that, openbox would meet the other still holding the display.
     void replacesAManagerSlowToLeave()
     {
         if (!WindowManager::Installed())
@@ -344,19 +345,51 @@ private slots:
         QVERIFY(leaving.Start());
         const auto leavingId = pid_t(leaving.Process().processId());
         QCOMPARE(::kill(leavingId, SIGSTOP), 0);
-        // Once no manager holds the display, the newcomer has given up.
-        std::atomic<bool> done{false};
-        std::thread resume([&] {
-            while (!done && WindowManager::Running())
-                QThread::msleep(50);
+        bool letGo = false;
+        WindowManager newcomer;
+        const bool started = newcomer.Start([&] {
+            letGo = true;
             ::kill(leavingId, SIGCONT);
         });
-        WindowManager newcomer;
-        const bool started = newcomer.Start();
-        done = true;
-        resume.join();
+        if (!letGo)
+            ::kill(leavingId, SIGCONT);
         QVERIFY(started);
+        QVERIFY(letGo);
         QVERIFY(newcomer.Stop());
+    }
+
+    // The follower tells a window its place again when the place it told
+    // last is not the server's, even where the place Qt still holds is: a
+    // window taken into a frame at (0, 0) is told (0, 0), and when the frame
+    // moves back to where the window stood before Qt read that, Qt would
+    // otherwise take (0, 0) at last and keep it. No manager on the display.
+    void toldAgainAfterAPlaceNotYetRead()
+    {
+        if (WindowManager::Running())
+            QSKIP("a window manager runs on this display");
+        QWidget window;
+        window.setGeometry(137, 91, 320, 200);
+        window.show();
+        QVERIFY(WaitShown(&window));
+        const QRect asked = WindowManager::ScreenGeometry(window.winId());
+        QVERIFY(QTest::qWaitFor([&] { return window.windowHandle()->geometry() == asked; }, eventWaitLimitMs));
+        QVERIFY(asked.topLeft() != QPoint(0, 0));
+
+        HeldPlaceNotices notices(window.winId());
+        ScriptedFrame frame;
+        QVERIFY(frame.Take(window.winId()));
+        QVERIFY(frame.WaitTold(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitFor([&] { return !notices.Held().isEmpty(); }, eventWaitLimitMs));
+        QCOMPARE(window.windowHandle()->geometry(), asked);
+
+        QVERIFY(frame.MoveFrame(asked.topLeft()));
+        QVERIFY2(frame.WaitTold(asked.topLeft()), "the window is told its place again");
+        QVERIFY(QTest::qWaitFor([&] { return notices.Held().size() == 2; }, eventWaitLimitMs));
+        QCOMPARE(notices.Held(), (QVector<QPoint>{QPoint(0, 0), asked.topLeft()}));
+        // Qt reads both at last, in their order.
+        QVERIFY(notices.Release());
+        QCOMPARE(window.windowHandle()->geometry(), asked);
+        QCOMPARE(WindowManager::ScreenGeometry(window.winId()), asked);
     }
 };
 

@@ -31,11 +31,37 @@ const uint8_t levelColours[8][3] = {
 };
 
 // kind, value, extra per button: the usual five buttons, the DPI keys, two
-// report-rate switches, a fire key, and DPI cycling on the spare buttons.
+// report-rate switches, a fire key (interval 10, three shots) and the rest
+// disabled. These are the defaults of the product data's KeyParam lists,
+// which the program gives a button back when its macro is deleted.
 const uint8_t bindings[16][3] = {
     {1, 1, 0}, {1, 2, 0}, {1, 4, 0}, {1, 8, 0}, {1, 16, 0},
     {2, 1, 0}, {2, 2, 0}, {2, 3, 0}, {7, 0, 0}, {7, 0, 0},
-    {4, 10, 0}, {0, 0, 0}, {2, 1, 0}, {2, 1, 0}, {2, 1, 0}, {2, 1, 0},
+    {4, 10, 3}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+};
+
+// A button a model leaves the factory with a key sequence on (kind 5), in
+// place of its function above: a key combination or a consumer usage, as
+// its product data's KeyParam list names it. Every event waits 10 ms.
+struct SequenceEvent {
+    uint8_t action; // 0 press, 1 release
+    uint8_t kind;   // 0 modifier bit, 1 keyboard usage, 2 consumer usage
+    uint16_t code;
+};
+struct KeyDefault {
+    uint8_t mid;
+    uint8_t button;
+    uint8_t eventCount;
+    SequenceEvent events[4];
+};
+
+constexpr uint8_t keySequenceKind = 5;
+constexpr uint8_t keySequenceEventDelay = 10;
+
+const KeyDefault keyDefaults[] = {
+    {21, 6, 2, {{0, 2, 0x00CD}, {1, 2, 0x00CD}}},                              // play/pause
+    {25, 3, 4, {{0, 0, 0x01}, {0, 1, 0x06}, {1, 1, 0x06}, {1, 0, 0x01}}},     // Ctrl+C
+    {25, 5, 2, {{0, 2, 0x00E9}, {1, 2, 0x00E9}}},                              // volume up
 };
 
 const ModelDefaults &DefaultsOf(uint8_t mid)
@@ -45,6 +71,26 @@ const ModelDefaults &DefaultsOf(uint8_t mid)
             return model;
     }
     return genericModel;
+}
+
+// The binding {5, 0, 0} and the sequence: its event count, three bytes
+// unused, then per event action, kind, code and delay (little-endian).
+void PutKeyDefault(std::vector<uint8_t> &image, const KeyDefault &key)
+{
+    uint8_t *binding = &image[imageBindings + key.button * 3];
+    binding[0] = keySequenceKind;
+    binding[1] = 0;
+    binding[2] = 0;
+    uint8_t *sequence = &image[imageKeySequences + key.button * keySequenceSize];
+    sequence[0] = key.eventCount;
+    for (std::size_t e = 0; e < key.eventCount; ++e) {
+        uint8_t *event = sequence + 4 + e * 8;
+        event[0] = key.events[e].action;
+        event[1] = key.events[e].kind;
+        event[2] = uint8_t(key.events[e].code & 0xFF);
+        event[3] = uint8_t(key.events[e].code >> 8);
+        event[4] = keySequenceEventDelay;
+    }
 }
 
 } // namespace
@@ -80,6 +126,10 @@ std::vector<uint8_t> FactoryDefaults::Image(uint8_t mid)
     for (std::size_t button = 0; button < buttonCount; ++button) {
         for (std::size_t b = 0; b < 3; ++b)
             image[imageBindings + button * 3 + b] = bindings[button][b];
+    }
+    for (const KeyDefault &key : keyDefaults) {
+        if (key.mid == mid)
+            PutKeyDefault(image, key);
     }
     return image;
 }

@@ -5,7 +5,9 @@
 
 // The settings a mouse leaves the factory with, and returns to on a factory
 // reset, as the program's image (10,460 bytes). Known models (MID 21, 25,
-// 30) get their own DPI steps; any other model the generic set.
+// 30) get their own DPI steps and the buttons' functions their product data
+// names (the KeyParam lists of Config.ini, key sequences included); any
+// other model the generic set.
 //
 // DPI levels are stored with range byte 0, x and y code equal: the code is
 // value / 50 - 1, or value / 25 - 1 for the model-30 sensor, whose table in

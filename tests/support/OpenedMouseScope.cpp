@@ -8,11 +8,11 @@
 
 #include <cstring>
 
-OpenedMouseScope::OpenedMouseScope()
+OpenedMouseScope::OpenedMouseScope(const QByteArray &worldJson) : world(worldJson)
 {
     const QByteArray path(SimWorldScope::Path(receiverId));
     SetCurrentDevicePath(path);
-    started = UsbServerC_Start(path.constData(), path.constData(), nullptr);
+    started = world.Loaded() && UsbServerC_Start(path.constData(), path.constData(), nullptr);
     const QByteArray image = SimWorldScope::ParsedFlash(mouseId);
     ImageLock lock;
     std::memcpy(static_cast<void *>(&lock.Image()), image.constData(), sizeof(FlashDataMap));

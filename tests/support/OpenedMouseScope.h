@@ -14,7 +14,9 @@ public:
     static constexpr const char *mouseId = "mouse25";
     static constexpr const char *receiverId = "receiver4k";
 
-    OpenedMouseScope();
+    // A world of the test's own in place of the default one names its mouse
+    // and receiver by the two ids above (a mouse of another model, say).
+    explicit OpenedMouseScope(const QByteArray &worldJson = QByteArray());
     ~OpenedMouseScope();
 
     bool Started() const { return started; }

@@ -3,6 +3,7 @@
 #include "EventWait.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QTest>
@@ -107,7 +108,7 @@ bool WindowManager::Installed()
     return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
 }
 
-bool WindowManager::Start()
+bool WindowManager::Start(const std::function<void()> &whileReplacedLeaves)
 {
     xcb_window_t before = display->ManagerOwner();
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -126,7 +127,14 @@ bool WindowManager::Start()
         // window may well have the number the old one's had).
         if (process.state() != QProcess::NotRunning || before == XCB_NONE)
             return false;
-        if (!QTest::qWaitFor([&] { return !display->Exists(before); }, int(hangGuard.remainingTime())))
+        bool waiting = false;
+        const auto replacedGone = [&] {
+            if (!waiting && whileReplacedLeaves)
+                whileReplacedLeaves();
+            waiting = true;
+            return !display->Exists(before);
+        };
+        if (!QTest::qWaitFor(replacedGone, int(hangGuard.remainingTime())))
             return false;
         before = XCB_NONE;
     }
@@ -343,4 +351,60 @@ bool ScriptedFrame::WaitTold(const QPoint &place)
         return told;
     };
     return QTest::qWaitFor(hear, eventWaitLimitMs);
+}
+
+HeldPlaceNotices::HeldPlaceNotices(unsigned long held) : window(held), display(std::make_unique<XConnection>())
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+HeldPlaceNotices::~HeldPlaceNotices()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+QVector<QPoint> HeldPlaceNotices::Held() const
+{
+    QVector<QPoint> places;
+    for (const QByteArray &bytes : held) {
+        const auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(bytes.constData());
+        places.append(QPoint(configure->x, configure->y));
+    }
+    return places;
+}
+
+bool HeldPlaceNotices::Release()
+{
+    holding = false;
+    // One at a time: Qt reads only the last of the configure notifications
+    // of a window that are queued at once.
+    for (QByteArray bytes : qAsConst(held)) {
+        const int before = passed;
+        // The server marks a sent event itself.
+        bytes[0] = char(bytes.at(0) & ~0x80);
+        xcb_send_event(display->connection, 0, xcb_window_t(window), XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       bytes.constData());
+        xcb_flush(display->connection);
+        if (!QTest::qWaitFor([&] { return passed > before; }, eventWaitLimitMs))
+            return false;
+    }
+    return true;
+}
+
+bool HeldPlaceNotices::nativeEventFilter(const QByteArray &eventType, void *message, long *)
+{
+    if (eventType != "xcb_generic_event_t" || !message)
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    const bool sent = event->response_type & 0x80;
+    if (!sent || (event->response_type & ~0x80) != XCB_CONFIGURE_NOTIFY
+        || reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window != xcb_window_t(window))
+        return false;
+    if (!holding) {
+        ++passed;
+        return false;
+    }
+    // Sent events are 32 bytes long.
+    held.append(QByteArray(static_cast<const char *>(message), 32));
+    return true;
 }

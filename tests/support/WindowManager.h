@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
+#include <QVector>
 
+#include <functional>
 #include <memory>
 
 class XConnection;
@@ -25,8 +28,12 @@ public:
     static bool Installed();
 
     // Starts openbox, replacing the manager that runs on the display, if
-    // any; true once the new one holds the display.
-    [[nodiscard]] bool Start();
+    // any; true once the new one holds the display. openbox gives the
+    // manager it replaces 15 s of its own to leave and then ends; Start then
+    // waits for that one to have gone and starts openbox again. While it
+    // waits, whileReplacedLeaves runs once (a test that held the replaced
+    // manager still lets it go there).
+    [[nodiscard]] bool Start(const std::function<void()> &whileReplacedLeaves = {});
     // Stops the manager this object started; true once it has let the
     // display go.
     [[nodiscard]] bool Stop();
@@ -99,4 +106,33 @@ private:
     unsigned long frame = 0;
     unsigned long taken = 0;
     QRect takenFrom;
+};
+
+// Keeps this application from reading the places its window is told (the
+// synthetic configure notifications a manager, or FrameFollower, sends the
+// window) while the object holds them, as a busy application reads them
+// late: its X connection's filter takes them out of Qt's way. Release hands
+// them to Qt in their order; the object stops holding when it goes.
+class HeldPlaceNotices : public QAbstractNativeEventFilter
+{
+public:
+    explicit HeldPlaceNotices(unsigned long window);
+    ~HeldPlaceNotices() override;
+    HeldPlaceNotices(const HeldPlaceNotices &) = delete;
+    HeldPlaceNotices &operator=(const HeldPlaceNotices &) = delete;
+
+    // The places told and held so far, in their order.
+    QVector<QPoint> Held() const;
+    // Sends the held notifications again, in their order, and lets them and
+    // every later one through; true once Qt has read them all.
+    [[nodiscard]] bool Release();
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, long *result) override;
+
+private:
+    const unsigned long window;
+    std::unique_ptr<XConnection> display;
+    bool holding = true;
+    QVector<QByteArray> held;
+    int passed = 0;
 };
