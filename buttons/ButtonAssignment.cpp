@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <iterator>
+
 #include "buttons/FireKey.h"
 #include "buttons/FireKeyChoice.h"
 #include "buttons/GroupKey.h"
@@ -28,7 +30,8 @@ namespace {
 
 // The selectors are tested in the order of the list: StartPause (button 4)
 // stands above TopMusic (button 3).
-constexpr int selectorTestOrder[ButtonSlots] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr int selectorTestOrder[] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+static_assert(std::size(selectorTestOrder) == ButtonSlots, "every selector once");
 
 // Values of the mouse-button kind.
 enum MouseButtonBit : int { LeftBit = 1, RightBit = 2, MiddleBit = 4, BackBit = 8, ForwardBit = 16 };

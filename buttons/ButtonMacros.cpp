@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <iterator>
 
 #include "buttons/MakeMacro.h"
 #include "core/ButtonFunctionKinds.h"
@@ -49,7 +50,8 @@ constexpr int combinationDefaultItems = 4;
 
 // The selectors in the order the list shows them: StartPause (button 4)
 // above TopMusic (button 3).
-constexpr int visitingOrder[ButtonSlots] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr int visitingOrder[] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+static_assert(std::size(visitingOrder) == ButtonSlots, "every selector once");
 
 QString MacroButtonStyle(const QString &buttonColor)
 {
@@ -274,7 +276,7 @@ void Buttoninterface::RestoreDefaultFunction(int index)
         QToolButton *choice;
         void (Buttoninterface::*assign)(bool);
     };
-    const Default defaults[ButtonSlots] = {
+    const Default defaults[] = {
         {ui->LeftKey_3, &Buttoninterface::on_LeftKey_3_clicked},
         {ui->RightKey_3, &Buttoninterface::on_RightKey_3_clicked},
         {ui->MidKey, &Buttoninterface::on_MidKey_clicked},
@@ -291,6 +293,7 @@ void Buttoninterface::RestoreDefaultFunction(int index)
         {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
         {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
         {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked}};
+    static_assert(std::size(defaults) == ButtonSlots, "a default function per button");
     // The row is taken once: a member call through an indexed element leaves
     // the bounds-checked build reading an index it never set.
     const Default &chosen = defaults[index];

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include <cstring>
+#include <iterator>
 
 #include "core/ButtonFunctionKinds.h"
 #include "core/ConsumerUsages.h"
@@ -36,13 +37,14 @@ constexpr int debounceItems = maxDebounceMs + 1;
 constexpr int functionFontPoints = 9;
 
 // What the mouse's buttons do after a reset to defaults, by button index.
-constexpr ButtonBinding defaultBindings[ButtonSlots] = {
+constexpr ButtonBinding defaultBindings[] = {
     {FunctionMouseButton, 1, 0},  {FunctionMouseButton, 2, 0},  {FunctionMouseButton, 4, 0},
     {FunctionMouseButton, 8, 0},  {FunctionMouseButton, 16, 0}, {FunctionDpiSwitch, 1, 0},
     {FunctionDpiSwitch, 2, 0},    {FunctionDpiSwitch, 3, 0},    {FunctionReportRateSwitch, 0, 0},
     {FunctionReportRateSwitch, 0, 0}, {FunctionFireKey, 10, 0}, {FunctionDisabled, 0, 0},
     {FunctionDpiSwitch, 1, 0},    {FunctionDpiSwitch, 1, 0},    {FunctionDpiSwitch, 1, 0},
     {FunctionDpiSwitch, 1, 0}};
+static_assert(std::size(defaultBindings) == ButtonSlots, "a default binding per button");
 
 // Whether image is, byte for byte, the opened device's image: a full dump of
 // the mouse or an import, not a cached image or the defaults.
@@ -104,7 +106,8 @@ void ApplyKeyLabels(const Ui::Buttoninterface &form, int index)
 
 int Buttoninterface::ModelButtonCount() const
 {
-    // The product data promises 1 to 16; more would read past the records.
+    // The product data promises 1 to ButtonSlots; more would read past the
+    // records.
     return qBound(0, ProductModel::Selected().ButtonCount(), int(ButtonSlots));
 }
 

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <memory>
 
 #include "buttons/PageSensorDefines.h"
@@ -356,6 +357,7 @@ QToolButton *Buttoninterface::Selector(int index) const
                                       ui->StartPause, ui->BackMusic, ui->Button7,   ui->Button8,
                                       ui->Button9,   ui->Button10,  ui->Button11,  ui->Button12,
                                       ui->Button13,  ui->Button14,  ui->Button15,  ui->Button16};
+    static_assert(std::size(selectors) == ButtonSlots, "a selector per button");
     return index >= 0 && index < ButtonSlots ? selectors[index] : nullptr;
 }
 

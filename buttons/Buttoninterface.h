@@ -296,7 +296,7 @@ private:
     // The page model becomes the image's first count records, whose
     // selectors are relabelled.
     void ReloadButtons(const FlashDataMap &image, int count);
-    // The opened model's KeyNumber, kept to the image's sixteen records.
+    // The opened model's KeyNumber, kept to the image's ButtonSlots records.
     int ModelButtonCount() const;
     void ApplyLanguageTexts(int index);
     // The profile items again with the current prefix, same count and choice.

@@ -15,6 +15,14 @@
 
 #include "platform/hidusb/HIDUsbTypes.h"
 
+// The image's slots: eight DPI levels, and sixteen buttons, each with its
+// binding, key sequence and macro record. The arrays below are sized by
+// these names and the layout checks after them hold the sizes to the wire
+// format, so a count changed here does not compile; code that walks or
+// indexes the levels or buttons uses these names.
+inline constexpr int DpiLevelSlots = 8;
+inline constexpr int ButtonSlots = 16;
+
 #pragma pack(push, 1)
 
 struct DpiLevel {
@@ -80,7 +88,7 @@ struct MacroRecord {
 
 struct FlashDataMap {
     uint8_t reportRate = 0;      // 8 = 125 Hz, 4 = 250, 2 = 500, 1 = 1000, 16 = 2000, 32 = 4000, 64 = 8000
-    uint8_t dpiLevelCount = 0;   // 1..8
+    uint8_t dpiLevelCount = 0;   // 1..DpiLevelSlots
     uint8_t currentDpiLevel = 0; // 0-based
     uint8_t reserved03 = 0;
     uint8_t fastClickFlags = 0;  // leftFastClickBit, rightFastClickBit
@@ -101,7 +109,7 @@ struct FlashDataMap {
     uint8_t wheelDebounce = 0;   // ms
     uint8_t releaseDebounce = 0;
     uint8_t reserved2D[3] = {};
-    DpiLevel dpiLevels[8];
+    DpiLevel dpiLevels[DpiLevelSlots];
     uint8_t dpiLedMode = 0;
     uint8_t dpiLedBrightness = 0;
     uint8_t dpiLedSpeed = 0;
@@ -113,18 +121,13 @@ struct FlashDataMap {
     uint8_t lightSpeed = 0;      // 0..9
     uint8_t lightBrightness = 0; // 0..9
     uint8_t lightOn = 0;
-    ButtonBinding buttonBindings[16];
+    ButtonBinding buttonBindings[ButtonSlots];
     uint8_t reserved9B = 0;
-    KeySequence keySequences[16];
-    MacroRecord macroRecords[16];
+    KeySequence keySequences[ButtonSlots];
+    MacroRecord macroRecords[ButtonSlots];
 };
 
 #pragma pack(pop)
-
-enum {
-    DpiLevelSlots = 8,
-    ButtonSlots = 16,
-};
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "event codes and delays are stored little-endian");
 static_assert(sizeof(MacroEvent) == 8, "MacroEvent is 8 bytes");
@@ -197,5 +200,5 @@ static_assert(offsetof(FlashDataMap, buttonBindings) == 0x6B, "layout");
 static_assert(offsetof(FlashDataMap, reserved9B) == 0x9B, "layout");
 static_assert(offsetof(FlashDataMap, keySequences) == 0x9C, "layout");
 static_assert(offsetof(FlashDataMap, macroRecords) == 0x3DC, "layout");
-static_assert(offsetof(FlashDataMap, macroRecords) + 16 * sizeof(MacroRecord) == FlashDataMapSize,
+static_assert(offsetof(FlashDataMap, macroRecords) + sizeof(FlashDataMap::macroRecords) == FlashDataMapSize,
               "the macro records end the image");

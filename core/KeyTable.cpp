@@ -2,8 +2,10 @@
 
 #include "core/LanguageText.h"
 
-#include <QStringList>
 #include <QVector>
+
+#include <algorithm>
+#include <array>
 
 namespace KeyTable {
 namespace {
@@ -24,81 +26,70 @@ struct Rows
     QVector<Row> modifiers;
 };
 
-void AddKey(Rows &rows, const QString &name, int virtualKey, int usage, bool late = false)
+constexpr bool SameText(const char *first, const char *second)
 {
-    rows.keys.append(Row{name, virtualKey, EventKeyboardUsage, uint16_t(usage), QString(), late});
+    while (*first != '\0' && *first == *second) {
+        ++first;
+        ++second;
+    }
+    return *first == *second;
 }
 
-// A run of keys whose names, virtual keys and usages all count up in step.
-void AddRun(Rows &rows, const QString &prefix, QChar first, int count, int virtualKey, int usage)
+// Whether no two rows of the key table are alike by same(row, row).
+template <typename Same>
+constexpr bool KeysDiffer(Same same)
 {
-    for (int i = 0; i < count; ++i)
-        AddKey(rows, prefix + QChar(first.unicode() + i), virtualKey + i, usage + i);
+    for (int i = 0; i < keyCount; ++i) {
+        for (int j = i + 1; j < keyCount; ++j) {
+            if (same(keyRows[i], keyRows[j]))
+                return false;
+        }
+    }
+    return true;
 }
+
+constexpr bool NoKeyNamesASideModifier()
+{
+    for (const KeyRow &key : keyRows) {
+        for (const SideModifierRow &modifier : sideModifierRows) {
+            if (SameText(key.name, modifier.name) || key.virtualKey == modifier.virtualKey)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether every usage fits the byte a macro file and a label read, and
+// keypad Enter, which labels read as Enter, has no row.
+constexpr bool UsagesReadAsTheirKeys()
+{
+    for (const KeyRow &key : keyRows) {
+        if (key.usage > 0xFF || key.usage == keypadEnterUsage)
+            return false;
+    }
+    return true;
+}
+
+static_assert(KeysDiffer([](const KeyRow &a, const KeyRow &b) { return SameText(a.name, b.name); }),
+              "two keys of one name");
+static_assert(KeysDiffer([](const KeyRow &a, const KeyRow &b) { return a.usage == b.usage; }),
+              "two keys of one usage");
+static_assert(KeysDiffer([](const KeyRow &a, const KeyRow &b) { return a.virtualKey == b.virtualKey; }),
+              "two keys of one virtual key");
+static_assert(NoKeyNamesASideModifier(), "a key with a side modifier's name or virtual key");
+static_assert(UsagesReadAsTheirKeys(), "a usage beyond one byte, or keypad Enter's");
 
 Rows BuildRows()
 {
     Rows rows;
-    AddRun(rows, QString(), 'A', 26, 65, 0x04);
-    AddRun(rows, QString(), '1', 9, 49, 0x1E);
-    AddKey(rows, QStringLiteral("0"), 48, 0x27);
-    AddKey(rows, QStringLiteral("Enter"), 13, enterUsage);
-    AddKey(rows, QStringLiteral("Esc"), 27, 0x29);
-    AddKey(rows, QStringLiteral("BackSpace"), 8, 0x2A);
-    AddKey(rows, QStringLiteral("Tab"), 9, 0x2B);
-    AddKey(rows, QStringLiteral("Space"), 32, 0x2C);
-    AddKey(rows, QStringLiteral("-"), 189, 0x2D);
-    AddKey(rows, QStringLiteral("="), 187, 0x2E);
-    AddKey(rows, QStringLiteral("["), 219, 0x2F);
-    AddKey(rows, QStringLiteral("]"), 221, 0x30);
-    AddKey(rows, QStringLiteral("\\"), 220, 0x31);
-    AddKey(rows, QStringLiteral(";"), 186, 0x33);
-    AddKey(rows, QStringLiteral("'"), 222, 0x34);
-    AddKey(rows, QStringLiteral("`"), 192, 0x35);
-    AddKey(rows, QStringLiteral(","), 188, 0x36);
-    AddKey(rows, QStringLiteral("."), 190, 0x37);
-    AddKey(rows, QStringLiteral("/"), 191, 0x38);
-    AddKey(rows, QStringLiteral("CapsLock"), 20, 0x39);
-    for (int i = 0; i < 12; ++i)
-        AddKey(rows, QStringLiteral("F%1").arg(i + 1), 112 + i, 0x3A + i, true);
-    AddKey(rows, QStringLiteral("Screen"), 44, 0x46);
-    AddKey(rows, QStringLiteral("Scroll"), 145, 0x47);
-    AddKey(rows, QStringLiteral("Pause"), 19, 0x48);
-    AddKey(rows, QStringLiteral("Insert"), 45, 0x49);
-    AddKey(rows, QStringLiteral("Home"), 36, 0x4A);
-    AddKey(rows, QStringLiteral("PgUp"), 33, 0x4B);
-    AddKey(rows, QStringLiteral("Del"), 46, 0x4C);
-    AddKey(rows, QStringLiteral("End"), 35, 0x4D);
-    AddKey(rows, QStringLiteral("PgDn"), 34, 0x4E);
-    AddKey(rows, QString(QChar(0x2192)), 39, 0x4F);
-    AddKey(rows, QString(QChar(0x2190)), 37, 0x50);
-    AddKey(rows, QString(QChar(0x2193)), 40, 0x51);
-    AddKey(rows, QString(QChar(0x2191)), 38, 0x52);
-    AddKey(rows, QStringLiteral("NumLock"), 144, 0x53);
-    AddKey(rows, QStringLiteral("Num/"), 111, 0x54);
-    AddKey(rows, QStringLiteral("Num*"), 106, 0x55);
-    AddKey(rows, QStringLiteral("Num-"), 109, 0x56);
-    AddKey(rows, QStringLiteral("Num+"), 107, 0x57);
-    AddRun(rows, QStringLiteral("Num"), '1', 9, 97, 0x59);
-    AddKey(rows, QStringLiteral("Num0"), 96, 0x62);
-    AddKey(rows, QStringLiteral("Num."), 110, 0x63);
-    AddKey(rows, QStringLiteral("APPs"), 93, 0x65);
-    AddKey(rows, QString(), 12, 0x00);
-
-    // Bit order of the boot keyboard report; the left bits first, so that a
-    // name without a side finds the left one.
-    const struct {
-        const char *name;
-        int virtualKey;
-        const char *combinationName;
-    } modifiers[] = {{"LCtrl", 162, "Ctrl"}, {"LShift", 160, "Shift"}, {"LAlt", 164, "Alt"},
-                     {"LWin", 91, "Win"},    {"RCtrl", 163, "Ctrl"},   {"RShift", 161, "Shift"},
-                     {"RAlt", 165, "Alt"},   {"RWin", 92, "Win"}};
-    for (int bit = 0; bit < modifierCount; ++bit)
-        rows.modifiers.append(Row{QLatin1String(modifiers[bit].name), modifiers[bit].virtualKey,
-                                  EventModifierBit, uint16_t(1u << bit),
-                                  QLatin1String(modifiers[bit].combinationName), false});
-    Q_ASSERT(rows.keys.size() == keyCount);
+    for (const KeyRow &key : keyRows)
+        rows.keys.append(Row{QString::fromUtf8(key.name), key.virtualKey, EventKeyboardUsage, key.usage, QString(),
+                             key.nameLookedUpLast});
+    for (int bit = 0; bit < modifierCount; ++bit) {
+        const SideModifierRow &modifier = sideModifierRows[bit];
+        rows.modifiers.append(Row{QLatin1String(modifier.name), modifier.virtualKey, EventModifierBit,
+                                  uint16_t(1u << bit), QLatin1String(modifier.combinationName), false});
+    }
     return rows;
 }
 
@@ -137,21 +128,33 @@ QString NameOfVirtualKey(const QVector<Row> &rows, int virtualKey, bool &found)
     return QString();
 }
 
-// The mouse buttons of macro events in name-lookup order: left, right,
-// middle, back, forward.
-constexpr int mouseButtonCount = 5;
-constexpr uint16_t mouseButtonBits[mouseButtonCount] = {0x01, 0x02, 0x04, 0x08, 0x10};
+// The names of the mouse buttons in the order of mouseButtonBits: a list
+// of another length does not compile.
+using MouseButtonNameList = std::array<QString, mouseButtonCount>;
 
-QStringList MouseButtons()
+template <typename... Names>
+std::array<QString, sizeof...(Names)> NameList(const Names &...names)
 {
-    return {leftButtonName, rightButtonName, middleButtonName, backButtonName, forwardButtonName};
+    return {names...};
+}
+
+MouseButtonNameList MouseButtons()
+{
+    return NameList(leftButtonName, rightButtonName, middleButtonName, backButtonName, forwardButtonName);
 }
 
 // The same names of one loaded language.
-QStringList MouseButtonNames(int language)
+MouseButtonNameList MouseButtonNames(int language)
 {
     const MouseButtonNameSet names = MouseButtonNamesOf(language);
-    return {names.left, names.right, names.middle, names.back, names.forward};
+    return NameList(names.left, names.right, names.middle, names.back, names.forward);
+}
+
+// The bit of the mouse button of that name; 0 when none has it.
+uint16_t MouseButtonBitOf(const MouseButtonNameList &names, const QString &name)
+{
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? 0 : mouseButtonBits[found - names.begin()];
 }
 
 } // namespace
@@ -194,9 +197,8 @@ bool NameToEvent(const QString &name, KeyEvent &event)
     if (!row)
         row = FindByName(rows.modifiers, name, false);
     if (!row) {
-        const int button = MouseButtons().indexOf(name);
-        if (button >= 0) {
-            event = KeyEvent{EventMouseButtonBit, mouseButtonBits[button]};
+        if (const uint16_t bit = MouseButtonBitOf(MouseButtons(), name)) {
+            event = KeyEvent{EventMouseButtonBit, bit};
             return true;
         }
         row = FindByName(rows.keys, name, true);
@@ -208,9 +210,8 @@ bool NameToEvent(const QString &name, KeyEvent &event)
     // A button name of another loaded language: events made before a
     // language switch keep their name and must still convert.
     for (int language = 0; language < languageCount; ++language) {
-        const int button = MouseButtonNames(language).indexOf(name);
-        if (button >= 0) {
-            event = KeyEvent{EventMouseButtonBit, mouseButtonBits[button]};
+        if (const uint16_t bit = MouseButtonBitOf(MouseButtonNames(language), name)) {
+            event = KeyEvent{EventMouseButtonBit, bit};
             return true;
         }
     }
@@ -233,7 +234,7 @@ bool EventToName(const KeyEvent &event, QString &name)
         return false;
     for (int button = 0; button < mouseButtonCount; ++button) {
         if (mouseButtonBits[button] == event.code) {
-            name = MouseButtons().at(button);
+            name = MouseButtons()[size_t(button)];
             return true;
         }
     }

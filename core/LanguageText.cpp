@@ -1,5 +1,7 @@
 #include "core/LanguageText.h"
 
+#include <atomic>
+
 int languageIndex = 0;
 
 QString leftButtonName;
@@ -20,9 +22,31 @@ const LanguageMap &LanguageEntry(const LanguageTable &table, int index)
     return bounded < table.size() ? table.at(bounded) : none;
 }
 
+namespace {
+
+std::atomic<LanguageMissHook> languageMissHook{nullptr};
+
+// The language's entry of table, the hook told when it lacks key.
+const LanguageMap &EntryWithKey(const LanguageTable &table, int index, const QString &key)
+{
+    const LanguageMap &entry = LanguageEntry(table, index);
+    if (!entry.isEmpty() && !entry.contains(key)) {
+        if (const LanguageMissHook hook = languageMissHook.load())
+            hook(table, key);
+    }
+    return entry;
+}
+
+} // namespace
+
+LanguageMissHook SetLanguageMissHook(LanguageMissHook hook)
+{
+    return languageMissHook.exchange(hook);
+}
+
 QString LanguageText(const LanguageTable &table, int index, const QString &key)
 {
-    return LanguageEntry(table, index).value(key);
+    return EntryWithKey(table, index, key).value(key);
 }
 
 QString LanguageText(const LanguageTable &table, const QString &key)
@@ -32,7 +56,7 @@ QString LanguageText(const LanguageTable &table, const QString &key)
 
 QStringList LanguageLabels(const LanguageTable &table, int index, const QString &key)
 {
-    return LanguageEntry(table, index).values(key);
+    return EntryWithKey(table, index, key).values(key);
 }
 
 QString LanguageLabel(const LanguageTable &table, int index, const QString &key, int position)

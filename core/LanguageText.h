@@ -29,6 +29,14 @@ QString LanguageText(const LanguageTable &table, const QString &key);
 
 // Every text of key, the one read last first (position 0).
 QStringList LanguageLabels(const LanguageTable &table, int index, const QString &key);
+
+// Told of a lookup of a key that the language's entry of table lacks while
+// that entry holds texts (an empty entry is a language not loaded): a key
+// misspelt in code, or missing from the files. The lookup still reads the
+// empty text. Tests set it (tests/support/LanguageMisses); the program sets
+// none. Runs on the thread of the lookup. Returns the hook it replaces.
+using LanguageMissHook = void (*)(const LanguageTable &table, const QString &key);
+LanguageMissHook SetLanguageMissHook(LanguageMissHook hook);
 // Position `position` of LanguageLabels; empty when there are fewer.
 QString LanguageLabel(const LanguageTable &table, int index, const QString &key, int position);
 

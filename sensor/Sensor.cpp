@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int levelTotal = 8;
 constexpr int cordedModeRow = 2;
 constexpr int sensorModeRows = 3;
 constexpr int wiredRateIndex = 3;          // 1000 Hz
@@ -45,10 +44,10 @@ int IndexOf(const std::array<int, N> &codes, int code)
     return -1;
 }
 
-// The levels the model offers, kept to the image's eight.
+// The levels the model offers, kept to the image's slots.
 int ModelLevelCount()
 {
-    return qBound(1, ProductModel::Selected().DpiLevelChoices(), levelTotal);
+    return qBound(1, ProductModel::Selected().DpiLevelChoices(), DpiLevelSlots);
 }
 
 QString LevelColorText(const DpiLevel &level)
@@ -232,9 +231,9 @@ Sensor::ImageLevels Sensor::LevelsOf(const FlashDataMap &image)
     // out of range leaves its widget as it was.
     ImageLevels levels;
     levels.current = image.currentDpiLevel;
-    levels.currentValid = levels.current < levelTotal;
+    levels.currentValid = levels.current < DpiLevelSlots;
     levels.count = image.dpiLevelCount;
-    levels.countValid = levels.count >= 1 && levels.count <= levelTotal;
+    levels.countValid = levels.count >= 1 && levels.count <= DpiLevelSlots;
     levels.offered = ModelLevelCount();
     // The strip shows every active level of the mouse, also those beyond the
     // model's choices, so each shown level gets its own colour and DPI.
@@ -422,7 +421,7 @@ void Sensor::SlotUpDataDPI(int level)
 {
     deviceWritesEnabled = false;
     ui->frameDpi->MoveMarkerToLevel(level + 1);
-    if (level >= 0 && level < levelTotal) {
+    if (level >= 0 && level < DpiLevelSlots) {
         ui->frameDpi->SelectLevelButton(level);
         ui->frameDpi->SetCurrentLevel(level);
     }

@@ -37,7 +37,8 @@ constexpr int dropLeftLimit = 15;
 constexpr int dropRightLimit = 706;
 
 // The largest drop x accepted with 1..7 active levels (with 8 every x is).
-constexpr int trackLimits[SensorDPI::levelTotal - 1] = {69, 160, 251, 342, 433, 524, 612};
+constexpr int trackLimits[] = {69, 160, 251, 342, 433, 524, 612};
+static_assert(std::size(trackLimits) == DpiLevelSlots - 1, "a limit per level count but the full one");
 
 // Drop windows, in the order they are tried: a drop whose distance from the
 // current level's marker lies in [from, to] moves the marker by levels.
@@ -52,12 +53,15 @@ constexpr DropWindow dropWindows[] = {
     {-3, -284, -236}, {+4, 361, 389},  {-4, -369, -327}, {+5, 443, 495},  {-5, -465, -411},
     {+6, 538, 591},  {-6, -556, -504}, {+7, 623, 669},  {-7, -646, -599},
 };
+static_assert(std::size(dropWindows) == 2 * (DpiLevelSlots - 1), "a window each way per distance between levels");
 
-const QPoint markerPositionTable[SensorDPI::levelTotal] = {{27, 154},  {118, 154}, {209, 154}, {300, 154},
-                                                            {391, 154}, {483, 154}, {573, 154}, {664, 154}};
+const QPoint markerPositionTable[] = {{27, 154},  {118, 154}, {209, 154}, {300, 154},
+                                      {391, 154}, {483, 154}, {573, 154}, {664, 154}};
+static_assert(std::size(markerPositionTable) == DpiLevelSlots, "a marker position per level");
 
-const char *const defaultLevelColors[SensorDPI::levelTotal] = {
+const char *const defaultLevelColors[] = {
     "255,0,0", "0,0,255", "0,255,0", "255,255,0", "0,255,255", "255,0,255", "159,0,0", "0,212,252"};
+static_assert(std::size(defaultLevelColors) == DpiLevelSlots, "a colour per level");
 
 QString Rgb(const QString &colorText)
 {
@@ -96,13 +100,15 @@ QColor ColourOfLevelText(const QString &colorText)
 SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
 {
     ui->setupUi(this);
-    QToolButton *const buttons[levelTotal] = {ui->BlueButton,  ui->BrightRedButton, ui->RedButton,
-                                              ui->YellowButton, ui->GreenButton,    ui->PurpleButton,
-                                              ui->LightBlueButton, ui->LightYellowButton};
-    QToolButton *const bars[levelTotal] = {ui->BlueButtonA,  ui->BrightRedButtonA, ui->RedButtonA,
-                                           ui->YellowButtonA, ui->GreenButtonA,    ui->PurpleButtonA,
-                                           ui->LightBlueButtonA, ui->LightYellowButtonA};
-    for (int level = 0; level < levelTotal; ++level) {
+    QToolButton *const buttons[] = {ui->BlueButton,   ui->BrightRedButton, ui->RedButton,
+                                    ui->YellowButton, ui->GreenButton,     ui->PurpleButton,
+                                    ui->LightBlueButton, ui->LightYellowButton};
+    QToolButton *const bars[] = {ui->BlueButtonA,   ui->BrightRedButtonA, ui->RedButtonA,
+                                 ui->YellowButtonA, ui->GreenButtonA,     ui->PurpleButtonA,
+                                 ui->LightBlueButtonA, ui->LightYellowButtonA};
+    static_assert(std::size(buttons) == DpiLevelSlots && std::size(bars) == DpiLevelSlots,
+                  "a level button and a colour bar per level");
+    for (int level = 0; level < DpiLevelSlots; ++level) {
         levelButtons[level] = buttons[level];
         colorBars[level] = bars[level];
         markerPositions[level] = markerPositionTable[level];
@@ -137,7 +143,7 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui::SensorDPI)
         policy.setRetainSizeWhenHidden(true);
         widget->setSizePolicy(policy);
     }
-    for (int level = 0; level < levelTotal; ++level) {
+    for (int level = 0; level < DpiLevelSlots; ++level) {
         QSizePolicy policy = levelButtons[level]->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         levelButtons[level]->setSizePolicy(policy);
@@ -178,7 +184,7 @@ void SensorDPI::SetStyles()
 
     // Until the sensor page gives the editor its levels: every button small,
     // every bar red.
-    for (int level = 0; level < levelTotal; ++level) {
+    for (int level = 0; level < DpiLevelSlots; ++level) {
         levelButtons[level]->setStyleSheet(
             QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color:")
             + Rgb(buttonColor) + QStringLiteral(";background-image:") + Pictures::Url("Sensor", "MinA.png")
@@ -298,7 +304,7 @@ void SensorDPI::ShowLevelCount(int index)
 {
     if (!IsLevel(index))
         return;
-    for (int level = 0; level < levelTotal; ++level) {
+    for (int level = 0; level < DpiLevelSlots; ++level) {
         levelButtons[level]->setVisible(level <= index);
         colorBars[level]->setVisible(level <= index);
     }
@@ -322,7 +328,7 @@ void SensorDPI::SelectLevelButton(int level)
         const QSignalBlocker blocker(colorBars[level]);
         colorBars[level]->setChecked(true);
     }
-    for (int bar = 0; bar < levelTotal; ++bar)
+    for (int bar = 0; bar < DpiLevelSlots; ++bar)
         ColorBarToggled(bar, bar == level);
     // A click on the selected button re-applies this level.
     previousLevel = level;
@@ -331,7 +337,7 @@ void SensorDPI::SelectLevelButton(int level)
 
 void SensorDPI::UpdateColorBars(int level)
 {
-    for (int bar = 0; bar < levelTotal; ++bar)
+    for (int bar = 0; bar < DpiLevelSlots; ++bar)
         DrawColorBar(bar, bar == level, bar != level);
 }
 
@@ -339,7 +345,7 @@ void SensorDPI::LoadDefaultColors()
 {
     const ProductModel model = ProductModel::Selected();
     const QStringList colors = model.DpiColors();
-    for (int first = 0; first < colors.size() && first / 3 < levelTotal; first += 3) {
+    for (int first = 0; first < colors.size() && first / 3 < DpiLevelSlots; first += 3) {
         // A triple that is cut short or holds no colour leaves its level's
         // colour as it was.
         QStringList components;
@@ -354,9 +360,9 @@ void SensorDPI::LoadDefaultColors()
     }
 
     const QStringList grades = model.DpiGrades();
-    if (grades.size() < levelTotal)
+    if (grades.size() < DpiLevelSlots)
         return;
-    for (int level = 0; level < levelTotal; ++level) {
+    for (int level = 0; level < DpiLevelSlots; ++level) {
         DrawColorBar(level, false, true);
         levelButtons[level]->setText(grades.at(level).trimmed());
     }
@@ -411,7 +417,7 @@ void SensorDPI::HighlightLevel(int level)
 {
     {
         std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-        for (int i = 0; i < levelTotal; ++i) {
+        for (int i = 0; i < DpiLevelSlots; ++i) {
             blockers.push_back(std::make_unique<QSignalBlocker>(levelButtons[i]));
             blockers.push_back(std::make_unique<QSignalBlocker>(colorBars[i]));
         }
@@ -428,10 +434,10 @@ void SensorDPI::ShowHighlight(int level)
         ui->horizontalSliderC->setValue(LevelDpi(level));
         levelButtons[level]->setChecked(true);
         colorBars[level]->setChecked(true);
-        for (int i = 0; i < levelTotal; ++i)
+        for (int i = 0; i < DpiLevelSlots; ++i)
             DrawLevelButton(i, i == level);
         ui->label_8->move(markerPositions[level]);
-        for (int i = 0; i < levelTotal; ++i)
+        for (int i = 0; i < DpiLevelSlots; ++i)
             DrawColorBar(i, i == level, true);
     }
 }
@@ -440,7 +446,7 @@ void SensorDPI::ResetOtherColorBars(int level)
 {
     if (!IsLevel(level))
         return;
-    for (int bar = 0; bar < levelTotal; ++bar) {
+    for (int bar = 0; bar < DpiLevelSlots; ++bar) {
         if (bar != level)
             DrawColorBar(bar, false, true);
     }
@@ -453,7 +459,7 @@ int SensorDPI::LevelDpi(int level) const
 
 int SensorDPI::CheckedLevel() const
 {
-    for (int level = 0; level < levelTotal; ++level) {
+    for (int level = 0; level < DpiLevelSlots; ++level) {
         if (levelButtons[level]->isChecked())
             return level;
     }
@@ -519,7 +525,7 @@ void SensorDPI::ShowColorDialog()
 {
     // Only for a level the click selected: a colour chosen after a refused
     // selection would go to the previous level.
-    for (int level = 0; level < levelTotal; ++level) {
+    for (int level = 0; level < DpiLevelSlots; ++level) {
         if (colorBars[level]->isChecked() && colorBars[level] == sender()) {
             colorDialog->OpenOn(ColourOfLevelText(levelColors[level]));
             return;
@@ -533,9 +539,9 @@ void SensorDPI::SetColor(const QColor &color)
         return;
     const QString hex = QString::asprintf("#%02x%02x%02x", color.red(), color.green(), color.blue());
     int level = 0;
-    while (level < levelTotal && !colorBars[level]->isChecked())
+    while (level < DpiLevelSlots && !colorBars[level]->isChecked())
         ++level;
-    if (level == levelTotal)
+    if (level == DpiLevelSlots)
         return;
 
     const QString oldColor = levelColors[level];
@@ -752,7 +758,7 @@ void SensorDPI::DropMarker(const QPoint &position)
         return;
     }
     const int countIndex = ui->ChooseEvent->currentIndex();
-    if (countIndex >= 0 && countIndex < levelTotal - 1 && position.x() > trackLimits[countIndex]) {
+    if (countIndex >= 0 && countIndex < DpiLevelSlots - 1 && position.x() > trackLimits[countIndex]) {
         marker->move(home);
         // The level is the one the image holds already: refused, nothing moved.
         if (deviceWritesEnabled && IsLevel(level))

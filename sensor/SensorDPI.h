@@ -2,6 +2,8 @@
 
 #include "sensor/DpiColorDialog.h"
 
+#include "core/FlashDataMap.h"
+
 #include <QFrame>
 #include <QPoint>
 #include <QRect>
@@ -18,11 +20,12 @@ namespace Ui {
 class SensorDPI;
 }
 
-// The DPI panel of the sensor page: eight DPI levels as a row of level
-// buttons (each button's text is the level's DPI), a colour bar under each,
-// a marker under the current level that can be dragged to another level, a
-// slider and a read-only spin box for the current level's DPI, a box for the
-// number of active levels and two buttons stepping the DPI down and up.
+// The DPI panel of the sensor page: the image's DPI levels (DpiLevelSlots)
+// as a row of level buttons (each button's text is the level's DPI), a
+// colour bar under each, a marker under the current level that can be
+// dragged to another level, a slider and a read-only spin box for the
+// current level's DPI, a box for the number of active levels and two buttons
+// stepping the DPI down and up.
 //
 // Levels are 0..7 (shown 1..8) in every operation unless it says otherwise.
 // The sensor page fills the editor through the accessors, which never write
@@ -33,8 +36,6 @@ class SensorDPI : public QFrame
     Q_OBJECT
 
 public:
-    static constexpr int levelTotal = 8;
-
     explicit SensorDPI(QWidget *parent = nullptr);
     ~SensorDPI() override;
 
@@ -178,24 +179,24 @@ private:
     // does not answer.
     bool CheckLevelButton(int level);
     QPoint MarkerPosition(int level) const;
-    static bool IsLevel(int level) { return level >= 0 && level < levelTotal; }
+    static bool IsLevel(int level) { return level >= 0 && level < DpiLevelSlots; }
 
     std::unique_ptr<Ui::SensorDPI> ui;
-    QToolButton *levelButtons[levelTotal] = {};
-    QToolButton *colorBars[levelTotal] = {};
+    QToolButton *levelButtons[DpiLevelSlots] = {};
+    QToolButton *colorBars[DpiLevelSlots] = {};
     QButtonGroup *levelButtonGroup = nullptr;
     QButtonGroup *colorBarGroup = nullptr;
     DpiColorDialog *colorDialog = nullptr;
     QString buttonColor;
-    QRect levelButtonRects[levelTotal];
-    QRect colorBarRects[levelTotal];
-    QPoint markerPositions[levelTotal];
+    QRect levelButtonRects[DpiLevelSlots];
+    QRect colorBarRects[DpiLevelSlots];
+    QPoint markerPositions[DpiLevelSlots];
     QRect dragArea;
     bool dragging = false;
     QPoint dragOffset;
     int currentLevel = 1;
     int levelCount = 1;
-    QString levelColors[levelTotal];
+    QString levelColors[DpiLevelSlots];
     bool sliderArmed = false;
     int levelCountIndex = 0;
     int previousLevel = 1;

@@ -17,29 +17,35 @@
 
 #include <QSignalBlocker>
 
+#include <iterator>
+
 namespace {
 
-
-const char *const presetColors[SensorDPIB::levelTotal] = {"#ff0000", "#ffff00", "#ffaa00", "#00ff00",
-                                                          "#aaffff", "#aa55ff", "#9f0000", "#00d4d4"};
-const char *const fixedColors[SensorDPIB::levelTotal] = {"#ff0000", "#00ffff", "#00ff00", "#ffffff",
-                                                         "#00ffff", "#ff557d", "#ff00ff", "#00ffff"};
+const char *const presetColors[] = {"#ff0000", "#ffff00", "#ffaa00", "#00ff00",
+                                    "#aaffff", "#aa55ff", "#9f0000", "#00d4d4"};
+const char *const fixedColors[] = {"#ff0000", "#00ffff", "#00ff00", "#ffffff",
+                                   "#00ffff", "#ff557d", "#ff00ff", "#00ffff"};
+static_assert(std::size(presetColors) == DpiLevelSlots && std::size(fixedColors) == DpiLevelSlots,
+              "a preset and a fixed colour per level");
 
 } // namespace
 
 SensorDPIB::SensorDPIB(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::SensorDPIB>())
 {
     ui->setupUi(this);
-    QCheckBox *const boxes[levelTotal] = {ui->MA, ui->MB, ui->MC, ui->MD, ui->ME, ui->MF, ui->MG, ui->MH};
-    MySlider *const rowSliders[levelTotal] = {ui->horizontalSliderA, ui->horizontalSliderB, ui->horizontalSliderC,
-                                              ui->horizontalSliderD, ui->horizontalSliderE, ui->horizontalSliderF,
-                                              ui->horizontalSliderG, ui->horizontalSliderH};
-    QSpinBox *const spins[levelTotal] = {ui->spinBoxA, ui->spinBoxB, ui->spinBoxC, ui->spinBoxD,
-                                         ui->spinBoxE, ui->spinBoxF, ui->spinBoxG, ui->spinBoxH};
-    QToolButton *const buttons[levelTotal] = {ui->BlueButtonA,   ui->BrightRedButtonA, ui->RedButtonA,
-                                              ui->YellowButtonA, ui->GreenButtonA,     ui->PurpleButtonA,
-                                              ui->LightBlueButtonA, ui->LightYellowButtonA};
-    for (int level = 0; level < levelTotal; ++level) {
+    QCheckBox *const boxes[] = {ui->MA, ui->MB, ui->MC, ui->MD, ui->ME, ui->MF, ui->MG, ui->MH};
+    MySlider *const rowSliders[] = {ui->horizontalSliderA, ui->horizontalSliderB, ui->horizontalSliderC,
+                                    ui->horizontalSliderD, ui->horizontalSliderE, ui->horizontalSliderF,
+                                    ui->horizontalSliderG, ui->horizontalSliderH};
+    QSpinBox *const spins[] = {ui->spinBoxA, ui->spinBoxB, ui->spinBoxC, ui->spinBoxD,
+                               ui->spinBoxE, ui->spinBoxF, ui->spinBoxG, ui->spinBoxH};
+    QToolButton *const buttons[] = {ui->BlueButtonA,   ui->BrightRedButtonA, ui->RedButtonA,
+                                    ui->YellowButtonA, ui->GreenButtonA,     ui->PurpleButtonA,
+                                    ui->LightBlueButtonA, ui->LightYellowButtonA};
+    static_assert(std::size(boxes) == DpiLevelSlots && std::size(rowSliders) == DpiLevelSlots
+                      && std::size(spins) == DpiLevelSlots && std::size(buttons) == DpiLevelSlots,
+                  "a row of box, slider, number and colour per level");
+    for (int level = 0; level < DpiLevelSlots; ++level) {
         levelBoxes[level] = boxes[level];
         sliders[level] = rowSliders[level];
         spinBoxes[level] = spins[level];
@@ -167,13 +173,13 @@ void SensorDPIB::SetLevelColor(int level, const QString &color)
 
 void SensorDPIB::UpdateColorButtons()
 {
-    for (int level = 0; level < levelTotal; ++level)
+    for (int level = 0; level < DpiLevelSlots; ++level)
         UpdateColorButton(level);
 }
 
 void SensorDPIB::ApplyFixedColors()
 {
-    for (int level = 0; level < levelTotal; ++level)
+    for (int level = 0; level < DpiLevelSlots; ++level)
         PaintColorButton(level, QLatin1String(fixedColors[level]));
 }
 
@@ -199,7 +205,7 @@ void SensorDPIB::ShowLevelCount(int index)
 {
     if (!IsLevel(index))
         return;
-    for (int level = 0; level < levelTotal; ++level) {
+    for (int level = 0; level < DpiLevelSlots; ++level) {
         const bool shown = level <= index;
         levelBoxes[level]->setVisible(shown);
         sliders[level]->setVisible(shown);
@@ -363,7 +369,7 @@ void SensorDPIB::PutCountBack(int index, int keptLevel, bool traded, bool mouseC
 
 void SensorDPIB::on_ChooseEvent_currentIndexChanged(int index)
 {
-    // One of the eight counts only: an emptied box reports -1, and a box
+    // One of the DpiLevelSlots counts only: an emptied box reports -1, and a box
     // given more items than levels must not reach past the last row.
     if (!IsLevel(index))
         return;

@@ -2,13 +2,14 @@
 
 #include "sensor/DpiColorDialog.h"
 
+#include "core/FlashDataMap.h"
+
 #include <QFrame>
 #include <QString>
 
 #include <memory>
 
 class ChoiceBoxGroup;
-struct FlashDataMap;
 class QCheckBox;
 class QColor;
 class QSpinBox;
@@ -34,8 +35,6 @@ class SensorDPIB : public QFrame
     Q_OBJECT
 
 public:
-    static constexpr int levelTotal = 8;
-
     explicit SensorDPIB(QWidget *parent = nullptr);
     ~SensorDPIB() override;
 
@@ -134,7 +133,7 @@ private:
     // A count the mouse refused: the screen as it was before the change to
     // index; the image too when the mouse took the level of the trade.
     void PutCountBack(int index, int keptLevel, bool traded, bool mouseChanged, const FlashDataMap &imageBefore);
-    static bool IsLevel(int level) { return level >= 0 && level < levelTotal; }
+    static bool IsLevel(int level) { return level >= 0 && level < DpiLevelSlots; }
 
     std::unique_ptr<Ui::SensorDPIB> ui;
     DpiColorDialog *colorDialog = nullptr;
@@ -143,13 +142,13 @@ private:
     // The count box's index as the owner filled it or the mouse last took it.
     int keptCountIndex = -1;
     int levelCount = 1;
-    QString levelColors[levelTotal];
+    QString levelColors[DpiLevelSlots];
     bool valueChangeArmed = false;
     int previousLevel = 0;
     int colorTargetLevel = 0;
 
-    QCheckBox *levelBoxes[levelTotal] = {};
-    MySlider *sliders[levelTotal] = {};
-    QSpinBox *spinBoxes[levelTotal] = {};
-    QToolButton *colorButtons[levelTotal] = {};
+    QCheckBox *levelBoxes[DpiLevelSlots] = {};
+    MySlider *sliders[DpiLevelSlots] = {};
+    QSpinBox *spinBoxes[DpiLevelSlots] = {};
+    QToolButton *colorButtons[DpiLevelSlots] = {};
 };

@@ -6,6 +6,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "DeviceLinkState.h"
+#include "LanguageMisses.h"
 #include "NamedWidget.h"
 #include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
@@ -505,7 +506,11 @@ private slots:
         english.remove("0");
         if (!profileLabel.isEmpty())
             english.insert("0", profileLabel);
-        page->SlotAllLanguage(0);
+        {
+            // The row without a label has the language lack its key.
+            const LanguageMisses::Expected labelRemoved;
+            page->SlotAllLanguage(0);
+        }
         english = saved;
         page->SlotUpDataConfigUI(4, 2, true);
         QCOMPARE(Combo("ProjectChoose")->itemText(2), third);

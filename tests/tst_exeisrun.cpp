@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "LanguageMisses.h"
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
 #include "core/AppPaths.h"
@@ -130,6 +131,8 @@ private slots:
         SandboxHome home;
         StoreLanguage(home, "0");
         AppPaths::SetProgramDir(ProgramFolder::Fixtures() + "/exeisrun/" + folder);
+        // The folders' language files hold only some of the notice's keys.
+        const LanguageMisses::Expected partialFiles;
         ExeIsRun notice;
 
         QCOMPARE(LabelOf(notice), label);

@@ -1,4 +1,5 @@
 #include "CoreGlobalsScope.h"
+#include "LanguageMisses.h"
 #include "ScopedFlag.h"
 
 #include <QTest>
@@ -7,7 +8,8 @@
 #include "core/LanguageText.h"
 
 // Reading the tables: language index bounds, missing keys and positions,
-// the company texts and the mouse-button names.
+// the lookups of a key a loaded language lacks, the company texts and the
+// mouse-button names.
 class TestLanguageLookup : public QObject
 {
     Q_OBJECT
@@ -60,6 +62,54 @@ private slots:
         QCOMPARE(LanguageText(LanguageTable(), 2, QStringLiteral("OK")), QString());
         QCOMPARE(LanguageText(homeTexts, QStringLiteral("OK")), QString());
         QCOMPARE(ReceiverStatusText(0, 0), LanguagePair());
+    }
+
+    // A lookup of a key that a loaded language lacks is told, whichever
+    // reading makes it; it still reads empty. A language not loaded, a key
+    // the language holds and a position past its texts are no such lookup.
+    void lookupsOfALackedKeyAreTold_data()
+    {
+        QTest::addColumn<QString>("table"); // "own" or "homeTexts"
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("reading"); // "text", "labels" (joined), "label 1"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("told");
+        const QStringList cancel{QStringLiteral("(a table of its own) Cancel")};
+        QTest::newRow("text") << "own" << 1 << "Cancel" << "text" << "" << cancel;
+        QTest::newRow("labels") << "own" << 2 << "Cancel" << "labels" << "" << cancel;
+        QTest::newRow("label") << "own" << 0 << "Cancel" << "label 1" << "" << cancel;
+        QTest::newRow("index read as English") << "own" << 9 << "Cancel" << "text" << "" << cancel;
+        QTest::newRow("program table by name") << "homeTexts" << 0 << "Cancle" << "text" << ""
+                                               << QStringList{QStringLiteral("homeTexts Cancle")};
+        QTest::newRow("held key") << "own" << 1 << "OK" << "text" << "确定" << QStringList();
+        QTest::newRow("position past the texts") << "own" << 1 << "OK" << "label 1" << "" << QStringList();
+        QTest::newRow("language not loaded") << "homeTexts" << 1 << "Cancel" << "text" << "" << QStringList();
+    }
+
+    void lookupsOfALackedKeyAreTold()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        QFETCH(QString, reading);
+        QFETCH(QString, text);
+        QFETCH(QStringList, told);
+        const LanguageTable own = ThreeLanguages();
+        LanguageState::AddEmptyLanguages(languageCount);
+        homeTexts[0].insert(QStringLiteral("OK"), QStringLiteral("OK"));
+        const LanguageTable &read = table == QLatin1String("own") ? own : homeTexts;
+
+        const LanguageMisses::Expected misses;
+        QString readText;
+        if (reading == QLatin1String("text"))
+            readText = LanguageText(read, index, key);
+        else if (reading == QLatin1String("labels"))
+            readText = LanguageLabels(read, index, key).join(QLatin1Char('|'));
+        else
+            readText = LanguageLabel(read, index, key, 1);
+        QCOMPARE(readText, text);
+        QCOMPARE(misses.Keys(), told);
     }
 
     void labelsByPosition()

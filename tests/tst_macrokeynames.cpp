@@ -102,7 +102,7 @@ private slots:
                 QCOMPARE(MacroKeyNames::KeyNameToCode(name), (QStringList{codeText, QString::number(kind)}));
             }
         }
-        QCOMPARE(rows, KeyTable::keyCount + KeyTable::modifierCount + 5);
+        QCOMPARE(rows, KeyTable::keyCount + KeyTable::modifierCount + KeyTable::mouseButtonCount);
     }
 
     void keyNameToUsage_data()

@@ -1,5 +1,7 @@
 #include "ProgramFolder.h"
 
+#include "LanguageMisses.h"
+
 #include "core/AppPaths.h"
 #include "core/LanguageLoader.h"
 
@@ -9,7 +11,11 @@ QString Built() { return QStringLiteral(VELTRANE_BUILD_PROGRAM_DIR); }
 QString SourceData() { return QStringLiteral(VELTRANE_SOURCE_DIR "/data"); }
 QString Fixtures() { return QStringLiteral(VELTRANE_TEST_FIXTURES); }
 
-void UseBuilt() { AppPaths::SetProgramDir(Built()); }
+void UseBuilt()
+{
+    AppPaths::SetProgramDir(Built());
+    LanguageMisses::FailTests();
+}
 
 void UseBuiltWithLanguages()
 {

@@ -11,7 +11,9 @@ QString Built();          // <build>/bin
 QString SourceData();     // <source>/data
 QString Fixtures();       // <source>/tests/fixtures
 
-// Uses the built program folder for this process.
+// Uses the built program folder for this process; from then on a lookup of
+// a language key its language files lack fails the test that made it
+// (LanguageMisses::FailTests).
 void UseBuilt();
 
 // UseBuilt, and the program's language tables loaded from that folder, as
