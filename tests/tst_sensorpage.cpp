@@ -22,6 +22,7 @@
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
+#include "core/ProductModels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -381,6 +382,9 @@ private slots:
         QTest::newRow("given to 3395") << QByteArray("3311,3395") << 0 << 3;
         QTest::newRow("taken from 3950") << QByteArray("3395") << 1 << 2;
         QTest::newRow("no line") << QByteArray() << 1 << 2;
+        // An unrecognised device's model, one past the last, names no sensor:
+        // the empty name each list contains offers it nothing.
+        QTest::newRow("no sensor") << QByteArray("3950") << -1 << 2;
     }
 
     void lodChoicesFollowTheSensorData()
@@ -396,7 +400,7 @@ private slots:
         if (!sensors.isNull())
             header.write("#define SUPPORT_LOD_07MM\t" + sensors + "\n");
         header.close();
-        SelectDevice(driveIndex, 1);
+        SelectDevice(driveIndex < 0 ? ProductModels::ModelTotal() : driveIndex, 1);
         page.Build();
 
         Deliver(MouseImage());
