@@ -25,6 +25,8 @@ namespace {
 constexpr int maxRanges = 4;
 constexpr int byteCodeLimit = 255;
 constexpr int highBitsCodeLimit = 1023;
+// The code width of a sensor whose bits 8-9 travel in the range byte.
+constexpr int highBitsCodeWidth = 10;
 // No sensor reaches this; a table name beyond it is refused like a malformed
 // one, which also keeps the two doublings of a decoded DPI within int.
 constexpr int maxTableDpi = 100000;
@@ -93,7 +95,8 @@ DpiRangeSet OpenedModelRanges()
 
 bool SensorHasHighCodeBits(const QString &sensor)
 {
-    return sensor == QLatin1String("3395") || sensor == QLatin1String("3950");
+    const int index = sensorDefineNames.indexOf(QStringLiteral("SENSOR_") + sensor + QStringLiteral("_CODE_BITS"));
+    return index >= 0 && sensorDefineValues.at(index) == highBitsCodeWidth;
 }
 
 int DpiRangeModeOf(const QStringList &items)

@@ -12,8 +12,9 @@
 // 200-DPI units. Sensors with entries "SENSOR_<sensor>_DPI_<dpi / divisor>"
 // in driver_sensor.h (SensorHeader.h) take their code from that table; the
 // others use the formula code = dpi / (50 x divisor) - 1, and for sensors
-// "3395" and "3950" bits 8-9 of that code travel in the range byte (0x0C for
-// x, 0xC0 for y).
+// with the entry "SENSOR_<sensor>_CODE_BITS" = 10 bits 8-9 of that code
+// travel in the range byte (0x0C for x, 0xC0 for y). Both come from the
+// definitions the sensor page read (sensorDefineNames).
 //
 // The values below are set by the sensor page from the opened model's
 // Config.ini group and read by the DPI editor to step its slider. GUI thread
@@ -36,7 +37,8 @@ inline constexpr int rangeBitsHundreds = 0x22; // code counts 100 DPI
 inline constexpr int rangeBitsDoubled = 0x11;  // DPI doubled
 inline constexpr int rangeBitsHighCode = 0xCC; // bits 8-9 of the code, x (0x0C) and y (0xC0)
 
-// Whether the sensor carries bits 8-9 of its formula code in the range byte.
+// Whether the sensor carries bits 8-9 of its formula code in the range byte:
+// its definition "SENSOR_<sensor>_CODE_BITS" (the name exactly) holds 10.
 bool SensorHasHighCodeBits(const QString &sensor);
 // The range mode of a DPIRange list: its last item read as hexadecimal, 0
 // when that is no number.

@@ -76,9 +76,17 @@ void ReadThreeTokenDefine(const QString &nameToken, const QString &last)
 
 const QStringList &SensorSupportTexts::Keys()
 {
-    static const QStringList keys = {supportSensorModeSel, supportLodCal,     supportRipple,
+    static const QStringList keys = {supportSensorModeSel, supportLodCal,     supportLod07mm,    supportRipple,
                                      supportFixLine,       supportMotionSync, supportMousepadCal};
     return keys;
+}
+
+QStringList SensorSupportTexts::EmptyTexts()
+{
+    QStringList texts;
+    for (int i = 0; i < Keys().size(); ++i)
+        texts.append(QString());
+    return texts;
 }
 
 QString SensorSupportTexts::Text(const QString &key) const

@@ -5,8 +5,10 @@
 #include <QStringList>
 
 // driver_sensor.h of the program folder: the named sensor codes the DPI
-// conversion looks up ("SENSOR_<sensor>_DPI_<dpi>" = code) and the feature
-// lines ("SUPPORT_<feature>" = list of sensor names).
+// conversion looks up ("SENSOR_<sensor>_DPI_<dpi>" = code), the width of a
+// sensor's counted code ("SENSOR_<sensor>_CODE_BITS" = 10: bits 8-9 travel in
+// the range byte, DpiConversion.h) and the feature lines ("SUPPORT_<feature>"
+// = list of sensor names).
 //
 // The program reads the definitions once, when the sensor page is first
 // built, and the feature lines for each sensor page; the lists are only
@@ -30,12 +32,15 @@ public:
     bool Supports(const QString &key, const QString &sensor) const;
 
 private:
-    QStringList texts = QStringList() << QString() << QString() << QString() << QString() << QString()
-                                      << QString();
+    QStringList texts = EmptyTexts();
+
+    static QStringList EmptyTexts();
 };
 
 inline const char *const supportSensorModeSel = "SUPPORT_SENSOR_MODE_SEL";
 inline const char *const supportLodCal = "SUPPORT_LOD_CAL";
+// The lift-off list's 0.7 mm choice.
+inline const char *const supportLod07mm = "SUPPORT_LOD_07MM";
 inline const char *const supportRipple = "SUPPORT_RIPPLE";
 inline const char *const supportFixLine = "SUPPORT_FIXLINE";
 inline const char *const supportMotionSync = "SUPPORT_MOTION_SYNC";

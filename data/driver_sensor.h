@@ -1,14 +1,20 @@
 /* Veltrane sensor data: DPI codes of the sensors that take their code from a table,
-   and the sensors that offer each switchable feature. The program reads every line
-   of the form #define NAME<tab>VALUE, so keep any note inside this block and give it
-   more than three words a line. Sensors 3395 and 3950 count their code from the DPI. */
+   the sensors whose counted code runs to ten bits, and the sensors that offer each
+   switchable feature. The program reads every line of the form #define NAME<tab>VALUE,
+   so keep any note inside this block and give it more than three words a line.
+   Sensors 3395 and 3950 count their code from the DPI. */
 
 #define SUPPORT_SENSOR_MODE_SEL	3395,3950
 #define SUPPORT_LOD_CAL	3395,3950,3311
+#define SUPPORT_LOD_07MM	3950
 #define SUPPORT_RIPPLE	3395,3950
 #define SUPPORT_FIXLINE	3395,3950,3311
 #define SUPPORT_MOTION_SYNC	3395,3950
 #define SUPPORT_MOUSEPAD_CAL	3950
+
+/* A counted code of ten bits: bits 8 and 9 travel in the level's range byte. */
+#define SENSOR_3395_CODE_BITS	10
+#define SENSOR_3950_CODE_BITS	10
 
 /* Sensor 3311: code = DPI / 25 - 1, for each value / divisor its four ranges reach. */
 #define SENSOR_3311_DPI_100	0x03

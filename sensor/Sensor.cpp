@@ -162,6 +162,17 @@ bool Sensor::HasFeature(const char *key) const
     return supportTexts.Supports(QString::fromLatin1(key), sensorModel);
 }
 
+void Sensor::TakeModelSensor()
+{
+    SetSensorModel(ProductModel::Selected().Sensor());
+    // Every list contains the empty name: a model without a sensor gets no
+    // sensor's own distance.
+    if (!sensorModel.isEmpty() && HasFeature(supportLod07mm))
+        ui->frameLOD->ShowLod07Item();
+    else
+        ui->frameLOD->HideLod07Item();
+}
+
 void Sensor::ShowImageSensorMode(int mode)
 {
     ui->ModelChoose->setEnabled(true);
@@ -254,11 +265,7 @@ void Sensor::ShowReportRate(int code, quint8 kind)
 
 void Sensor::ShowSensorSettings(const FlashDataMap &image, quint8 kind)
 {
-    SetSensorModel(ProductModel::Selected().Sensor());
-    if (sensorModel == QLatin1String("3950"))
-        ui->frameLOD->ShowLod07Item();
-    else
-        ui->frameLOD->HideLod07Item();
+    TakeModelSensor();
 
     if (!HasFeature(supportSensorModeSel))
         ui->ModelChoose->setEnabled(false);
@@ -394,11 +401,7 @@ void Sensor::SlotFormReset()
         sensorModeIndex = 0;
     }
 
-    SetSensorModel(ProductModel::Selected().Sensor());
-    if (sensorModel == QLatin1String("3950"))
-        ui->frameLOD->ShowLod07Item();
-    else
-        ui->frameLOD->HideLod07Item();
+    TakeModelSensor();
 
     {
         const QSignalBlocker blocker(ui->PerformanceOpen);

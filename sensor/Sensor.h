@@ -81,6 +81,9 @@ private:
     // The rates the connection offers and the sensor's features.
     void ShowModelFeatures(quint8 kind);
     bool HasFeature(const char *key) const;
+    // The opened model's sensor for the conversion, and the lift-off list
+    // with its 0.7 mm choice where the sensor offers it.
+    void TakeModelSensor();
     // Sensor mode shown from the image byte, enabled, "Corded" not offered.
     void ShowImageSensorMode(int mode);
     // "Corded" shown and the box disabled.

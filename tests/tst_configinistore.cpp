@@ -181,9 +181,13 @@ private slots:
     {
         ConfigIniStore *fixture = ConfigIniStore::GetInstance();
         QCOMPARE(fixture->ReadValue("Option", "DeviceTotal"), QString("2"));
+        QVERIFY(!fixture->ReadValue("Option", "Font").isEmpty()); // a key of the fixture alone
+        const ConfigIniStore built(ProgramFolder::Built() + "/usersetting/Config.ini");
         AppPaths::SetProgramDir(ProgramFolder::Built());
         QCOMPARE(ConfigIniStore::GetInstance(), fixture);
-        QCOMPARE(ConfigIniStore::GetInstance()->ReadValue("Option", "DeviceTotal"), QString("3"));
+        QCOMPARE(ConfigIniStore::GetInstance()->ReadValue("Option", "DeviceTotal"),
+                 built.ReadValue("Option", "DeviceTotal"));
+        QCOMPARE(ConfigIniStore::GetInstance()->ReadValue("Option", "Font"), QString());
         AppPaths::SetProgramDir(FixtureFolder());
     }
 };

@@ -20,6 +20,7 @@
 #include "StyleSheetPicture.h"
 #include "WatchedWorldFile.h"
 
+#include "core/ConfigIniStore.h"
 #include "core/DeviceListGlobals.h"
 #include "core/LanguageText.h"
 #include "core/MacroIniStore.h"
@@ -186,7 +187,9 @@ private slots:
         QVERIFY(!list.Shown("FindVer"));
         QVERIFY(!list.Shown("LeftButton"));
         QVERIFY(!list.Shown("RightButton"));
-        QCOMPARE(deviceListModelCount, 3);
+        const ConfigIniStore productData(ProgramFolder::Built() + "/usersetting/Config.ini");
+        QVERIFY(deviceListModelCount > 0);
+        QCOMPARE(deviceListModelCount, productData.ReadValue("Option", "DeviceTotal").toInt());
         QCOMPARE(deviceListPictureDir, ProgramFolder::Built() + "/Picture/DialogChange/");
     }
 

@@ -13,6 +13,7 @@
 #include "core/AppPaths.h"
 #include "core/DeviceListGlobals.h"
 #include "core/DeviceListScan.h"
+#include "core/ProductModels.h"
 
 namespace {
 const char *const searchFunction = "UsbFinderC_FindHidDevicesByDefaultDeviceId";
@@ -30,6 +31,13 @@ const DeviceAllInfo *CardFor(const char *deviceId)
 {
     const int index = CardIndex(deviceId);
     return index < 0 ? nullptr : &cardDevices.at(index);
+}
+
+// A row's drive index: unrecognised stands for one past the last model.
+constexpr int unrecognised = -1;
+int DriveIndexOf(int row)
+{
+    return row == unrecognised ? ProductModels::ModelTotal() : row;
 }
 } // namespace
 
@@ -102,8 +110,8 @@ private slots:
         QTest::addColumn<int>("driveIndex");
         QTest::newRow("answers at once") << 0 << 1 << 1;
         QTest::newRow("eight empty, a real ninth: recognised") << 8 << 9 << 1;
-        QTest::newRow("nine empty, a real tenth: unrecognised") << 9 << 10 << 3;
-        QTest::newRow("never answers: unrecognised") << 20 << 10 << 3;
+        QTest::newRow("nine empty, a real tenth: unrecognised") << 9 << 10 << unrecognised;
+        QTest::newRow("never answers: unrecognised") << 20 << 10 << unrecognised;
     }
 
     void identityIsAskedAtMostTenTimes()
@@ -120,7 +128,7 @@ private slots:
         QCOMPARE(SimCallLog::Calls("UsbFinderC_GetDeviceInfo").size(), requests);
         QCOMPARE(cardDevices.size(), 1);
         const DeviceAllInfo &entry = cardDevices.first();
-        QCOMPARE(entry.driveIndex, driveIndex);
+        QCOMPARE(entry.driveIndex, DriveIndexOf(driveIndex));
         QVERIFY(!entry.wired);
         if (driveIndex == 1) {
             QCOMPARE(int(entry.cid), 7);
@@ -150,8 +158,9 @@ private slots:
         QTest::newRow("mouse on a kind-2 cable") << "cable30" << 2 << 7 << 30 << 2 << true << true << "v2.03";
         QTest::newRow("1K receiver, mouse on") << "rx21" << 0 << 7 << 21 << 0 << false << true << "v1.00";
         QTest::newRow("2K receiver, mouse off") << "rx21off" << 0 << 7 << 21 << 4 << false << false << "v1.00";
-        QTest::newRow("another customer") << "rxOther" << 3 << 0 << 0 << 1 << false << false << "v26.0F";
-        QTest::newRow("our customer, no such model") << "rxNoModel" << 3 << 0 << 0 << 5 << false << false
+        QTest::newRow("another customer") << "rxOther" << unrecognised << 0 << 0 << 1 << false << false
+                                          << "v26.0F";
+        QTest::newRow("our customer, no such model") << "rxNoModel" << unrecognised << 0 << 0 << 5 << false << false
                                                      << "v1.00";
     }
 
@@ -173,7 +182,7 @@ private slots:
         const DeviceAllInfo *entry = CardFor(qPrintable(device));
         QVERIFY(entry);
         QCOMPARE(entry->vid, QString("3A1F"));
-        QCOMPARE(entry->driveIndex, driveIndex);
+        QCOMPARE(entry->driveIndex, DriveIndexOf(driveIndex));
         QCOMPARE(int(entry->cid), cid);
         QCOMPARE(int(entry->mid), mid);
         QCOMPARE(int(entry->deviceKind), kind);
@@ -256,7 +265,7 @@ private slots:
         SimWorldScope world;
         QVERIFY(HidSim_SetIdentityDelay("receiver4k", 9));
         ScanConfiguredDevices();
-        QCOMPARE(cardDevices.first().driveIndex, 3);
+        QCOMPARE(cardDevices.first().driveIndex, DriveIndexOf(unrecognised));
 
         QVERIFY(ReidentifyCardEntry(0));
         QCOMPARE(cardDevices.first().driveIndex, 1);

@@ -18,6 +18,7 @@
 #include "core/DeviceGlobals.h"
 #include "core/DevicePageHotPlug.h"
 #include "core/PostMsg.h"
+#include "core/ProductModels.h"
 #include "core/UiState.h"
 #include "core/WorkerStart.h"
 
@@ -71,6 +72,13 @@ void RecordHandshake()
 QByteArray PathOf(const char *deviceId)
 {
     return QByteArray(SimWorldScope::Path(deviceId));
+}
+
+// A row's drive index: unrecognised stands for one past the last model.
+constexpr int unrecognised = -1;
+int DriveIndexOf(int row)
+{
+    return row == unrecognised ? ProductModels::ModelTotal() : row;
 }
 
 // One model-25 mouse on its 4K receiver, its cable out; optionally a second
@@ -282,7 +290,7 @@ private slots:
         QCOMPARE(IdentityRequests(PathOf("rx")), requests);
         const QList<DeviceAllInfo> found = FoundDevices();
         QCOMPARE(found.size(), 1); // unrecognised devices stay listed
-        QCOMPARE(found.first().driveIndex, recognised ? 1 : 3);
+        QCOMPARE(found.first().driveIndex, recognised ? 1 : DriveIndexOf(unrecognised));
         QVERIFY(!found.first().wired);
         QCOMPARE(CurrentDevicePath(), recognised ? PathOf("rx") : QByteArray());
     }
@@ -305,12 +313,12 @@ private slots:
                                                   << 25 << false << true << QByteArray();
         QTest::newRow("mouse on its cable") << QByteArray("m21") << true << int(RecognisedDevice) << 0 << 7 << 21
                                             << true << true << QByteArray::fromHex("000000");
-        QTest::newRow("our customer, unknown model") << QByteArray("rx99") << true << int(UnknownModelDevice) << 3 << 0
-                                                     << 0 << false << false << QByteArray();
-        QTest::newRow("another customer") << QByteArray("rx9") << true << int(ForeignDevice) << 3 << 0 << 0 << false
-                                          << false << QByteArray();
-        QTest::newRow("no identity") << QByteArray("silent") << true << int(DeviceWithoutIdentity) << 3 << 0 << 0
-                                     << false << false << QByteArray();
+        QTest::newRow("our customer, unknown model") << QByteArray("rx99") << true << int(UnknownModelDevice)
+                                                     << unrecognised << 0 << 0 << false << false << QByteArray();
+        QTest::newRow("another customer") << QByteArray("rx9") << true << int(ForeignDevice) << unrecognised << 0 << 0
+                                          << false << false << QByteArray();
+        QTest::newRow("no identity") << QByteArray("silent") << true << int(DeviceWithoutIdentity) << unrecognised
+                                     << 0 << 0 << false << false << QByteArray();
     }
 
     void classification()
@@ -344,7 +352,7 @@ private slots:
 
         DeviceAllInfo record;
         QCOMPARE(ClassifyDevice(record, PathOf(device.constData())), answer);
-        QCOMPARE(record.driveIndex, driveIndex);
+        QCOMPARE(record.driveIndex, DriveIndexOf(driveIndex));
         QCOMPARE(int(record.cid), cid);
         QCOMPARE(int(record.mid), mid);
         QCOMPARE(record.wired, wired);
@@ -364,7 +372,7 @@ private slots:
 
         Notify(log);
         QCOMPARE(FoundPaths(), (QStringList{QString::fromLatin1(PathOf("rx4k")), QString::fromLatin1(PathOf("rx4kb"))}));
-        QCOMPARE(FoundDevices().at(1).driveIndex, 3);
+        QCOMPARE(FoundDevices().at(1).driveIndex, DriveIndexOf(unrecognised));
         QCOMPARE(CurrentDevicePath(), PathOf("rx4k"));
         QCOMPARE(log.Count("SigChangeMainDialog"), 0);
     }

@@ -61,6 +61,9 @@ const char *const fourRanges = "100,3200,100,3300,6400,100,6500,9600,100,9700,20
 const QByteArray smallTable = "#define SENSOR_T_DPI_400\t0x10\n"
                               "#define SENSOR_T_DPI_800\t0x20\n"
                               "#define SENSOR_T_DPI_600\t0x18\n";
+// The two sensors whose counted code runs to ten bits.
+const QByteArray tenBitSensors = "#define SENSOR_3395_CODE_BITS\t10\n"
+                                 "#define SENSOR_3950_CODE_BITS\t10\n";
 
 } // namespace
 
@@ -114,6 +117,8 @@ private slots:
             << QByteArray("#define B\t2\n#define A\t1\n#define B\t3\n") << QStringList{"B=2", "A=1", "B=3"};
         QTest::newRow("feature lines are no definitions")
             << QByteArray("#define SUPPORT_RIPPLE\t3395\n#define A\t1\n") << QStringList{"A=1"};
+        QTest::newRow("the 0.7 mm line is no definition")
+            << QByteArray("#define SUPPORT_LOD_07MM\t3950\n#define A\t1\n") << QStringList{"A=1"};
     }
 
     void headerLines()
@@ -147,6 +152,9 @@ private slots:
         QTest::newRow("last line without line end")
             << QByteArray("#define SUPPORT_SENSOR_MODE_SEL\t3950") << QString(supportSensorModeSel)
             << QStringLiteral("3950") << QStringList{"3950"} << QStringList();
+        QTest::newRow("0.7 mm lift-off, beside the lift-off line")
+            << QByteArray("#define SUPPORT_LOD_CAL\t3395,3950\n#define SUPPORT_LOD_07MM\t3950\n") << QString(supportLod07mm)
+            << QStringLiteral("3950") << QStringList{"3950"} << QStringList{"3395"};
         QTest::newRow("no line for the key") << QByteArray("#define SUPPORT_RIPPLE\t3395\n")
                                              << QString(supportMousepadCal) << QString() << QStringList{""}
                                              << QStringList{"3395"};
@@ -295,17 +303,29 @@ private slots:
                                                    << 12800;
         QTest::newRow("two ranges, one more") << "3360" << mode22 << none << 12801 << 0 << 127 << 0x22 << 12800;
         QTest::newRow("mode 11 doubles") << "3360" << mode11 << none << 13000 << 0 << 129 << 0x11 << 13000;
-        QTest::newRow("3395 high bits") << "3395" << mode0 << none << 26000 << 0 << 519 << 0x88 << 26000;
-        QTest::newRow("3950 at 12850") << "3950" << mode0 << none << 12850 << 0 << 256 << 0x44 << 12850;
-        QTest::newRow("3950 second range") << "3950" << mode22 << none << 30000 << 0 << 299 << 0x66 << 30000;
-        QTest::newRow("3950 first range top") << "3950" << mode22 << none << 12800 << 0 << 255 << 0x00 << 12800;
-        QTest::newRow("395 has no high bits") << "395" << mode0 << none << 12850 << 0 << 255 << 0x00 << 12800;
+        const QByteArray tenBits = tenBitSensors;
+        QTest::newRow("3395 high bits") << "3395" << mode0 << tenBits << 26000 << 0 << 519 << 0x88 << 26000;
+        QTest::newRow("3950 at 12850") << "3950" << mode0 << tenBits << 12850 << 0 << 256 << 0x44 << 12850;
+        QTest::newRow("3950 second range") << "3950" << mode22 << tenBits << 30000 << 0 << 299 << 0x66 << 30000;
+        QTest::newRow("3950 first range top") << "3950" << mode22 << tenBits << 12800 << 0 << 255 << 0x00 << 12800;
+        QTest::newRow("395 has no high bits") << "395" << mode0 << tenBits << 12850 << 0 << 255 << 0x00 << 12800;
+        // The width is the file's: without its line, or with another width or
+        // in a longer name, a sensor's code is one byte.
+        QTest::newRow("3395 without its width") << "3395" << mode0 << none << 26000 << 0 << 255 << 0x00 << 12800;
+        QTest::newRow("a width of eight bits") << "3395" << mode0 << QByteArray("#define SENSOR_3395_CODE_BITS\t8\n")
+                                               << 12850 << 0 << 255 << 0x00 << 12800;
+        QTest::newRow("width in a longer name") << "3395" << mode0
+                                                << QByteArray("#define MY_SENSOR_3395_CODE_BITS\t10\n") << 12850 << 0
+                                                << 255 << 0x00 << 12800;
+        QTest::newRow("another sensor of ten bits") << "X10" << mode0
+                                                    << QByteArray("#define SENSOR_X10_CODE_BITS\t10\n") << 26000
+                                                    << 0 << 519 << 0x88 << 26000;
 
         // Codes are clamped, never wrapped.
         QTest::newRow("below one unit") << "3360" << mode0 << none << 20 << 0 << 0 << 0x00 << 50;
         QTest::newRow("negative") << "3360" << mode0 << none << -400 << 0 << 0 << 0x00 << 50;
         QTest::newRow("above a byte") << "3360" << mode0 << none << 26000 << 0 << 255 << 0x00 << 12800;
-        QTest::newRow("above ten bits") << "3395" << mode0 << none << 60000 << 0 << 1023 << 0xCC << 51200;
+        QTest::newRow("above ten bits") << "3395" << mode0 << tenBits << 60000 << 0 << 1023 << 0xCC << 51200;
 
         // Range lists the reading never filled.
         QTest::newRow("mode 22 without range") << "3360" << "22" << none << 20000 << 0 << 255 << 0x00 << 12800;
@@ -327,13 +347,13 @@ private slots:
                                                 << smallTable << 1200 << 0 << 0x18 << 0x11 << 1200;
         QTest::newRow("table, range 4 of four") << "T" << "100,300,100,400,500,100,600,1600,100,1700,3200,100,33"
                                                 << smallTable << 3200 << 0 << 0x20 << 0x33 << 3200;
-        QTest::newRow("table of another sensor") << "3395" << mode0 << smallTable << 26000 << 0 << 519 << 0x88
-                                                 << 26000;
+        QTest::newRow("table of another sensor") << "3395" << mode0 << smallTable + tenBits << 26000 << 0 << 519
+                                                 << 0x88 << 26000;
         QTest::newRow("sensor name with capital I")
             << "IMX" << mode0 << QByteArray("#define SENSOR_IMX_DPI_400\t0x10\n") << 400 << 0 << 0x10 << 0x00 << 400;
         QTest::newRow("high-bit sensor with a table")
-            << "3950" << mode0 << QByteArray("#define SENSOR_3950_DPI_12850\t0x30\n") << 12850 << 0 << 0x30
-            << 0x00 << 12850;
+            << "3950" << mode0 << QByteArray("#define SENSOR_3950_DPI_12850\t0x30\n") + tenBits << 12850 << 0
+            << 0x30 << 0x00 << 12850;
     }
 
     void codes()
@@ -408,6 +428,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         OpenedMouseScope mouse;
         QVERIFY(mouse.Started());
+        Parse(tenBitSensors);
         SetSensorModel(QStringLiteral("3950"));
         UseRanges(QStringLiteral("50,12800,50,12900,30000,100,22"));
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);

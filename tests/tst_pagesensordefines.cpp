@@ -52,7 +52,8 @@ private slots:
         QTest::newRow("feature line") << QByteArray("#define SUPPORT_RIPPLE\t3395,3950\n") << none;
         QTest::newRow("feature line, spaced list") << QByteArray("#define SUPPORT_LOD_CAL\t3395, 3950\n") << none;
         QTest::newRow("every feature") << QByteArray("#define SUPPORT_SENSOR_MODE_SEL\t1\n#define SUPPORT_FIXLINE\t1\n"
-                                                     "#define SUPPORT_MOTION_SYNC\t1\n#define SUPPORT_MOUSEPAD_CAL\t1\n")
+                                                     "#define SUPPORT_MOTION_SYNC\t1\n#define SUPPORT_MOUSEPAD_CAL\t1\n"
+                                                     "#define SUPPORT_LOD_07MM\t1\n")
                                        << none;
         // A name without a value is skipped, so the names keep their values.
         QTest::newRow("name without value") << QByteArray("#define LONELY\n#define N\t5\n") << Pairs{{"N", 5}};

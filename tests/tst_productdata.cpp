@@ -6,6 +6,7 @@
 #include "core/DeviceKinds.h"
 #include "core/KeySequences.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 
 // The shipped Config.ini: the identities every part of the program (and the
@@ -22,6 +23,16 @@ bool IsNumberIn(const QString &text, int low, int high)
     const int value = text.toInt(&ok);
     return ok && value >= low && value <= high;
 }
+
+// Drive1 to Drive<DeviceTotal>: the models the program reads.
+QStringList ModelGroups()
+{
+    QStringList groups;
+    const int total = ConfigIniStore(ShippedFile()).ReadValue("Option", "DeviceTotal").toInt();
+    for (int n = 1; n <= total; ++n)
+        groups << QString("Drive%1").arg(n);
+    return groups;
+}
 } // namespace
 
 class TestProductData : public QObject
@@ -33,7 +44,6 @@ private slots:
     {
         const ConfigIniStore store(ShippedFile());
         QCOMPARE(store.ReadValue("Option", "CID"), QString("7"));
-        QCOMPARE(store.ReadValue("Option", "DeviceTotal"), QString("3"));
         QCOMPARE(store.ReadValueList("Option", "VID"), QStringList{"3A1F"});
         QCOMPARE(store.ReadValueList("Option", "USB_PID"), QStringList{"0F10"});
         QCOMPARE(store.ReadValueList("Option", "Wireless_PID"), QStringList{"0F11"});
@@ -77,28 +87,52 @@ private slots:
         }
     }
 
+    // DeviceTotal counts the Drive<N> groups: a group past it is never read,
+    // and a model counted without its group is an empty one.
+    void modelCountMatchesTheGroups()
+    {
+        const QStringList groups = ModelGroups();
+        QVERIFY(!groups.isEmpty());
+        QSettings raw(ShippedFile(), QSettings::IniFormat);
+        QStringList driveGroups = raw.childGroups().filter(QRegularExpression("^Drive"));
+        driveGroups.sort();
+        QStringList expected = groups;
+        expected.sort();
+        QCOMPARE(driveGroups, expected);
+    }
+
+    // A device is recognised by its model's MID: a second model with the
+    // same MID would never be found.
+    void midsAreDistinct()
+    {
+        const ConfigIniStore store(ShippedFile());
+        QStringList mids;
+        for (const QString &group : ModelGroups()) {
+            const QString mid = store.ReadValue(group, "MID");
+            QVERIFY2(!mids.contains(mid), qPrintable(group + " repeats MID " + mid));
+            mids << mid;
+        }
+    }
+
     void models_data()
     {
         QTest::addColumn<QString>("group");
-        QTest::addColumn<QString>("mid");
-        QTest::addColumn<QString>("sensor");
-        QTest::addColumn<bool>("hasReceivers");
-        QTest::newRow("Drive1") << "Drive1" << "21" << "3395" << true;
-        QTest::newRow("Drive2") << "Drive2" << "25" << "3950" << true;
-        QTest::newRow("Drive3") << "Drive3" << "30" << "3311" << false;
+        for (const QString &group : ModelGroups())
+            QTest::newRow(qPrintable(group)) << group;
     }
 
+    // Every key of a model, within what its readers take. A model has a
+    // mouse image and either a receiver image of every rate class or none
+    // (cable only).
     void models()
     {
         QFETCH(QString, group);
-        QFETCH(QString, mid);
-        QFETCH(QString, sensor);
-        QFETCH(bool, hasReceivers);
         const ConfigIniStore store(ShippedFile());
 
-        QCOMPARE(store.ReadValue(group, "MID"), mid);
-        QCOMPARE(store.ReadValue(group, "Sensor"), sensor);
+        QVERIFY(IsNumberIn(store.ReadValue(group, "MID"), 1, 255));
+        QVERIFY(!store.ReadValue(group, "Sensor").isEmpty());
         QVERIFY(!store.ReadValue(group, "MM").isEmpty());
+        const bool hasReceivers = !store.ReadValue(group, ReceiverImageKey(receiverRateClasses[0])).isEmpty();
         for (const int rateClass : receiverRateClasses)
             QCOMPARE(!store.ReadValue(group, ReceiverImageKey(rateClass)).isEmpty(), hasReceivers);
 
@@ -144,8 +178,7 @@ private slots:
     void keyDefaultsAndSensorNames()
     {
         const ConfigIniStore store(ShippedFile());
-        for (int n = 1; n <= 3; ++n) {
-            const QString group = QString("Drive%1").arg(n);
+        for (const QString &group : ModelGroups()) {
             QVERIFY2(!store.ReadValue(group, "Sensor").contains('I'), qPrintable(group));
             for (int i = 1; i <= 16; ++i) {
                 const QStringList param = store.ReadValueList(group, QString("KeyParam%1").arg(i));
@@ -170,8 +203,7 @@ private slots:
         const ConfigIniStore store(ShippedFile());
         bool longRangeHidden = false, longRangeShown = false, lightHidden = false, lightShown = false;
         bool consumerDefault = false, combinationDefault = false, compactLayout = false;
-        for (int n = 1; n <= 3; ++n) {
-            const QString group = QString("Drive%1").arg(n);
+        for (const QString &group : ModelGroups()) {
             const QString longRange = store.ReadListItem(group, "Adveanced", 0);
             const QString light = store.ReadListItem(group, "Adveanced", 1);
             (longRange == "-1" ? longRangeHidden : longRangeShown) = true;

@@ -1,9 +1,18 @@
+#include <QSettings>
 #include <QTest>
 
 #include "DeviceLinkState.h"
+#include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
 #include "core/DeviceGlobals.h"
 #include "core/ProductModels.h"
+
+namespace {
+QString ShippedFile()
+{
+    return ProgramFolder::SourceData() + QStringLiteral("/usersetting/Config.ini");
+}
+} // namespace
 
 // A model's values as the pages read them: each from its own key of the
 // model's Drive<N> group, coded keys decoded, and the rules the pages share
@@ -13,6 +22,8 @@ class TestProductModels : public QObject
     Q_OBJECT
 
 private slots:
+    // The rows of every model of the shipped data, its keys read here
+    // straight from the file (coded keys decoded), and one past the last.
     void shippedModels_data()
     {
         QTest::addColumn<int>("driveIndex");
@@ -23,12 +34,19 @@ private slots:
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QString>("mouseImage");
         QTest::addColumn<QString>("receiver4KImage");
-        QTest::addColumn<int>("pictureSet");
-        QTest::newRow("first model") << 0 << 21 << "3395" << 8 << 1 << 8 << "V21_MOUSE" << "V21_RX4K" << 0;
-        QTest::newRow("second model") << 1 << 25 << "3950" << 6 << 1 << 6 << "V25_MOUSE" << "V25_RX4K" << 1;
-        QTest::newRow("cable-only model") << 2 << 30 << "3311" << 4 << 2 << 5 << "V30_MOUSE" << "" << 1;
+        const QSettings file(ShippedFile(), QSettings::IniFormat);
+        const int total = file.value("Option/DeviceTotal").toInt();
+        for (int index = 0; index < total; ++index) {
+            const QString group = QString("Drive%1/").arg(index + 1);
+            const auto plain = [&](const char *key) { return file.value(group + key).toInt(); };
+            const auto coded = [&](const char *key) {
+                return QString::fromUtf8(QByteArray::fromBase64(file.value(group + key).toByteArray()));
+            };
+            QTest::addRow("Drive%d", index + 1) << index << plain("MID") << coded("Sensor") << plain("DPIMaxGrade")
+                                                << plain("XIn1") << plain("KeyNumber") << coded("MM") << coded("D4M");
+        }
         // An unrecognised device's index is one past the last model.
-        QTest::newRow("no such model") << 3 << 0 << "" << 0 << 0 << 0 << "" << "" << 1;
+        QTest::newRow("no such model") << total << 0 << "" << 0 << 0 << 0 << "" << "";
     }
 
     void shippedModels()
@@ -41,7 +59,6 @@ private slots:
         QFETCH(int, buttons);
         QFETCH(QString, mouseImage);
         QFETCH(QString, receiver4KImage);
-        QFETCH(int, pictureSet);
         ScratchProgramFolder folder;
         DeviceAllInfo device;
         device.driveIndex = driveIndex;
@@ -55,7 +72,7 @@ private slots:
         QCOMPARE(model.ButtonCount(), buttons);
         QCOMPARE(model.MouseImageName(), mouseImage);
         QCOMPARE(model.ReceiverImageName(4), receiver4KImage);
-        QCOMPARE(model.PictureSet(), pictureSet);
+        QCOMPARE(model.PictureSet(), ProductModels::PictureSetOfMid(mid));
         // A rate class of no receiver names no image, whatever the group holds.
         QCOMPARE(model.ReceiverImageName(0), QString());
         QCOMPARE(model.ReceiverImageName(3), QString());
@@ -95,13 +112,23 @@ private slots:
         QCOMPARE(model.HasIndicationMode(), hasIndication);
     }
 
+    // The buttons whose KeyParam line (numbered from 1) the file starts with
+    // 0x05, for every model of the shipped data.
     void keySequenceDefaults_data()
     {
         QTest::addColumn<int>("driveIndex");
         QTest::addColumn<QList<int>>("buttons");
-        QTest::newRow("first model") << 0 << QList<int>{6};
-        QTest::newRow("second model") << 1 << QList<int>{3, 5};
-        QTest::newRow("cable-only model") << 2 << QList<int>{};
+        const QSettings file(ShippedFile(), QSettings::IniFormat);
+        const int total = file.value("Option/DeviceTotal").toInt();
+        for (int index = 0; index < total; ++index) {
+            QList<int> buttons;
+            for (int button = 0; button < 16; ++button) {
+                const QString key = QString("Drive%1/KeyParam%2").arg(index + 1).arg(button + 1);
+                if (file.value(key).toStringList().value(0) == "0x05")
+                    buttons << button;
+            }
+            QTest::addRow("Drive%d", index + 1) << index << buttons;
+        }
     }
 
     // Every KeyParam whose first item is 0x05, and no other; a button past
@@ -127,6 +154,9 @@ private slots:
         QCOMPARE(ProductModels::PictureSetOfMid(ProductModels::firstPictureSetMid), 0);
         QCOMPARE(ProductModels::PictureSetOfMid(25), 1);
         QCOMPARE(ProductModels::PictureSetOfMid(0), 1);
+        // The first set is a shipped model's.
+        ScratchProgramFolder folder;
+        QVERIFY(ProductModels::ModelIndexOf(ProductModels::Cid(), ProductModels::firstPictureSetMid) >= 0);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "DeviceLinkState.h"
 #include "ProgramFolder.h"
 #include "ScopedFlag.h"
+#include "ScratchProgramFolder.h"
 #include "SensorLevels.h"
 #include "SimCallLog.h"
 
@@ -21,10 +22,12 @@
 #include "core/ImageLock.h"
 #include "core/LanguageText.h"
 #include "core/PostMsg.h"
+#include "core/ProductModels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
@@ -128,6 +131,7 @@ private slots:
 
     void init()
     {
+        ProgramFolder::UseBuilt(); // again after a case's scratch folder
         QVERIFY(page.Open());
         SelectDevice(1, 1); // the default world: model Drive2 on its 4K receiver
         page.Build();
@@ -364,6 +368,46 @@ private slots:
         SelectDevice(0, 1); // Drive1: 3395, no 0.7 mm
         Deliver(MouseImage());
         QCOMPARE(LodBox()->count(), 2);
+    }
+
+    // The 0.7 mm choice is the sensor data's: whichever sensor its feature
+    // line names gets it, on a full image and on a form reset alike.
+    void lodChoicesFollowTheSensorData_data()
+    {
+        QTest::addColumn<QByteArray>("sensors");  // null: no line
+        QTest::addColumn<int>("driveIndex");
+        QTest::addColumn<int>("choices");
+        QTest::newRow("named: 3950") << QByteArray("3950") << 1 << 3;
+        QTest::newRow("not named: 3395") << QByteArray("3950") << 0 << 2;
+        QTest::newRow("given to 3395") << QByteArray("3311,3395") << 0 << 3;
+        QTest::newRow("taken from 3950") << QByteArray("3395") << 1 << 2;
+        QTest::newRow("no line") << QByteArray() << 1 << 2;
+        // An unrecognised device's model, one past the last, names no sensor:
+        // the empty name each list contains offers it nothing.
+        QTest::newRow("no sensor") << QByteArray("3950") << -1 << 2;
+    }
+
+    void lodChoicesFollowTheSensorData()
+    {
+        QFETCH(QByteArray, sensors);
+        QFETCH(int, driveIndex);
+        QFETCH(int, choices);
+        ScratchProgramFolder folder; // the built one's pictures, a sensor file of its own
+        QVERIFY(QFile::link(ProgramFolder::Built() + "/Picture", folder.Path() + "/Picture"));
+        QFile header(folder.Path() + "/driver_sensor.h");
+        QVERIFY(header.open(QIODevice::WriteOnly));
+        header.write("#define SUPPORT_LOD_CAL\t3311,3395,3950\n");
+        if (!sensors.isNull())
+            header.write("#define SUPPORT_LOD_07MM\t" + sensors + "\n");
+        header.close();
+        SelectDevice(driveIndex < 0 ? ProductModels::ModelTotal() : driveIndex, 1);
+        page.Build();
+
+        Deliver(MouseImage());
+        QCOMPARE(LodBox()->count(), choices);
+        EmitFromThread([] { PostMsg::GetInstance()->EmitSigFormReset(); });
+        QCOMPARE(LodBox()->count(), choices);
+        QCOMPARE(LodBox()->itemText(0) == QStringLiteral("0.7mm"), choices == 3);
     }
 
     // Bytes from the mouse or a file that no widget can show leave it as it

@@ -14,6 +14,9 @@
 #include "core/DeviceKinds.h"
 #include "core/FirmwareImageHeader.h"
 #include "core/FirmwareImages.h"
+#include "core/ProductModels.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -57,7 +60,10 @@ private slots:
     void oneImagePerProductDataName()
     {
         const QList<ExpectedImage> expected = ImagesOfTheProductData();
-        QCOMPARE(expected.size(), 11); // three mice, receivers of two models
+        // Every model names its mouse's image.
+        const int mouseImages = int(std::count_if(expected.begin(), expected.end(),
+                                                  [](const ExpectedImage &image) { return image.imageType == 210; }));
+        QCOMPARE(mouseImages, ProductModels::ModelTotal());
 
         const QDir bin(FirmwareFolder());
         const QStringList files = bin.entryList({"*.bin"}, QDir::Files, QDir::Name);

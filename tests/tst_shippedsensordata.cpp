@@ -1,8 +1,8 @@
 // The shipped driver_sensor.h against the shipped models: every DPI value a
 // model's ranges step to is stored and shown back unchanged, and the file
-// holds nothing but sensor codes and feature lines. The simulated mice of
-// every shipped model, and those of the shipped world, leave the factory
-// with values their model allows.
+// holds nothing but sensor codes, code widths and feature lines. The
+// simulated mice of every shipped model, and those of the shipped world,
+// leave the factory with values their model allows.
 
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstring>
@@ -72,13 +73,25 @@ private slots:
         QVERIFY(!sensorDefineNames.isEmpty());
     }
 
+    // Table codes of a byte, and code widths of ten bits (the only width a
+    // line is written for) for sensors that count their code.
     void onlySensorCodes()
     {
+        static const QRegularExpression code(QStringLiteral("^SENSOR_(.+)_DPI_[0-9]+$"));
+        static const QRegularExpression width(QStringLiteral("^SENSOR_(.+)_CODE_BITS$"));
         for (int i = 0; i < sensorDefineNames.size(); ++i) {
             const QString &name = sensorDefineNames.at(i);
-            QVERIFY2(name.startsWith(QLatin1String("SENSOR_")) && name.contains(QLatin1String("_DPI_")),
-                     qPrintable(name));
-            QVERIFY2(sensorDefineValues.at(i) >= 0 && sensorDefineValues.at(i) <= 255, qPrintable(name));
+            const int value = sensorDefineValues.at(i);
+            const QRegularExpressionMatch widthMatch = width.match(name);
+            if (widthMatch.hasMatch()) {
+                QVERIFY2(value == 10, qPrintable(name));
+                const QString tablePrefix = QStringLiteral("SENSOR_") + widthMatch.captured(1) + QStringLiteral("_DPI");
+                for (const QString &other : qAsConst(sensorDefineNames))
+                    QVERIFY2(!other.contains(tablePrefix), qPrintable(name + " beside a table"));
+                continue;
+            }
+            QVERIFY2(code.match(name).hasMatch(), qPrintable(name));
+            QVERIFY2(value >= 0 && value <= 255, qPrintable(name));
         }
     }
 
