@@ -6,10 +6,13 @@
 // (<home>/AppData/Local/Veltrane), whatever temporary folder or display a
 // copy has.
 //
-// The guard is an exclusive lock on a file in that folder, held through an
-// open descriptor. The system drops the lock when the process ends, however
-// it ends, so a killed copy leaves nothing that refuses the next start, and
-// what the file holds (empty, another copy's number, garbage) never matters.
+// The guard is an exclusive record lock (fcntl) on a file in that folder,
+// which belongs to the process alone. The system drops it when the process
+// ends, however it ends, and a process the copy forks (a library's helper,
+// which keeps the copy's descriptors until it closes them) never holds it: a
+// killed copy leaves nothing that refuses the next start, and what the file
+// holds (empty, another copy's number, garbage) never matters. Within one
+// process a second guard of the same file is refused as another copy's is.
 class SingleInstanceGuard
 {
 public:
@@ -38,6 +41,8 @@ public:
 
 private:
     QString lockFilePath;
+    // The lock file as this process's list of held locks names it, once held.
+    QString heldFile;
     QString failure;
     int descriptor = -1;
 };

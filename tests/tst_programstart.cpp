@@ -86,7 +86,10 @@ private slots:
 
     // xvfb-run starts its server without -noreset: every time the last
     // client leaves it resets, and a connection arriving then fails. The
-    // program's start must never leave the server without a client.
+    // program's start must never leave the server without a client. Each
+    // start has a server of its own, whose only client it is: a copy killed
+    // on a shared server would leave it without one, and its reset would
+    // meet the next start's first connection.
     void manyStartsUnderAServerThatResets_data()
     {
         QTest::addColumn<bool>("displayArgument");
@@ -99,17 +102,17 @@ private slots:
         QFETCH(bool, displayArgument);
         if (!XvfbServer::Installed())
             QSKIP("Xvfb is not installed");
-        XvfbServer server;
-        QVERIFY(!server.Display().isEmpty());
         SandboxHome home;
-        const QProcessEnvironment environment =
-            Environment(home, QStringLiteral("xcb"), displayArgument ? QString() : server.Display());
-        const QStringList arguments =
-            displayArgument ? QStringList{QStringLiteral("-display"), server.Display()} : QStringList();
 
         const int starts = 20;
         QStringList failures;
         for (int i = 0; i < starts; ++i) {
+            XvfbServer server;
+            QVERIFY(!server.Display().isEmpty());
+            const QProcessEnvironment environment =
+                Environment(home, QStringLiteral("xcb"), displayArgument ? QString() : server.Display());
+            const QStringList arguments =
+                displayArgument ? QStringList{QStringLiteral("-display"), server.Display()} : QStringList();
             ProgramCopies program;
             QProcess &copy = program.Start(environment, arguments);
             if (!ProgramCopies::WaitUntilClaimed(copy)) {

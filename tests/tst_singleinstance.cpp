@@ -12,7 +12,10 @@
 #include "core/MacroIniStore.h"
 #include "core/SingleInstanceGuard.h"
 
+#include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 // Where a test copy reports the notice it showed.
@@ -161,6 +164,37 @@ private slots:
             QVERIFY(Shown(otherHome).isEmpty());
         }
         QCOMPARE(first.state(), QProcess::Running);
+    }
+
+    // A library of the copy may fork a process that has not yet closed what
+    // it inherited (the D-Bus library's helper start does): the lock is the
+    // copy's alone, so such a process never refuses the start that follows
+    // the copy's end.
+    void forkedChildOfTheCopyDoesNotKeepTheLock()
+    {
+        SandboxHome home;
+        int gate[2];
+        QCOMPARE(::pipe(gate), 0);
+        auto copy = std::make_unique<SingleInstanceGuard>();
+        QCOMPARE(copy->TryAcquire(), SingleInstanceGuard::Claim::Acquired);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Keeps every inherited descriptor until the test closes the gate.
+            char byte;
+            ::close(gate[1]);
+            (void)!::read(gate[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(gate[0]);
+        QVERIFY(child > 0);
+        copy.reset();
+
+        SingleInstanceGuard next;
+        const SingleInstanceGuard::Claim claim = next.TryAcquire();
+        ::close(gate[1]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(claim, SingleInstanceGuard::Claim::Acquired);
     }
 
     void startAfterTheFirstWasKilled()
