@@ -94,6 +94,28 @@ INCLUDE_CASES = [
     ('the frame including pages',
      {'shell/Dialog.cpp': '#include "macro/Macro.h"\n#include "buttons/Buttons.h"\n',
       'macro/Macro.h': '#pragma once\n', 'buttons/Buttons.h': '#pragma once\n'}, None),
+    ('a bare include of a header of the same folder',
+     {'core/Image.cpp': '#include "Image.h"\n', 'core/Image.h': '#pragma once\n'},
+     'core/Image.cpp includes Image.h without its folder'),
+    ('a bare include in a page and in the kit',
+     {'sensor/Rate.cpp': '#include "sensor/Rate.h"\n#include "RateTable.h"\n', 'sensor/Rate.h': '#pragma once\n',
+      'sensor/RateTable.h': '#pragma once\n', 'widgets/Kit.h': '#pragma once\n#include "Style.h"\n',
+      'widgets/Style.h': '#pragma once\n'},
+     ['widgets/Kit.h includes Style.h without its folder', 'sensor/Rate.cpp includes RateTable.h without its folder']),
+    ('a test including a header of the program or its own folder bare',
+     {'tests/tst_rate.cpp': '#include "Rate.h"\n', 'sensor/Rate.h': '#pragma once\n',
+      'tests/program/Seams.cpp': '#include "Seams.h"\n', 'tests/program/Seams.h': '#pragma once\n'},
+     ['tests/program/Seams.cpp includes Seams.h without its folder',
+      'tests/tst_rate.cpp includes Rate.h without its folder']),
+    ('the bare includes the rule allows: the device library, the test helpers, generated files',
+     {'platform/hidusb/Library.cpp': '#include "Library.h"\n#include "HIDUsb.h"\n',
+      'platform/hidusb/Library.h': '#pragma once\n', 'platform/hidusb/HIDUsb.h': '#pragma once\n',
+      'tests/tst_rate.cpp': '#include "SandboxHome.h"\n#include "tst_rate.moc"\n',
+      'tests/support/SandboxHome.cpp': '#include "SandboxHome.h"\n#include "EventWait.h"\n',
+      'tests/support/SandboxHome.h': '#pragma once\n', 'tests/support/EventWait.h': '#pragma once\n',
+      'tests/program/OnX.cpp': '#include "SandboxHome.h"\n',
+      'settings/Form.cpp': '#include "settings/Form.h"\n#include "ui_Form.h"\n', 'settings/Form.h': '#pragma once\n',
+      'forms/Form.ui': '<ui>\n</ui>\n'}, None),
 ]
 
 
@@ -123,6 +145,13 @@ def function(head, lines, inner=()):
     filler statements."""
     filler = ['    total += %d;' % n for n in range(lines - 3 - head.count('\n') - len(inner))]
     return '\n'.join([head, '{'] + list(inner) + filler + ['}']) + '\n'
+
+
+def lambda_at_file_scope(head, lines, end=';'):
+    """A lambda at file scope that spans lines lines from head to its closing
+    brace, the declaration ending with end."""
+    filler = ['    total += %d;' % n for n in range(lines - 2)]
+    return '\n'.join([head + ' {'] + filler + ['}' + end]) + '\n'
 
 
 def table(name, rows):
@@ -171,6 +200,26 @@ FUNCTION_CASES = [
     ('a long file-scope table in a page', {'settings/Rates.cpp': table('rates', 120)}, []),
     ('a long function outside the frame, the kit and the pages',
      {'core/Image.cpp': function('void Image::Read()', 120)}, []),
+    ('a lambda at file scope',
+     {'sensor/Rate.cpp': 'namespace {\n' + lambda_at_file_scope('const auto fill = [](int total)', 88) + '}\n'},
+     ['sensor/Rate.cpp:2: fill (a lambda) spans 88 lines']),
+    ('lambdas at file scope: called at once, passed to a call, in a table, in a class',
+     {'shell/Steps.cpp': lambda_at_file_scope('const QStringList names = []()', 81, '();')
+                         + 'const bool registered = Register(\n'
+                         + lambda_at_file_scope('    [](int total) -> bool', 80, ');')
+                         + 'const std::function<void(int)> steps[] = {\n'
+                         + lambda_at_file_scope('    [](int total) mutable noexcept', 10, ',')
+                         + lambda_at_file_scope('    [](int total)', 82, '};'),
+      'widgets/Kit.h': 'class Kit\n{\n    std::function<void()> draw = [this] {\n'
+                       + ''.join('        total += %d;\n' % n for n in range(85)) + '    };\n};\n'},
+     ['shell/Steps.cpp:1: names (a lambda) spans 81 lines', 'shell/Steps.cpp:83: registered (a lambda) spans 80 lines',
+      'shell/Steps.cpp:174: steps (a lambda) spans 82 lines', 'widgets/Kit.h:3: draw (a lambda) spans 87 lines']),
+    ('a short lambda at file scope, a long one in a function and arrays indexed at file scope',
+     {'macro/Keys.cpp': lambda_at_file_scope('const auto fill = [](int total)', 79)
+                        + 'const int first = codes[0];\nint table[4][2] = {{1, 2}};\n'
+                        + function('void Keys::Fill()', 95, ['    auto apply = [this](int total) {']
+                                   + ['        total += 1;'] * 90 + ['    };'])},
+     ['macro/Keys.cpp:82: Keys::Fill spans 95 lines']),
 ]
 
 
@@ -217,10 +266,10 @@ class StructureCheck(unittest.TestCase):
                 self.assertEqual(problems_of(files), [found + ': split it into steps of fewer than 80'
                                                       for found in reported])
 
-    def test_page_includes(self):
+    def test_includes(self):
         for what, files, broken in INCLUDE_CASES:
             with self.subTest(what):
-                self.assertEqual(problems_of(files), [broken] if broken else [])
+                self.assertEqual(problems_of(files), broken if isinstance(broken, list) else [broken] if broken else [])
 
     def test_library_calls(self):
         for what, files, broken in CALL_CASES:

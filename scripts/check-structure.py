@@ -8,6 +8,11 @@
   includes of the file that includes the form's ui_<name>.h;
 - units: no include cycle between units (a header and its source file
   together; platform/hidusb included);
+- includes name their folder ("core/PostMsg.h", not "PostMsg.h"), but
+  those the rule leaves bare: the device library's own files inside
+  platform/hidusb, the tests' includes of the helpers of tests/support
+  (whose folder is on their include path), and generated files (a form's
+  ui_<name>.h, a test's <name>.moc);
 - HIDUsbControl.h is included only by tests and by the library itself;
 - the GUI folders call the device library only where a dialog must
   (the pairing calls listed below);
@@ -23,7 +28,9 @@
 - functions: no function of the frame, the kit or a page (a .cpp or .h of
   shell/, widgets/ or a page folder) spans 80 lines or more, from the first
   line of its head to its closing brace; what its body holds, lambdas
-  included, counts to it.
+  included, counts to it. A lambda outside any function (a variable at
+  namespace or class scope initialised with one, one passed to a call there)
+  counts on its own, from its capture list to its closing brace.
 Exits 1 and says why when a rule is broken.
 """
 import os
@@ -41,6 +48,9 @@ ALLOWED_CALLS = {
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 FORM = re.compile(r'^ui_(\w+)\.h$')
+# Files the build generates, included bare by design: a designer form's
+# header, a test's moc output.
+GENERATED = re.compile(r'^(?:ui_\w+\.h|\w+\.moc|moc_\w+\.cpp)$')
 FORM_HEADER = re.compile(r'<header>([^<]+)</header>')
 UNCATEGORISED_TRACE = re.compile(r'\bq(?:Debug|Info)\s*\(')
 # Every function of platform/hidusb/HIDUsb.h: by prefix, and the hot-plug
@@ -413,18 +423,56 @@ def function_name(stmt, call):
     return ''.join(t[1] for t in stmt[start:call])
 
 
+# What a lambda's capture list follows; a '[' after a name, a ')' or a ']'
+# indexes or declares an array.
+LAMBDA_FOLLOWS = {'=', '(', ',', '{', '?', ':', 'return'}
+
+
+def lambda_body(toks, index, end):
+    """The index of the '{' of the body of the lambda whose capture list
+    opens at toks[index], or None when no lambda starts there."""
+    previous = toks[index - 1][1] if index else '='
+    if previous not in LAMBDA_FOLLOWS or (index + 1 < end and is_op(toks[index + 1], '[')):
+        return None
+    at = past_closing(toks, index)
+    # Parameters, specifiers, a trailing return type, up to the body.
+    while at < end and not is_op(toks[at], '{', ';', '}'):
+        at = past_closing(toks, at) if is_op(toks[at], '(') else at + 1
+    return at if at < end and is_op(toks[at], '{') else None
+
+
+def lambda_spans(toks, lines, start, end):
+    """(name, first line, line count) of each lambda between toks[start] and
+    toks[end] outside any function, named by the variable it initialises;
+    what it holds counts to it."""
+    spans, index = [], start
+    while index < end:
+        body = lambda_body(toks, index, end) if is_op(toks[index], '[') else None
+        if body is None:
+            index += 1
+            continue
+        closing = past_closing(toks, body)
+        stmt = stripped(toks[start:index])
+        name = declared_name(stmt, first_top(stmt, '=', '[', '(', '{'))
+        spans.append(('%s (a lambda)' % (name or 'unnamed'), lines[index], lines[closing - 1] - lines[index] + 1))
+        index = closing
+    return spans
+
+
 def function_spans(text):
     """(name, first line, line count) of each function the text defines at
-    namespace or class scope; what a body holds (lambdas, local classes)
-    counts to the function around it."""
+    namespace or class scope, and of each lambda there outside a function;
+    what a body holds (lambdas, local classes) counts to the function around
+    it."""
     lines = []
     toks, _ = lex(text, lines)
-    spans, stmt, first, index = [], [], None, 0
+    spans, stmt, first, start, index = [], [], None, 0, 0
     while index < len(toks):
         token = toks[index]
         end = None if stmt else macro_statement_end(toks, index)
         if end is not None:
             index = end
+            start = index
             continue
         if is_op(token, '{'):
             clean = stripped(stmt)
@@ -433,17 +481,22 @@ def function_spans(text):
                 # Scopes whose functions are counted one by one.
                 stmt, first = [], None
                 index += 1
+                start = index
                 continue
             index = past_closing(toks, index)
             if kind == 'function':
                 call = first_top(clean, '(')
                 spans.append((function_name(clean, call), first, lines[index - 1] - first + 1))
                 stmt, first = [], None
+                start = index
             else:
                 stmt.append(INIT)
             continue
         if is_op(token, '}', ';') or (is_op(token, ':') and stmt and stmt[-1][1] in ACCESS):
+            if INIT in stmt:
+                spans.extend(lambda_spans(toks, lines, start, index))
             stmt, first = [], None
+            start = index + 1
         else:
             if first is None:
                 first = lines[index]
@@ -577,6 +630,14 @@ def find_cycle(graph):
     return None
 
 
+def bare_include_allowed(root, path, target):
+    """Whether path may include target without its folder: a generated file,
+    a file of the device library inside it, a test helper from a test."""
+    if GENERATED.match(target) or path.startswith('platform/hidusb/'):
+        return True
+    return path.startswith('tests/') and os.path.exists(os.path.join(root, 'tests', 'support', target))
+
+
 def includes(root, text):
     """The files text includes by name, the custom widgets of the designer
     forms it includes among them."""
@@ -592,9 +653,12 @@ def check(root):
     problems = []
     files, folders = {}, {}
     for folder in PROGRAM + ['tests']:
-        for path in sources(root, folder):
+        for path in sorted(sources(root, folder)):
             text = read(os.path.join(root, path))
             targets = set()
+            for target in INCLUDE.findall(text):
+                if '/' not in target and not bare_include_allowed(root, path, target):
+                    problems.append('%s includes %s without its folder' % (path, target))
             for target in includes(root, text):
                 if target.endswith('HIDUsbControl.h') and not path.startswith(('tests/', 'platform/hidusb/')):
                     problems.append('%s includes HIDUsbControl.h' % path)
@@ -645,7 +709,8 @@ def main():
     for problem in problems:
         print('BROKEN: ' + problem)
     print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; pages include no frame '
-                                                  'or other page; library calls as listed; traces categorised; '
+                                                  'or other page; includes name their folder; '
+                                                  'library calls as listed; traces categorised; '
                                                   'file-scope names unique per library; batch size left open; '
                                                   'GUI functions under %d lines' % FUNCTION_LINES))
     return 1 if problems else 0

@@ -41,6 +41,34 @@ CASES = [
     ('a record accessor', '    SetCurrentDevicePath(path);', 'SetCurrentDevicePath'),
     ('an in-place change', '    UpdateSelectedDevice([](DeviceAllInfo &d) { d.online = true; });', 'UpdateSelectedDevice'),
     ('a UiState setter', '    UiState::Instance().SetRepairRunning(true);', 'SetRepairRunning'),
+    ('an exchange', '    const bool before = std::exchange(duplicateDevicesFound, true);', 'duplicateDevicesFound'),
+    ('an exchange of a namespace\'s value', '    std::exchange(ScreenClock::screenDevicePaths, {});',
+     'screenDevicePaths'),
+    ('a swap', '    std::swap(cardDevices, devices);', 'cardDevices'),
+    ('a swap into the second place', '    swap(devices, cardDevices);', 'cardDevices'),
+    ('a reference alias', '    auto &cards = cardDevices;', 'cardDevices'),
+    ('a typed reference alias of an element',
+     '    DeviceAllInfo &first = cardDevices[0];', 'cardDevices'),
+    ('a reference alias of a namespace\'s value',
+     '    QStringList &paths(ScreenClock::screenDevicePaths);', 'screenDevicePaths'),
+    ('a forwarding reference alias', '    auto &&leds = acceptedIndicatorLeds;', 'acceptedIndicatorLeds'),
+    ('a loop over the elements by reference', '    for (auto &card : cardDevices)', 'cardDevices'),
+    ('a lambda capturing an alias', '    const auto clear = [&cards = cardDevices] { cards.clear(); };',
+     'cardDevices'),
+    ('a pointer alias', '    auto *cards = &cardDevices;', 'cardDevices'),
+    ('a table of pointers', '    std::atomic<bool> *const flags[] = {&deviceWritesEnabled, &macroRecordingActive};',
+     ['deviceWritesEnabled', 'macroRecordingActive']),
+    ('an address handed to a call', '    Fill(&ScreenClock::screenDevicePaths);', 'screenDevicePaths'),
+    ('a table of pointers going on', '                               &macroRecordingActive};', 'macroRecordingActive'),
+    ('a pointer to a const value', '    const QList<DeviceAllInfo> *cards = &cardDevices;', None),
+    ('the address of what a const accessor gives', '    return found ? &cardDevices.at(index) : nullptr;', None),
+    ('a bitwise and', '    QVERIFY(mask & devicePageActive);', None),
+    ('a const reference alias', '    const auto &cards = cardDevices;', None),
+    ('a const reference alias of a template type',
+     '    const QMap<int, QList<DeviceAllInfo>> &cards = cardDevices;', None),
+    ('a loop over the elements by const reference', '    for (const DeviceAllInfo &card : cardDevices)', None),
+    ('an exchange of a local', '    const bool before = std::exchange(found, duplicateDevicesFound);', None),
+    ('a condition beside a call', '    QVERIFY(ok && Contains(cardDevices, path));', None),
     ('a comparison', '    QVERIFY(deviceWritesEnabled == true);', None),
     ('a read', '    QCOMPARE(cardDevices.size(), 2);', None),
     ('a reading accessor', '    QCOMPARE(CurrentDevicePath(), path);', None),
@@ -71,7 +99,7 @@ class TestGlobalsCheck(unittest.TestCase):
     def test_cases(self):
         for what, line, name in CASES:
             with self.subTest(what):
-                self.assertEqual(reported(line), [name] if name else [])
+                self.assertEqual(reported(line), name if isinstance(name, list) else [name] if name else [])
 
 
 if __name__ == '__main__':

@@ -10,6 +10,13 @@ which put every value back. Where writing the value is what a test checks
 (the accessors themselves, a thread race on them), the line says so with
 the marker comment `// written: the test's subject`.
 
+A write is an assignment, an increment, a stream-in or a changing member
+call of the value, std::exchange or a swap of it, and a reference or
+pointer to it that is no const one (declared, a loop's, a lambda's capture,
+an address handed on), through which it would be written under another
+name. The check reads line by line: a value handed to a function that
+takes it by reference is not seen.
+
     check-test-globals.py           fails and lists every hand-written value
     check-test-globals.py --count   prints the count per value and per file
 Exits 1 and says where when a rule is broken.
@@ -33,6 +40,24 @@ CHANGE = (r'(?:\s*\[[^\]]*\])*\s*(?:(?:[-+*/|&^]|<<|>>)?=(?!=)|\+\+|--|<<)'
           r'remove\w*|replace|fill|swap|reset|AddLanguage)\s*\(')
 # The start of the comment a line may end with.
 COMMENT = re.compile(r'//')
+# A value handed to a call that writes it: std::exchange's first argument,
+# either argument of a swap (a member swap's too).
+EXCHANGED = r'(?<![\w.>])(?:std::)?exchange\s*\(\s*'
+SWAPPED = r'\b(?:std::)?(?:swap|qSwap)\s*\((?:[^,;()]*,)?\s*'
+# A reference that is no const one bound to a value (or a part of it), through
+# which the value is written under another name: a declaration, a loop over
+# its elements, a lambda's capture. The declaration's type is checked for
+# const apart (non_const_alias).
+ALIAS = r'(?:(?<=[\w>])\s*&|\bauto\s*&&|(?<=[\[,])\s*&)\s*\w+\s*(?:=(?!=)|\(|\{|:(?!:))\s*'
+# A value's address taken (into a pointer, a table of them, a call's
+# argument; also at the start of a line that goes on a list): the pointer
+# writes it under another name. A pointer to a const value is checked for
+# apart (non_const_alias); so is the address of what a const accessor gives.
+ADDRESS = r'(?:(?<=[=({,?:])|^)\s*&(?!&)\s*'
+CONST_ACCESSOR = r'(?!\s*\.\s*(?:at|constFirst|constLast|constData)\s*\()'
+# Where the declaration of an alias starts: after a statement, a brace, an
+# opening bracket or a loop's parenthesis.
+DECLARATION_START = re.compile(r'.*[;{}(\[]')
 
 
 def read(path):
@@ -60,6 +85,10 @@ def writes_pattern(values, accessors):
         # A value by its name, or a namespace's (ScreenClock::screenVendorId);
         # not a member of something else, nor a declaration of a local.
         alternatives.append(r'(?<![\w.>])(?:\w+::)*(?P<value>%s)\b(?=%s)' % (names, CHANGE))
+        alternatives.append(r'%s(?:\w+::)*(?P<exchanged>%s)\b' % (EXCHANGED, names))
+        alternatives.append(r'%s(?:\w+::)*(?P<swapped>%s)\b' % (SWAPPED, names))
+        alternatives.append(r'%s(?:\w+::)*(?P<aliased>%s)\b' % (ALIAS, names))
+        alternatives.append(r'%s(?:\w+::)*(?P<pointed>%s)\b%s' % (ADDRESS, names, CONST_ACCESSOR))
     if accessors:
         names = '|'.join(sorted(accessors, key=len, reverse=True))
         alternatives.append(r'(?<![\w.>:])(?P<accessor>%s)\s*\(' % names)
@@ -74,6 +103,17 @@ def code_of(line):
     return line[:match.start()] if match else line
 
 
+def non_const_alias(code, match):
+    """Whether a reference or pointer match gives write access: the
+    declaration before it names no const (before the '*' of a pointer)."""
+    before = code[:match.start()]
+    start = DECLARATION_START.match(before)
+    declaration = before[start.end():] if start else before
+    if match.group('pointed'):
+        declaration = declaration.split('*')[0] if '*' in declaration else ''
+    return not re.search(r'\bconst\b', declaration)
+
+
 def hand_writes(root, tests=None):
     """(path, line number, name, line) of every write a test makes itself."""
     values, accessors = program_values(root)
@@ -83,8 +123,12 @@ def hand_writes(root, tests=None):
         for number, line in enumerate(read(path).splitlines(), 1):
             if MARKER in line:
                 continue
-            for match in pattern.finditer(code_of(line)):
-                name = match.group('value') or match.groupdict().get('accessor') or match.group('uistate')
+            code = code_of(line)
+            for match in pattern.finditer(code):
+                if (match.groupdict().get('aliased') or match.groupdict().get('pointed')) \
+                        and not non_const_alias(code, match):
+                    continue
+                name = next(group for group in match.groupdict().values() if group)
                 found.append((os.path.relpath(path, root), number, name, line.strip()))
     return found
 

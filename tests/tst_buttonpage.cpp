@@ -22,7 +22,7 @@
 #include "core/UserFolderTree.h"
 #include "shell/Dialog.h"
 #include "shell/DialogMain.h"
-#include "PicturePainter.h"
+#include "tools/picgen/PicturePainter.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

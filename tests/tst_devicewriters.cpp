@@ -206,7 +206,6 @@ const std::vector<std::pair<const char *, std::function<bool()>>> &RefusedWrites
     return rows;
 }
 
-std::atomic<bool> *const fillingFlags[] = {&sensorPageUpdating, &lightPageUpdating, &buttonPageUpdating};
 const char *const fillingFlagNames[] = {"sensorPageUpdating", "lightPageUpdating", "buttonPageUpdating"};
 
 } // namespace
@@ -344,7 +343,9 @@ private slots:
         const WriterRow &writer = Writers()[size_t(row)];
         QVERIFY(Prepare(writer));
         QVERIFY(HidSim_SetMousePower(mouseId, false));
-        const ScopedFlag filling(*fillingFlags[flag]);
+        const ScopedFlag sensorFilling(sensorPageUpdating, flag == 0);
+        const ScopedFlag lightFilling(lightPageUpdating, flag == 1);
+        const ScopedFlag buttonFilling(buttonPageUpdating, flag == 2);
         const QByteArray before = ImageBytes();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 

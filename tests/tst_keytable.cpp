@@ -2,8 +2,9 @@
 // modifiers, the five collisions between modifier bits and usages, and the
 // rows that are deliberately missing.
 
+#include "CoreGlobalsScope.h"
+
 #include "core/KeyTable.h"
-#include "core/LanguageText.h"
 
 #include <QTest>
 
@@ -18,18 +19,8 @@ const QString upArrow(QChar(0x2191));
 // Sets the five mouse-button names for one test, empty again afterwards.
 struct MouseButtonNames
 {
-    explicit MouseButtonNames(const QStringList &names)
-    {
-        for (int i = 0; i < 5; ++i)
-            *targets[i] = names.at(i);
-    }
-    ~MouseButtonNames()
-    {
-        for (QString *target : targets)
-            target->clear();
-    }
-    QString *const targets[5] = {&leftButtonName, &rightButtonName, &middleButtonName, &backButtonName,
-                                 &forwardButtonName};
+    explicit MouseButtonNames(const QStringList &names) { LanguageState::UseButtonNames(names); }
+    ~MouseButtonNames() { LanguageState::UseButtonNames(QStringList()); }
 };
 
 KeyTable::KeyEvent EventOf(const QString &name, bool &found)

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "EnvironmentAnswerer.h"
+#include "tests/program/EnvironmentAnswerer.h"
 #include "FileNameAnswerer.h"
 #include "widgets/FileNameRunner.h"
 #include "ModalAnswerer.h"

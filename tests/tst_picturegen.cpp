@@ -5,9 +5,9 @@
 
 #include "ProgramFolder.h"
 
-#include "PictureManifest.h"
-#include "PicturePainter.h"
-#include "PictureStorage.h"
+#include "tools/picgen/PictureManifest.h"
+#include "tools/picgen/PicturePainter.h"
+#include "tools/picgen/PictureStorage.h"
 
 #include <QBuffer>
 #include <QDir>

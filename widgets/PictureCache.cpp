@@ -9,8 +9,9 @@
 
 namespace {
 
-// A number as QPixmap::load writes it into a cache key: its bytes in memory
-// order, each as two hexadecimal digits, the low one first.
+// A number as QPixmap::load writes it into a cache key (Qt's HexString,
+// src/gui/painting/qhexstring_p.h): its bytes in memory order, each as two
+// hexadecimal digits, the low one first.
 template <typename Number>
 QString KeyDigits(Number value)
 {
@@ -29,8 +30,13 @@ QString KeyDigits(Number value)
 
 void DropCachedPicture(const QString &path)
 {
-    // The key QPixmap::load files a picture under: the file's absolute path,
-    // modification time, size and the pixmap's pixel type (0, a pixmap).
+    // The key QPixmap::load files a picture under (a style sheet's pictures
+    // load through it): the file's absolute path, modification time, size
+    // and the pixmap's pixel type (0, a pixmap). A private key of Qt's,
+    // rebuilt as Qt 5.15 builds it (5.15.8, Debian's qtbase5-dev) in
+    // QPixmap::load of qtbase's src/gui/image/qpixmap.cpp. Should Qt build
+    // it otherwise, nothing is dropped and tst_deviceframe's
+    // pageSwitchDropsOnlyTheBackgroundLeft fails.
     const QFileInfo file(path);
     QPixmapCache::remove(QStringLiteral("qt_pixmap") + file.absoluteFilePath()
                          + KeyDigits(uint(file.lastModified().toSecsSinceEpoch())) + KeyDigits(quint64(file.size()))

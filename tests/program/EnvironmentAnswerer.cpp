@@ -1,4 +1,4 @@
-#include "EnvironmentAnswerer.h"
+#include "tests/program/EnvironmentAnswerer.h"
 
 #include <QAbstractButton>
 #include <QDialog>

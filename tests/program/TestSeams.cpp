@@ -1,6 +1,6 @@
 #include "app/TestSeams.h"
 
-#include "EnvironmentAnswerer.h"
+#include "tests/program/EnvironmentAnswerer.h"
 
 void AtMainEntry() {}
 
