@@ -28,8 +28,10 @@
 #include "macro/MacroKept.h"
 #include "macro/MacroRecordingFlag.h"
 #include "macro/SameMacro.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/FileNameRunner.h"
 #include "widgets/KeyNumberLimit.h"
+#include "widgets/ModalRunner.h"
 
 #include <QTimer>
 
@@ -211,15 +213,19 @@ void Macro::ShowFileAgain(const QString &name)
 
 void Macro::ReportKeptMacro(const QString &copyName)
 {
-    // One notice for a whole read, once it is over.
+    // One notice for a whole read, once it and the wait it came in are over,
+    // over the window: the user may be on any page.
     keptMacroCopies.append(copyName);
     if (keptMacroCopies.size() > 1)
         return;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            MacroKept notice(std::exchange(keptMacroCopies, {}));
-            RunPlaced(&notice, listDialogOffset);
+            ModalRunner::WhenNoneRuns(this, [this] {
+                MacroKept notice(std::exchange(keptMacroCopies, {}));
+                CentreOn(&notice, window());
+                ModalRunner::Run(&notice);
+            });
         },
         Qt::QueuedConnection);
 }

@@ -15,14 +15,17 @@ MacroKept::~MacroKept() = default;
 
 void MacroKept::SlotAllLanguage(int index)
 {
-    // A name per line, cut in its middle where it is wider than the notice.
+    // A name per line, cut in its middle where it is wider than the notice;
+    // "…" after the last one listed tells of more.
     const QFontMetrics metrics(ui->label->font());
     QStringList lines{LanguageText(macroTexts, index, QStringLiteral("DialogMacroKept"))};
-    for (const QString &name : keptNames.mid(0, namesListed))
-        lines.append(metrics.elidedText(QLatin1Char('"') + name + QLatin1Char('"'), Qt::ElideMiddle,
-                                        ui->label->width()));
-    if (keptNames.size() > namesListed)
-        lines.append(QStringLiteral("…"));
+    const int listed = qMin(int(keptNames.size()), namesListed);
+    for (int i = 0; i < listed; ++i) {
+        const QString more = i + 1 == listed && keptNames.size() > listed ? QStringLiteral(" …") : QString();
+        const QString name = QLatin1Char('"') + keptNames.at(i) + QLatin1Char('"');
+        lines.append(metrics.elidedText(name, Qt::ElideMiddle, ui->label->width() - metrics.horizontalAdvance(more))
+                     + more);
+    }
     ui->label->setText(lines.join(QLatin1Char('\n')));
     ui->NewHong->setText(LanguageText(commonTexts, index, QStringLiteral("OK")));
 }

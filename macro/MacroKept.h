@@ -22,7 +22,7 @@ public:
     ~MacroKept() override;
 
     // The names a notice lists; more are told as "…".
-    static constexpr int namesListed = 3;
+    static constexpr int namesListed = 2;
 
 public slots:
     void SlotAllLanguage(int index);

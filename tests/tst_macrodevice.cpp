@@ -37,6 +37,7 @@
 #include "shell/UpDataParam.h"
 #include "widgets/ModalRunner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -53,6 +54,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <tuple>
@@ -783,10 +785,17 @@ private slots:
             WriteMacro("Mine", "255\n0x06 1 0\n");
             kept = "255\n0x06 1 0\n";
         }
-        ModalAnswerer answerer([&time](QDialog *dialog) {
+        bool toldDuringAWait = false;
+        ModalAnswerer answerer([&time, &toldDuringAWait](QDialog *dialog) {
             // The wait notice's waits pass at once.
             if (dialog->objectName() == QLatin1String("UpDataParam"))
                 time.Advance(60000);
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            toldDuringAWait |= dialog->objectName() == QLatin1String("MacroKept")
+                               && std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+                                      return window->objectName() == QLatin1String("UpDataParam")
+                                             && window->isVisible();
+                                  });
             return 0;
         });
         if (road == "read" || road == "deleted") {
@@ -841,6 +850,8 @@ private slots:
             QCOMPARE(FlashRecord(3), mouseMacro);
         QVERIFY(Texts(MacroList()).contains("Mine (2)"));
         QCOMPARE(answerer.Dialogs().count("MacroKept"), 1);
+        // Told once the wait the image came in is over, not inside it.
+        QVERIFY(!toldDuringAWait);
         const ModalRecord &told = answerer.Records().at(answerer.Dialogs().indexOf("MacroKept"));
         QVERIFY2(told.text.contains("\"Mine (2)\""), qPrintable(told.text));
         if (road == "refused") {
@@ -906,10 +917,18 @@ private slots:
             image.macroRecords[button] = MacroEncoding::Encode(name, MacroEncoding::StepsOfRows({{"C", 0}}));
             image.buttonBindings[button] = ButtonBinding{6, uint8_t(button), 1};
         }
-        ModalAnswerer answerer;
+        QPoint noticeCentre;
+        ModalAnswerer answerer([&noticeCentre](QDialog *dialog) {
+            noticeCentre = dialog->geometry().center();
+            return 0;
+        });
         buttons->SlotUpDataButtonUIButton(image);
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        // Over the middle of the window, whatever page is shown.
+        const QWidget *window = macros->window();
+        QVERIFY2((noticeCentre - window->mapToGlobal(window->rect().center())).manhattanLength() <= 2,
+                 qPrintable(QString("%1,%2").arg(noticeCentre.x()).arg(noticeCentre.y())));
         QVERIFY2(answerer.Records().first().text.contains("\"Fire (2)\"\n\"Ice (2)\""),
                  qPrintable(answerer.Records().first().text));
         QCOMPARE(FileContent(MacroNames::FilePath("Fire (2)")), QByteArray("3\n0x04 1 0\n"));

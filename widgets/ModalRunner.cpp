@@ -1,9 +1,13 @@
 #include "widgets/ModalRunner.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
+
+#include <memory>
 
 namespace {
 ModalRunner::Answerer installedAnswerer;
@@ -26,6 +30,26 @@ int ModalRunner::Run(QDialog *dialog)
 void ModalRunner::SetAnswerer(Answerer answerer)
 {
     installedAnswerer = std::move(answerer);
+}
+
+void ModalRunner::WhenNoneRuns(QObject *context, std::function<void()> action)
+{
+    auto *running = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!running) {
+        action();
+        return;
+    }
+    // The dialog ends by its result, or goes: whichever comes first asks
+    // again, since another may run by then.
+    auto ended = std::make_shared<QVector<QMetaObject::Connection>>();
+    const auto askAgain = [context, action, ended] {
+        for (const QMetaObject::Connection &connection : qAsConst(*ended))
+            QObject::disconnect(connection);
+        QMetaObject::invokeMethod(
+            context, [context, action] { WhenNoneRuns(context, action); }, Qt::QueuedConnection);
+    };
+    ended->append(QObject::connect(running, &QDialog::finished, context, askAgain));
+    ended->append(QObject::connect(running, &QObject::destroyed, context, askAgain));
 }
 
 QString ModalRunner::DialogText(const QDialog *dialog)

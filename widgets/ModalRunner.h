@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QObject;
 
 // The one way the program runs a modal dialog. Every notice and dialog that
 // is shown with exec() goes through Run, so that tests can answer it instead
@@ -24,6 +25,11 @@ public:
 
     // An empty answerer restores normal running.
     static void SetAnswerer(Answerer answerer);
+
+    // Runs action (on context's thread, the GUI thread) once no modal dialog
+    // runs: at once, or when the one running now has ended. A notice of what
+    // a wait brought then follows that wait rather than cutting into it.
+    static void WhenNoneRuns(QObject *context, std::function<void()> action);
 
     // The texts of the dialog's labels that are shown, in child order, one
     // per line: what the user reads.
