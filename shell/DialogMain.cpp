@@ -35,6 +35,7 @@
 #include "core/TraceCategories.h"
 #include "core/Worker.h"
 #include "platform/MemoryRelease.h"
+#include "widgets/EmbeddedStyleRelease.h"
 #include "settings/WiredModeText.h"
 
 #include <QAction>
@@ -139,6 +140,10 @@ void DialogMain::ReleaseDeviceFrame()
         return;
     }
     ui->stackedWidgetMain->removeWidget(deviceFrame);
+    // Else Qt's style sheet caches keep an entry for the line edits of the
+    // spin boxes and combo boxes, and the combo boxes' list windows, of
+    // every frame let go.
+    ForgetEmbeddedWidgetStyles(deviceFrame);
     delete deviceFrame;
     deviceFrame = nullptr;
     // The button page's Worker went with it, and its end stopped the
