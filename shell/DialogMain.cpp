@@ -36,6 +36,8 @@
 #include "core/Worker.h"
 #include "platform/MemoryRelease.h"
 #include "widgets/EmbeddedStyleRelease.h"
+#include "widgets/FontCache.h"
+#include "widgets/PictureCache.h"
 #include "settings/WiredModeText.h"
 
 #include <QAction>
@@ -45,7 +47,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPixmapCache>
 
 #include <cstdlib>
 
@@ -146,13 +147,19 @@ void DialogMain::ReleaseDeviceFrame()
     ForgetEmbeddedWidgetStyles(deviceFrame);
     delete deviceFrame;
     deviceFrame = nullptr;
+    // What Qt keeps of the frame: its pictures decoded, in the cache it loads
+    // pictures through, and the fonts it laid the frame's texts out in. What
+    // the list shows keeps its own.
+    EmptyPictureCache(AppPaths::PictureDir(QString()));
+    ForgetCachedFonts();
+    // Before the list's cards are made anew below: they are then made in the
+    // freed memory taken together, not in the holes the frame left.
+    ReturnFreedMemory();
     // The button page's Worker went with it, and its end stopped the
     // hot-plug watch; the list watches again.
     WatchHotPlug(DeviceListUsbChanged, hotPlugWatchInterval);
-    // The frame's pictures stay decoded in the cache Qt loads pictures
-    // through; what the list shows keeps its own.
-    QPixmapCache::clear();
-    ReturnFreedMemory();
+    // Once the cards that were replaced have been deleted.
+    QMetaObject::invokeMethod(this, &ReturnFreedMemory, Qt::QueuedConnection);
 }
 
 void DialogMain::ScaleFonts(double factor)
