@@ -48,6 +48,8 @@ std::unique_ptr<QWidget> StyledPage(Embedded kind, int count)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Embedded)
+
 class TestFrameRelease : public QObject
 {
     Q_OBJECT
@@ -148,8 +150,6 @@ private slots:
         QVERIFY2(kept < taken / 10, qPrintable(QStringLiteral("%1 of %2 bytes kept").arg(kept).arg(taken)));
     }
 };
-
-Q_DECLARE_METATYPE(Embedded)
 
 QTEST_MAIN(TestFrameRelease)
 #include "tst_framerelease.moc"
