@@ -3,10 +3,12 @@
 // the list and the list at rest again, an opening after that rest and one
 // soon after leaving again. With VELTRANE_STEP_OPENINGS=<n> in its
 // environment it takes other steps: the device list at rest, then n
-// openings, each left and its frame let go, and the list at rest again.
+// openings, each left and its frame let go (the memory after each), and the
+// list at rest again.
 
 #include "app/TestSeams.h"
 
+#include "StepNames.h"
 #include "StepProbe.h"
 
 #include <QAbstractButton>
@@ -109,11 +111,11 @@ void VisitPages(const QString &visit, int index, std::function<void()> fn)
     });
 }
 
-// Opens and leaves the mouse left times, each time until the frame is let
-// go on the list.
-void OpenAndLeave(int left, std::function<void()> fn)
+// Opens and leaves the mouse total times, each time until the frame is let
+// go on the list; the memory after each, once the release has settled.
+void OpenAndLeave(int done, int total, std::function<void()> fn)
 {
-    if (left == 0) {
+    if (done == total) {
         fn();
         return;
     }
@@ -121,7 +123,12 @@ void OpenAndLeave(int left, std::function<void()> fn)
         Leave([=] {
             WhenReady(
                 "the frame let go", [] { return Frame() == nullptr; },
-                [=] { OpenAndLeave(left - 1, fn); });
+                [=] {
+                    Later(betweenClicksMs, [=] {
+                        PrintMemory(OpeningStep(done + 1));
+                        OpenAndLeave(done + 1, total, fn);
+                    });
+                });
         });
     });
 }
@@ -130,7 +137,7 @@ void RunOpenings(int openings)
 {
     Later(restMs, [=] {
         PrintMemory(QStringLiteral("list"));
-        OpenAndLeave(openings, [] {
+        OpenAndLeave(0, openings, [] {
             Later(restMs, [] {
                 PrintMemory(QStringLiteral("openings"));
                 Done();

@@ -11,11 +11,13 @@
 
 #include "BenchProcess.h"
 #include "BenchTable.h"
+#include "StepNames.h"
 
 #include <QCoreApplication>
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,6 +25,12 @@ namespace {
 using Figures = QMap<QString, QVector<double>>;
 
 constexpr int openingsPerRun = 30;
+// The openings past which the list's memory should no longer grow, and the
+// bounds on it: the list after all openings beside the bare window, and
+// what each opening after those adds.
+constexpr int settledOpenings = 10;
+constexpr double openingsAllowanceMb = 8;
+constexpr double growthBoundMb = 0.03;
 // The limits of one child's run: its steps, and thirty openings, each left
 // and let go, on a loaded machine.
 constexpr int stepsLimitMs = 180000;
@@ -119,8 +127,7 @@ int main(int argc, char *argv[])
     memoryRow(QStringLiteral("left"), QStringLiteral("device left, 10 s later"), 12);
     if (openingsRuns > 0) {
         const Summary bare = Summarise(bareMemory.value(QStringLiteral("list")));
-        const double allowance = 12;
-        const double bound = bare.median + allowance;
+        const double bound = bare.median + openingsAllowanceMb;
         const Summary before = Summarise(openingsMemory.value(QStringLiteral("list")));
         const Summary after = Summarise(openingsMemory.value(QStringLiteral("openings")));
         PrintRow(QStringLiteral("private dirty memory at rest, program: device list before the %1 openings")
@@ -130,9 +137,21 @@ int main(int argc, char *argv[])
                                 "each frame let go, 10 s later")
                      .arg(openingsPerRun),
                  after, QStringLiteral("MB"),
-                 QStringLiteral("< bare + %1 MB = %2 MB").arg(allowance).arg(bound, 0, 'f', 1), after.median < bound);
-        PrintRow(QStringLiteral("private dirty memory, program: growth per opening on the list"),
-                 Summary{(after.median - before.median) / openingsPerRun, 0}, QStringLiteral("MB"));
+                 QStringLiteral("<= bare + %1 MB = %2 MB").arg(openingsAllowanceMb).arg(bound, 0, 'f', 1),
+                 after.median <= bound);
+        // Past the first openings, which load what every later one finds.
+        const QVector<double> first = openingsMemory.value(OpeningStep(settledOpenings));
+        const QVector<double> last = openingsMemory.value(OpeningStep(openingsPerRun));
+        QVector<double> growth;
+        for (int run = 0; run < std::min(first.size(), last.size()); ++run)
+            growth << (last.at(run) - first.at(run)) / (openingsPerRun - settledOpenings);
+        const Summary perOpening = Summarise(growth);
+        PrintRow(QStringLiteral("private dirty memory, program: growth per opening over openings %1 to %2, "
+                                "each frame let go")
+                     .arg(settledOpenings + 1)
+                     .arg(openingsPerRun),
+                 perOpening, QStringLiteral("MB"), QStringLiteral("<= %1 MB").arg(growthBoundMb),
+                 !growth.isEmpty() && perOpening.median <= growthBoundMb);
     }
 
     const Summary bareSwitch = Summarise(Pooled(bareTimes, QStringLiteral("switch")));

@@ -1,10 +1,47 @@
 #include "platform/MemoryRelease.h"
 
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
+#include <system_error>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+namespace {
+
+#if defined(__GLIBC__)
+// glibc keeps the blocks a thread freed last for its next allocations: up to
+// seven of each of its 64 small sizes (to 1032 bytes), never merged with the
+// free memory around them nor given back. After a large part of the program
+// was let go they lie all over it, each holding its page, and the next
+// allocations take them first. glibc has no call that empties that cache but
+// the end of a thread, which gives the thread's own cache back to the heap:
+// the blocks are taken out here and freed on a thread of their own.
+void EmptySmallBlockCache()
+{
+    constexpr int sizes = 64;
+    constexpr int kept = 7;
+    static void *blocks[sizes * kept];
+    int taken = 0;
+    for (int size = 0; size < sizes; ++size) {
+        for (int block = 0; block < kept; ++block)
+            blocks[taken++] = std::malloc(std::size_t(16 * size + 24));
+    }
+    const auto freeAll = [taken] {
+        for (int block = 0; block < taken; ++block)
+            std::free(blocks[block]);
+    };
+    try {
+        std::thread(freeAll).join();
+    } catch (const std::system_error &) {
+        // No thread to be had: they stay in this thread's cache.
+        freeAll();
+    }
+}
+#endif
+
+} // namespace
 
 void MapLargeBlocksApart()
 {
@@ -18,6 +55,7 @@ void MapLargeBlocksApart()
 void ReturnFreedMemory()
 {
 #if defined(__GLIBC__)
+    EmptySmallBlockCache();
     // Also the free pages between those in use, in every thread's arena.
     malloc_trim(0);
 #endif

@@ -1,9 +1,10 @@
 #pragma once
 
 // Gives the memory the program has freed back to the system, where the
-// allocator keeps freed pages for reuse: called after the program let go of
-// a large part of itself (the device frame), so that a program resting in
-// the tray holds only what it uses.
+// allocator keeps freed pages for reuse, and the blocks it keeps for the
+// calling thread's next allocations: called on the GUI thread after the
+// program let go of a large part of itself (the device frame), so that a
+// program resting in the tray holds only what it uses.
 void ReturnFreedMemory();
 
 // Blocks of a megabyte and more (a window-sized picture decoded, a window's

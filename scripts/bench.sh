@@ -4,7 +4,9 @@
 # prints one table: what, median, spread (interquartile range), bound and
 # whether it is met, then the timers and threads seen while idle and the
 # step benchmark's figures step by step (each page switch on its own row;
-# the openings runs open and leave the mouse thirty times, some minutes each).
+# the openings runs open and leave the mouse thirty times, some minutes each,
+# and bound the list after them beside the bare window and what each opening
+# past the tenth adds).
 #   scripts/bench.sh [--quick]    (--quick: fewer repetitions, 20 s idle, 2 step rounds, 1 openings run)
 cd "$(dirname "$0")/.."
 source scripts/setup.sh

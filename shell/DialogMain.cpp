@@ -35,6 +35,9 @@
 #include "core/TraceCategories.h"
 #include "core/Worker.h"
 #include "platform/MemoryRelease.h"
+#include "widgets/EmbeddedStyleRelease.h"
+#include "widgets/FontCache.h"
+#include "widgets/PictureCache.h"
 #include "settings/WiredModeText.h"
 
 #include <QAction>
@@ -44,7 +47,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPixmapCache>
 
 #include <cstdlib>
 
@@ -139,15 +141,25 @@ void DialogMain::ReleaseDeviceFrame()
         return;
     }
     ui->stackedWidgetMain->removeWidget(deviceFrame);
+    // Else Qt's style sheet caches keep an entry for the line edits of the
+    // spin boxes and combo boxes, and the combo boxes' list windows, of
+    // every frame let go.
+    ForgetEmbeddedWidgetStyles(deviceFrame);
     delete deviceFrame;
     deviceFrame = nullptr;
+    // What Qt keeps of the frame: its pictures decoded, in the cache it loads
+    // pictures through, and the fonts it laid the frame's texts out in. What
+    // the list shows keeps its own.
+    EmptyPictureCache(AppPaths::PictureDir(QString()));
+    ForgetCachedFonts();
+    // Before the list's cards are made anew below: they are then made in the
+    // freed memory taken together, not in the holes the frame left.
+    ReturnFreedMemory();
     // The button page's Worker went with it, and its end stopped the
     // hot-plug watch; the list watches again.
     WatchHotPlug(DeviceListUsbChanged, hotPlugWatchInterval);
-    // The frame's pictures stay decoded in the cache Qt loads pictures
-    // through; what the list shows keeps its own.
-    QPixmapCache::clear();
-    ReturnFreedMemory();
+    // Once the cards that were replaced have been deleted.
+    QMetaObject::invokeMethod(this, &ReturnFreedMemory, Qt::QueuedConnection);
 }
 
 void DialogMain::ScaleFonts(double factor)

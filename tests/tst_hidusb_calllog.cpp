@@ -1,13 +1,19 @@
 // The call log tests read to check the program's call order: every call of
-// the 45 functions and every callback, with path, arguments and thread.
+// the 45 functions and every callback, with path, arguments and thread; kept
+// only in a process that drives the world through the control interface.
 
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "ChildProcess.h"
 #include "EventWait.h"
+#include "SandboxHome.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
 
+#include <QCoreApplication>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -21,6 +27,20 @@ QList<HidSimCall> Calls()
 }
 
 void NoOp() {}
+
+// A child that calls the library as the program does, then reads the log
+// (its first use of the control interface), calls again and reads again:
+// prints both counts.
+int RunProgramCallsChild()
+{
+    StartUsbChanged(NoOp, 600);
+    StopUsbChanged();
+    const int before = HidSim_CallCount();
+    StartUsbChanged(NoOp, 600);
+    StopUsbChanged();
+    std::printf("%d %d\n", before, HidSim_CallCount());
+    return 0;
+}
 
 } // namespace
 
@@ -67,7 +87,27 @@ private slots:
         QVERIFY(!HidSim_GetCall(0, &call));
         QVERIFY(!HidSim_GetCall(-1, &call));
     }
+
+    // The program never uses the control interface: a program resting in
+    // the tray for days would otherwise hold every call it made.
+    void aProcessThatNeverDrivesTheWorldKeepsNoCalls()
+    {
+        SandboxHome home;
+        QProcess child;
+        ChildProcess::StartSelf(child, QStringLiteral("program-calls"), ChildProcess::Environment(home));
+        QVERIFY(child.waitForFinished(eventWaitLimitMs));
+        QCOMPARE(child.exitCode(), 0);
+        // The three calls before the first look are not kept, those after are.
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("0 3"));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestHidUsbCallLog)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (ChildProcess::Mode() == QLatin1String("program-calls"))
+        return RunProgramCallsChild();
+    TestHidUsbCallLog test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_hidusb_calllog.moc"

@@ -1,6 +1,7 @@
 #include "widgets/PictureCache.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QPixmapCache>
 #include <QString>
@@ -41,4 +42,12 @@ void DropCachedPicture(const QString &path)
     QPixmapCache::remove(QStringLiteral("qt_pixmap") + file.absoluteFilePath()
                          + KeyDigits(uint(file.lastModified().toSecsSinceEpoch())) + KeyDigits(quint64(file.size()))
                          + KeyDigits(uint(0)));
+}
+
+void EmptyPictureCache(const QString &folder)
+{
+    QDirIterator pictures(QDir::cleanPath(folder), QDir::Files, QDirIterator::Subdirectories);
+    while (pictures.hasNext())
+        DropCachedPicture(pictures.next());
+    QPixmapCache::clear();
 }

@@ -8,3 +8,10 @@ class QString;
 // cache: its pixels go once nothing shows them, and its next load decodes it
 // anew. Pictures other widgets share stay cached.
 void DropCachedPicture(const QString &path);
+
+// Empties Qt's picture cache, keys and all. QPixmapCache::clear() lets the
+// pictures go but keeps the key of each (Qt 5.15, qpixmapcache.cpp: clear()
+// leaves cacheKeys), its text the file's whole path, until a later insertion
+// gets round to them: each picture under folder, or a folder below it, is
+// dropped first.
+void EmptyPictureCache(const QString &folder);

@@ -21,8 +21,15 @@ uint64_t CallLog::CurrentThreadId()
     return uint64_t(reinterpret_cast<quintptr>(QThread::currentThreadId()));
 }
 
+void CallLog::Keep()
+{
+    keeping.store(true, std::memory_order_relaxed);
+}
+
 void CallLog::Add(const char *function, const std::string &path, const std::string &arguments)
 {
+    if (!keeping.load(std::memory_order_relaxed))
+        return;
     const uint64_t thread = CurrentThreadId();
     std::lock_guard<std::mutex> lock(mutex);
     if (entries.size() == capacity)

@@ -2,16 +2,22 @@
 
 #include "HIDUsbControl.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
 
 // Every call of the 45 functions and every callback the library makes, with
-// the calling thread, so tests can check order and threads.
+// the calling thread, so tests can check order and threads. Kept only once
+// the process has used the control interface (Keep): the program never does,
+// and a program resting in the tray for days would otherwise hold thousands
+// of calls it never reads, scattered through its heap.
 class CallLog
 {
 public:
+    // From now on, calls are kept.
+    void Keep();
     void Add(const char *function, const std::string &path, const std::string &arguments);
     int Count();
     bool Get(int index, HidSimCall *call);
@@ -30,6 +36,7 @@ private:
     // Bounds memory in long runs; tests read far fewer.
     static constexpr std::size_t capacity = 20000;
 
+    std::atomic<bool> keeping{false};
     std::mutex mutex;
     std::deque<Entry> entries;
     uint64_t nextSequence = 1;

@@ -16,6 +16,16 @@
 
 namespace {
 
+// The library, for a process that drives it through this interface (a test,
+// a tool, a benchmark): from the first such call on, the library keeps its
+// call log.
+Library &ControlledLibrary()
+{
+    Library &library = Library::Instance();
+    library.log.Keep();
+    return library;
+}
+
 void WriteError(const QString &message, char *error, int errorSize)
 {
     if (!error || errorSize <= 0)
@@ -50,7 +60,7 @@ bool ReplaceWorld(bool parsed, SimWorld &world, const QString &problem, char *er
         WriteError(problem, error, errorSize);
         return false;
     }
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     std::lock_guard<std::mutex> lock(library.mutex);
     library.ReplaceWorld(std::move(world));
     return true;
@@ -61,7 +71,7 @@ bool ReplaceWorld(bool parsed, SimWorld &world, const QString &problem, char *er
 template <class ReceiverChange, class MouseChange>
 bool ChangeDevice(const char *deviceId, ReceiverChange receiverChange, MouseChange mouseChange)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     SimReceiver *receiver = ReceiverById(library, deviceId);
     SimMouse *mouse = MouseById(library, deviceId);
@@ -80,7 +90,7 @@ bool ChangeDevice(const char *deviceId, ReceiverChange receiverChange, MouseChan
 template <class Change>
 bool ChangeUpgradePlan(const char *deviceId, Change change)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     if (!ReceiverById(library, deviceId) && !MouseById(library, deviceId))
         return false;
@@ -92,7 +102,7 @@ bool ChangeUpgradePlan(const char *deviceId, Change change)
 
 void HidSim_Reset(void)
 {
-    Library::Instance().Reset();
+    ControlledLibrary().Reset();
 }
 
 bool HidSim_LoadWorld(const char *json, char *error, int errorSize)
@@ -118,7 +128,7 @@ const char *HidSim_BuiltInWorld(void)
 
 const char *HidSim_DevicePath(const char *deviceId)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     if (const SimReceiver *receiver = ReceiverById(library, deviceId))
         return library.paths.Intern(receiver->path);
@@ -136,7 +146,7 @@ bool HidSim_SetPlugged(const char *deviceId, bool plugged)
 
 bool HidSim_SetMousePower(const char *mouseId, bool on)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     SimMouse *mouse = MouseById(library, mouseId);
     if (!mouse)
@@ -147,7 +157,7 @@ bool HidSim_SetMousePower(const char *mouseId, bool on)
 
 bool HidSim_MouseAction(const char *mouseId, int action)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     SimMouse *mouse = MouseById(library, mouseId);
     if (!mouse || !mouse->on)
@@ -162,7 +172,7 @@ bool HidSim_MouseAction(const char *mouseId, int action)
 
 bool HidSim_SetBattery(const char *mouseId, int level, bool charging, int notify)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     SimMouse *mouse = MouseById(library, mouseId);
     if (!mouse || level < 0 || level > 100)
@@ -179,7 +189,7 @@ bool HidSim_SetBattery(const char *mouseId, int level, bool charging, int notify
 
 bool HidSim_SetReceiverLedMode(const char *receiverId, int ledMode)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     SimReceiver *receiver = ReceiverById(library, receiverId);
     if (!receiver || receiver->kind != 1 || ledMode < 1 || ledMode > 3)
@@ -193,7 +203,7 @@ bool HidSim_SetReceiverLedMode(const char *receiverId, int ledMode)
 
 bool HidSim_SetReceiverRecordByte(const char *receiverId, int record, int offset, int value)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     SimReceiver *receiver = ReceiverById(library, receiverId);
     if (!receiver || value < 0 || value > 255 || offset < 0)
@@ -226,7 +236,7 @@ bool HidSim_SetReceiverRecordByte(const char *receiverId, int record, int offset
 
 bool HidSim_SetLongRange(const char *receiverId, bool on)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     SimReceiver *receiver = ReceiverById(library, receiverId);
     if (!receiver || !receiver->hasLongRange)
@@ -244,7 +254,7 @@ bool HidSim_SetLongRange(const char *receiverId, bool on)
 
 bool HidSim_SettlePairing(const char *receiverId, const char *mouseId)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     SimReceiver *receiver = ReceiverById(library, receiverId);
     SimMouse *mouse = MouseById(library, mouseId);
@@ -263,7 +273,7 @@ bool HidSim_FailNext(const char *function, int count)
 {
     if (!function || !FaultPlan::CanFail(function))
         return false;
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     library.faults.FailNext(function, count);
     return true;
@@ -271,14 +281,14 @@ bool HidSim_FailNext(const char *function, int count)
 
 void HidSim_SetReportLatency(int milliseconds)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     library.server.SetLatency(milliseconds);
 }
 
 bool HidSim_SetIdentityDelay(const char *deviceId, int count)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     std::string path;
     if (const SimReceiver *receiver = ReceiverById(library, deviceId))
@@ -299,7 +309,7 @@ bool HidSim_ScriptRawReplies(const int *replies, int count)
             return false;
         script.push_back(replies[i]);
     }
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     library.faults.ScriptRawReplies(std::move(script));
     return true;
@@ -307,7 +317,7 @@ bool HidSim_ScriptRawReplies(const int *replies, int count)
 
 void HidSim_ReportMorePaths(int count)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     library.faults.OverfillSearches(count);
 }
@@ -321,7 +331,7 @@ bool HidSim_SetBootMode(const char *deviceId, bool bootMode)
 
 bool HidSim_GetFirmware(const char *deviceId, int *version, bool *bootMode)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     const SimReceiver *receiver = ReceiverById(library, deviceId);
     const SimMouse *mouse = MouseById(library, deviceId);
@@ -357,21 +367,21 @@ bool HidSim_RefuseUpgrade(const char *deviceId, int count)
 
 void HidSim_SetUpgradeFinishAtOnce(bool atOnce)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     library.upgrade.SetFinishAtOnce(atOnce);
 }
 
 void HidSim_SetUpgradeLatency(int milliseconds)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     library.upgrade.SetLatency(milliseconds);
 }
 
 int HidSim_ReadFlash(const char *mouseId, unsigned char *buffer, int size)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     const SimMouse *mouse = MouseById(library, mouseId);
     if (!mouse)
@@ -388,17 +398,17 @@ int HidSim_RecordAreaBytes(const FlashDataMap *image)
 
 int HidSim_CallCount(void)
 {
-    return Library::Instance().log.Count();
+    return ControlledLibrary().log.Count();
 }
 
 bool HidSim_GetCall(int index, HidSimCall *call)
 {
-    return Library::Instance().log.Get(index, call);
+    return ControlledLibrary().log.Get(index, call);
 }
 
 void HidSim_ClearCalls(void)
 {
-    Library::Instance().log.Clear();
+    ControlledLibrary().log.Clear();
 }
 
 uint64_t HidSim_ThreadId(void)
@@ -408,7 +418,7 @@ uint64_t HidSim_ThreadId(void)
 
 bool HidSim_WaitIdle(int timeoutMilliseconds)
 {
-    Library &library = Library::Instance();
+    Library &library = ControlledLibrary();
     auto lock = library.Lock();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     if (!library.upgrade.WaitIdle(lock, timeoutMilliseconds))

@@ -88,7 +88,9 @@
 #include <stdint.h>
 
 // One line of the call log: every call of the 45 functions, and every
-// callback the library makes ("ReportCallback", "UsbChangedCallback").
+// callback the library makes ("ReportCallback", "UsbChangedCallback"), from
+// the first call of a function of this interface on (the program, which never
+// calls one, keeps no log).
 struct HidSimCall {
     uint64_t sequence;  // increasing over the process
     uint64_t threadId;  // as HidSim_ThreadId gives it on the calling thread

@@ -1,0 +1,24 @@
+#include "LiveHeap.h"
+
+#include <cstdlib> // defines __GLIBC__ where the C library is glibc
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer runtime's own count (sanitizer/allocator_interface.h, which
+// the compiler does not always ship).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+std::size_t LiveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+    const struct mallinfo2 counts = mallinfo2();
+    // Blocks in use within the heaps, and those mapped on their own.
+    return counts.uordblks + counts.hblkhd;
+#else
+#error "LiveHeapBytes needs the allocator's own count"
+#endif
+}
