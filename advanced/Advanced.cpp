@@ -10,12 +10,12 @@
 #include "advanced/LongMode.h"
 #include "advanced/StopCloseTime.h"
 #include "widgets/ThemeStyles.h"
-#include "core/DeviceGlobals.h"
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
-#include "core/ProductModels.h"
-#include "core/ThemeColors.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
+#include "core/product/ProductModels.h"
+#include "core/product/ThemeColors.h"
 
 #include <QButtonGroup>
 #include <QTabBar>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/FlashDataMap.h"
+#include "core/device/FlashDataMap.h"
 
 struct DeviceAllInfo;
 

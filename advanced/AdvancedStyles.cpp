@@ -1,7 +1,7 @@
 #include "advanced/AdvancedStyles.h"
 
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 
 namespace AdvancedStyles {
 

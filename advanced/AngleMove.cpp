@@ -4,12 +4,12 @@
 
 #include "advanced/AdvancedStyles.h"
 #include "widgets/ThemeStyles.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 
 #include <QSignalBlocker>
 

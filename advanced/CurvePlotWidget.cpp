@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "core/TraceCategories.h"
+#include "core/base/TraceCategories.h"
 
 QString plotAxisTitleX;
 QString plotAxisTitleY;

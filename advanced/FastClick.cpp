@@ -4,10 +4,10 @@
 
 #include "advanced/AdvancedStyles.h"
 #include "widgets/ThemeStyles.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/ImageLock.h"
-#include "core/Pictures.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/ImageLock.h"
+#include "core/product/Pictures.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>

@@ -4,10 +4,10 @@
 
 #include "advanced/AdvancedStyles.h"
 #include "widgets/ThemeStyles.h"
-#include "core/DeviceWriters.h"
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
 
 KFPS20::KFPS20(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::KFPS20>())
 {

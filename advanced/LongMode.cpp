@@ -4,11 +4,11 @@
 
 #include "advanced/AdvancedStyles.h"
 #include "widgets/ThemeStyles.h"
-#include "core/DeviceGlobals.h"
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
-#include "core/ReceiverLongRange.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
+#include "core/device/ReceiverLongRange.h"
 
 #include <QSignalBlocker>
 

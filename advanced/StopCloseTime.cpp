@@ -3,10 +3,10 @@
 #include "ui_StopCloseTime.h"
 #include "ui_StopCloseTimeB.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 #include "widgets/ComboBoxStyle.h"
 
 #include <QSignalBlocker>

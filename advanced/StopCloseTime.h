@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/ImageFieldCodes.h"
+#include "core/device/ImageFieldCodes.h"
 
 namespace Ui {
 class StopCloseTime;

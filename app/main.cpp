@@ -1,8 +1,8 @@
 #include "app/TestSeams.h"
 
-#include "core/AppPaths.h"
-#include "core/SingleInstanceGuard.h"
-#include "core/StartupPreparation.h"
+#include "core/files/AppPaths.h"
+#include "core/files/SingleInstanceGuard.h"
+#include "core/files/StartupPreparation.h"
 #include "platform/CrashDumpHandler.h"
 #include "platform/Display.h"
 #include "platform/FrameFollower.h"

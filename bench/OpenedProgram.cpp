@@ -3,8 +3,8 @@
 #include "DeviceLinkState.h"
 #include "ProgramFolder.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/PostMsg.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"

@@ -9,8 +9,8 @@
 #include "OpenedProgram.h"
 #include "SimCallLog.h"
 
-#include "core/DeviceDataCallback.h"
-#include "core/DeviceGlobals.h"
+#include "core/device/DeviceDataCallback.h"
+#include "core/device/DeviceGlobals.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 

@@ -11,15 +11,15 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/ButtonFunctionKinds.h"
-#include "core/ConsumerUsages.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceImageCache.h"
-#include "core/ImageFieldCodes.h"
-#include "core/ImageLock.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
-#include "core/ProductModels.h"
+#include "core/macros/ButtonFunctionKinds.h"
+#include "core/macros/ConsumerUsages.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/files/DeviceImageCache.h"
+#include "core/device/ImageFieldCodes.h"
+#include "core/device/ImageLock.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ProductModels.h"
 #include "platform/Display.h"
 #include "widgets/WidgetFonts.h"
 

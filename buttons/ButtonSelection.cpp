@@ -16,10 +16,10 @@
 #include <iterator>
 
 #include "buttons/LeftButtonOnly.h"
-#include "core/ButtonFunctionKinds.h"
-#include "core/ConsumerUsages.h"
-#include "core/DeviceWriters.h"
-#include "core/ImageLock.h"
+#include "core/macros/ButtonFunctionKinds.h"
+#include "core/macros/ConsumerUsages.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/ImageLock.h"
 #include "widgets/ButtonGroupChoice.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalRunner.h"

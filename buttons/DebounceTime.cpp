@@ -5,10 +5,10 @@
 #include <QSignalBlocker>
 
 #include "buttons/LessThree.h"
-#include "core/AppPaths.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/PostMsg.h"
+#include "core/files/AppPaths.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/PostMsg.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalRunner.h"

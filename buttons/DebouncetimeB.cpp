@@ -4,10 +4,10 @@
 
 #include <QSignalBlocker>
 
-#include "core/AppPaths.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/ThemeColors.h"
+#include "core/files/AppPaths.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/product/ThemeColors.h"
 
 DebouncetimeB::DebouncetimeB(QWidget *parent) : QFrame(parent), ui(new Ui::DebouncetimeB)
 {

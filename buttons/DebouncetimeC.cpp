@@ -2,11 +2,11 @@
 
 #include "ui_DebouncetimeC.h"
 
-#include "core/AppPaths.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/files/AppPaths.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 
 namespace {
 QString StepButtonStyle(const QString &pictureUrl)

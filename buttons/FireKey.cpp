@@ -2,8 +2,8 @@
 
 #include "ui_FireKey.h"
 
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 
 FireKey::FireKey(QWidget *parent) : NoticeDialog(parent), ui(new Ui::FireKey)
 {

@@ -5,8 +5,8 @@
 #include <QCheckBox>
 
 #include "buttons/GroupMaxThree.h"
-#include "core/KeyTable.h"
-#include "core/Pictures.h"
+#include "core/macros/KeyTable.h"
+#include "core/product/Pictures.h"
 #include "platform/Display.h"
 #include "widgets/ModalRunner.h"
 #include "widgets/ThemeStyles.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/KeyCaptureDialog.h"
-#include "core/ProgramElapsedTimer.h"
+#include "core/base/ProgramElapsedTimer.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "core/SensorHeader.h"
+#include "core/product/SensorHeader.h"
 
 namespace {
 

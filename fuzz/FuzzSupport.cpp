@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "core/AppPaths.h"
+#include "core/files/AppPaths.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // against the selected model before anything reaches the mouse.
 #include "FuzzSupport.h"
 
-#include "core/ConfigExportFile.h"
-#include "core/FlashDataMap.h"
+#include "core/files/ConfigExportFile.h"
+#include "core/device/FlashDataMap.h"
 
 namespace {
 ConfigExportFile::Model model;

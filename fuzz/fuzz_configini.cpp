@@ -3,8 +3,8 @@
 // keys decoded.
 #include "FuzzSupport.h"
 
-#include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
+#include "core/files/AppPaths.h"
+#include "core/files/ConfigIniStore.h"
 
 #include <QSettings>
 #include <QPair>

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/DeviceImageCache.h"
+#include "core/files/DeviceImageCache.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/DeviceDataCallback.h"
-#include "core/DeviceGlobals.h"
+#include "core/device/DeviceDataCallback.h"
+#include "core/device/DeviceGlobals.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // current language's file.
 #include "FuzzSupport.h"
 
-#include "core/LanguageFileWalker.h"
-#include "core/LanguageLoader.h"
+#include "core/language/LanguageFileWalker.h"
+#include "core/language/LanguageLoader.h"
 #include "widgets/ExeIsRun.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 // the events the mouse gets, or the input is a finding.
 #include "FuzzSupport.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/MacroEncoding.h"
-#include "core/MacroNames.h"
-#include "core/UserFolderTree.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/macros/MacroEncoding.h"
+#include "core/macros/MacroNames.h"
+#include "core/files/UserFolderTree.h"
 #include "macro/Macro.h"
 
 #include <QListWidget>

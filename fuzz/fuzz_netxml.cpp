@@ -1,7 +1,7 @@
 // Net.xml as the language loader reads it: the company records.
 #include "FuzzSupport.h"
 
-#include "core/NetXmlLabelsReader.h"
+#include "core/language/NetXmlLabelsReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "buttons/PageSensorDefines.h"
-#include "core/SensorHeader.h"
+#include "core/product/SensorHeader.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

@@ -4,7 +4,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceWriters.h"
 
 namespace CheckedSlider {
 

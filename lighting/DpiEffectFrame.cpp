@@ -6,10 +6,10 @@
 #include "widgets/LightPanel.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
 
 #include <QLabel>
 #include <QSignalBlocker>

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QString>
 
-#include "core/ImageFieldCodes.h"
+#include "core/device/ImageFieldCodes.h"
 
 class QLabel;
 class QSlider;

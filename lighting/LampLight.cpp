@@ -7,13 +7,13 @@
 #include "lighting/SensorEffect.h"
 #include "lighting/ThreeLed.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/HubConnect.h"
-#include "core/ImageFieldCodes.h"
-#include "core/LanguageText.h"
-#include "core/ProductModels.h"
-#include "core/ReceiverLights.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/HubConnect.h"
+#include "core/device/ImageFieldCodes.h"
+#include "core/language/LanguageText.h"
+#include "core/product/ProductModels.h"
+#include "core/device/ReceiverLights.h"
 
 #include <QScrollBar>
 #include <QTabBar>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FlashDataMap.h"
+#include "core/device/FlashDataMap.h"
 
 #include <QWidget>
 

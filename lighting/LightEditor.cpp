@@ -1,6 +1,6 @@
 #include "lighting/LightEditor.h"
 
-#include "core/DeviceGlobals.h"
+#include "core/device/DeviceGlobals.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,12 +3,12 @@
 
 #include "lighting/CheckedSlider.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/FlashDataMap.h"
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/FlashDataMap.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
 
 #include <QSignalBlocker>
 

@@ -4,13 +4,13 @@
 #include "widgets/ButtonGroupChoice.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
-#include "core/ReceiverLights.h"
-#include "core/ThemeColors.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
+#include "core/device/ReceiverLights.h"
+#include "core/product/ThemeColors.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>

@@ -1,10 +1,10 @@
 #include "lighting/ReceiveLight.h"
 #include "ui_ReceiveLight.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/ReceiverLights.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/device/ReceiverLights.h"
 
 #include <QSignalBlocker>
 

@@ -1,8 +1,8 @@
 #include "lighting/SensorEffectB.h"
 #include "ui_SensorEffectB.h"
 
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>

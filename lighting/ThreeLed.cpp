@@ -4,12 +4,12 @@
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
-#include "core/ReceiverLights.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
+#include "core/device/ReceiverLights.h"
 
 #include <QSignalBlocker>
 

@@ -2,7 +2,7 @@
 
 #include "ui_AddDelayTime.h"
 
-#include "core/ThemeColors.h"
+#include "core/product/ThemeColors.h"
 
 AddDelayTime::AddDelayTime(QWidget *parent) : NoticeDialog(parent), ui(new Ui::AddDelayTime)
 {

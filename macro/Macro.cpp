@@ -12,11 +12,11 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/MacroNames.h"
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/macros/MacroNames.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ExeIsRun.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/FlashDataMap.h"
-#include "core/MacroEncoding.h"
-#include "core/ProgramElapsedTimer.h"
+#include "core/device/FlashDataMap.h"
+#include "core/macros/MacroEncoding.h"
+#include "core/base/ProgramElapsedTimer.h"
 #include "platform/KeyboardHook.h"
 #include "widgets/FileNotice.h"
 

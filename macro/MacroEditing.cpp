@@ -7,7 +7,7 @@
 
 #include "ui_Macro.h"
 
-#include "core/LanguageText.h"
+#include "core/language/LanguageText.h"
 #include "macro/AddDelayTime.h"
 #include "widgets/addKey.h"
 

@@ -1,8 +1,8 @@
 #include "macro/MacroExportFile.h"
 
-#include "core/ConfigExportFile.h"
-#include "core/FileSave.h"
-#include "core/MacroEncoding.h"
+#include "core/files/ConfigExportFile.h"
+#include "core/files/FileSave.h"
+#include "core/macros/MacroEncoding.h"
 
 #include <QBitmap>
 #include <QDataStream>

@@ -15,11 +15,11 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
-#include "core/MacroEncoding.h"
-#include "core/MacroNames.h"
-#include "core/MacroSync.h"
-#include "core/PostMsg.h"
-#include "core/TimeSource.h"
+#include "core/macros/MacroEncoding.h"
+#include "core/macros/MacroNames.h"
+#include "core/macros/MacroSync.h"
+#include "core/device/PostMsg.h"
+#include "core/base/TimeSource.h"
 #include "macro/DeleteConfirm.h"
 #include "macro/QuestionDialog.h"
 #include "macro/SameMacro.h"

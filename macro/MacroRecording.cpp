@@ -7,8 +7,8 @@
 
 #include "ui_Macro.h"
 
-#include "core/KeyTable.h"
-#include "core/PostMsg.h"
+#include "core/macros/KeyTable.h"
+#include "core/device/PostMsg.h"
 #include "widgets/KeyNumberLimit.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-#include "core/MacroNames.h"
-#include "core/ThemeColors.h"
+#include "core/macros/MacroNames.h"
+#include "core/product/ThemeColors.h"
 
 namespace {
 

@@ -49,7 +49,8 @@ NAME_CASES = [
     ('an anonymous-namespace constant in two sources of one library',
      {'sensor/Page.cpp': PAGE, 'advanced/Other.cpp': 'namespace {\nconstexpr int rows = 5;\n}\n'}, 'rows'),
     ('a type alias in two sources of one library',
-     {'core/A.cpp': 'using Row = QPair<int, QString>;\n', 'core/B.cpp': 'namespace {\nusing Row = int;\n}\n'}, 'Row'),
+     {'core/files/A.cpp': 'using Row = QPair<int, QString>;\n', 'core/device/B.cpp': 'namespace {\nusing Row = int;\n}\n'},
+     'Row'),
     ('a class in an anonymous namespace and one at file scope',
      {'platform/hidusb/A.cpp': 'namespace {\nstruct Job\n{\n    int id;\n};\n}\n',
       'platform/hidusb/B.cpp': 'class Job : public QObject\n{\n};\n'}, 'Job'),
@@ -67,11 +68,12 @@ NAME_CASES = [
                             'void Fill() {\n    static const int scratch = 1;\n    auto Helper = [] { return 0; };\n}\n'},
      None),
     ('one name in two libraries',
-     {'core/A.cpp': 'namespace {\nconstexpr int rows = 1;\n}\n', 'sensor/Page.cpp': PAGE}, None),
+     {'core/files/A.cpp': 'namespace {\nconstexpr int rows = 1;\n}\n', 'sensor/Page.cpp': PAGE}, None),
     ('a macro defined and undefined again',
      {'widgets/A.cpp': '#define HAND_OVER 1\n#undef HAND_OVER\n', 'widgets/B.cpp': '#define HAND_OVER 2\n'}, None),
     ('a function a library declares for all its files, declared again',
-     {'core/A.cpp': 'QString ProgramDir();\n', 'core/B.cpp': 'QString ProgramDir(const QString &x);\n'}, None),
+     {'core/files/A.cpp': 'QString ProgramDir();\n', 'core/device/B.cpp': 'QString ProgramDir(const QString &x);\n'},
+     None),
 ]
 
 INCLUDE_CASES = [
@@ -95,8 +97,16 @@ INCLUDE_CASES = [
      {'shell/Dialog.cpp': '#include "macro/Macro.h"\n#include "buttons/Buttons.h"\n',
       'macro/Macro.h': '#pragma once\n', 'buttons/Buttons.h': '#pragma once\n'}, None),
     ('a bare include of a header of the same folder',
-     {'core/Image.cpp': '#include "Image.h"\n', 'core/Image.h': '#pragma once\n'},
-     'core/Image.cpp includes Image.h without its folder'),
+     {'core/device/Image.cpp': '#include "Image.h"\n', 'core/device/Image.h': '#pragma once\n'},
+     'core/device/Image.cpp includes Image.h without its folder'),
+    ('an include by a path from its own folder',
+     {'core/files/Cache.cpp': '#include "../device/Image.h"\n', 'core/device/Image.h': '#pragma once\n'},
+     'core/files/Cache.cpp includes ../device/Image.h by a path from its own folder'),
+    ('core files outside its concern folders',
+     {'core/Stray.cpp': 'int Stray();\n', 'core/files/Kept.cpp': 'int Kept();\n',
+      'core/other/Lost.h': '#pragma once\n'},
+     ['core/Stray.cpp lies outside the concern folders of core/CMakeLists.txt',
+      'core/other/Lost.h lies outside the concern folders of core/CMakeLists.txt']),
     ('a bare include in a page and in the kit',
      {'sensor/Rate.cpp': '#include "sensor/Rate.h"\n#include "RateTable.h"\n', 'sensor/Rate.h': '#pragma once\n',
       'sensor/RateTable.h': '#pragma once\n', 'widgets/Kit.h': '#pragma once\n#include "Style.h"\n',
@@ -133,7 +143,7 @@ CALL_CASES = [
                          '    UsbServer_SetClearSetting();\n}\n'},
      'shell/Match.cpp calls the device library: UsbServer_SetClearSetting'),
     ('core calling the library, the pairing dialog its own calls',
-     {'core/Session.cpp': 'void Leave()\n{\n    UsbServer_Exit();\n    ProtocolDataUpdate(&image);\n}\n',
+     {'core/device/Session.cpp': 'void Leave()\n{\n    UsbServer_Exit();\n    ProtocolDataUpdate(&image);\n}\n',
       'shell/Match.cpp': 'void Match::Pair()\n{\n    UsbServerC_Start(path, path, callback);\n'
                          '    UsbServer_ReadDonglePairStatus();\n}\n'}, None),
 ]
@@ -199,7 +209,7 @@ FUNCTION_CASES = [
       'advanced/Panel.cpp:162: Panel::operator< spans 82 lines']),
     ('a long file-scope table in a page', {'settings/Rates.cpp': table('rates', 120)}, []),
     ('a long function outside the frame, the kit and the pages',
-     {'core/Image.cpp': function('void Image::Read()', 120)}, []),
+     {'core/device/Image.cpp': function('void Image::Read()', 120)}, []),
     ('a lambda at file scope',
      {'sensor/Rate.cpp': 'namespace {\n' + lambda_at_file_scope('const auto fill = [](int total)', 88) + '}\n'},
      ['sensor/Rate.cpp:2: fill (a lambda) spans 88 lines']),
@@ -223,7 +233,12 @@ FUNCTION_CASES = [
 ]
 
 
+# core's concern folders in the trees that bring no core/CMakeLists.txt.
+CORE_CMAKE = 'set(CORE_FOLDERS device files)\n'
+
+
 def problems_of(files):
+    files = dict({'core/CMakeLists.txt': CORE_CMAKE}, **files)
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)

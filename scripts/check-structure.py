@@ -8,7 +8,11 @@
   includes of the file that includes the form's ui_<name>.h;
 - units: no include cycle between units (a header and its source file
   together; platform/hidusb included);
-- includes name their folder ("core/PostMsg.h", not "PostMsg.h"), but
+- core's files lie in its concern folders, those core/CMakeLists.txt lists
+  in CORE_FOLDERS and compiles (a file elsewhere in core/ is compiled by
+  nothing);
+- includes name their folder from the source root ("core/device/PostMsg.h",
+  not "PostMsg.h" nor "../device/PostMsg.h"), but
   those the rule leaves bare: the device library's own files inside
   platform/hidusb, the tests' includes of the helpers of tests/support
   (whose folder is on their include path), and generated files (a form's
@@ -17,7 +21,7 @@
 - the GUI folders call the device library only where a dialog must
   (the pairing calls listed below);
 - the program traces only through its logging categories (qCDebug with
-  core/TraceCategories.h), which are silent unless the logging rules turn
+  core/base/TraceCategories.h), which are silent unless the logging rules turn
   them on: no uncategorised qDebug or qInfo outside the device library;
 - batches: every library compiles its sources in batches (CMake's unity
   build, one translation unit per batch), so a name a source defines at
@@ -60,16 +64,18 @@ LIBRARY_CALL = re.compile(r'\b((?:UsbServerC?|UsbFinderC?|UsbUpgradeC?)_\w+|Star
                           r'GetDeviceStatusChanged)\s*\(')
 
 # The libraries that batch their sources, with the folders whose own .cpp
-# files (not those of subfolders) they compile, as the CMake files glob them.
-# The two test support libraries count as one: stricter than needed.
+# files (not those of subfolders) they compile, as the CMake files glob them;
+# core's are its concern folders (core_folders). The two test support
+# libraries count as one: stricter than needed.
 BATCHED_LIBRARIES = {
     'HIDUsb': ['platform/hidusb'],
     'veltrane_platform': ['platform'],
-    'veltrane_core': ['core'],
+    'veltrane_core': ['core/<concern>'],
     'veltrane_gui': GUI,
     'picgen_drawing': ['tools/picgen'],
     'the test support libraries': ['tests/support'],
 }
+CORE_FOLDERS = re.compile(r'^\s*set\(\s*CORE_FOLDERS\s+([^)]*)\)', re.M)
 # Sources of those folders that are not batched: the picture generator's
 # main, and the thread checker's suppressions (kept out of the batches).
 UNBATCHED = {'tools/picgen/main.cpp', 'tests/support/TsanSuppressions.cpp'}
@@ -537,6 +543,8 @@ def repeated_names(root):
     repeats = []
     for library, folders in BATCHED_LIBRARIES.items():
         defined = {}
+        if folders == ['core/<concern>']:
+            folders = ['core/' + concern for concern in core_folders(root)]
         for folder in folders:
             path = os.path.join(root, folder)
             if not os.path.isdir(path):
@@ -558,6 +566,13 @@ def sources(root, folder):
         for name in names:
             if name.endswith(('.h', '.cpp')):
                 yield os.path.relpath(os.path.join(base, name), root)
+
+
+def core_folders(root):
+    """core's concern folders, as core/CMakeLists.txt lists them."""
+    path = os.path.join(root, 'core', 'CMakeLists.txt')
+    found = CORE_FOLDERS.search(read(path)) if os.path.exists(path) else None
+    return found.group(1).split() if found else []
 
 
 def folder_of(path):
@@ -652,13 +667,18 @@ def check(root):
     """The folder graph and the broken rules of the tree at root."""
     problems = []
     files, folders = {}, {}
+    core_paths = {'core/' + concern for concern in core_folders(root)}
     for folder in PROGRAM + ['tests']:
         for path in sorted(sources(root, folder)):
             text = read(os.path.join(root, path))
             targets = set()
+            if path.startswith('core/') and os.path.dirname(path) not in core_paths:
+                problems.append('%s lies outside the concern folders of core/CMakeLists.txt' % path)
             for target in INCLUDE.findall(text):
                 if '/' not in target and not bare_include_allowed(root, path, target):
                     problems.append('%s includes %s without its folder' % (path, target))
+                elif target.startswith('.'):
+                    problems.append('%s includes %s by a path from its own folder' % (path, target))
             for target in includes(root, text):
                 if target.endswith('HIDUsbControl.h') and not path.startswith(('tests/', 'platform/hidusb/')):
                     problems.append('%s includes HIDUsbControl.h' % path)
@@ -709,7 +729,8 @@ def main():
     for problem in problems:
         print('BROKEN: ' + problem)
     print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; pages include no frame '
-                                                  'or other page; includes name their folder; '
+                                                  'or other page; core files in its concern folders; '
+                                                  'includes name their folder; '
                                                   'library calls as listed; traces categorised; '
                                                   'file-scope names unique per library; batch size left open; '
                                                   'GUI functions under %d lines' % FUNCTION_LINES))

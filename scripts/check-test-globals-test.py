@@ -14,15 +14,15 @@ check_test_globals = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(check_test_globals)
 
 HEADERS = {
-    'core/DeviceGlobals.h': '''#pragma once
+    'core/device/DeviceGlobals.h': '''#pragma once
 extern std::atomic<bool> deviceWritesEnabled;
 extern std::atomic<int> devicePageActive;
 QByteArray CurrentDevicePath();
 void SetCurrentDevicePath(const QByteArray &path);
 DeviceAllInfo UpdateSelectedDevice(const std::function<void(DeviceAllInfo &)> &change);
 ''',
-    'core/DeviceListGlobals.h': 'extern QList<DeviceAllInfo> cardDevices;\nextern bool duplicateDevicesFound;\n',
-    'core/ScreenClock.h': 'namespace ScreenClock {\n    extern QStringList screenDevicePaths;\n}\n',
+    'core/device/DeviceListGlobals.h': 'extern QList<DeviceAllInfo> cardDevices;\nextern bool duplicateDevicesFound;\n',
+    'core/device/ScreenClock.h': 'namespace ScreenClock {\n    extern QStringList screenDevicePaths;\n}\n',
     'core/Tables.h': 'extern const int tableSize;\nextern "C" int LibraryCall();\n',
     'macro/MacroRecordingFlag.h': 'extern std::atomic<bool> macroRecordingActive;\n',
     'lighting/ThreeLed.h': 'extern std::array<int, 3> acceptedIndicatorLeds;\n',

@@ -2,7 +2,7 @@
 """Checks that no test writes a program-wide value by hand.
 
 The program-wide values are every non-const `extern` variable the program's
-headers declare, the record accessors of core/DeviceGlobals.h that change a
+headers declare, the record accessors of core/device/DeviceGlobals.h that change a
 record, and the setters of UiState. A test (tests/tst_*.cpp) sets such a
 value up through the test support: its owner's named set-ups, a ScopedFlag
 or ScopedValue, and the resets of CoreGlobalsScope and ProgramGlobalsScope,
@@ -32,7 +32,7 @@ PROGRAM = ['core', 'shell', 'widgets', 'sensor', 'buttons', 'macro', 'lighting',
 MARKER = "// written: the test's subject"
 
 EXTERN = re.compile(r'^\s*extern\s+(?!const\b)(?!"C")[\w:<>,\s*&]+?\b(\w+)\s*(?:\[[^\]]*\]\s*)*;', re.M)
-# The accessors of core/DeviceGlobals.h that change the records.
+# The accessors of core/device/DeviceGlobals.h that change the records.
 ACCESSOR = re.compile(r'^\s*[\w:<>]+\s+((?:Set|Update|Clear|Append|Replace)\w+)\s*\(', re.M)
 # What changes a value: an assignment, an increment, a stream-in, a changing call.
 CHANGE = (r'(?:\s*\[[^\]]*\])*\s*(?:(?:[-+*/|&^]|<<|>>)?=(?!=)|\+\+|--|<<)'
@@ -69,10 +69,12 @@ def program_values(root):
     """The names of the program-wide values and of the accessors that change them."""
     values = set()
     for folder in PROGRAM:
-        for header in glob.glob(os.path.join(root, folder, '*.h')):
+        # core's headers lie in its concern folders.
+        pattern = os.path.join(root, folder, '**', '*.h') if folder == 'core' else os.path.join(root, folder, '*.h')
+        for header in glob.glob(pattern, recursive=True):
             values.update(EXTERN.findall(read(header)))
     accessors = set()
-    globals_header = os.path.join(root, 'core', 'DeviceGlobals.h')
+    globals_header = os.path.join(root, 'core', 'device', 'DeviceGlobals.h')
     if os.path.exists(globals_header):
         accessors.update(ACCESSOR.findall(read(globals_header)))
     return values, accessors

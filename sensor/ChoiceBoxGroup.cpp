@@ -9,7 +9,7 @@
 #include "widgets/ButtonGroupChoice.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/Pictures.h"
+#include "core/product/Pictures.h"
 
 ChoiceBoxGroup::ChoiceBoxGroup(QObject *parent) : QButtonGroup(parent)
 {

@@ -1,8 +1,8 @@
 #include "sensor/DpiColorDialog.h"
 
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/ThemeColors.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/product/ThemeColors.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/NoticeDialog.h"
 

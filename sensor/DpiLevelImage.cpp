@@ -1,6 +1,6 @@
 #include "sensor/DpiLevelImage.h"
 
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceWriters.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "sensor/DpiRangeSteps.h"
 
-#include "core/DpiConversion.h"
+#include "core/product/DpiConversion.h"
 
 namespace DpiRangeSteps {
 

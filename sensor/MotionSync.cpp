@@ -2,7 +2,7 @@
 
 #include "ui_MotionSync.h"
 
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceWriters.h"
 
 MotionSync::MotionSync(QWidget *parent)
     : SensorSwitchFrame(parent, &SetMotionSync), ui(new Ui::MotionSync)

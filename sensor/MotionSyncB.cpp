@@ -2,7 +2,7 @@
 
 #include "ui_MotionSyncB.h"
 
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceWriters.h"
 
 MotionSyncB::MotionSyncB(QWidget *parent)
     : SensorSwitchFrame(parent, &SetMotionSync), ui(new Ui::MotionSyncB)

@@ -2,7 +2,7 @@
 
 #include "ui_RippeControl.h"
 
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceWriters.h"
 
 RippeControl::RippeControl(QWidget *parent)
     : SensorSwitchFrame(parent, &SetRippleControl), ui(new Ui::RippeControl)

@@ -2,7 +2,7 @@
 
 #include "ui_RippeControlB.h"
 
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceWriters.h"
 
 RippeControlB::RippeControlB(QWidget *parent)
     : SensorSwitchFrame(parent, &SetRippleControl), ui(new Ui::RippeControlB)

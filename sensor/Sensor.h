@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/FlashDataMap.h"
-#include "core/SensorHeader.h"
+#include "core/device/FlashDataMap.h"
+#include "core/product/SensorHeader.h"
 
 #include <QString>
 #include <QWidget>

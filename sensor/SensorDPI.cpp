@@ -8,14 +8,14 @@
 #include "widgets/DpiEditorStyles.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/DpiConversion.h"
-#include "core/ImageLock.h"
-#include "core/Pictures.h"
-#include "core/PostMsg.h"
-#include "core/ProductModels.h"
-#include "core/ThemeColors.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/product/DpiConversion.h"
+#include "core/device/ImageLock.h"
+#include "core/product/Pictures.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ProductModels.h"
+#include "core/product/ThemeColors.h"
 
 #include <QButtonGroup>
 #include <QMouseEvent>

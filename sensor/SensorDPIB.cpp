@@ -9,11 +9,11 @@
 #include "widgets/DpiEditorStyles.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/DpiConversion.h"
-#include "core/ImageLock.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/product/DpiConversion.h"
+#include "core/device/ImageLock.h"
+#include "core/device/PostMsg.h"
 
 #include <QSignalBlocker>
 

@@ -6,10 +6,10 @@
 
 #include "sensor/TipsIcon.h"
 #include "widgets/ComboBoxStyle.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/PostMsg.h"
-#include "core/ThemeColors.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ThemeColors.h"
 
 namespace {
 

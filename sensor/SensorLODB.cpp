@@ -4,8 +4,8 @@
 
 #include "sensor/ChoiceBoxGroup.h"
 #include "widgets/ThemeStyles.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <type_traits>
 
 #include "sensor/ReportRates.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/Pictures.h"
-#include "core/PostMsg.h"
-#include "core/ThemeColors.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/product/Pictures.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ThemeColors.h"
 
 SensorRate::SensorRate(QWidget *parent) : QFrame(parent), ui(new Ui::SensorRate), group(new QButtonGroup(this))
 {

@@ -5,9 +5,9 @@
 #include "sensor/ChoiceBoxGroup.h"
 #include "widgets/ThemeStyles.h"
 #include "sensor/ReportRates.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/PostMsg.h"
 
 #include <type_traits>
 

@@ -5,9 +5,9 @@
 #include <QToolButton>
 
 #include "sensor/TipsIcon.h"
-#include "core/DeviceGlobals.h"
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 
 namespace {
 constexpr int switchTipsIconY = 3;

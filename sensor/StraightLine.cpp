@@ -2,7 +2,7 @@
 
 #include "ui_StraightLine.h"
 
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceWriters.h"
 
 StraightLine::StraightLine(QWidget *parent)
     : SensorSwitchFrame(parent, &SetStraightLine), ui(new Ui::StraightLine)

@@ -2,7 +2,7 @@
 
 #include "ui_StraightLineB.h"
 
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceWriters.h"
 
 StraightLineB::StraightLineB(QWidget *parent)
     : SensorSwitchFrame(parent, &SetStraightLine), ui(new Ui::StraightLineB)

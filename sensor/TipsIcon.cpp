@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "core/Pictures.h"
+#include "core/product/Pictures.h"
 
 namespace {
 constexpr int gap = 6;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DeviceAllInfo.h"
-#include "core/UpgradePlan.h"
+#include "core/device/DeviceAllInfo.h"
+#include "core/upgrade/UpgradePlan.h"
 #include "settings/InputPicA.h"
 #include "settings/InputPicB.h"
 #include "settings/LedInfo.h"

@@ -1,15 +1,15 @@
 // The settings page's firmware checks and its upgrade run, as the page shows
 // them: the version labels, the update dialog's views, the parts' marks and
 // timers, the warning. What to flash and how a run ends is the plan's
-// (core/UpgradePlan).
+// (core/upgrade/UpgradePlan).
 
 #include "settings/FormSetting.h"
 
 #include "ui_FormSetting.h"
 
-#include "core/FirmwareImageHeader.h"
-#include "core/PostMsg.h"
-#include "core/ProgramTimer.h"
+#include "core/upgrade/FirmwareImageHeader.h"
+#include "core/device/PostMsg.h"
+#include "core/base/ProgramTimer.h"
 #include "settings/UpDateRepair.h"
 #include "settings/UpDateWarning.h"
 #include "widgets/DialogPlacement.h"

@@ -3,9 +3,9 @@
 
 #include "settings/SettingsDialogKit.h"
 
-#include "core/PostMsg.h"
-#include "core/ProgramTimer.h"
-#include "core/ScreenClock.h"
+#include "core/device/PostMsg.h"
+#include "core/base/ProgramTimer.h"
+#include "core/device/ScreenClock.h"
 
 #include <QDateTime>
 

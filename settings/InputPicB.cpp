@@ -3,7 +3,7 @@
 
 #include "settings/SettingsDialogKit.h"
 
-#include "core/PostMsg.h"
+#include "core/device/PostMsg.h"
 
 
 InputPicB::InputPicB(QWidget *parent) : QDialog(parent), ui(new Ui::InputPicB)

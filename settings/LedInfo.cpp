@@ -6,12 +6,12 @@
 #include "widgets/LightPanel.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/DeviceAllInfo.h"
-#include "core/DeviceGlobals.h"
-#include "core/HubConnect.h"
-#include "core/Pictures.h"
-#include "core/ProductModels.h"
-#include "core/ThemeColors.h"
+#include "core/device/DeviceAllInfo.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/HubConnect.h"
+#include "core/product/Pictures.h"
+#include "core/product/ProductModels.h"
+#include "core/product/ThemeColors.h"
 
 #include <QButtonGroup>
 

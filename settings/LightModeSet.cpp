@@ -6,8 +6,8 @@
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/Pictures.h"
-#include "core/PostMsg.h"
+#include "core/product/Pictures.h"
+#include "core/device/PostMsg.h"
 
 #include <QMouseEvent>
 

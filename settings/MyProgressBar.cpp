@@ -1,6 +1,6 @@
 #include "settings/MyProgressBar.h"
 
-#include "core/ProgramTimer.h"
+#include "core/base/ProgramTimer.h"
 
 namespace {
 

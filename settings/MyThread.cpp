@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-#include "core/TraceCategories.h"
+#include "core/base/TraceCategories.h"
 
 MyThread::~MyThread()
 {

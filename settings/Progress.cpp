@@ -1,7 +1,7 @@
 #include "settings/Progress.h"
 #include "ui_Progress.h"
 
-#include "core/UiState.h"
+#include "core/upgrade/UiState.h"
 
 namespace {
 

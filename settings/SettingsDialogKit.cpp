@@ -6,9 +6,9 @@
 #include "widgets/LightPanel.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/Pictures.h"
-#include "core/PostMsg.h"
-#include "core/ThemeColors.h"
+#include "core/product/Pictures.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ThemeColors.h"
 #include "platform/Display.h"
 
 #include <QButtonGroup>

@@ -2,12 +2,12 @@
 
 #include "ui_UpDateRepair.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
-#include "core/RepairProgress.h"
-#include "core/ThemeColors.h"
-#include "core/UiState.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
+#include "core/upgrade/RepairProgress.h"
+#include "core/product/ThemeColors.h"
+#include "core/upgrade/UiState.h"
 
 #include <QPointer>
 

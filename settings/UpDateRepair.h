@@ -2,7 +2,7 @@
 
 #include "widgets/NoticeDialog.h"
 
-#include "core/UpgradePlan.h"
+#include "core/upgrade/UpgradePlan.h"
 
 #include <memory>
 

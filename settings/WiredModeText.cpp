@@ -1,6 +1,6 @@
 #include "settings/WiredModeText.h"
 
-#include "core/LanguageText.h"
+#include "core/language/LanguageText.h"
 
 QString wiredModeText;
 

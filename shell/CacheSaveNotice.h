@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OpenedDeviceCache.h"
+#include "core/files/OpenedDeviceCache.h"
 
 class QWidget;
 

@@ -6,11 +6,11 @@
 #include "shell/QuestiondialogB.h"
 #include "widgets/mytoolButtonEnter.h"
 
-#include "core/DeviceCardCheck.h"
-#include "core/DeviceListGlobals.h"
-#include "core/DeviceListScan.h"
-#include "core/Pictures.h"
-#include "core/ProductModels.h"
+#include "core/device/DeviceCardCheck.h"
+#include "core/device/DeviceListGlobals.h"
+#include "core/device/DeviceListScan.h"
+#include "core/product/Pictures.h"
+#include "core/product/ProductModels.h"
 
 #include <QAbstractButton>
 #include <QLabel>

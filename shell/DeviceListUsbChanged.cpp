@@ -1,9 +1,9 @@
 #include "shell/DeviceListUsbChanged.h"
 
 
-#include "core/DeviceListScan.h"
-#include "core/PostMsg.h"
-#include "core/UiState.h"
+#include "core/device/DeviceListScan.h"
+#include "core/device/PostMsg.h"
+#include "core/upgrade/UiState.h"
 
 namespace {
 DeviceListView *listView = nullptr;

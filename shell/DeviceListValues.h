@@ -4,7 +4,7 @@
 // built and by its language slot, read by its cards and by the dialogs it
 // opens (pairing, repair, the main window's notices).
 
-#include "core/DeviceAllInfo.h"
+#include "core/device/DeviceAllInfo.h"
 
 #include <QString>
 

@@ -11,16 +11,16 @@
 #include "widgets/KeptChoice.h"
 #include "widgets/mytoolButtonEnter.h"
 
-#include "core/AppPaths.h"
-#include "core/DeviceListGlobals.h"
-#include "core/DeviceListScan.h"
-#include "core/DeviceSession.h"
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
-#include "core/MacroIniStore.h"
-#include "core/ThemeColors.h"
-#include "core/Pictures.h"
-#include "core/ProductModels.h"
+#include "core/files/AppPaths.h"
+#include "core/device/DeviceListGlobals.h"
+#include "core/device/DeviceListScan.h"
+#include "core/device/DeviceSession.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
+#include "core/files/MacroIniStore.h"
+#include "core/product/ThemeColors.h"
+#include "core/product/Pictures.h"
+#include "core/product/ProductModels.h"
 
 #include <QLabel>
 #include <QSignalBlocker>

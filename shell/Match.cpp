@@ -7,17 +7,17 @@
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalRunner.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceListGlobals.h"
-#include "core/DeviceListScan.h"
-#include "core/DevicePageHotPlug.h"
-#include "core/DeviceSession.h"
-#include "core/PairingState.h"
-#include "core/Pictures.h"
-#include "core/ProductModels.h"
-#include "core/ProgramTimer.h"
-#include "core/ThemeColors.h"
-#include "core/TraceCategories.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceListGlobals.h"
+#include "core/device/DeviceListScan.h"
+#include "core/device/DevicePageHotPlug.h"
+#include "core/device/DeviceSession.h"
+#include "core/device/PairingState.h"
+#include "core/product/Pictures.h"
+#include "core/product/ProductModels.h"
+#include "core/base/ProgramTimer.h"
+#include "core/product/ThemeColors.h"
+#include "core/base/TraceCategories.h"
 
 #include <QDebug>
 

@@ -7,15 +7,15 @@
 #include "shell/CacheSaveNotice.h"
 #include "widgets/ModalRunner.h"
 
-#include "core/AppPaths.h"
-#include "core/ConfigExportFile.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceImageCache.h"
-#include "core/DeviceWriters.h"
-#include "core/OpenedDeviceCache.h"
-#include "core/ProgramTimer.h"
-#include "core/TimeSource.h"
-#include "core/TraceCategories.h"
+#include "core/files/AppPaths.h"
+#include "core/files/ConfigExportFile.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/files/DeviceImageCache.h"
+#include "core/device/DeviceWriters.h"
+#include "core/files/OpenedDeviceCache.h"
+#include "core/base/ProgramTimer.h"
+#include "core/base/TimeSource.h"
+#include "core/base/TraceCategories.h"
 
 #include <QDebug>
 

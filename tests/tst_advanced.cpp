@@ -21,11 +21,11 @@
 #include "advanced/LongMode.h"
 #include "advanced/RotatableWidget.h"
 #include "advanced/StopCloseTime.h"
-#include "core/DeviceDataCallback.h"
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceDataCallback.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "advanced/CurvePlotWidget.h"
 #include "advanced/PieChartWidget.h"
 #include "advanced/RotatableWidget.h"
-#include "core/Pictures.h"
+#include "core/product/Pictures.h"
 
 #include <QHBoxLayout>
 #include <QImage>

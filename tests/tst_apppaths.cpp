@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "SandboxHome.h"
-#include "core/AppPaths.h"
+#include "core/files/AppPaths.h"
 
 class TestAppPaths : public QObject
 {

@@ -16,10 +16,10 @@
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 #include "platform/KeyboardHook.h"
 
 #include <QAbstractButton>

@@ -14,17 +14,17 @@
 #include "ProgramGlobalsScope.h"
 
 #include "buttons/Buttoninterface.h"
-#include "core/ButtonFunctionKinds.h"
-#include "core/ConfigIniStore.h"
-#include "core/DeviceWriters.h"
-#include "core/ImageLock.h"
-#include "core/FlashDataMap.h"
-#include "core/LanguageTables.h"
-#include "core/LanguageText.h"
-#include "core/MacroNames.h"
-#include "core/PostMsg.h"
-#include "core/ProductModels.h"
-#include "core/UserFolderTree.h"
+#include "core/macros/ButtonFunctionKinds.h"
+#include "core/files/ConfigIniStore.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/ImageLock.h"
+#include "core/device/FlashDataMap.h"
+#include "core/language/LanguageTables.h"
+#include "core/language/LanguageText.h"
+#include "core/macros/MacroNames.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ProductModels.h"
+#include "core/files/UserFolderTree.h"
 
 #include <QScrollArea>
 #include <QTest>

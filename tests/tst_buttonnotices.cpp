@@ -8,8 +8,8 @@
 
 #include "buttons/LeftButtonOnly.h"
 #include "buttons/LessThree.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 #include "platform/Display.h"
 #include "widgets/ModalRunner.h"
 #include "widgets/NoticeDialog.h"

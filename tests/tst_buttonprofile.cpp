@@ -19,14 +19,14 @@
 #include "platform/hidusb/HIDUsbControl.h"
 
 #include "buttons/Buttoninterface.h"
-#include "core/ConfigIniStore.h"
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
-#include "core/LanguageText.h"
+#include "core/files/ConfigIniStore.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
+#include "core/language/LanguageText.h"
 #include "buttons/ImportNoticeFlag.h"
-#include "core/PostMsg.h"
-#include "core/ProductModels.h"
-#include "core/UserFolderTree.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ProductModels.h"
+#include "core/files/UserFolderTree.h"
 #include "widgets/MyConmboBox.h"
 
 #include <QAbstractButton>

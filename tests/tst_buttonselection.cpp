@@ -14,12 +14,12 @@
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
-#include "core/KeySequences.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
+#include "core/macros/KeySequences.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
+#include "core/files/UserFolderTree.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -8,8 +8,8 @@
 #include "EventWait.h"
 #include "ProgramFolder.h"
 
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 #include "platform/Display.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"

@@ -9,12 +9,12 @@
 #include "SimWorldScope.h"
 #include "TestBytes.h"
 
-#include "core/ConfigExportFile.h"
-#include "core/ConfigIniStore.h"
-#include "core/DpiConversion.h"
-#include "core/MacroEncoding.h"
-#include "core/ProductModels.h"
-#include "core/SensorHeader.h"
+#include "core/files/ConfigExportFile.h"
+#include "core/files/ConfigIniStore.h"
+#include "core/product/DpiConversion.h"
+#include "core/macros/MacroEncoding.h"
+#include "core/product/ProductModels.h"
+#include "core/product/SensorHeader.h"
 
 #include <QDir>
 #include <QFile>

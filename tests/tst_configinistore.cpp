@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "ProgramFolder.h"
-#include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
+#include "core/files/AppPaths.h"
+#include "core/files/ConfigIniStore.h"
 
 #include <atomic>
 #include <thread>

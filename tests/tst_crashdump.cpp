@@ -5,7 +5,7 @@
 #include "ChildProcess.h"
 #include "EventWait.h"
 #include "SandboxHome.h"
-#include "core/AppPaths.h"
+#include "core/files/AppPaths.h"
 #include "platform/CrashDumpHandler.h"
 
 #include <QCoreApplication>

@@ -14,9 +14,9 @@
 #include "buttons/DebounceTime.h"
 #include "buttons/DebouncetimeB.h"
 #include "buttons/DebouncetimeC.h"
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
+#include "core/device/PostMsg.h"
 
 #include <QComboBox>
 #include <QDialog>

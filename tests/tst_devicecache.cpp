@@ -5,10 +5,10 @@
 #include "SandboxHome.h"
 #include "SaveFault.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceImageCache.h"
-#include "core/OpenedDeviceCache.h"
-#include "core/UserFolderTree.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/files/DeviceImageCache.h"
+#include "core/files/OpenedDeviceCache.h"
+#include "core/files/UserFolderTree.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -9,10 +9,10 @@
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 
-#include "core/AppPaths.h"
-#include "core/DeviceCardCheck.h"
-#include "core/DeviceListGlobals.h"
-#include "core/DeviceListScan.h"
+#include "core/files/AppPaths.h"
+#include "core/device/DeviceCardCheck.h"
+#include "core/device/DeviceListGlobals.h"
+#include "core/device/DeviceListScan.h"
 
 namespace {
 QStringList PathsOf(const QStringList &deviceIds)

@@ -13,10 +13,10 @@
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
-#include "core/DeviceDataCallback.h"
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
-#include "core/UserRegistry.h"
+#include "core/device/DeviceDataCallback.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
+#include "core/files/UserRegistry.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include <QTest>
 
 #include "SimWorldScope.h"
-#include "core/DeviceAllInfo.h"
-#include "core/DeviceCardCheck.h"
-#include "core/DeviceKinds.h"
-#include "core/ImageFieldCodes.h"
+#include "core/device/DeviceAllInfo.h"
+#include "core/device/DeviceCardCheck.h"
+#include "core/product/DeviceKinds.h"
+#include "core/device/ImageFieldCodes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 

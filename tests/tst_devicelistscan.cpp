@@ -10,10 +10,10 @@
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 
-#include "core/AppPaths.h"
-#include "core/DeviceListGlobals.h"
-#include "core/DeviceListScan.h"
-#include "core/ProductModels.h"
+#include "core/files/AppPaths.h"
+#include "core/device/DeviceListGlobals.h"
+#include "core/device/DeviceListScan.h"
+#include "core/product/ProductModels.h"
 
 namespace {
 const char *const searchFunction = "UsbFinderC_FindHidDevicesByDefaultDeviceId";

@@ -15,12 +15,12 @@
 #include "ScopedFlag.h"
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
-#include "core/DeviceGlobals.h"
-#include "core/DevicePageHotPlug.h"
-#include "core/PostMsg.h"
-#include "core/ProductModels.h"
-#include "core/UiState.h"
-#include "core/WorkerStart.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DevicePageHotPlug.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ProductModels.h"
+#include "core/upgrade/UiState.h"
+#include "core/device/WorkerStart.h"
 
 namespace {
 

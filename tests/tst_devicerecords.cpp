@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/DeviceAllInfo.h"
-#include "core/DeviceGlobals.h"
+#include "core/device/DeviceAllInfo.h"
+#include "core/device/DeviceGlobals.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "SimWorldScope.h"
 #include "TestBytes.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/ImageLock.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/ImageLock.h"
+#include "core/device/PostMsg.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -7,11 +7,11 @@
 #include "ProgramFolder.h"
 #include "SimCallLog.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DpiConversion.h"
-#include "core/ImageLock.h"
-#include "core/PostMsg.h"
-#include "core/SensorHeader.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/product/DpiConversion.h"
+#include "core/device/ImageLock.h"
+#include "core/device/PostMsg.h"
+#include "core/product/SensorHeader.h"
 
 #include <QFile>
 #include <QSignalSpy>

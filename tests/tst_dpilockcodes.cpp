@@ -4,8 +4,8 @@
 
 #include "ProgramFolder.h"
 
-#include "core/DpiLockCodes.h"
-#include "core/SensorHeader.h"
+#include "core/product/DpiLockCodes.h"
+#include "core/product/SensorHeader.h"
 
 #include <QTest>
 

@@ -3,10 +3,10 @@
 #include "LanguageMisses.h"
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
-#include "core/AppPaths.h"
-#include "core/LanguageLoader.h"
-#include "core/MacroIniStore.h"
-#include "core/PostMsg.h"
+#include "core/files/AppPaths.h"
+#include "core/language/LanguageLoader.h"
+#include "core/files/MacroIniStore.h"
+#include "core/device/PostMsg.h"
 #include "widgets/ExeIsRun.h"
 
 #include <QLabel>

@@ -9,13 +9,13 @@
 #include "SavedVariable.h"
 #include "SimWorldScope.h"
 
-#include "core/Autostart.h"
-#include "core/DeviceImageCache.h"
-#include "core/FileSave.h"
-#include "core/MacroIniStore.h"
-#include "core/MacroNames.h"
-#include "core/UserFolderTree.h"
-#include "core/UserRegistry.h"
+#include "core/files/Autostart.h"
+#include "core/files/DeviceImageCache.h"
+#include "core/files/FileSave.h"
+#include "core/files/MacroIniStore.h"
+#include "core/macros/MacroNames.h"
+#include "core/files/UserFolderTree.h"
+#include "core/files/UserRegistry.h"
 
 #include <QDir>
 #include <QFile>

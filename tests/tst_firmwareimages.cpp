@@ -7,10 +7,10 @@
 #include "DeviceLinkState.h"
 #include "FirmwareImageBytes.h"
 #include "ScratchProgramFolder.h"
-#include "core/DeviceGlobals.h"
-#include "core/FirmwareImageHeader.h"
-#include "core/FirmwareImageList.h"
-#include "core/FirmwareImages.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/upgrade/FirmwareImageHeader.h"
+#include "core/upgrade/FirmwareImageList.h"
+#include "core/upgrade/FirmwareImages.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "core/FlashDataMap.h"
-#include "core/ImageLock.h"
+#include "core/device/FlashDataMap.h"
+#include "core/device/ImageLock.h"
 
 namespace {
 

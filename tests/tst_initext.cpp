@@ -4,7 +4,7 @@
 
 #include "FileBytes.h"
 
-#include "core/LockedIniFile.h"
+#include "core/files/LockedIniFile.h"
 #include "platform/IniFileWrite.h"
 
 #include <QFile>

@@ -13,10 +13,10 @@
 #include "ProgramFolder.h"
 #include "DeviceFrameFixture.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceListGlobals.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceListGlobals.h"
 #include "macro/MacroRecordingFlag.h"
-#include "core/PostMsg.h"
+#include "core/device/PostMsg.h"
 #include "widgets/ContainReset.h"
 #include "shell/DialogMain.h"
 #include "widgets/ModalRunner.h"

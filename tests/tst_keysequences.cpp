@@ -3,8 +3,8 @@
 
 #include "TestBytes.h"
 
-#include "core/ConsumerUsages.h"
-#include "core/KeySequences.h"
+#include "core/macros/ConsumerUsages.h"
+#include "core/macros/KeySequences.h"
 
 #include <QSet>
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include "CoreGlobalsScope.h"
 
-#include "core/KeyTable.h"
+#include "core/macros/KeyTable.h"
 
 #include <QTest>
 

@@ -16,10 +16,10 @@
 #include "lighting/ReceiveLight.h"
 #include "lighting/ThreeLed.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

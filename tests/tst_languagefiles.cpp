@@ -1,11 +1,11 @@
 #include <QTest>
 
 #include "ProgramFolder.h"
-#include "core/AppPaths.h"
-#include "core/LanguageFileWalker.h"
-#include "core/LanguageLoader.h"
-#include "core/LanguageTables.h"
-#include "core/LanguageText.h"
+#include "core/files/AppPaths.h"
+#include "core/language/LanguageFileWalker.h"
+#include "core/language/LanguageLoader.h"
+#include "core/language/LanguageTables.h"
+#include "core/language/LanguageText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

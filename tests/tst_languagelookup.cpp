@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include "core/LanguageTables.h"
-#include "core/LanguageText.h"
+#include "core/language/LanguageTables.h"
+#include "core/language/LanguageText.h"
 
 // Reading the tables: language index bounds, missing keys and positions,
 // the lookups of a key a loaded language lacks, the company texts and the

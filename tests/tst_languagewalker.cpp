@@ -1,10 +1,10 @@
 #include <QTest>
 
 #include "ProgramFolder.h"
-#include "core/AppPaths.h"
-#include "core/LanguageLoader.h"
-#include "core/LanguageTables.h"
-#include "core/LanguageText.h"
+#include "core/files/AppPaths.h"
+#include "core/language/LanguageLoader.h"
+#include "core/language/LanguageTables.h"
+#include "core/language/LanguageText.h"
 
 // How the language files are walked into the tables, shown on small files
 // under fixtures/language/walker/<case>/Language/.

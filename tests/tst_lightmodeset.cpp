@@ -11,7 +11,7 @@
 
 #include "settings/LightModeSet.h"
 
-#include "core/PostMsg.h"
+#include "core/device/PostMsg.h"
 #include "platform/Display.h"
 #include "platform/hidusb/HIDUsbControl.h"
 

@@ -9,8 +9,8 @@
 #include "ProgramFolder.h"
 
 #include "buttons/MakeMacro.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 #include "macro/AddDelayTime.h"
 #include "macro/DeleteConfirm.h"
 #include "widgets/KeyNumberLimit.h"

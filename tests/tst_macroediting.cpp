@@ -10,9 +10,9 @@
 #include "ProgramGlobalsScope.h"
 #include "ScopedFlag.h"
 
-#include "core/LanguageText.h"
+#include "core/language/LanguageText.h"
 #include "macro/MacroRecordingFlag.h"
-#include "core/PostMsg.h"
+#include "core/device/PostMsg.h"
 #include "macro/Macro.h"
 #include "platform/KeyboardHook.h"
 #include "platform/VirtualKeys.h"

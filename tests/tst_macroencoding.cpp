@@ -8,12 +8,12 @@
 #include "ScopedFlag.h"
 #include "TestBytes.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/MacroKeyNames.h"
-#include "core/LanguageText.h"
-#include "core/MacroEncoding.h"
-#include "core/MacroNames.h"
-#include "core/UserFolderTree.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/macros/MacroKeyNames.h"
+#include "core/language/LanguageText.h"
+#include "core/macros/MacroEncoding.h"
+#include "core/macros/MacroNames.h"
+#include "core/files/UserFolderTree.h"
 
 #include <QDir>
 #include <QFile>

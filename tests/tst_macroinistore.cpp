@@ -2,8 +2,8 @@
 #include <QTest>
 
 #include "SandboxHome.h"
-#include "core/MacroIniStore.h"
-#include "core/UserFolderTree.h"
+#include "core/files/MacroIniStore.h"
+#include "core/files/UserFolderTree.h"
 
 namespace {
 QString FileText(const QString &path)

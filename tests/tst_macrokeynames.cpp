@@ -4,9 +4,9 @@
 
 #include "ProgramFolder.h"
 
-#include "core/KeyTable.h"
-#include "core/LanguageText.h"
-#include "core/MacroKeyNames.h"
+#include "core/macros/KeyTable.h"
+#include "core/language/LanguageText.h"
+#include "core/macros/MacroKeyNames.h"
 
 #include <QSet>
 #include <QTest>

@@ -4,11 +4,11 @@
 #include "SandboxHome.h"
 #include "ScopedFlag.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/FileSave.h"
-#include "core/MacroEncoding.h"
-#include "core/MacroNames.h"
-#include "core/UserFolderTree.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/files/FileSave.h"
+#include "core/macros/MacroEncoding.h"
+#include "core/macros/MacroNames.h"
+#include "core/files/UserFolderTree.h"
 
 #include <QDir>
 #include <QFile>

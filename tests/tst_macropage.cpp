@@ -15,12 +15,12 @@
 #include "SandboxHome.h"
 #include "ScopedFlag.h"
 
-#include "core/FileSave.h"
-#include "core/LanguageText.h"
-#include "core/MacroNames.h"
+#include "core/files/FileSave.h"
+#include "core/language/LanguageText.h"
+#include "core/macros/MacroNames.h"
 #include "macro/MacroRecordingFlag.h"
-#include "core/PostMsg.h"
-#include "core/UserFolderTree.h"
+#include "core/device/PostMsg.h"
+#include "core/files/UserFolderTree.h"
 #include "macro/Macro.h"
 
 #include <QCheckBox>

@@ -14,11 +14,11 @@
 
 #include "lighting/MouseLight.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/FlashDataMap.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/FlashDataMap.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
+#include "core/device/PostMsg.h"
 #include "platform/Display.h"
 
 #include <QComboBox>

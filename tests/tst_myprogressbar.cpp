@@ -6,7 +6,7 @@
 
 #include "settings/MyProgressBar.h"
 
-#include "core/ProgramTimer.h"
+#include "core/base/ProgramTimer.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "ProgramFolder.h"
-#include "core/NetXmlLabelsReader.h"
+#include "core/language/NetXmlLabelsReader.h"
 
 Q_DECLARE_METATYPE(CompanyInfo)
 

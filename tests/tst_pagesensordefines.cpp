@@ -5,7 +5,7 @@
 #include "ProgramFolder.h"
 
 #include "buttons/PageSensorDefines.h"
-#include "core/SensorHeader.h"
+#include "core/product/SensorHeader.h"
 
 #include <QTemporaryDir>
 #include <QTest>

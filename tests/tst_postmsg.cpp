@@ -13,9 +13,9 @@
 
 #include "EventWait.h"
 
-#include "core/HubConnect.h"
-#include "core/ImageLock.h"
-#include "core/PostMsg.h"
+#include "core/device/HubConnect.h"
+#include "core/device/ImageLock.h"
+#include "core/device/PostMsg.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <QTest>
 
 #include "ProgramFolder.h"
-#include "core/ConfigIniStore.h"
-#include "core/ConsumerUsages.h"
-#include "core/DeviceKinds.h"
-#include "core/KeySequences.h"
+#include "core/files/ConfigIniStore.h"
+#include "core/macros/ConsumerUsages.h"
+#include "core/product/DeviceKinds.h"
+#include "core/macros/KeySequences.h"
 
 #include <QRegularExpression>
 #include <QSettings>

@@ -4,8 +4,8 @@
 #include "DeviceLinkState.h"
 #include "ProgramFolder.h"
 #include "ScratchProgramFolder.h"
-#include "core/DeviceGlobals.h"
-#include "core/ProductModels.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/product/ProductModels.h"
 
 namespace {
 QString ShippedFile()

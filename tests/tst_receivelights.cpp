@@ -14,9 +14,9 @@
 #include "lighting/ReceiveLight.h"
 #include "lighting/ThreeLed.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 #include "platform/Display.h"
 
 #include <QCheckBox>

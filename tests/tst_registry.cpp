@@ -1,11 +1,11 @@
 #include <QTest>
 
 #include "SandboxHome.h"
-#include "core/Autostart.h"
-#include "core/LockedIniFile.h"
-#include "core/MacroIniStore.h"
-#include "core/UserFolderTree.h"
-#include "core/UserRegistry.h"
+#include "core/files/Autostart.h"
+#include "core/files/LockedIniFile.h"
+#include "core/files/MacroIniStore.h"
+#include "core/files/UserFolderTree.h"
+#include "core/files/UserRegistry.h"
 #include "platform/IniRegistry.h"
 
 #include <QRegularExpression>

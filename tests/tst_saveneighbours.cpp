@@ -18,14 +18,14 @@
 #include "SimWorldScope.h"
 
 #include "buttons/Buttoninterface.h"
-#include "core/Autostart.h"
-#include "core/DeviceImageCache.h"
-#include "core/FileSave.h"
-#include "core/MacroIniStore.h"
-#include "core/UpgradeHandOver.h"
-#include "core/UpgradePlan.h"
-#include "core/UserFolderTree.h"
-#include "core/UserRegistry.h"
+#include "core/files/Autostart.h"
+#include "core/files/DeviceImageCache.h"
+#include "core/files/FileSave.h"
+#include "core/files/MacroIniStore.h"
+#include "core/upgrade/UpgradeHandOver.h"
+#include "core/upgrade/UpgradePlan.h"
+#include "core/files/UserFolderTree.h"
+#include "core/files/UserRegistry.h"
 #include "macro/Macro.h"
 
 #include <QAbstractButton>

@@ -12,8 +12,8 @@
 
 #include "settings/InputPicA.h"
 
-#include "core/DeviceListGlobals.h"
-#include "core/ScreenClock.h"
+#include "core/device/DeviceListGlobals.h"
+#include "core/device/ScreenClock.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 

@@ -12,9 +12,9 @@
 #include "SliderDrag.h"
 #include "DeviceFrameFixture.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DpiConversion.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/product/DpiConversion.h"
+#include "core/device/PostMsg.h"
 #include "sensor/DpiRangeSteps.h"
 #include "sensor/SensorDPI.h"
 #include "widgets/MyConmboBox.h"

@@ -14,10 +14,10 @@
 #include "lighting/SensorEffect.h"
 #include "lighting/SensorEffectB.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/LanguageText.h"
-#include "core/Pictures.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/language/LanguageText.h"
+#include "core/product/Pictures.h"
+#include "core/device/PostMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

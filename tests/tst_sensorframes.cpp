@@ -17,9 +17,9 @@
 #include "sensor/SensorRateB.h"
 #include "sensor/StraightLine.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceKinds.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/product/DeviceKinds.h"
+#include "core/device/PostMsg.h"
 
 #include <QComboBox>
 #include <QLabel>

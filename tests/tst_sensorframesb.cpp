@@ -18,11 +18,11 @@
 #include "sensor/SensorRateB.h"
 #include "sensor/StraightLineB.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DeviceWriters.h"
-#include "core/ImageLock.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/DeviceWriters.h"
+#include "core/device/ImageLock.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 
 #include "platform/hidusb/HIDUsbControl.h"
 

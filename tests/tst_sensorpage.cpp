@@ -17,12 +17,12 @@
 #include "sensor/Sensor.h"
 #include "sensor/SensorDPI.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/DpiConversion.h"
-#include "core/ImageLock.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
-#include "core/ProductModels.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/product/DpiConversion.h"
+#include "core/device/ImageLock.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ProductModels.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -22,11 +22,11 @@
 #include "settings/FormSetting.h"
 #include "settings/Progress.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/LanguageTables.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
-#include "core/UiState.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/language/LanguageTables.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
+#include "core/upgrade/UiState.h"
 #include "platform/hidusb/HIDUsbControl.h"
 #include "widgets/ModalRunner.h"
 

@@ -8,13 +8,13 @@
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 #include "platform/hidusb/HIDUsbControl.h"
-#include "core/AppPaths.h"
-#include "core/ConfigIniStore.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceKinds.h"
-#include "core/FirmwareImageHeader.h"
-#include "core/FirmwareImages.h"
-#include "core/ProductModels.h"
+#include "core/files/AppPaths.h"
+#include "core/files/ConfigIniStore.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/product/DeviceKinds.h"
+#include "core/upgrade/FirmwareImageHeader.h"
+#include "core/upgrade/FirmwareImages.h"
+#include "core/product/ProductModels.h"
 
 #include <algorithm>
 

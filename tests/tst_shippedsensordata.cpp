@@ -7,11 +7,11 @@
 #include "ProgramFolder.h"
 #include "SimWorldScope.h"
 
-#include "core/ConfigIniStore.h"
-#include "core/DpiConversion.h"
-#include "core/FlashDataMap.h"
-#include "core/ProductModels.h"
-#include "core/SensorHeader.h"
+#include "core/files/ConfigIniStore.h"
+#include "core/product/DpiConversion.h"
+#include "core/device/FlashDataMap.h"
+#include "core/product/ProductModels.h"
+#include "core/product/SensorHeader.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -6,11 +6,11 @@
 #include "ProgramCopies.h"
 #include "SandboxHome.h"
 #include "ProgramFolder.h"
-#include "core/AppPaths.h"
-#include "core/LanguageLoader.h"
-#include "core/LanguageText.h"
-#include "core/MacroIniStore.h"
-#include "core/SingleInstanceGuard.h"
+#include "core/files/AppPaths.h"
+#include "core/language/LanguageLoader.h"
+#include "core/language/LanguageText.h"
+#include "core/files/MacroIniStore.h"
+#include "core/files/SingleInstanceGuard.h"
 
 #include <memory>
 #include <sys/stat.h>

@@ -4,12 +4,12 @@
 #include "EventWait.h"
 #include "SandboxHome.h"
 #include "XvfbServer.h"
-#include "core/AppPaths.h"
-#include "core/CleanOldFiles.h"
-#include "core/DesktopScaleFactor.h"
-#include "core/FileSave.h"
-#include "core/StartupPreparation.h"
-#include "core/UserFolderTree.h"
+#include "core/files/AppPaths.h"
+#include "core/files/CleanOldFiles.h"
+#include "core/base/DesktopScaleFactor.h"
+#include "core/files/FileSave.h"
+#include "core/files/StartupPreparation.h"
+#include "core/files/UserFolderTree.h"
 #include "platform/Display.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 
 #include <QTest>
 
-#include "core/FileSave.h"
-#include "core/LockedIniFile.h"
-#include "core/MacroIniStore.h"
+#include "core/files/FileSave.h"
+#include "core/files/LockedIniFile.h"
+#include "core/files/MacroIniStore.h"
 #include "platform/IniRegistry.h"
 
 #include <QElapsedTimer>

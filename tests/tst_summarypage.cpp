@@ -6,8 +6,8 @@
 #include "ProgramFolder.h"
 #include "StyleSheetPicture.h"
 
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 #include "shell/PreVier.h"
 
 #include <QLabel>

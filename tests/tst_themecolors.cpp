@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "ProgramFolder.h"
-#include "core/AppPaths.h"
-#include "core/ThemeColors.h"
+#include "core/files/AppPaths.h"
+#include "core/product/ThemeColors.h"
 
 // Theme colours read from hand-edited product data: every reader gets three
 // numbers, a missing or unreadable item counting as 0.

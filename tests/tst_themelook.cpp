@@ -9,9 +9,9 @@
 #include "DeviceFrameFixture.h"
 #include "MacroPageFixture.h"
 
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
-#include "core/ThemeColors.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
+#include "core/product/ThemeColors.h"
 #include "advanced/Advanced.h"
 #include "macro/Macro.h"
 #include "buttons/Buttoninterface.h"

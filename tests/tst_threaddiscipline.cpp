@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
 
 // Two threads write and read the shared device state at once, many rounds.
 // The checks catch torn copies and lost updates; the suite's thread

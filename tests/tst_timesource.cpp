@@ -3,8 +3,8 @@
 
 #include "ManualTime.h"
 
-#include "core/ProgramTimer.h"
-#include "core/TimeSource.h"
+#include "core/base/ProgramTimer.h"
+#include "core/base/TimeSource.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "ProgramFolder.h"
 #include "WaitNoticeAnswer.h"
 
-#include "core/PostMsg.h"
+#include "core/device/PostMsg.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"

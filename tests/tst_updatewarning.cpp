@@ -8,8 +8,8 @@
 #include "CoreGlobalsScope.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
-#include "core/LanguageText.h"
-#include "core/PostMsg.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PostMsg.h"
 #include "widgets/ModalRunner.h"
 #include "settings/UpDateWarning.h"
 

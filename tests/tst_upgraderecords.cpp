@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "SandboxHome.h"
-#include "core/UpgradeRecords.h"
-#include "core/UserRegistry.h"
+#include "core/upgrade/UpgradeRecords.h"
+#include "core/files/UserRegistry.h"
 
 namespace {
 

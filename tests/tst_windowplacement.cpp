@@ -20,8 +20,8 @@
 #include "WindowManager.h"
 #include "XvfbServer.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/PostMsg.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/PostMsg.h"
 #include "platform/FrameFollower.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "buttons/Buttoninterface.h"

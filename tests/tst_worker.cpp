@@ -12,13 +12,13 @@
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
-#include "core/DeviceGlobals.h"
-#include "core/DeviceImageCache.h"
-#include "core/ImageLock.h"
-#include "core/PostMsg.h"
-#include "core/ProgramTimer.h"
-#include "core/Worker.h"
-#include "core/WorkerStart.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/files/DeviceImageCache.h"
+#include "core/device/ImageLock.h"
+#include "core/device/PostMsg.h"
+#include "core/base/ProgramTimer.h"
+#include "core/device/Worker.h"
+#include "core/device/WorkerStart.h"
 
 #include <QTest>
 #include <QThread>

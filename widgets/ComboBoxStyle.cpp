@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QStringList>
 
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 #include "widgets/MyConmboBox.h"
 
 const QStringList &ComboBoxPictureNames()

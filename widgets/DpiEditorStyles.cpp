@@ -2,8 +2,8 @@
 
 #include "widgets/LightPanel.h"
 
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 
 namespace DpiEditorStyles {
 

@@ -2,8 +2,8 @@
 
 #include "ui_ExeIsRun.h"
 
-#include "core/LanguageLoader.h"
-#include "core/MacroIniStore.h"
+#include "core/language/LanguageLoader.h"
+#include "core/files/MacroIniStore.h"
 
 namespace {
 // The text of key in the entry of the one file read; empty when it had none.

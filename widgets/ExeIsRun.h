@@ -2,8 +2,8 @@
 
 #include "widgets/MessageNotice.h"
 
-#include "core/LanguageFileWalker.h"
-#include "core/LanguageTables.h"
+#include "core/language/LanguageFileWalker.h"
+#include "core/language/LanguageTables.h"
 
 #include <memory>
 

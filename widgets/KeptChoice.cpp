@@ -2,8 +2,8 @@
 
 #include "widgets/FileNotice.h"
 
-#include "core/LanguageText.h"
-#include "core/MacroIniStore.h"
+#include "core/language/LanguageText.h"
+#include "core/files/MacroIniStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

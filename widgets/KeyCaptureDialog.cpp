@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "core/ThemeColors.h"
+#include "core/product/ThemeColors.h"
 
 KeyCaptureDialog::KeyCaptureDialog(QWidget *parent) : NoticeDialog(parent) {}
 

@@ -12,10 +12,10 @@
 #include "widgets/ComboBoxStyle.h"
 #include "widgets/ThemeStyles.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
-#include "core/DeviceWriters.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
+#include "core/device/DeviceWriters.h"
 #include "platform/Display.h"
 
 namespace LightPanel {

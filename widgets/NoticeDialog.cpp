@@ -2,8 +2,8 @@
 
 #include "widgets/ThemeStyles.h"
 #include "widgets/WidgetFonts.h"
-#include "core/Pictures.h"
-#include "core/ThemeColors.h"
+#include "core/product/Pictures.h"
+#include "core/product/ThemeColors.h"
 #include "platform/Display.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/HubConnect.h"
-#include "core/LanguageText.h"
+#include "core/device/HubConnect.h"
+#include "core/language/LanguageText.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "widgets/ThemeStyles.h"
 
-#include "core/ThemeColors.h"
+#include "core/product/ThemeColors.h"
 
 QString LabelStyle()
 {

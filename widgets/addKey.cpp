@@ -2,7 +2,7 @@
 
 #include "ui_addKey.h"
 
-#include "core/KeyTable.h"
+#include "core/macros/KeyTable.h"
 
 addKey::addKey(QWidget *parent) : KeyCaptureDialog(parent), ui(new Ui::addKey)
 {

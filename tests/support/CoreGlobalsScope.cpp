@@ -2,16 +2,16 @@
 
 #include "DeviceLinkState.h"
 
-#include "core/DeviceKinds.h"
-#include "core/DeviceListGlobals.h"
-#include "core/FirmwareImageList.h"
-#include "core/FirmwareImages.h"
-#include "core/LanguageTables.h"
-#include "core/LanguageText.h"
-#include "core/PairingState.h"
-#include "core/ScreenClock.h"
-#include "core/UiState.h"
-#include "core/UpgradePlan.h"
+#include "core/product/DeviceKinds.h"
+#include "core/device/DeviceListGlobals.h"
+#include "core/upgrade/FirmwareImageList.h"
+#include "core/upgrade/FirmwareImages.h"
+#include "core/language/LanguageTables.h"
+#include "core/language/LanguageText.h"
+#include "core/device/PairingState.h"
+#include "core/device/ScreenClock.h"
+#include "core/upgrade/UiState.h"
+#include "core/upgrade/UpgradePlan.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DeviceAllInfo.h"
+#include "core/device/DeviceAllInfo.h"
 
 #include <QList>
 #include <QString>

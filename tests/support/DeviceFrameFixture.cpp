@@ -2,7 +2,7 @@
 
 #include "platform/hidusb/HIDUsb.h"
 
-#include "core/UserFolderTree.h"
+#include "core/files/UserFolderTree.h"
 
 bool DeviceFrameWorld::Open(Link link)
 {

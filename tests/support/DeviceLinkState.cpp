@@ -1,10 +1,10 @@
 #include "DeviceLinkState.h"
 
 #include "platform/hidusb/HIDUsbControl.h"
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
-#include "core/PostMsg.h"
-#include "core/Worker.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
+#include "core/device/PostMsg.h"
+#include "core/device/Worker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

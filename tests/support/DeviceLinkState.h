@@ -2,7 +2,7 @@
 
 #include "EventWait.h"
 
-#include "core/DeviceAllInfo.h"
+#include "core/device/DeviceAllInfo.h"
 #include "platform/hidusb/HIDUsbTypes.h"
 
 #include <QByteArray>

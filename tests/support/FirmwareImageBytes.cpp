@@ -1,6 +1,6 @@
 #include "FirmwareImageBytes.h"
 
-#include "core/FirmwareImageHeader.h"
+#include "core/upgrade/FirmwareImageHeader.h"
 
 #include <QtEndian>
 

@@ -2,7 +2,7 @@
 
 #include "platform/hidusb/HIDUsbControl.h"
 #include "TestBytes.h"
-#include "core/PostMsg.h"
+#include "core/device/PostMsg.h"
 
 
 namespace {

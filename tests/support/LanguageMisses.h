@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LanguageText.h"
+#include "core/language/LanguageText.h"
 
 #include <QStringList>
 
@@ -24,7 +24,7 @@ public:
     Expected(const Expected &) = delete;
     Expected &operator=(const Expected &) = delete;
 
-    // "<table> <key>", the table named as in core/LanguageTables.h, each
+    // "<table> <key>", the table named as in core/language/LanguageTables.h, each
     // once, in the order first met.
     QStringList Keys() const;
 

@@ -2,8 +2,8 @@
 
 #include "EventWait.h"
 
-#include "core/MacroNames.h"
-#include "core/UserFolderTree.h"
+#include "core/macros/MacroNames.h"
+#include "core/files/UserFolderTree.h"
 #include "macro/Macro.h"
 
 #include <QFile>

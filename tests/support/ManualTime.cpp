@@ -1,6 +1,6 @@
 #include "ManualTime.h"
 
-#include "core/TimeSource.h"
+#include "core/base/TimeSource.h"
 
 ManualTime::ManualTime()
 {

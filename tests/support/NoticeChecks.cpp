@@ -4,7 +4,7 @@
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
 
-#include "core/PostMsg.h"
+#include "core/device/PostMsg.h"
 #include "widgets/ModalRunner.h"
 #include "widgets/NoticeDialog.h"
 

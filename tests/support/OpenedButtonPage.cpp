@@ -3,8 +3,8 @@
 #include "DeviceLinkState.h"
 
 #include "buttons/Buttoninterface.h"
-#include "core/DeviceGlobals.h"
-#include "core/UserFolderTree.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/files/UserFolderTree.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

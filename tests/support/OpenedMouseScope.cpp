@@ -3,8 +3,8 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 
-#include "core/DeviceGlobals.h"
-#include "core/ImageLock.h"
+#include "core/device/DeviceGlobals.h"
+#include "core/device/ImageLock.h"
 
 #include <cstring>
 

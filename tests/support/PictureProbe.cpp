@@ -1,6 +1,6 @@
 #include "PictureProbe.h"
 
-#include "core/AppPaths.h"
+#include "core/files/AppPaths.h"
 
 #include <QWidget>
 

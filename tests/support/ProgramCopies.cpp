@@ -3,8 +3,8 @@
 #include "ChildProcess.h"
 #include "EventWait.h"
 
-#include "core/AppPaths.h"
-#include "core/SingleInstanceGuard.h"
+#include "core/files/AppPaths.h"
+#include "core/files/SingleInstanceGuard.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "LanguageMisses.h"
 
-#include "core/AppPaths.h"
-#include "core/LanguageLoader.h"
+#include "core/files/AppPaths.h"
+#include "core/language/LanguageLoader.h"
 
 namespace ProgramFolder {
 

@@ -1,6 +1,6 @@
 #include "SandboxHome.h"
 
-#include "core/AppPaths.h"
+#include "core/files/AppPaths.h"
 
 SandboxHome::SandboxHome()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileSave.h"
+#include "core/files/FileSave.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "ScratchProgramFolder.h"
 
 #include "ProgramFolder.h"
-#include "core/AppPaths.h"
+#include "core/files/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "sensor/SensorRateB.h"
 #include "sensor/StraightLineB.h"
 
-#include "core/LanguageText.h"
+#include "core/language/LanguageText.h"
 
 namespace SecondSensorLayouts {
 

@@ -2,7 +2,7 @@
 
 #include "SimWorldScope.h"
 
-#include "core/DpiConversion.h"
+#include "core/product/DpiConversion.h"
 
 #include <cstring>
 

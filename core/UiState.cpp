@@ -1,7 +1,0 @@
-#include "core/UiState.h"
-
-UiState &UiState::Instance()
-{
-    static UiState state;
-    return state;
-}
