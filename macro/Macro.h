@@ -124,6 +124,9 @@ private:
     void ShowCurrentEntry();
     // The current entry's file into the event list and the cycle-mode boxes.
     void LoadMacroFile();
+    // The macro's file into the event list and the cycle-mode boxes, which
+    // do not take it as a change of the user's.
+    void ShowMacroFile(const QString &name);
     // The macro's file as the page reads it: the cycle mode of its first
     // line (none for an empty file) and its event rows, as the mouse's
     // record reads them (MacroEncoding::RowsOfFileLines); false when it is

@@ -195,20 +195,8 @@ void Macro::ShowFileAgain(const QString &name)
 {
     // The page shows what the file holds, unless the user's own changes are
     // on display or a recording runs.
-    if (shownMacro != name || ui->Save->isEnabled() || macroRecordingActive)
-        return;
-    std::optional<int> mode;
-    MacroRowList rows;
-    if (!ReadMacroFileRows(name, mode, rows))
-        return;
-    ui->listWidgetKey->clear();
-    for (const MacroRow &row : qAsConst(rows))
-        ui->listWidgetKey->addItem(NewRowItem(row));
-    if (!mode)
-        return;
-    const QSignalBlocker blockModes(cycleModeGroup);
-    const QSignalBlocker blockCount(ui->NumberEdit);
-    ApplyCycleMode(*mode);
+    if (shownMacro == name && !ui->Save->isEnabled() && !macroRecordingActive)
+        ShowMacroFile(name);
 }
 
 void Macro::ReportKeptMacro(const QString &copyName)

@@ -83,8 +83,6 @@ void Macro::ShowCurrentEntry()
 {
     SetSaveActive(false);
     ui->listWidgetKey->clear();
-    const QSignalBlocker blockModes(cycleModeGroup);
-    const QSignalBlocker blockCount(ui->NumberEdit);
     LoadMacroFile();
 }
 
@@ -102,15 +100,24 @@ void Macro::LoadMacroFile()
     const QListWidgetItem *entry = ui->listWidgetHong->currentItem();
     if (!entry)
         return;
-    ui->listWidgetKey->clear();
     shownMacro = entry->text();
     currentMacroFile = macroFolder + QLatin1Char('/') + shownMacro + QStringLiteral(".ini");
+    ShowMacroFile(shownMacro);
+}
+
+void Macro::ShowMacroFile(const QString &name)
+{
+    ui->listWidgetKey->clear();
     std::optional<int> mode;
     MacroRowList rows;
-    if (!ReadMacroFileRows(shownMacro, mode, rows))
+    if (!ReadMacroFileRows(name, mode, rows))
         return;
-    if (mode)
+    if (mode) {
+        // Shown as the file holds it, not changed by the user.
+        const QSignalBlocker blockModes(cycleModeGroup);
+        const QSignalBlocker blockCount(ui->NumberEdit);
         ApplyCycleMode(*mode);
+    }
     for (const MacroRow &row : qAsConst(rows))
         ui->listWidgetKey->addItem(NewRowItem(row));
 }
