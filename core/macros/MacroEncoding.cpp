@@ -17,19 +17,18 @@ namespace {
 const QLatin1String delayMark("ms");
 const QChar fieldSeparator(QLatin1Char(' '));
 
-// The event Encode adds after a wait that follows the last key: all zero.
-bool IsClosingEvent(const MacroEvent &event)
-{
-    const MacroEvent empty;
-    return std::memcmp(&event, &empty, sizeof event) == 0;
-}
-
 quint32 AddDelay(quint32 wait, quint32 more)
 {
     return quint32(qMin<quint64>(quint64(wait) + more, longestEventWaitMs));
 }
 
 } // namespace
+
+bool IsEmptyEvent(const MacroEvent &event)
+{
+    const MacroEvent empty;
+    return std::memcmp(&event, &empty, sizeof event) == 0;
+}
 
 bool IsDelayText(const QString &text)
 {
@@ -204,7 +203,7 @@ MacroRowList RowsOfRecord(const MacroRecord &record)
         const MacroEvent &event = record.events[i];
         // The empty event that closes a macro ending in a wait is no key:
         // the wait before it is the macro's last row.
-        if (i + 1 == count && IsClosingEvent(event))
+        if (i + 1 == count && IsEmptyEvent(event))
             break;
         const QString name = event.kind == EventMouseButtonBit ? MacroKeyNames::MouseButtonName(event.code)
                                                                : MacroKeyNames::UsageToKeyName(event.code, event.kind);

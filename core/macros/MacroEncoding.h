@@ -119,6 +119,10 @@ MacroRowList RowsOfFileLines(const QStringList &lines);
 // MacroRecord::maxEvents of them, and a macro with more does not fit.
 int KeyEventCount(const MacroStepList &steps);
 
+// Whether every byte of the event is zero: the event Encode adds after a
+// wait that follows the last key, which plays nothing.
+bool IsEmptyEvent(const MacroEvent &event);
+
 // The event-list rows of a record, as the macro page shows a macro: a key
 // row per event (released for a release), and between two events a delay
 // row with the wait after the earlier one. The last event's wait gets no

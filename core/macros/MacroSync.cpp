@@ -5,8 +5,6 @@
 
 #include <QCryptographicHash>
 
-#include <cstring>
-
 namespace MacroSync {
 namespace {
 
@@ -22,12 +20,6 @@ QString ButtonKey(int button)
 QString FileKey(const QString &name)
 {
     return QStringLiteral("File-") + QString::fromLatin1(name.toUtf8().toHex());
-}
-
-bool IsEmptyEvent(const MacroEvent &event)
-{
-    const MacroEvent empty;
-    return std::memcmp(&event, &empty, sizeof event) == 0;
 }
 
 // A kept fact that the store did not take is only forgotten: the next
@@ -57,7 +49,7 @@ QByteArray ContentOf(const MacroRecord &record, int cycle)
     // The events the button plays: the empty events that close a record
     // (after a wait, or in a macro without events) play nothing.
     int count = qMin(int(record.eventCount), MacroRecord::maxEvents);
-    while (count > 0 && IsEmptyEvent(record.events[count - 1]))
+    while (count > 0 && MacroEncoding::IsEmptyEvent(record.events[count - 1]))
         --count;
     QByteArray played = QByteArray::number(MacroEncoding::CycleOfValue(cycle)) + '\n';
     played.append(reinterpret_cast<const char *>(record.events), count * int(sizeof(MacroEvent)));
