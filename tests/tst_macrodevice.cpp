@@ -581,7 +581,8 @@ private slots:
     }
 
     // A macro sent to the mouse and read back keeps its file byte for byte,
-    // also when it ends in a wait or has no event.
+    // also when it ends in a wait or has no event; written anew from the
+    // mouse's record (the file gone meanwhile), it is the same file again.
     void fileSurvivesTheMouse_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -600,6 +601,10 @@ private slots:
         Assign(1, "Fire");
         const FlashDataMap image = MouseImage();
         QCOMPARE(Bytes(image.macroRecords[1]), Bytes(ReadMacroFile("Fire").record));
+        buttons->SlotUpDataButtonUIButton(image);
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire")), content);
+
+        QVERIFY(QFile::remove(MacroNames::FilePath("Fire")));
         buttons->SlotUpDataButtonUIButton(image);
         QCOMPARE(FileContent(MacroNames::FilePath("Fire")), content);
     }
@@ -903,6 +908,37 @@ private slots:
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(FileContent(MacroNames::FilePath(name)), QByteArray("2\n0x07 1 0\n"));
         QCOMPARE(MacroNames::List(), QStringList{name});
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // Empty events that close a record play nothing: a file and a record
+    // that differ only in those are the same macro, and the read leaves the
+    // file and says nothing.
+    void closingEmptyEventsPlayNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("recordEvents"); // the record's first event is the file's key, if it has one
+        QTest::newRow("no events, a record of none") << QByteArray("3\n") << 0;
+        QTest::newRow("no events, a record of two empty ones") << QByteArray("3\n") << 2;
+        QTest::newRow("a key, a record closed by an empty event") << QByteArray("3\n0x04 1 0\n") << 2;
+    }
+
+    void closingEmptyEventsPlayNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, recordEvents);
+        WriteMacro("Fire", content);
+        Pages();
+        FlashDataMap image = DeviceImageCopy();
+        MacroRecord &record = image.macroRecords[3];
+        record = ReadMacroFile("Fire").record;
+        record.eventCount = uint8_t(recordEvents);
+        image.buttonBindings[3] = ButtonBinding{6, 3, 3};
+        ModalAnswerer answerer;
+        buttons->SlotUpDataButtonUIButton(image);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FileContent(MacroNames::FilePath("Fire")), content);
+        QCOMPARE(MacroNames::List(), QStringList{"Fire"});
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
