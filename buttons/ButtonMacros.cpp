@@ -303,7 +303,23 @@ void Buttoninterface::RestoreDefaultFunction(int index)
 
 void Buttoninterface::SlotDeleteMacroButton(const QString &label)
 {
-    for (int button : ButtonsLabelled(label))
+    const QVector<int> holding = ButtonsLabelled(label);
+    RestoreDefaults(holding);
+    // A button the mouse did not reset (off, or refusing) still plays the
+    // deleted macro: its reset waits for the mouse to answer.
+    const FlashDataMap image = DeviceImageCopy();
+    for (int button : holding) {
+        if (image.buttonBindings[button].kind != FunctionMacro)
+            continue;
+        const MacroRecord &record = image.macroRecords[button];
+        MacroSync::ResetWaits(button, MacroNames::FromRecord(record),
+                              MacroSync::ContentOf(record, image.buttonBindings[button].extra));
+    }
+}
+
+void Buttoninterface::RestoreDefaults(const QVector<int> &buttons)
+{
+    for (int button : buttons)
         RestoreDefaultFunction(button);
     // The key-sequence record of a restored button stays as it was: a key
     // default has just written its own.
@@ -312,4 +328,49 @@ void Buttoninterface::SlotDeleteMacroButton(const QString &label)
     // Each restored function has been sent by its own writer already; the
     // image goes once more as it stands, without an online check.
     static_cast<void>(SendDeviceImageUnchecked());
+}
+
+namespace {
+
+// Whether the image's button plays the macro of that name.
+bool HoldsMacro(const FlashDataMap &image, int button, const QString &name)
+{
+    return image.buttonBindings[button].kind == FunctionMacro
+           && MacroNames::FromRecord(image.macroRecords[button]) == name;
+}
+
+} // namespace
+
+void Buttoninterface::ResetDeletedMacroButton(int button, const QString &name)
+{
+    // Only a button that still plays the deleted macro, and only while the
+    // mouse answers: else the next read tries again.
+    if (!HoldsMacro(DeviceImageCopy(), button, name) || !OpenedDeviceOnline())
+        return;
+    RestoreDefaults({button});
+    if (!HoldsMacro(DeviceImageCopy(), button, name))
+        MacroSync::ButtonHoldsNoMacro(button);
+}
+
+void Buttoninterface::SendRenamedMacro(int button, const QString &heldName, const QString &newName)
+{
+    // Only to a button that still holds what the read found, and only while
+    // the mouse answers and takes writes: else the next read tries again.
+    if (!HoldsMacro(DeviceImageCopy(), button, heldName) || !OpenedDeviceOnline() || !deviceWritesEnabled)
+        return;
+    // The macro page sends the saved file, and tells the user when the
+    // mouse cannot take it.
+    PostMsg::GetInstance()->EmitSigMacroDownLoadData(newName, button);
+    const FlashDataMap image = DeviceImageCopy();
+    if (HoldsMacro(image, button, newName)) {
+        SetButtonModel(button, FunctionMacro, button, image.buttonBindings[button].extra);
+        return;
+    }
+    if (!OpenedDeviceOnline())
+        return;
+    // Refused (too long, or no longer there): the button keeps what it
+    // plays, under its own name, and its file shows it.
+    MacroSync::RenameRefused(button);
+    Selector(button)->setText(macroLabelPrefix + heldName);
+    PostMsg::GetInstance()->EmitSigButtonToMacro(image, button);
 }

@@ -13,6 +13,7 @@
 
 #include "core/macros/ButtonFunctionKinds.h"
 #include "core/macros/ConsumerUsages.h"
+#include "core/macros/MacroSync.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/files/DeviceImageCache.h"
 #include "core/device/ImageFieldCodes.h"
@@ -121,8 +122,11 @@ void Buttoninterface::ReloadButtons(const FlashDataMap &image, int count)
         buttonValues.append(image.buttonBindings[i].value);
         buttonExtras.append(image.buttonBindings[i].extra);
     }
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        if (buttonKinds.at(i) != FunctionMacro)
+            MacroSync::ButtonHoldsNoMacro(i);
         ShowButtonLabel(i, buttonKinds.at(i), buttonValues.at(i), buttonExtras.at(i), image);
+    }
 }
 
 void Buttoninterface::ApplyImage(const FlashDataMap &image)

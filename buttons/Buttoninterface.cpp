@@ -26,7 +26,9 @@
 #include "core/macros/KeySequences.h"
 #include "core/macros/KeyTable.h"
 #include "core/macros/MacroEncoding.h"
+#include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
+#include "core/macros/MacroSync.h"
 #include "core/product/Pictures.h"
 #include "core/device/PostMsg.h"
 #include "core/base/ProgramTimer.h"
@@ -497,8 +499,26 @@ void Buttoninterface::ShowButtonLabel(int index, int kind, int value, int extra,
 
 void Buttoninterface::ShowMacroLabel(int index, const FlashDataMap &image)
 {
-    const QString name = MacroNames::FromRecord(image.macroRecords[index]);
+    const MacroRecord &record = image.macroRecords[index];
+    const QString name = MacroNames::FromRecord(record);
+    const QByteArray content = MacroSync::ContentOf(record, image.buttonBindings[index].extra);
     Selector(index)->setText(macroLabelPrefix + name);
+    // The user deleted the macro while the mouse could not hear it: no file
+    // comes back, and the reset follows the read.
+    if (MacroSync::ResetWaiting(index, name, content)) {
+        QMetaObject::invokeMethod(
+            this, [this, index, name] { ResetDeletedMacroButton(index, name); }, Qt::QueuedConnection);
+        return;
+    }
+    // Renamed meanwhile: the button shows the new name, which follows the
+    // read to the mouse.
+    const QString renamed = MacroSync::RenamedSince(index, name, content);
+    if (!renamed.isEmpty()) {
+        Selector(index)->setText(macroLabelPrefix + renamed);
+        QMetaObject::invokeMethod(
+            this, [this, index, name, renamed] { SendRenamedMacro(index, name, renamed); }, Qt::QueuedConnection);
+        return;
+    }
     // A name from the mouse becomes a file name: one that could leave the
     // macro folder or hide in it gets no file and no macro entry.
     if (!MacroNames::IsValid(name)) {

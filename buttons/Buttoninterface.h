@@ -338,6 +338,15 @@ private:
     // Gives button index its default function back, as Drive<N>/KeyParam
     // or the function lists say.
     void RestoreDefaultFunction(int index);
+    // The buttons' defaults back, the page idle, the image sent once more.
+    void RestoreDefaults(const QVector<int> &buttons);
+    // After a read: a deleted macro's button, whose reset the mouse did not
+    // take before, gets its default once the mouse answers.
+    void ResetDeletedMacroButton(int button, const QString &name);
+    // After a read: a button holding heldName, renamed newName while the
+    // mouse could not hear it, gets the file of newName once the mouse
+    // answers; refused, it keeps heldName, which a macro file shows again.
+    void SendRenamedMacro(int button, const QString &heldName, const QString &newName);
     void UncheckSelectors();
     void ClosePanel();
     void ClearSelection();

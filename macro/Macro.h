@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QModelIndex>
 #include <QPoint>
@@ -168,6 +169,15 @@ private:
     // the file there is first kept under a name of its own.
     void TakeMouseMacro(const QString &name, int button, const MacroRecord &record, int cycle,
                         UsersFile usersFile);
+    // A button's record arrives: notes where one read of the mouse starts.
+    void StartArrival(int button);
+    // The button's record of a name whose file another button of the same
+    // read has given another macro: kept in a file of its own.
+    void KeepRecordBeside(const QString &name, int button, const MacroRecord &record, int cycle);
+    // The lines made of a record into the macro's file: the program's copy.
+    [[nodiscard]] bool WriteMouseMacroFile(const QString &name, const QStringList &lines);
+    // The first copy's name of the macro that no entry and no file takes.
+    QString FreeCopyName(const QString &name) const;
     // A macro of the mouse joins the list below the macro on display (or
     // last); the new entry, or null when the list has it.
     QListWidgetItem *AddMouseMacroEntry(const QString &name);
@@ -227,6 +237,11 @@ private:
     bool mouseMacroNoticePending = false;
     // Kept copies of the user's macros the running read has made.
     QStringList keptMacroCopies;
+    // The running read of the mouse: the names whose files it has settled,
+    // with the content each file then plays; the last button it gave.
+    QHash<QString, QByteArray> namesSettledByRead;
+    int lastButtonOfRead = -1;
+    bool readEndQueued = false;
     QString exportMenuText;
     QString renameMenuText;
     QString deleteMenuText;

@@ -9,7 +9,6 @@
 #include "ui_Macro.h"
 
 #include <QButtonGroup>
-#include <QFile>
 #include <QSignalBlocker>
 
 #include <memory>
@@ -21,6 +20,7 @@
 #include "core/device/ImageLock.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/macros/MacroKeyNames.h"
+#include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
 #include "core/macros/MacroSync.h"
 #include "core/device/PostMsg.h"
@@ -102,25 +102,60 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
         return;
     const int cycle = image.buttonBindings[button].extra;
     const QByteArray content = MacroSync::ContentOf(record, cycle);
-    switch (MacroSync::Compare(button, name, content)) {
+    StartArrival(button);
+    const MacroSync::Arrival arrival = MacroSync::Compare(button, name, content);
+    // Another button of this read has given the file another macro of the
+    // name (a mouse set up elsewhere): that one stays, this one is kept
+    // beside it.
+    const auto settled = namesSettledByRead.constFind(name);
+    if (settled != namesSettledByRead.cend() && *settled != content
+        && (arrival == MacroSync::Arrival::Write || arrival == MacroSync::Arrival::KeepFile)) {
+        KeepRecordBeside(name, button, record, cycle);
+        return;
+    }
+    switch (arrival) {
     case MacroSync::Arrival::Same:
-        MacroSync::ButtonHolds(button, name, content);
+        namesSettledByRead.insert(name, content);
+        MacroSync::ButtonMatchesFile(button, name, content);
         AddMouseMacroEntry(name);
         PostMsg::GetInstance()->EmitSigAddMacroButton();
         return;
     case MacroSync::Arrival::SendFile:
         // Saved since the button took it, and so the newer: the file goes to
         // the button once this read is over.
+        namesSettledByRead.insert(name, MacroSync::FileContent(name));
         QMetaObject::invokeMethod(
             this, [this, name, button] { SendSavedMacro(name, button); }, Qt::QueuedConnection);
         return;
     case MacroSync::Arrival::KeepFile:
+        namesSettledByRead.insert(name, content);
         TakeMouseMacro(name, button, record, cycle, UsersFile::Keep);
         return;
     case MacroSync::Arrival::Write:
+        namesSettledByRead.insert(name, content);
         TakeMouseMacro(name, button, record, cycle, UsersFile::None);
         return;
     }
+}
+
+void Macro::StartArrival(int button)
+{
+    // A read gives its buttons in rising order, one after another: a button
+    // not above the last, or the event loop having run, starts another read.
+    if (button <= lastButtonOfRead)
+        namesSettledByRead.clear();
+    lastButtonOfRead = button;
+    if (readEndQueued)
+        return;
+    readEndQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            readEndQueued = false;
+            lastButtonOfRead = -1;
+            namesSettledByRead.clear();
+        },
+        Qt::QueuedConnection);
 }
 
 void Macro::SendSavedMacro(const QString &name, int button)
@@ -155,39 +190,98 @@ QListWidgetItem *Macro::AddMouseMacroEntry(const QString &name)
     return entry;
 }
 
+namespace {
+
+// The macro file of a record: the cycle value as the page reads it, then
+// the record's events.
+QStringList RecordFileLines(const MacroRecord &record, int cycle)
+{
+    const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfRecord(record));
+    return QStringList{QString::number(MacroEncoding::CycleOfValue(cycle))} + MacroEncoding::FileLines(steps);
+}
+
+// Whether two macro files hold the same lines.
+bool SameMacroFiles(const QString &name, const QString &otherName)
+{
+    QStringList lines;
+    QStringList otherLines;
+    return ReadMacroFileLines(name, lines) && ReadMacroFileLines(otherName, otherLines) && lines == otherLines;
+}
+
+} // namespace
+
+bool Macro::WriteMouseMacroFile(const QString &name, const QStringList &lines)
+{
+    currentMacroFile = macroFolder + QLatin1Char('/') + name + QStringLiteral(".ini");
+    return WriteMacroFileFromRecord(name, lines);
+}
+
+QString Macro::FreeCopyName(const QString &name) const
+{
+    return MacroNames::CopyName(name,
+                                [this](const QString &candidate) { return HasEntry(candidate) || MacroNames::Taken(candidate); });
+}
+
 void Macro::TakeMouseMacro(const QString &name, int button, const MacroRecord &record, int cycle,
                            UsersFile usersFile)
 {
     QString copyName;
+    bool copyMade = false;
     if (usersFile == UsersFile::Keep) {
-        copyName = MacroNames::CopyName(
-            name, [this](const QString &candidate) { return HasEntry(candidate) || MacroNames::Taken(candidate); });
-        // The user's macro is never written over before its copy stands.
-        if (!CopyMacroFile(name, copyName)) {
-            ReportMouseMacroNotSaved();
-            return;
+        // A copy holding the user's very lines already (a kill cut an earlier
+        // keeping short) keeps them still.
+        copyName = MacroNames::ExistingCopy(name, [&name](const QString &copy) { return SameMacroFiles(name, copy); });
+        if (copyName.isEmpty()) {
+            copyName = FreeCopyName(name);
+            // The user's macro is never written over before its copy stands.
+            if (!CopyMacroFile(name, copyName)) {
+                ReportMouseMacroNotSaved();
+                return;
+            }
+            copyMade = true;
         }
     }
     QListWidgetItem *addedEntry = AddMouseMacroEntry(name);
     // The file is written once and whole, the cycle value the button's
     // binding carries first: a kill leaves it as it was or complete.
-    const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfRecord(record));
-    if (!SaveMacroFile(name, QStringList{QString::number(cycle)} + MacroEncoding::FileLines(steps))) {
+    if (!WriteMouseMacroFile(name, RecordFileLines(record, cycle))) {
         delete addedEntry; // no entry without its file
         // The user's macro still stands at its name: the copy made of it
-        // goes again.
-        if (!copyName.isEmpty())
-            QFile::remove(MacroNames::FilePath(copyName));
+        // goes again (one left over only repeats it).
+        if (copyMade && !RemoveMacroFile(copyName))
+            qWarning("A copy of the macro %s stays beside it", qPrintable(name));
         ReportMouseMacroNotSaved();
         return;
     }
-    MacroSync::FileWrittenFromMouse(name, MacroSync::FileContent(name));
     MacroSync::ButtonHolds(button, name, MacroSync::ContentOf(record, cycle));
     if (!copyName.isEmpty()) {
-        ui->listWidgetHong->insertItem(ui->listWidgetHong->row(EntryNamed(name)) + 1, copyName);
+        if (!HasEntry(copyName))
+            ui->listWidgetHong->insertItem(ui->listWidgetHong->row(EntryNamed(name)) + 1, copyName);
         ReportKeptMacro(copyName);
     }
     ShowFileAgain(name);
+    PostMsg::GetInstance()->EmitSigAddMacroButton();
+}
+
+void Macro::KeepRecordBeside(const QString &name, int button, const MacroRecord &record, int cycle)
+{
+    const QByteArray content = MacroSync::ContentOf(record, cycle);
+    MacroSync::ButtonHolds(button, name, content);
+    // Once: a copy that plays the record already serves every later read.
+    const QString kept = MacroNames::ExistingCopy(
+        name, [&content](const QString &copy) { return MacroSync::FileContent(copy) == content; });
+    if (!kept.isEmpty()) {
+        if (AddMouseMacroEntry(kept))
+            PostMsg::GetInstance()->EmitSigAddMacroButton();
+        return;
+    }
+    const QString copyName = FreeCopyName(name);
+    if (!WriteMouseMacroFile(copyName, RecordFileLines(record, cycle))) {
+        ReportMouseMacroNotSaved();
+        return;
+    }
+    ui->listWidgetHong->insertItem(ui->listWidgetHong->row(EntryNamed(name)) + 1, copyName);
+    ReportKeptMacro(copyName);
     PostMsg::GetInstance()->EmitSigAddMacroButton();
 }
 

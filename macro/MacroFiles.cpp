@@ -9,15 +9,13 @@
 
 #include <QButtonGroup>
 #include <QCursor>
-#include <QFile>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include "core/macros/MacroEncoding.h"
+#include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
-#include "core/macros/MacroSync.h"
 #include "core/device/PostMsg.h"
 #include "core/base/TimeSource.h"
 #include "macro/DeleteConfirm.h"
@@ -281,12 +279,10 @@ void Macro::RenameMacro()
         RunPlaced(&notice, listDialogOffset);
         return;
     }
-    const QString oldPath = MacroNames::FilePath(oldName);
-    if (oldPath.isEmpty() || !QFile::rename(oldPath, MacroNames::FilePath(newName))) {
+    if (!RenameMacroFile(oldName, newName)) {
         ShowFileFailure(FileNotice::Failure::MacroNotRenamed);
         return;
     }
-    MacroSync::FileRenamed(oldName, newName);
     entry->setText(newName);
     if (shownMacro == oldName) {
         shownMacro = newName;
@@ -314,13 +310,10 @@ void Macro::DeleteNamedMacro(const QString &name)
     RunPlaced(&question, listDialogOffset);
     if (!question.confirmed)
         return;
-    const QString path = MacroNames::FilePath(name);
-    // A file already gone counts as removed.
-    if (path.isEmpty() || (!QFile::remove(path) && QFileInfo::exists(path))) {
+    if (!RemoveMacroFile(name)) {
         ShowFileFailure(FileNotice::Failure::MacroNotDeleted);
         return;
     }
-    MacroSync::FileRemoved(name);
     PostMsg::GetInstance()->EmitSigDeleteMacroButton(macroLabelPrefix + name);
     // The list moves its cursor off the removed entry by itself: that shows
     // nothing.

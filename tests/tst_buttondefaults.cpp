@@ -21,6 +21,7 @@
 #include "core/device/FlashDataMap.h"
 #include "core/language/LanguageTables.h"
 #include "core/language/LanguageText.h"
+#include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
 #include "core/device/PostMsg.h"
 #include "core/product/ProductModels.h"

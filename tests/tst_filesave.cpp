@@ -13,6 +13,7 @@
 #include "core/files/DeviceImageCache.h"
 #include "core/files/FileSave.h"
 #include "core/files/MacroIniStore.h"
+#include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
 #include "core/files/UserFolderTree.h"
 #include "core/files/UserRegistry.h"

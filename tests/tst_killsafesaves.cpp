@@ -34,6 +34,7 @@
 #include "core/macros/KeySequences.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/files/MacroIniStore.h"
+#include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
 #include "core/files/SingleInstanceGuard.h"
 #include "core/files/StartupPreparation.h"

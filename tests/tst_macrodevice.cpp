@@ -7,6 +7,7 @@
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
 #include "FileNameAnswerer.h"
+#include "MacroFileStates.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
 #include "NamedWidget.h"
@@ -23,6 +24,7 @@
 #include "core/language/LanguageTables.h"
 #include "core/language/LanguageText.h"
 #include "core/macros/MacroEncoding.h"
+#include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
 #include "core/macros/MacroSync.h"
 #include "core/device/PostMsg.h"
@@ -164,6 +166,14 @@ private:
         buttons->SlotFormResetButton();
     }
 
+    // The program started again: the pages built anew over the same files.
+    void RestartPages()
+    {
+        macros.reset();
+        buttons.reset();
+        Pages();
+    }
+
     // Gives button the macro through the button page, as a click does.
     void Assign(int button, const QString &name)
     {
@@ -172,6 +182,50 @@ private:
         QVERIFY2(macroButton, qPrintable(name));
         macroButton->setChecked(false);
         macroButton->click();
+    }
+
+    // A version of the macro "Mine": a key pressed, 20 ms, the key released,
+    // played cycle times (or until released, 254).
+    struct Version
+    {
+        QString key;
+        int cycle;
+    };
+
+    static MacroStepList StepsOf(const Version &version)
+    {
+        return MacroEncoding::StepsOfRows({{version.key, 0}, {"20ms", 0}, {version.key, 1}});
+    }
+
+    // The version saved into "Mine" by writer: the event list edited and
+    // saved ("save"), recorded from the keyboard and saved ("record"), or
+    // the cycle mode alone changed and saved ("cycle").
+    void SaveVersion(const QString &writer, const Version &version)
+    {
+        Select("Mine");
+        if (writer == "save") {
+            EventList()->clear();
+            EventList()->addItem(new QListWidgetItem(version.key, nullptr, 0));
+            EventList()->addItem(new QListWidgetItem("20ms", nullptr, 0));
+            EventList()->addItem(new QListWidgetItem(version.key, nullptr, 1));
+            SaveEventList();
+            return;
+        }
+        if (writer == "record") {
+            OnMacros<QAbstractButton>("DefaultDelay")->click();
+            OnMacros<QSpinBox>("DelayTime")->setValue(20);
+            QMetaObject::invokeMethod(macros.get(), "on_StartRecord_clicked");
+            const int virtualKey = version.key.at(0).unicode();
+            KeyboardHook::Inject(virtualKey, KeyboardHook::KeyDownMessage);
+            KeyboardHook::Inject(virtualKey, KeyboardHook::KeyUpMessage);
+            QMetaObject::invokeMethod(macros.get(), "on_StopRecord_clicked");
+        } else if (version.cycle == MacroEncoding::untilReleasedCycle) {
+            OnMacros<QAbstractButton>("ReUntilLoose")->click();
+        } else {
+            OnMacros<QAbstractButton>("ReNumber")->click();
+            OnMacros<QSpinBox>("NumberEdit")->setValue(version.cycle);
+        }
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
     }
 
     void Select(const QString &name)
@@ -183,9 +237,28 @@ private:
                                   Q_ARG(QModelIndex, MacroList()->currentIndex()));
     }
 
+    // The name dialog answered with name.
+    static ModalAnswerer::Action EnterName(const QString &name)
+    {
+        return [name](QDialog *dialog) {
+            if (auto *question = qobject_cast<QuestionDialog *>(dialog))
+                question->enteredName = name;
+            return 0;
+        };
+    }
+
+    // The event list as edited, marked changed and saved.
+    void SaveEventList()
+    {
+        QMetaObject::invokeMethod(macros.get(), "on_listWidgetKey_itemChanged",
+                                  Q_ARG(QListWidgetItem *, EventList()->item(0)));
+        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+    }
+
     // One step of the pages, as the user takes it: "bind <macro> <button>",
     // "function <button>" (the middle click), "combination <button>",
-    // "consumer <button>", "edit <macro>" (new events, saved), "rename
+    // "consumer <button>", "new <macro>", "edit <macro>" (new events,
+    // saved), "lengthen <macro>" (saved longer than a record), "rename
     // <macro> <new name>", "delete <macro>", "reset" (the factory reset).
     void TakeStep(const QString &step)
     {
@@ -204,17 +277,20 @@ private:
             Select(words.at(1));
             EventList()->addItem(new QListWidgetItem("20ms", nullptr, 0));
             EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
-            QMetaObject::invokeMethod(macros.get(), "on_listWidgetKey_itemChanged",
-                                      Q_ARG(QListWidgetItem *, EventList()->item(0)));
-            QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
+            SaveEventList();
+        } else if (action == "new") {
+            ModalAnswerer answerer(EnterName(words.at(1)));
+            QMetaObject::invokeMethod(macros.get(), "on_NewHong_clicked");
+        } else if (action == "lengthen") {
+            // Saved with more key events than a record holds.
+            Select(words.at(1));
+            for (int key = 0; key <= MacroRecord::maxEvents; ++key)
+                EventList()->addItem(new QListWidgetItem("B", nullptr, 0));
+            ModalAnswerer answerer;
+            SaveEventList();
         } else if (action == "rename") {
             Select(words.at(1));
-            const QString newName = words.at(2);
-            ModalAnswerer answerer([newName](QDialog *dialog) {
-                if (auto *question = qobject_cast<QuestionDialog *>(dialog))
-                    question->enteredName = newName;
-                return 0;
-            });
+            ModalAnswerer answerer(EnterName(words.at(2)));
             QMetaObject::invokeMethod(macros.get(), "RenameMacro");
         } else if (action == "delete") {
             Select(words.at(1));
@@ -333,7 +409,8 @@ private slots:
         QTest::addColumn<int>("cycle");
         QTest::newRow("RightKey, 3 times") << 1 << QByteArray("3\n0x04 1 0\n10ms\n0x04 1 1\n") << 3;
         QTest::newRow("TopMusic, until any pressed") << 3 << QByteArray("255\n0x05 1 0\n") << 255;
-        QTest::newRow("StartPause, new macro") << 4 << QByteArray() << 0;
+        // As the page shows a new macro: the count it starts with.
+        QTest::newRow("StartPause, new macro") << 4 << QByteArray() << 1;
     }
 
     void assignMacro()
@@ -553,15 +630,18 @@ private slots:
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
-    // A macro bound while its file was empty, then saved with events: the
-    // resend gives the button the saved cycle value too, so a read of the
-    // mouse leaves the file as saved.
+    // A macro bound while its file was empty (the count a new macro starts
+    // with), then saved with events under the mode the boxes still showed
+    // from another macro: the resend gives the button the saved cycle value
+    // too, so a read of the mouse leaves the file as saved.
     void resendSendsTheSavedCycle()
     {
         WriteMacro("alpha", "");
+        WriteMacro("beta", "255\n");
         Pages();
         Assign(3, "alpha");
-        QCOMPARE(int(MouseImage().buttonBindings[3].extra), 0);
+        QCOMPARE(int(MouseImage().buttonBindings[3].extra), 1);
+        Select("beta");
         Select("alpha");
         const ManualTime time;
         ModalAnswerer answerer;
@@ -570,7 +650,7 @@ private slots:
         const QByteArray saved = FileContent(MacroNames::FilePath("alpha"));
         const MacroFileRead file = ReadMacroFile("alpha");
         QVERIFY(file.found);
-        QVERIFY(file.cycle != 0);
+        QCOMPARE(file.cycle, 255);
         const FlashDataMap image = MouseImage();
         QCOMPARE(int(image.buttonBindings[3].extra), file.cycle);
         QCOMPARE(Bytes(image.macroRecords[3]), Bytes(file.record));
@@ -665,12 +745,14 @@ private slots:
     // Whatever a file's cycle line holds, a button gets the value the macro
     // page shows for it, on every road that reads it: the macro button's
     // click, the resend after a save and the save of the cycle mode alone.
+    // A macro never saved (an empty file) gets the count a new macro shows,
+    // which a read of the mouse then writes as its cycle line.
     void cycleAsThePageShowsIt_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("line"); // "never saved": the file is empty
         for (const char *road : {"click", "resend", "cycle save"}) {
-            for (const char *line : {"251", "252", "300", "-1", "1020", "abc", ""})
+            for (const char *line : {"251", "252", "300", "-1", "1020", "abc", "", "never saved"})
                 QTest::addRow("%s, \"%s\"", road, line) << QString(road) << QByteArray(line);
         }
     }
@@ -680,11 +762,13 @@ private slots:
         QFETCH(QString, road);
         QFETCH(QByteArray, line);
         const QByteArray events("0x04 1 0\n10ms\n0x04 1 1\n");
-        WriteMacro("Odd", (road == "click" ? line : QByteArray("3")) + "\n" + events);
+        const bool neverSaved = line == "never saved";
+        const QByteArray content = neverSaved ? QByteArray() : line + "\n" + events;
+        WriteMacro("Odd", road == "click" ? content : "3\n" + events);
         Pages();
         ModalAnswerer answerer;
         Assign(3, "Odd");
-        WriteMacro("Odd", line + "\n" + events);
+        WriteMacro("Odd", content);
         if (road == "resend")
             macros->SlotMacroDownLoadData("Odd", 3);
         else if (road == "cycle save")
@@ -695,27 +779,41 @@ private slots:
         QCOMPARE(shown, 1);
         QCOMPARE(int(uint8_t(FlashBinding(3).at(2))), shown);
         QCOMPARE(int(DeviceImageCopy().buttonBindings[3].extra), shown);
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        // The cycle mode's save leaves the record's events where they are.
+        const QByteArray readBack = road == "cycle save" ? "1\n" + events : QByteArray("1\n");
+        QCOMPARE(FileContent(MacroNames::FilePath("Odd")), neverSaved ? readBack : content);
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
     // A macro a button plays, edited and saved while the mouse is off: the
     // mouse back, its read sends the saved macro to the button, as the save
     // asked, and the file stays as saved; so also when the program was
-    // started again in between.
+    // started again in between, and when no read came between the macro
+    // button's click and the mouse going off. A button given another
+    // function between the read and the send gets nothing.
     void savedWhileTheMouseWasOff_data()
     {
+        QTest::addColumn<bool>("readAfterTheClick");
         QTest::addColumn<bool>("restart");
-        QTest::newRow("the mouse back") << false;
-        QTest::newRow("the program started again, then the mouse back") << true;
+        QTest::addColumn<bool>("changedBeforeTheSend");
+        QTest::newRow("the mouse back") << true << false << false;
+        QTest::newRow("the program started again, then the mouse back") << true << true << false;
+        QTest::newRow("no read after the click") << false << false << false;
+        QTest::newRow("the button given another function before the send") << true << false << true;
     }
 
     void savedWhileTheMouseWasOff()
     {
+        QFETCH(bool, readAfterTheClick);
         QFETCH(bool, restart);
+        QFETCH(bool, changedBeforeTheSend);
         WriteMacro("KM1", "3\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n");
         Pages();
         Assign(4, "KM1");
-        buttons->SlotUpDataButtonUIButton(MouseImage());
+        if (readAfterTheClick)
+            buttons->SlotUpDataButtonUIButton(MouseImage());
         const ManualTime time;
         ModalAnswerer answerer;
         QVERIFY(mouse.Mouse().SetMousePower(false));
@@ -732,14 +830,21 @@ private slots:
         QCOMPARE(offline.size(), 1);
         const QByteArray old = FlashRecord(4);
         QVERIFY(old != Bytes(ReadMacroFile("KM1").record));
-        if (restart) {
-            macros.reset();
-            buttons.reset();
-            Pages();
-        }
+        if (restart)
+            RestartPages();
 
         QVERIFY(mouse.Mouse().SetMousePower(true));
         buttons->SlotUpDataButtonUIButton(MouseImage());
+        if (changedBeforeTheSend) {
+            // The send waits for the read to be over; the user is quicker.
+            QVERIFY(SetButtonBinding(4, 1, 4, 0));
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FlashRecord(4), old);
+            QCOMPARE(FlashBinding(4), Bytes({1, 4, 0}));
+            QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
+            QVERIFY(answerer.Dialogs().isEmpty());
+            return;
+        }
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
         QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("KM1").record));
@@ -751,6 +856,299 @@ private slots:
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
         QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // The macro a button plays, first written into its file from the mouse's
+    // record, is saved while the mouse answers, then again while it is off:
+    // back to the mouse's version byte for byte, the online save's again, or
+    // a third. Whatever wrote it, the user's last save stays in its file and
+    // reaches the mouse once it is back, and nothing is said.
+    void lastSaveReachesTheMouse_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("offline"); // the version saved while the mouse is off
+        for (const char *writer : {"save", "record", "cycle"}) {
+            QTest::addRow("%s, back to the mouse's", writer) << QString(writer) << 0;
+            QTest::addRow("%s, the online save's again", writer) << QString(writer) << 1;
+            QTest::addRow("%s, a third version", writer) << QString(writer) << 2;
+        }
+    }
+
+    void lastSaveReachesTheMouse()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, offline);
+        // The mouse's version, the online save's and a third; the cycle
+        // mode's save changes only the cycle.
+        const QVector<Version> versions = writer == "cycle" ? QVector<Version>{{"C", 3}, {"C", 5}, {"C", 254}}
+                                                            : QVector<Version>{{"C", 3}, {"D", 3}, {"E", 3}};
+        const ManualTime time;
+        Pages();
+        QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, uint8_t(versions[0].cycle)},
+                               MacroEncoding::Encode("Mine", StepsOf(versions[0]))));
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        const QByteArray mouses = FileContent(MacroNames::FilePath("Mine"));
+        QCOMPARE(mouses, QByteArray("3\n0x06 1 0\n20ms\n0x06 1 1\n"));
+        ModalAnswerer answerer;
+        SaveVersion(writer, versions[1]);
+        const MacroFileRead online = ReadMacroFile("Mine");
+        QCOMPARE(FlashRecord(3), Bytes(online.record));
+        QCOMPARE(int(uint8_t(FlashBinding(3).at(2))), online.cycle);
+
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        SaveVersion(writer, versions[offline]);
+        const QByteArray saved = FileContent(MacroNames::FilePath("Mine"));
+        if (offline == 0)
+            QCOMPARE(saved, mouses);
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine")), saved);
+        const MacroFileRead file = ReadMacroFile("Mine");
+        QCOMPARE(FlashRecord(3), Bytes(file.record));
+        QCOMPARE(int(uint8_t(FlashBinding(3).at(2))), file.cycle);
+        QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A macro a button plays, renamed while the mouse is off (then edited,
+    // or renamed again): back, the button gets the macro under its new name
+    // as last saved and shows that name; no file of the old name comes back,
+    // and nothing is said. Saved too long for the mouse, the renamed macro
+    // leaves the button as it was: the user hears so, and the macro the
+    // button plays has its file again.
+    void renamedWhileTheMouseWasOff_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // while the mouse is off, after "rename Mine Yours"
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<QString>("plays"); // the macro the button then plays
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("renamed") << QStringList{} << false << "Yours" << true;
+        QTest::newRow("renamed and edited") << QStringList{"edit Yours"} << false << "Yours" << true;
+        QTest::newRow("renamed and edited, the program started again")
+            << QStringList{"edit Yours"} << true << "Yours" << true;
+        QTest::newRow("renamed twice") << QStringList{"rename Yours Ours"} << false << "Ours" << true;
+        QTest::newRow("renamed back, then edited")
+            << QStringList{"rename Yours Mine", "edit Mine"} << false << "Mine" << true;
+        QTest::newRow("renamed, saved too long for the mouse") << QStringList{"lengthen Yours"} << false << "Mine" << false;
+    }
+
+    void renamedWhileTheMouseWasOff()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, restart);
+        QFETCH(QString, plays);
+        QFETCH(bool, sent);
+        const QByteArray original("3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        WriteMacro("Mine", original);
+        Pages();
+        Assign(4, "Mine");
+        const QByteArray held = FlashRecord(4);
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        TakeStep("rename Mine Yours");
+        QCOMPARE(Selector(4)->text(), prefix + "Yours");
+        for (const QString &step : steps)
+            TakeStep(step);
+        if (restart)
+            RestartPages();
+        // The one macro the user has now, as last saved.
+        QCOMPARE(MacroNames::List().size(), 1);
+        const QByteArray last = FileContent(MacroNames::FilePath(MacroNames::List().first()));
+
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(Selector(4)->text(), prefix + plays);
+            if (sent) {
+                QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile(plays).record));
+                QCOMPARE(MacroNames::List(), QStringList{plays});
+                QCOMPARE(FileContent(MacroNames::FilePath(plays)), last);
+                QVERIFY(answerer.Dialogs().isEmpty());
+            } else {
+                QCOMPARE(FlashRecord(4), held);
+                QCOMPARE(MacroNames::List(), (QStringList{"Mine", "Yours"}));
+                QCOMPARE(FileContent(MacroNames::FilePath("Mine")), original);
+                QCOMPARE(FileContent(MacroNames::FilePath("Yours")), last);
+                QCOMPARE(answerer.Dialogs(), QStringList{"KeyNumberLimit"});
+            }
+        }
+    }
+
+    // A macro a button plays, deleted while the mouse is off: back, the
+    // button gets its default function, as the delete asked, and the macro
+    // does not come back from the mouse; a macro made anew under the name
+    // meanwhile stays the user's and goes to no button. A button set up
+    // elsewhere meanwhile keeps what it was given.
+    void deletedWhileTheMouseWasOff_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // while the mouse is off, after "delete Mine"
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("deleted") << QStringList{} << false << false;
+        QTest::newRow("deleted, the program started again") << QStringList{} << true << false;
+        QTest::newRow("deleted, made anew with other events")
+            << QStringList{"new Mine", "edit Mine"} << false << false;
+        QTest::newRow("deleted, the button set up elsewhere meanwhile") << QStringList{} << false << true;
+    }
+
+    void deletedWhileTheMouseWasOff()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, restart);
+        QFETCH(bool, elsewhere);
+        WriteMacro("Mine", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        Pages();
+        // What the delete gives the button: its default, which the mouse
+        // holds from the factory.
+        const QByteArray defaultBinding = FlashBinding(4);
+        const QString defaultLabel = Selector(4)->text();
+        Assign(4, "Mine");
+        QCOMPARE(FlashBinding(4).at(0), char(6));
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        TakeStep("delete Mine");
+        for (const QString &step : steps)
+            TakeStep(step);
+        if (restart)
+            RestartPages();
+        const QStringList files = MacroNames::List();
+        const QByteArray made = steps.isEmpty() ? QByteArray() : FileContent(MacroNames::FilePath("Mine"));
+
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        const MacroRecord other = MacroEncoding::Encode("Other", MacroEncoding::StepsOfRows({{"B", 0}}));
+        if (elsewhere)
+            QVERIFY(SetButtonMacro(4, ButtonBinding{6, 4, 3}, other));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            if (elsewhere) {
+                QCOMPARE(FlashRecord(4), Bytes(other));
+                QCOMPARE(Selector(4)->text(), prefix + "Other");
+                QCOMPARE(MacroNames::List(), QStringList{"Other"});
+            } else {
+                QCOMPARE(FlashBinding(4), defaultBinding);
+                QCOMPARE(Selector(4)->text(), defaultLabel);
+                QCOMPARE(MacroNames::List(), files);
+                if (!made.isEmpty())
+                    QCOMPARE(FileContent(MacroNames::FilePath("Mine")), made);
+            }
+            QVERIFY(answerer.Dialogs().isEmpty());
+        }
+    }
+
+    // Two buttons of a mouse set up elsewhere hold different macros of one
+    // name: the file takes the first button's, and the second's is kept
+    // under a name of its own, as the user's file is, told in the same
+    // notice. Later reads make no further copy and say nothing.
+    void twoMacrosOfOneName()
+    {
+        const QByteArray users("5\n0x1E 1 0\n");
+        WriteMacro("Mine", users);
+        Pages();
+        FlashDataMap image = DeviceImageCopy();
+        for (const auto &[button, key] : {std::pair<int, QString>{3, "C"}, {5, "D"}}) {
+            image.macroRecords[button] = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{key, 0}}));
+            image.buttonBindings[button] = ButtonBinding{6, uint8_t(button), 1};
+        }
+        ModalAnswerer answerer;
+        for (int read = 0; read < 3; ++read) {
+            buttons->SlotUpDataButtonUIButton(image);
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine (3)", "Mine"}));
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), QByteArray("1\n0x06 1 0\n"));
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), users);
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine (3)")), QByteArray("1\n0x07 1 0\n"));
+            QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        }
+        const QString told = answerer.Records().first().text;
+        QVERIFY2(told.contains("\"Mine (2)\"\n\"Mine (3)\""), qPrintable(told));
+    }
+
+    // A kill may stop the write of a record into its file at any point: the
+    // record's content taken down as coming, the file written, the content
+    // taken down as written, the button's macro taken down. Whatever record
+    // then arrives (the same again, another, the older one from the cache),
+    // the program takes its own file for its own: it writes the record
+    // there, sends nothing over it, keeps no copy and says nothing.
+    void killDuringAWriteFromTheMouse_data()
+    {
+        QTest::addColumn<int>("done");     // steps of the write done before the kill
+        QTest::addColumn<int>("arriving"); // 0 the same record again, 1 another, 2 the older one
+        for (int done = 0; done <= 4; ++done) {
+            for (int arriving = 0; arriving < 3; ++arriving)
+                QTest::addRow("%d steps done, %s arriving", done,
+                              arriving == 0   ? "the same"
+                              : arriving == 1 ? "another"
+                                              : "the older")
+                    << done << arriving;
+        }
+    }
+
+    void killDuringAWriteFromTheMouse()
+    {
+        QFETCH(int, done);
+        QFETCH(int, arriving);
+        const auto record = [](const QString &key) {
+            return MacroEncoding::Encode("KM2", MacroEncoding::StepsOfRows({{key, 0}}));
+        };
+        const MacroRecord records[] = {record("D"), record("E"), record("C")};
+        const QByteArray files[] = {"3\n0x07 1 0\n", "3\n0x08 1 0\n", "3\n0x06 1 0\n"};
+        const ButtonBinding binding{6, 3, 3};
+        Pages();
+        // The older record, read: its file is the program's.
+        QVERIFY(SetButtonMacro(3, binding, records[2]));
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QCOMPARE(FileContent(MacroNames::FilePath("KM2")), files[2]);
+        // The write of the new record, cut short.
+        const QByteArray content = MacroSync::TextContent(files[0]);
+        if (done >= 1)
+            MacroSync::RecordWriteBegins("KM2", content);
+        if (done >= 2)
+            WriteMacro("KM2", files[0]);
+        if (done >= 3)
+            MacroSync::RecordWriteEnds("KM2", content, true);
+        if (done >= 4)
+            MacroSync::ButtonHolds(3, "KM2", MacroSync::ContentOf(records[0], binding.extra));
+        RestartPages();
+
+        ModalAnswerer answerer;
+        // The new record, then the arriving one, each taken by the mouse
+        // (an import) and read.
+        for (int index : {0, arriving}) {
+            QVERIFY(SetButtonMacro(3, binding, records[index]));
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FlashRecord(3), Bytes(records[index]));
+            QCOMPARE(FileContent(MacroNames::FilePath("KM2")), files[index]);
+            QCOMPARE(MacroNames::List(), QStringList{"KM2"});
+        }
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A kill between keeping a user's file under a new name and writing the
+    // record over it: at the next arrival the copy already made keeps the
+    // user's macro, no second copy is made, and the user hears of it now.
+    void killAfterTheCopyMakesNoSecond()
+    {
+        const QByteArray users("5\n0x1E 1 0\n");
+        WriteMacro("Mine", users);
+        WriteMacro("Mine (2)", users);
+        Pages();
+        FlashDataMap image = DeviceImageCopy();
+        image.macroRecords[3] = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"C", 0}}));
+        image.buttonBindings[3] = ButtonBinding{6, 3, 1};
+        ModalAnswerer answerer;
+        buttons->SlotUpDataButtonUIButton(image);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine"}));
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine")), QByteArray("1\n0x06 1 0\n"));
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), users);
+        QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        QVERIFY2(answerer.Records().first().text.contains("\"Mine (2)\""), qPrintable(answerer.Records().first().text));
     }
 
     // A user's saved macro whose name another macro of the mouse carries,
@@ -785,7 +1183,7 @@ private slots:
             WriteMacro("Mine", "255\n0x06 1 0\n");
             Assign(3, "Mine");
             buttons->SlotUpDataButtonUIButton(MouseImage());
-            MacroSync::FileWrittenFromMouse("Mine", MacroSync::FileContent("Mine"));
+            QVERIFY(MakeProgramsCopy("Mine"));
             TakeStep("delete Mine");
             WriteMacro("Mine", "255\n0x06 1 0\n");
             kept = "255\n0x06 1 0\n";
@@ -872,28 +1270,32 @@ private slots:
 
     // A file the program wrote from a record, and nobody saved since, takes
     // the mouse's next record of that name silently; so does one that plays
-    // alike, and an empty one (a new macro never saved).
+    // alike, and an empty one (a new macro never saved). Renamed, the file
+    // is the user's: kept beside the record, and told.
     void mouseCopyFollowsTheMouse_data()
     {
         QTest::addColumn<QString>("before");
-        QTest::newRow("written from the mouse") << "mouse";
-        QTest::newRow("written from the mouse, then renamed") << "renamed";
-        QTest::newRow("written again by hand, playing alike") << "alike";
-        QTest::newRow("a new macro never saved") << "new";
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("written from the mouse") << "mouse" << false;
+        QTest::newRow("written from the mouse, then renamed") << "renamed" << true;
+        QTest::newRow("written again by hand, playing alike") << "alike" << false;
+        QTest::newRow("a new macro never saved") << "new" << false;
     }
 
     void mouseCopyFollowsTheMouse()
     {
         QFETCH(QString, before);
+        QFETCH(bool, kept);
         QString name = "Mine";
         MacroRecord theirs = MacroEncoding::Encode(name, MacroEncoding::StepsOfRows({{"C", 0}, {"C", 1}}));
         Pages();
         QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, 255}, theirs));
+        const QByteArray first("255\n0x06 1 0\n0ms\n0x06 1 1\n");
         if (before == "new") {
             WriteMacro(name, "");
         } else {
             buttons->SlotUpDataButtonUIButton(MouseImage());
-            QCOMPARE(FileContent(MacroNames::FilePath(name)), QByteArray("255\n0x06 1 0\n0ms\n0x06 1 1\n"));
+            QCOMPARE(FileContent(MacroNames::FilePath(name)), first);
         }
         if (before == "renamed") {
             TakeStep("rename Mine Yours");
@@ -907,33 +1309,42 @@ private slots:
         buttons->SlotUpDataButtonUIButton(MouseImage());
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(FileContent(MacroNames::FilePath(name)), QByteArray("2\n0x07 1 0\n"));
-        QCOMPARE(MacroNames::List(), QStringList{name});
-        QVERIFY(answerer.Dialogs().isEmpty());
+        QCOMPARE(MacroNames::List(), kept ? (QStringList{name + " (2)", name}) : QStringList{name});
+        QCOMPARE(answerer.Dialogs(), kept ? QStringList{"MacroKept"} : QStringList{});
+        if (kept)
+            QCOMPARE(FileContent(MacroNames::FilePath(name + " (2)")), first);
     }
 
-    // Empty events that close a record play nothing: a file and a record
-    // that differ only in those are the same macro, and the read leaves the
-    // file and says nothing.
-    void closingEmptyEventsPlayNothing_data()
+    // A file and a record that play alike are the same macro, and the read
+    // leaves the file and says nothing: empty events that close a record
+    // play nothing, and a cycle value the page cannot show (in the binding
+    // or on the file's line) plays as the count the page shows for it.
+    void playingAlikeIsTheSameMacro_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("recordEvents"); // the record's first event is the file's key, if it has one
-        QTest::newRow("no events, a record of none") << QByteArray("3\n") << 0;
-        QTest::newRow("no events, a record of two empty ones") << QByteArray("3\n") << 2;
-        QTest::newRow("a key, a record closed by an empty event") << QByteArray("3\n0x04 1 0\n") << 2;
+        QTest::addColumn<int>("cycle");        // the binding's
+        QTest::newRow("no events, a record of none") << QByteArray("3\n") << 0 << 3;
+        QTest::newRow("no events, a record of two empty ones") << QByteArray("3\n") << 2 << 3;
+        QTest::newRow("a key, a record closed by an empty event") << QByteArray("3\n0x04 1 0\n") << 2 << 3;
+        QTest::newRow("cycle 0 bound, the line 1") << QByteArray("1\n0x04 1 0\n") << 1 << 0;
+        QTest::newRow("cycle 251 bound, the line 1") << QByteArray("1\n0x04 1 0\n") << 1 << 251;
+        QTest::newRow("cycle 251 bound, the line 251") << QByteArray("251\n0x04 1 0\n") << 1 << 251;
+        QTest::newRow("cycle 1 bound, the line 0") << QByteArray("0\n0x04 1 0\n") << 1 << 1;
     }
 
-    void closingEmptyEventsPlayNothing()
+    void playingAlikeIsTheSameMacro()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, recordEvents);
+        QFETCH(int, cycle);
         WriteMacro("Fire", content);
         Pages();
         FlashDataMap image = DeviceImageCopy();
         MacroRecord &record = image.macroRecords[3];
         record = ReadMacroFile("Fire").record;
         record.eventCount = uint8_t(recordEvents);
-        image.buttonBindings[3] = ButtonBinding{6, 3, 3};
+        image.buttonBindings[3] = ButtonBinding{6, 3, uint8_t(cycle)};
         ModalAnswerer answerer;
         buttons->SlotUpDataButtonUIButton(image);
         QVERIFY(DeviceLinkState::Settle());

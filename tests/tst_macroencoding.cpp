@@ -367,7 +367,8 @@ private slots:
         QTest::newRow("no number") << QByteArray("abc\n") << 1;
         QTest::newRow("blanks only") << QByteArray("   \n10ms\n") << 1;
         QTest::newRow("empty line") << QByteArray("\n0x04 1 0\n") << 1;
-        QTest::newRow("empty file") << QByteArray() << 0;
+        // A macro never saved: the count a new macro starts with.
+        QTest::newRow("empty file") << QByteArray() << 1;
     }
 
     void cycleLine()

@@ -4,6 +4,7 @@
 
 #include "CoreGlobalsScope.h"
 #include "FileBytes.h"
+#include "MacroFileStates.h"
 #include "MacroPageFixture.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
@@ -16,7 +17,6 @@
 #include "core/language/LanguageText.h"
 #include "macro/MacroRecordingFlag.h"
 #include "core/macros/MacroEncoding.h"
-#include "core/macros/MacroSync.h"
 #include "core/device/PostMsg.h"
 #include "macro/Macro.h"
 #include "macro/QuestionDialog.h"
@@ -609,7 +609,7 @@ private slots:
         MacroPageFixture fixture({{"alpha", "3\n"}, {"beta", "5\n0x05 1 0\n"}});
         // alpha's file is the program's copy of an earlier record: the read
         // writes over it.
-        MacroSync::FileWrittenFromMouse("alpha", MacroSync::FileContent("alpha"));
+        QVERIFY(MakeProgramsCopy("alpha"));
         if (!shown.isEmpty())
             QVERIFY(fixture.ClickEntry(shown));
         FlashDataMap image;

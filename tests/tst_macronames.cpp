@@ -7,6 +7,7 @@
 #include "core/device/DeviceGlobals.h"
 #include "core/files/FileSave.h"
 #include "core/macros/MacroEncoding.h"
+#include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
 #include "core/files/UserFolderTree.h"
 

@@ -3,6 +3,7 @@
 // a name, the limit of 70 key events, the notices, and the device frame's
 // page buttons off and on.
 
+#include "MacroFileStates.h"
 #include "MacroPageFixture.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
@@ -12,7 +13,6 @@
 
 #include "core/language/LanguageText.h"
 #include "core/macros/MacroEncoding.h"
-#include "core/macros/MacroSync.h"
 #include "macro/MacroRecordingFlag.h"
 #include "core/device/PostMsg.h"
 #include "macro/Macro.h"
@@ -275,7 +275,7 @@ private slots:
         Down(keyA);
         // M's file is the program's copy of an earlier record of the mouse:
         // the read writes over it.
-        MacroSync::FileWrittenFromMouse("M", MacroSync::FileContent("M"));
+        QVERIFY(MakeProgramsCopy("M"));
         FlashDataMap image;
         image.macroRecords[3] = MacroEncoding::Encode(readBack, MacroEncoding::StepsOfRows({{"C", 0}}));
         Page().SlotButtonToMacro(image, 3);

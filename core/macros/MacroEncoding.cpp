@@ -226,28 +226,42 @@ bool ReadMacroFileLines(const QString &name, QStringList &lines)
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    while (!file.atEnd())
-        lines.append(QString::fromUtf8(file.readLine()));
+    lines += MacroFileLines(file);
     return true;
 }
 
-MacroFileRead ReadMacroFileAsSent(const QString &name)
+QStringList MacroFileLines(QIODevice &device)
+{
+    QStringList lines;
+    while (!device.atEnd())
+        lines.append(QString::fromUtf8(device.readLine()));
+    return lines;
+}
+
+MacroFileRead MacroFileOfLines(const QString &name, QStringList lines)
 {
     MacroFileRead file;
-    QStringList lines;
-    if (!ReadMacroFileLines(name, lines))
-        return file;
-    const bool hasCycleLine = !lines.isEmpty();
-    const QString cycleLine = hasCycleLine ? lines.takeFirst() : QString();
-    const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfFileLines(lines));
     file.found = true;
+    file.empty = lines.isEmpty();
+    const QString cycleLine = file.empty ? QString() : lines.takeFirst();
+    const MacroStepList steps = MacroEncoding::StepsOfRows(MacroEncoding::RowsOfFileLines(lines));
     file.fitsRecord = MacroEncoding::KeyEventCount(steps) <= MacroRecord::maxEvents;
-    file.cycle = hasCycleLine ? MacroEncoding::CycleOfLine(cycleLine) : 0;
+    // A macro never saved has the count a new macro starts with, as the page
+    // shows it after New.
+    file.cycle = file.empty ? MacroEncoding::newMacroRepeatCount : MacroEncoding::CycleOfLine(cycleLine);
     file.record = MacroEncoding::Encode(name, steps);
     // A macro file without events still plays one, empty event.
     if (file.record.eventCount == 0)
         file.record.eventCount = 1;
     return file;
+}
+
+MacroFileRead ReadMacroFileAsSent(const QString &name)
+{
+    QStringList lines;
+    if (!ReadMacroFileLines(name, lines))
+        return MacroFileRead();
+    return MacroFileOfLines(name, lines);
 }
 
 MacroFileRead ReadMacroFile(const QString &name)
@@ -264,7 +278,7 @@ MacroFileRead ReadMacroFile(const QString &name)
 int ReadMacroCycle(const QString &name)
 {
     QStringList lines;
-    if (!ReadMacroFileLines(name, lines) || lines.isEmpty())
+    if (!ReadMacroFileLines(name, lines))
         return 0;
-    return MacroEncoding::CycleOfLine(lines.first());
+    return lines.isEmpty() ? MacroEncoding::newMacroRepeatCount : MacroEncoding::CycleOfLine(lines.first());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -148,8 +149,11 @@ struct MacroFileRead
     // enabled or not: a read of the mouse must not put a shorter record
     // over a longer file.
     bool fitsRecord = true;
+    // An empty file: a macro never saved, which plays nothing.
+    bool empty = false;
     // The cycle value of the first line (CycleOfLine), as the macro page
-    // shows it; 0 when the file is not found or empty (a macro never saved).
+    // shows it; for an empty file the count a new macro starts with
+    // (newMacroRepeatCount); 0 when the file is not found.
     int cycle = 0;
 };
 MacroFileRead ReadMacroFile(const QString &name);
@@ -160,9 +164,17 @@ MacroFileRead ReadMacroFileAsSent(const QString &name);
 
 // The cycle value a button holding the macro gets, as ReadMacroFile gives
 // it (whether device writes are enabled or not): the first line's, through
-// MacroEncoding::CycleOfLine; 0 when the file is missing, unreadable or
-// empty.
+// MacroEncoding::CycleOfLine, newMacroRepeatCount for an empty file; 0 when
+// the file is missing or unreadable.
 int ReadMacroCycle(const QString &name);
+
+// The lines of a macro file's text, each with its line end, as the reader
+// takes them from the file (device open in text mode).
+QStringList MacroFileLines(QIODevice &device);
+
+// What a macro file of those lines (MacroFileLines) gives a button holding
+// the macro of name, whether device writes are enabled or not.
+MacroFileRead MacroFileOfLines(const QString &name, QStringList lines);
 
 // The lines of the macro file <macro folder>/<name>.ini, each as read in
 // text mode with its line end, appended to lines; false for a name

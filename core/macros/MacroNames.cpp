@@ -5,8 +5,8 @@
 #include "core/files/UserFolderTree.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstring>
 
@@ -70,17 +70,42 @@ void RemoveSaveLeftovers()
     });
 }
 
+namespace {
+
+// The copy's name of that number: the name cut, by whole characters, so
+// that it still fits a record with the number.
+QString CopyCandidate(const QString &name, int number)
+{
+    const QString suffix = QStringLiteral(" (%1)").arg(number);
+    QString base = name;
+    while (!base.isEmpty() && (base + suffix).toUtf8().size() > MacroRecord::nameBytes)
+        base.chop(base.size() >= 2 && base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
+    return base + suffix;
+}
+
+} // namespace
+
 QString CopyName(const QString &name, const std::function<bool(const QString &)> &inUse)
 {
     for (int number = 2;; ++number) {
-        const QString suffix = QStringLiteral(" (%1)").arg(number);
-        QString base = name;
-        while (!base.isEmpty() && (base + suffix).toUtf8().size() > MacroRecord::nameBytes)
-            base.chop(base.size() >= 2 && base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
-        const QString candidate = base + suffix;
+        const QString candidate = CopyCandidate(name, number);
         if (IsValid(candidate) && !inUse(candidate))
             return candidate;
     }
+}
+
+QString ExistingCopy(const QString &name, const std::function<bool(const QString &)> &holds)
+{
+    static const QRegularExpression copySuffix(QStringLiteral(" \\(([0-9]{1,9})\\)$"));
+    for (const QString &listed : List()) {
+        const QRegularExpressionMatch match = copySuffix.match(listed);
+        if (!match.hasMatch())
+            continue;
+        const int number = match.captured(1).toInt();
+        if (number >= 2 && listed == CopyCandidate(name, number) && holds(listed))
+            return listed;
+    }
+    return QString();
 }
 
 QString FromRecord(const MacroRecord &record)
@@ -92,48 +117,3 @@ QString FromRecord(const MacroRecord &record)
 }
 
 } // namespace MacroNames
-
-bool WriteMacroFile(const QString &name, const QStringList &lines)
-{
-    const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty())
-        return false;
-    QByteArray text;
-    for (const QString &line : lines)
-        text += (line + QLatin1Char('\n')).toUtf8();
-    // A file that holds the text already is left as it is: the button page
-    // asks for the files of the mouse's macros at every refresh.
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly | QIODevice::Text) && current.size() <= text.size() + lines.size()
-        && current.readAll() == text)
-        return true;
-    QString reason;
-    if (FileSave::Save(path, text, FileSave::Mode::Text, &reason))
-        return true;
-    qWarning("Macro file %s not written: %s", qPrintable(path), qPrintable(reason));
-    return false;
-}
-
-bool CopyMacroFile(const QString &name, const QString &copyName)
-{
-    const QString from = MacroNames::FilePath(name);
-    const QString to = MacroNames::FilePath(copyName);
-    if (from.isEmpty() || to.isEmpty() || MacroNames::Taken(copyName))
-        return false;
-    QFile file(from);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    QString reason;
-    if (FileSave::Save(to, bytes, FileSave::Mode::Binary, &reason))
-        return true;
-    qWarning("Macro file %s not copied to %s: %s", qPrintable(from), qPrintable(to), qPrintable(reason));
-    return false;
-}
-
-bool WriteMacroFileLine(const QString &name, const QString &text)
-{
-    return WriteMacroFile(name, {text});
-}

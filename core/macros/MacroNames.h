@@ -46,22 +46,12 @@ void RemoveSaveLeftovers();
 // characters, so that the copy's still fits a record.
 QString CopyName(const QString &name, const std::function<bool(const QString &)> &inUse);
 
+// The first macro of the folder (List) that is a copy of name, as CopyName
+// names them, and for which holds is true; empty when there is none.
+QString ExistingCopy(const QString &name, const std::function<bool(const QString &)> &holds);
+
 // The name a record holds: its name bytes up to the first zero byte (all 30
 // when none is zero), as UTF-8. The length byte is not used.
 QString FromRecord(const MacroRecord &record);
 
 } // namespace MacroNames
-
-// Replaces the macro's file whole by the lines (UTF-8, each with its line
-// end) through FileSave, creating it when missing; a file that holds them
-// already is not written again. False, with the file as it was, for a name
-// MacroNames refuses or a file that cannot be written.
-[[nodiscard]] bool WriteMacroFile(const QString &name, const QStringList &lines);
-
-// Copies the macro file of name byte for byte into a new file of copyName;
-// false, with nothing made, when anything stands at copyName already or the
-// copy did not come about.
-[[nodiscard]] bool CopyMacroFile(const QString &name, const QString &copyName);
-
-// The same with the single line text.
-[[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text);

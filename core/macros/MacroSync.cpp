@@ -1,8 +1,9 @@
 #include "core/macros/MacroSync.h"
 
-#include "core/macros/MacroEncoding.h"
 #include "core/files/MacroIniStore.h"
+#include "core/macros/MacroEncoding.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 
 namespace MacroSync {
@@ -10,36 +11,105 @@ namespace {
 
 const QString storeGroup = QStringLiteral("MacroSync");
 
+// Per button: "<content> <name>" of the macro it holds.
 QString ButtonKey(int button)
 {
     return QStringLiteral("Button%1").arg(button);
 }
 
-// Macro names may differ in letter case alone: the key spells the name's
-// bytes.
+// Per button: the name it holds while a rename waits for the mouse.
+QString RenamedKey(int button)
+{
+    return QStringLiteral("Renamed%1").arg(button);
+}
+
+// Per button: "<content> <name>" of the macro a delete's reset is to take
+// off it.
+QString ResetKey(int button)
+{
+    return QStringLiteral("Reset%1").arg(button);
+}
+
+// Per file: the contents the program wrote into it from records, blank
+// separated. Macro names may differ in letter case alone: the key spells
+// the name's bytes.
 QString FileKey(const QString &name)
 {
     return QStringLiteral("File-") + QString::fromLatin1(name.toUtf8().toHex());
 }
 
-// A kept fact that the store did not take is only forgotten: the next
-// arrival then keeps the user's file rather than writing over it.
-void Keep(const QString &key, const QString &value)
+QString Read(const QString &key)
+{
+    return MacroIniStore::GetInstance()->ReadValue(storeGroup, key);
+}
+
+// A fact the store did not take is only forgotten: the next arrival then
+// keeps the user's file rather than writing over it.
+bool Keep(const QString &key, const QString &value)
 {
     MacroIniStore *store = MacroIniStore::GetInstance();
     if (store->ReadValue(storeGroup, key) == value)
-        return;
-    if (!store->WriteValue(storeGroup, key, value))
-        qWarning("What the mouse's macros hold was not kept in %s", qPrintable(store->FilePath()));
+        return true;
+    if (store->WriteValue(storeGroup, key, value))
+        return true;
+    qWarning("What the mouse's macros hold was not kept in %s", qPrintable(store->FilePath()));
+    return false;
 }
 
-void Drop(const QString &key)
+bool Drop(const QString &key)
 {
     MacroIniStore *store = MacroIniStore::GetInstance();
     if (store->ReadValue(storeGroup, key).isEmpty())
-        return;
-    if (!store->RemoveKey(storeGroup, key))
-        qWarning("A macro's kept state was not removed from %s", qPrintable(store->FilePath()));
+        return true;
+    if (store->RemoveKey(storeGroup, key))
+        return true;
+    qWarning("A macro's kept state was not removed from %s", qPrintable(store->FilePath()));
+    return false;
+}
+
+// A macro known by its content and name.
+struct Held
+{
+    QByteArray content;
+    QString name;
+
+    bool Is(const QString &otherName, const QByteArray &otherContent) const
+    {
+        return !content.isEmpty() && content == otherContent && name == otherName;
+    }
+};
+
+Held ReadHeld(const QString &key)
+{
+    const QString value = Read(key);
+    const int blank = value.indexOf(QLatin1Char(' '));
+    if (blank <= 0)
+        return Held();
+    return Held{value.left(blank).toLatin1(), value.mid(blank + 1)};
+}
+
+bool KeepHeld(const QString &key, const QString &name, const QByteArray &content)
+{
+    return Keep(key, QString::fromLatin1(content) + QLatin1Char(' ') + name);
+}
+
+QList<QByteArray> ProgramsCopies(const QString &name)
+{
+    return Read(FileKey(name)).toLatin1().split(' ');
+}
+
+bool KeepProgramsCopies(const QString &name, QList<QByteArray> contents)
+{
+    contents.removeAll(QByteArray());
+    if (contents.isEmpty())
+        return Drop(FileKey(name));
+    return Keep(FileKey(name), QString::fromLatin1(contents.join(' ')));
+}
+
+void ForgetButton(int button)
+{
+    Drop(ButtonKey(button));
+    Drop(RenamedKey(button));
 }
 
 } // namespace
@@ -56,11 +126,29 @@ QByteArray ContentOf(const MacroRecord &record, int cycle)
     return QCryptographicHash::hash(played, QCryptographicHash::Sha1).toHex();
 }
 
+namespace {
+
+QByteArray ContentOfFile(const MacroFileRead &file)
+{
+    // A macro never saved holds nothing.
+    return file.found && !file.empty ? ContentOf(file.record, file.cycle) : QByteArray();
+}
+
+} // namespace
+
 QByteArray FileContent(const QString &name)
 {
-    // Cycle 0 is an empty file's: a new macro never saved holds nothing.
-    const MacroFileRead file = ReadMacroFileAsSent(name);
-    return file.found && file.cycle != 0 ? ContentOf(file.record, file.cycle) : QByteArray();
+    return ContentOfFile(ReadMacroFileAsSent(name));
+}
+
+QByteArray TextContent(const QByteArray &text)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    if (!buffer.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QByteArray();
+    // The record's name plays no part in the content.
+    return ContentOfFile(MacroFileOfLines(QString(), MacroFileLines(buffer)));
 }
 
 Arrival Compare(int button, const QString &name, const QByteArray &content)
@@ -70,38 +158,132 @@ Arrival Compare(int button, const QString &name, const QByteArray &content)
         return Arrival::Write;
     if (file == content)
         return Arrival::Same;
-    MacroIniStore *store = MacroIniStore::GetInstance();
-    if (store->ReadValue(storeGroup, FileKey(name)).toLatin1() == file)
+    if (ProgramsCopies(name).contains(file))
         return Arrival::Write;
-    // A button's value: the content, a blank, the macro's name.
-    const QString held = store->ReadValue(storeGroup, ButtonKey(button));
-    const int blank = held.indexOf(QLatin1Char(' '));
-    if (blank > 0 && held.left(blank).toLatin1() == content && held.mid(blank + 1) == name)
+    if (ReadHeld(ButtonKey(button)).Is(name, content))
         return Arrival::SendFile;
     return Arrival::KeepFile;
 }
 
 void ButtonHolds(int button, const QString &name, const QByteArray &content)
 {
-    Keep(ButtonKey(button), QString::fromLatin1(content) + QLatin1Char(' ') + name);
+    KeepHeld(ButtonKey(button), name, content);
+    Drop(RenamedKey(button));
+    Drop(ResetKey(button));
 }
 
-void FileWrittenFromMouse(const QString &name, const QByteArray &content)
+void ButtonMatchesFile(int button, const QString &name, const QByteArray &content)
 {
-    Keep(FileKey(name), QString::fromLatin1(content));
+    ButtonHolds(button, name, content);
+    // A write from a record cut short by a kill left two contents counted
+    // as the program's: the file holds the second.
+    const QList<QByteArray> copies = ProgramsCopies(name);
+    if (copies.size() > 1 && copies.contains(content))
+        KeepProgramsCopies(name, {content});
+}
+
+void ButtonHoldsNoMacro(int button)
+{
+    ForgetButton(button);
+    Drop(ResetKey(button));
+}
+
+QString RenamedSince(int button, const QString &name, const QByteArray &content)
+{
+    const Held held = ReadHeld(ButtonKey(button));
+    if (Read(RenamedKey(button)) != name || held.content != content || held.name == name)
+        return QString();
+    return held.name;
+}
+
+void RenameRefused(int button)
+{
+    const QString heldName = Read(RenamedKey(button));
+    const Held held = ReadHeld(ButtonKey(button));
+    if (heldName.isEmpty() || held.content.isEmpty())
+        return;
+    KeepHeld(ButtonKey(button), heldName, held.content);
+    Drop(RenamedKey(button));
+}
+
+void ResetWaits(int button, const QString &name, const QByteArray &content)
+{
+    KeepHeld(ResetKey(button), name, content);
+}
+
+bool ResetWaiting(int button, const QString &name, const QByteArray &content)
+{
+    if (ReadHeld(ResetKey(button)).Is(name, content))
+        return true;
+    // The button holds something else by now: that reset is over.
+    Drop(ResetKey(button));
+    return false;
+}
+
+void RecordWriteBegins(const QString &name, const QByteArray &content)
+{
+    QList<QByteArray> copies;
+    const QByteArray standing = FileContent(name);
+    if (!standing.isEmpty() && ProgramsCopies(name).contains(standing))
+        copies.append(standing);
+    copies.append(content);
+    KeepProgramsCopies(name, copies);
+}
+
+void RecordWriteEnds(const QString &name, const QByteArray &content, bool written)
+{
+    if (written) {
+        KeepProgramsCopies(name, {content});
+        return;
+    }
+    // The file stands as it was: the content it did not take is no copy.
+    QList<QByteArray> copies = ProgramsCopies(name);
+    copies.removeAll(content);
+    if (!copies.contains(FileContent(name)))
+        copies.clear();
+    KeepProgramsCopies(name, copies);
+}
+
+bool UsersWriteBegins(const QString &name, const QByteArray &content)
+{
+    QList<QByteArray> copies = ProgramsCopies(name);
+    if (!copies.contains(content))
+        return true;
+    copies.removeAll(content);
+    return KeepProgramsCopies(name, copies);
+}
+
+void UsersWriteEnds(const QString &name)
+{
+    Drop(FileKey(name));
 }
 
 void FileRenamed(const QString &oldName, const QString &newName)
 {
-    const QString written = MacroIniStore::GetInstance()->ReadValue(storeGroup, FileKey(oldName));
     Drop(FileKey(oldName));
-    if (!written.isEmpty())
-        Keep(FileKey(newName), written);
+    UsersWriteEnds(newName);
+    for (int button = 0; button < ButtonSlots; ++button) {
+        const Held held = ReadHeld(ButtonKey(button));
+        if (held.name != oldName)
+            continue;
+        KeepHeld(ButtonKey(button), newName, held.content);
+        // The name the mouse has is the one before the first rename; a
+        // rename back to it leaves nothing to send.
+        const QString mouseName = Read(RenamedKey(button));
+        if (mouseName.isEmpty())
+            Keep(RenamedKey(button), oldName);
+        else if (mouseName == newName)
+            Drop(RenamedKey(button));
+    }
 }
 
 void FileRemoved(const QString &name)
 {
     Drop(FileKey(name));
+    for (int button = 0; button < ButtonSlots; ++button) {
+        if (ReadHeld(ButtonKey(button)).name == name)
+            ForgetButton(button);
+    }
 }
 
 } // namespace MacroSync

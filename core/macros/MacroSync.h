@@ -10,13 +10,16 @@
 // its file, so that the file shows what the button plays; a file the user
 // changed since the mouse last took it must not be lost that way.
 //
-// Two facts are kept in Macro.ini (group MacroSync), so that a restart
-// between a save and the mouse's return changes nothing:
+// Facts are kept in Macro.ini (group MacroSync), so that a restart between
+// a save and the mouse's return changes nothing:
 // - per button, the macro it held when the program last read or wrote it
-//   (its name and content);
-// - per macro file, the content the program last wrote into it from the
-//   mouse, while the file still holds it: such a file is a copy of a record,
-//   not the user's.
+//   (its name and content); a rename made while the mouse could not hear it
+//   (the name the button still holds beside it); a delete's reset of the
+//   button that did not reach the mouse;
+// - per macro file, the contents the program wrote into it from records:
+//   while the file holds one of them it is a copy of a record, not the
+//   user's. Only the program's own write from a record sets it; every other
+//   write of the file ends it (the writers of MacroNames.h keep this).
 // A content is a digest of what a macro plays (MacroSync::ContentOf): two
 // macros the mouse plays alike have the same one, however their files are
 // written.
@@ -28,7 +31,7 @@ enum class Arrival {
     // The file plays what the record plays: nothing to write.
     Same,
     // No file, an empty one (a new macro never saved), or one the program
-    // wrote from the mouse and nobody saved since: the record is written
+    // wrote from a record and nobody wrote since: the record is written
     // into it.
     Write,
     // The user changed the file since the button last held it, and the
@@ -47,21 +50,68 @@ QByteArray ContentOf(const MacroRecord &record, int cycle);
 // it; empty when the file is missing, cannot be read or is empty.
 QByteArray FileContent(const QString &name);
 
+// The same for a macro file that would hold text.
+QByteArray TextContent(const QByteArray &text);
+
 // What to do with the record that button holds, of content, for the file of
 // name.
 Arrival Compare(int button, const QString &name, const QByteArray &content);
 
+// What the buttons hold.
+
 // The button now holds the macro of name with content: read from the mouse
-// or taken by it.
+// or taken by it. A rename or reset waiting for the button is over.
 void ButtonHolds(int button, const QString &name, const QByteArray &content);
 
-// The program wrote content into the file of name from a record.
-void FileWrittenFromMouse(const QString &name, const QByteArray &content);
+// A read found the file of name playing what the button holds: as
+// ButtonHolds, and a write of the file from a record that a kill cut short
+// counts as done.
+void ButtonMatchesFile(int button, const QString &name, const QByteArray &content);
 
-// The macro's file was renamed: what is known of it follows.
+// A read found the button holding no macro: nothing is known of a macro on
+// it any more.
+void ButtonHoldsNoMacro(int button);
+
+// The name the user gave the macro the button holds (name, content) while
+// the mouse could not take the new name; empty when nothing waits, or the
+// button was changed since.
+QString RenamedSince(int button, const QString &name, const QByteArray &content);
+
+// The mouse did not take the renamed macro: the button keeps the macro it
+// holds, under the name it holds.
+void RenameRefused(int button);
+
+// A delete's reset of the button, which holds name with content, did not
+// reach the mouse: it is made once the mouse answers.
+void ResetWaits(int button, const QString &name, const QByteArray &content);
+
+// Whether a delete's reset waits for the button, holding name with content
+// (false once it holds anything else).
+bool ResetWaiting(int button, const QString &name, const QByteArray &content);
+
+// The writers' side: only the macro file writers (MacroNames.h) call these.
+
+// Before the program writes content into the file of name from a record:
+// the file counts as the program's both as it stands (if it is) and as it
+// will be, so that a kill during the write changes nothing.
+void RecordWriteBegins(const QString &name, const QByteArray &content);
+// The write from a record is over: the file is the program's copy of
+// content when written, else as it was.
+void RecordWriteEnds(const QString &name, const QByteArray &content, bool written);
+
+// Before any other write of the file of name, of content: that content is
+// no longer the program's copy, so that a kill after the write leaves the
+// user's file the user's. False when the record could not be kept so: the
+// write must not go ahead.
+[[nodiscard]] bool UsersWriteBegins(const QString &name, const QByteArray &content);
+// The other write is over: whatever the file holds is the user's.
+void UsersWriteEnds(const QString &name);
+
+// The file of oldName became newName's: the new file is the user's, and
+// the buttons holding oldName are to hold newName.
 void FileRenamed(const QString &oldName, const QString &newName);
 
-// The macro's file was removed.
+// The file of name was removed: nothing is known of the macro any more.
 void FileRemoved(const QString &name);
 
 } // namespace MacroSync
