@@ -116,7 +116,7 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
     switch (arrival) {
     case MacroSync::Arrival::Same:
         namesSettledByRead.insert(name, content);
-        MacroSync::ButtonMatchesFile(button, name, content);
+        MacroSync::ButtonHolds(button, name, content);
         AddMouseMacroEntry(name);
         PostMsg::GetInstance()->EmitSigAddMacroButton();
         return;

@@ -1040,6 +1040,35 @@ private slots:
         }
     }
 
+    // A deleted macro's button reset while the mouse answered, a macro made
+    // anew under the name, then the button given the deleted macro again
+    // elsewhere: the new macro is no longer what the button held, so it is
+    // kept beside the mouse's and told, never sent over it.
+    void macroMadeAnewAfterADelete()
+    {
+        WriteMacro("Mine", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        Pages();
+        Assign(4, "Mine");
+        const QByteArray held = FlashRecord(4);
+        const QByteArray heldBinding = FlashBinding(4);
+        const ManualTime time;
+        TakeStep("delete Mine");
+        QVERIFY(FlashBinding(4).at(0) != char(6));
+        TakeStep("new Mine");
+        TakeStep("edit Mine");
+        const QByteArray made = FileContent(MacroNames::FilePath("Mine"));
+        MacroRecord deleted;
+        std::memcpy(static_cast<void *>(&deleted), held.constData(), sizeof deleted);
+        QVERIFY(SetButtonMacro(4, ButtonBinding{6, 4, uint8_t(heldBinding.at(2))}, deleted));
+        ModalAnswerer answerer;
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FlashRecord(4), held);
+        QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine"}));
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), made);
+        QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+    }
+
     // Two buttons of a mouse set up elsewhere hold different macros of one
     // name: the file takes the first button's, and the second's is kept
     // under a name of its own, as the user's file is, told in the same

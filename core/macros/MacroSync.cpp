@@ -172,16 +172,6 @@ void ButtonHolds(int button, const QString &name, const QByteArray &content)
     Drop(ResetKey(button));
 }
 
-void ButtonMatchesFile(int button, const QString &name, const QByteArray &content)
-{
-    ButtonHolds(button, name, content);
-    // A write from a record cut short by a kill left two contents counted
-    // as the program's: the file holds the second.
-    const QList<QByteArray> copies = ProgramsCopies(name);
-    if (copies.size() > 1 && copies.contains(content))
-        KeepProgramsCopies(name, {content});
-}
-
 void ButtonHoldsNoMacro(int button)
 {
     ForgetButton(button);

@@ -63,11 +63,6 @@ Arrival Compare(int button, const QString &name, const QByteArray &content);
 // or taken by it. A rename or reset waiting for the button is over.
 void ButtonHolds(int button, const QString &name, const QByteArray &content);
 
-// A read found the file of name playing what the button holds: as
-// ButtonHolds, and a write of the file from a record that a kill cut short
-// counts as done.
-void ButtonMatchesFile(int button, const QString &name, const QByteArray &content);
-
 // A read found the button holding no macro: nothing is known of a macro on
 // it any more.
 void ButtonHoldsNoMacro(int button);
