@@ -59,8 +59,9 @@ public:
     // the page's centre.
     static constexpr QPoint functionDialogOffset{-50, -70};
 
-    // Entry index of the page model becomes (kind, value, extra); an index
-    // outside the model changes nothing.
+    // Entry index of the page model becomes (kind, value, extra), as the
+    // mouse took it; an index outside the model changes nothing. Another
+    // function than a macro ends what MacroSync knew of the button's macro.
     void SetButtonModel(int index, int kind, int value, int extra);
     // Takes the check mark off every second-level choice and macro button;
     // selectors and first-level buttons keep theirs.

@@ -1040,32 +1040,48 @@ private slots:
         }
     }
 
-    // A deleted macro's button reset while the mouse answered, a macro made
-    // anew under the name, then the button given the deleted macro again
-    // elsewhere: the new macro is no longer what the button held, so it is
-    // kept beside the mouse's and told, never sent over it.
-    void macroMadeAnewAfterADelete()
+    // A button stops playing its macro (the macro deleted and made anew,
+    // another function given through the page, or found by a read), the
+    // user saves the macro of that name with other events, then the button
+    // is given the old macro again elsewhere: the saved macro is not what
+    // the button held, so it is kept beside the mouse's and told, never
+    // sent over it.
+    void oldMacroBackFromElsewhere_data()
     {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("otherFunctionRead");
+        QTest::newRow("deleted, made anew") << QStringList{"delete Mine", "new Mine", "edit Mine"} << false;
+        QTest::newRow("another function given") << QStringList{"function 4", "edit Mine"} << false;
+        QTest::newRow("another function found by a read") << QStringList{"edit Mine"} << true;
+    }
+
+    void oldMacroBackFromElsewhere()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, otherFunctionRead);
         WriteMacro("Mine", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
         Pages();
         Assign(4, "Mine");
         const QByteArray held = FlashRecord(4);
         const QByteArray heldBinding = FlashBinding(4);
         const ManualTime time;
-        TakeStep("delete Mine");
+        if (otherFunctionRead) {
+            QVERIFY(SetButtonBinding(4, 1, 4, 0));
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+        }
+        for (const QString &step : steps)
+            TakeStep(step);
         QVERIFY(FlashBinding(4).at(0) != char(6));
-        TakeStep("new Mine");
-        TakeStep("edit Mine");
-        const QByteArray made = FileContent(MacroNames::FilePath("Mine"));
-        MacroRecord deleted;
-        std::memcpy(static_cast<void *>(&deleted), held.constData(), sizeof deleted);
-        QVERIFY(SetButtonMacro(4, ButtonBinding{6, 4, uint8_t(heldBinding.at(2))}, deleted));
+        const QByteArray saved = FileContent(MacroNames::FilePath("Mine"));
+        MacroRecord old;
+        std::memcpy(static_cast<void *>(&old), held.constData(), sizeof old);
+        QVERIFY(SetButtonMacro(4, ButtonBinding{6, 4, uint8_t(heldBinding.at(2))}, old));
         ModalAnswerer answerer;
         buttons->SlotUpDataButtonUIButton(MouseImage());
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(FlashRecord(4), held);
         QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine"}));
-        QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), made);
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), saved);
         QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
     }
 
