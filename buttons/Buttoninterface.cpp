@@ -282,6 +282,10 @@ void Buttoninterface::SetButtonModel(int index, int kind, int value, int extra)
     buttonKinds[index] = kind;
     buttonValues[index] = value;
     buttonExtras[index] = extra;
+    // The mouse took another function: the macro the button held is gone
+    // from it.
+    if (kind != FunctionMacro)
+        MacroSync::ButtonHoldsNoMacro(index);
 }
 
 void Buttoninterface::ClearFunctionChoice()
