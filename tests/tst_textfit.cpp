@@ -1,8 +1,8 @@
 // Every page and dialog in every language: no label's or button's text is
-// wider than its widget, cut off by a parent or covered by another widget
-// (a tips icon over its title), and no item of a drop-down list it opens is
-// wider than the list, nor of a menu it opens. A new page or dialog joins by
-// one row of windows(), a menu by one row of menus().
+// wider or taller than its widget, cut off by a parent or covered by another
+// widget (a tips icon over its title), and no item of a drop-down list it
+// opens is wider than the list, nor of a menu it opens. A new page or dialog
+// joins by one row of windows(), a menu by one row of menus().
 
 #include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
@@ -20,6 +20,7 @@
 #include "buttons/LessThree.h"
 #include "buttons/MakeMacro.h"
 #include "core/device/DeviceGlobals.h"
+#include "core/device/FlashDataMap.h"
 #include "core/language/LanguageText.h"
 #include "core/device/PostMsg.h"
 #include "platform/Display.h"
@@ -185,14 +186,21 @@ WindowMaker FileFailure(FileNotice::Failure failure)
     return [failure] { return std::unique_ptr<QWidget>(new FileNotice(failure)); };
 }
 
-// The notice of the user's macros kept beside the mouse's: more names than
-// it lists, each as wide as a name gets.
-WindowMaker KeptMacros()
+// The notice of the user's macros kept beside the mouse's, naming count
+// copies, each as long as a name gets (a record's 30 UTF-8 bytes): wider than
+// a line, so cut in its middle, with a Chinese character, which makes its
+// line as tall as a line gets, and letters that reach below the line.
+WindowMaker KeptMacros(int count)
 {
-    return [] {
+    return [count] {
         QStringList names;
-        for (int number = 2; number <= MacroKept::namesListed + 2; ++number)
-            names << QString(26, QLatin1Char('W')) + QStringLiteral(" (%1)").arg(number);
+        for (int number = 2; number < 2 + count; ++number) {
+            const QString copy = QStringLiteral(" (%1)").arg(number);
+            QString name = QStringLiteral("宏Щg");
+            while ((name + copy).toUtf8().size() < MacroRecord::nameBytes)
+                name += QLatin1Char('W');
+            names << name + copy;
+        }
         return std::unique_ptr<QWidget>(new MacroKept(names));
     };
 }
@@ -318,7 +326,8 @@ const std::vector<Window> &windows()
         {"macro name refused", RefusedMacroName()},
         {"macro delay", Plain<AddDelayTime>()},
         {"same macro name", Plain<SameMacro>()},
-        {"macros kept beside the mouse's", KeptMacros()},
+        {"two macros kept beside the mouse's", KeptMacros(2)},
+        {"more macros kept than listed", KeptMacros(MacroKept::namesListed + 1)},
         {"macro event limit", Plain<KeyNumberLimit>()},
         {"delete macro", Plain<DeleteConfirm>()},
         {"fire key", Plain<FireKey>()},
@@ -489,7 +498,7 @@ private slots:
     void checkerFindsWhatAUserWouldSee()
     {
         QWidget window;
-        window.resize(300, 100);
+        window.resize(300, 200);
         auto *cut = new QLabel(QStringLiteral("Максимальная производительность"), &window);
         cut->setObjectName(QStringLiteral("cut"));
         cut->setGeometry(0, 0, 60, 20);
@@ -503,16 +512,29 @@ private slots:
         wrapped->setObjectName(QStringLiteral("wrapped"));
         wrapped->setWordWrap(true);
         wrapped->setGeometry(0, 60, 80, wrapped->fontMetrics().height());
+        // Centred, a text a few pixels taller than its label loses the top
+        // of its first line and the bottom of its last.
+        auto *centred = new QLabel(QStringLiteral("one two three four five six seven"), &window);
+        centred->setObjectName(QStringLiteral("centred"));
+        centred->setWordWrap(true);
+        centred->setAlignment(Qt::AlignCenter);
+        const int centredHeight = centred->fontMetrics()
+                                      .boundingRect(QRect(0, 0, 120, 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                                                    centred->text())
+                                      .height();
+        centred->setGeometry(150, 100, 120, centredHeight - 4);
         window.show();
 
         const QString found = TextFit::Problems(&window).join(QLatin1Char('\n'));
         QVERIFY2(found.contains(QStringLiteral("cut:")), qPrintable(found));
         QVERIFY2(found.contains(QStringLiteral("title: \"性能全开\" covered by tips")), qPrintable(found));
         QVERIFY2(found.contains(QStringLiteral("wrapped:")), qPrintable(found));
+        QVERIFY2(found.contains(QStringLiteral("centred:")), qPrintable(found));
 
         cut->resize(cut->fontMetrics().horizontalAdvance(cut->text()) + 2, 20);
         tips->move(title->fontMetrics().horizontalAdvance(title->text()) + 6, 32);
-        wrapped->resize(80, 80);
+        wrapped->resize(80, 100);
+        centred->resize(120, centredHeight);
         const QStringList none = TextFit::Problems(&window);
         QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
     }

@@ -67,10 +67,11 @@ QRect TextRect(const QWidget *widget, QStringList *problems)
         QRect needed;
         bool fits = true;
         if (label->wordWrap()) {
-            // A word wider than the line cannot wrap; a line more than half
-            // below the bottom is lost.
+            // A word wider than the line cannot wrap; text taller than the
+            // label is cut where its alignment pushes it out: centred, the
+            // top of its first line and the bottom of its last.
             needed = metrics.boundingRect(contents, int(label->alignment()) | Qt::TextWordWrap, text);
-            fits = needed.width() <= contents.width() && needed.height() - contents.height() <= metrics.height() / 2;
+            fits = needed.width() <= contents.width() && needed.height() <= contents.height();
         } else {
             int width = 0;
             const QStringList lines = text.split(QLatin1Char('\n'));
