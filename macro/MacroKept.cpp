@@ -15,15 +15,17 @@ MacroKept::~MacroKept() = default;
 
 void MacroKept::SlotAllLanguage(int index)
 {
-    // A name per line, cut in its middle where it is wider than the notice;
-    // "…" after the last one listed tells of more.
+    // A name per line, cut in its middle where it is wider than the label's
+    // text may run (a longer line would wrap and push the text out of the
+    // label); "…" after the last one listed tells of more.
     const QFontMetrics metrics(ui->label->font());
+    const int lineWidth = ui->label->contentsRect().width();
     QStringList lines{LanguageText(macroTexts, index, QStringLiteral("DialogMacroKept"))};
     const int listed = qMin(int(keptNames.size()), namesListed);
     for (int i = 0; i < listed; ++i) {
         const QString more = i + 1 == listed && keptNames.size() > listed ? QStringLiteral(" …") : QString();
         const QString name = QLatin1Char('"') + keptNames.at(i) + QLatin1Char('"');
-        lines.append(metrics.elidedText(name, Qt::ElideMiddle, ui->label->width() - metrics.horizontalAdvance(more))
+        lines.append(metrics.elidedText(name, Qt::ElideMiddle, lineWidth - metrics.horizontalAdvance(more))
                      + more);
     }
     ui->label->setText(lines.join(QLatin1Char('\n')));

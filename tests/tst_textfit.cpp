@@ -1,8 +1,9 @@
 // Every page and dialog in every language: no label's or button's text is
-// wider than its widget, cut off by a parent or covered by another widget
-// (a tips icon over its title), and no item of a drop-down list it opens is
-// wider than the list, nor of a menu it opens. A new page or dialog joins by
-// one row of windows(), a menu by one row of menus().
+// wider or taller than its widget, cut off by a parent or covered by another
+// widget (a tips icon over its title), and no item of a drop-down list it
+// opens is wider than the list, nor of a menu it opens; a notice's message
+// keeps clear of the notice's sides. A new page or dialog joins by one row of
+// windows(), a menu by one row of menus().
 
 #include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
@@ -20,6 +21,7 @@
 #include "buttons/LessThree.h"
 #include "buttons/MakeMacro.h"
 #include "core/device/DeviceGlobals.h"
+#include "core/device/FlashDataMap.h"
 #include "core/language/LanguageText.h"
 #include "core/device/PostMsg.h"
 #include "platform/Display.h"
@@ -56,6 +58,7 @@
 #include "lighting/ThreeLed.h"
 #include "settings/UpDateWarning.h"
 #include "widgets/ComboBoxStyle.h"
+#include "widgets/NoticeDialog.h"
 #include "widgets/WidgetFonts.h"
 
 #include <QAbstractItemView>
@@ -185,14 +188,21 @@ WindowMaker FileFailure(FileNotice::Failure failure)
     return [failure] { return std::unique_ptr<QWidget>(new FileNotice(failure)); };
 }
 
-// The notice of the user's macros kept beside the mouse's: more names than
-// it lists, each as wide as a name gets.
-WindowMaker KeptMacros()
+// The notice of the user's macros kept beside the mouse's, naming count
+// copies, each as long as a name gets (a record's 30 UTF-8 bytes): wider than
+// a line, so cut in its middle, with a Chinese character, which makes its
+// line as tall as a line gets, and letters that reach below the line.
+WindowMaker KeptMacros(int count)
 {
-    return [] {
+    return [count] {
         QStringList names;
-        for (int number = 2; number <= MacroKept::namesListed + 2; ++number)
-            names << QString(26, QLatin1Char('W')) + QStringLiteral(" (%1)").arg(number);
+        for (int number = 2; number < 2 + count; ++number) {
+            const QString copy = QStringLiteral(" (%1)").arg(number);
+            QString name = QStringLiteral("宏Щg");
+            while ((name + copy).toUtf8().size() < MacroRecord::nameBytes)
+                name += QLatin1Char('W');
+            names << name + copy;
+        }
         return std::unique_ptr<QWidget>(new MacroKept(names));
     };
 }
@@ -263,10 +273,17 @@ WindowMaker RefusedMacroName()
     };
 }
 
+// Which windows are notices (of the notice pattern, noticeSize): a notice
+// keeps its message noticeTextMargin clear of its left and right sides.
+enum class Kind { Window, Notice };
+const QSize noticeSize(300, 140);
+constexpr int noticeTextMargin = 20;
+
 struct Window
 {
     const char *name;
     WindowMaker make;
+    Kind kind = Kind::Window;
 };
 
 const std::vector<Window> &windows()
@@ -285,46 +302,47 @@ const std::vector<Window> &windows()
         {"advanced", FramePage(5)},
         {"settings", FramePage(6)},
         {"pairing", Plain<Match>()},
-        {"already running", Plain<ExeIsRun>()},
-        {"user folder unwritable", UserFolderUnwritable()},
-        {"macro not saved", FileFailure(FileNotice::Failure::MacroNotSaved)},
-        {"macro not created", FileFailure(FileNotice::Failure::MacroNotCreated)},
-        {"macro not imported", FileFailure(FileNotice::Failure::MacroNotImported)},
-        {"macro file damaged", FileFailure(FileNotice::Failure::MacroFileDamaged)},
-        {"macro not exported", FileFailure(FileNotice::Failure::MacroNotExported)},
-        {"macro from the mouse not saved", FileFailure(FileNotice::Failure::MacroFromMouseNotSaved)},
-        {"macro not renamed", FileFailure(FileNotice::Failure::MacroNotRenamed)},
-        {"macro not deleted", FileFailure(FileNotice::Failure::MacroNotDeleted)},
-        {"configuration not exported", FileFailure(FileNotice::Failure::ConfigNotExported)},
-        {"language not saved", FileFailure(FileNotice::Failure::LanguageNotSaved)},
-        {"setting not saved", FileFailure(FileNotice::Failure::SettingNotSaved)},
-        {"device cache not saved", FileFailure(FileNotice::Failure::DeviceCacheNotSaved)},
-        {"identical devices", Plain<QuestiondialogB>()},
-        {"mouse offline", Plain<MouseOffLine>()},
-        {"reset", Plain<ContainReset>()},
-        {"import failed", Plain<InportFail>()},
-        {"repair", Plain<RePair>()},
-        {"please wait", Plain<UpDataParam>()},
+        {"already running", Plain<ExeIsRun>(), Kind::Notice},
+        {"user folder unwritable", UserFolderUnwritable(), Kind::Notice},
+        {"macro not saved", FileFailure(FileNotice::Failure::MacroNotSaved), Kind::Notice},
+        {"macro not created", FileFailure(FileNotice::Failure::MacroNotCreated), Kind::Notice},
+        {"macro not imported", FileFailure(FileNotice::Failure::MacroNotImported), Kind::Notice},
+        {"macro file damaged", FileFailure(FileNotice::Failure::MacroFileDamaged), Kind::Notice},
+        {"macro not exported", FileFailure(FileNotice::Failure::MacroNotExported), Kind::Notice},
+        {"macro from the mouse not saved", FileFailure(FileNotice::Failure::MacroFromMouseNotSaved), Kind::Notice},
+        {"macro not renamed", FileFailure(FileNotice::Failure::MacroNotRenamed), Kind::Notice},
+        {"macro not deleted", FileFailure(FileNotice::Failure::MacroNotDeleted), Kind::Notice},
+        {"configuration not exported", FileFailure(FileNotice::Failure::ConfigNotExported), Kind::Notice},
+        {"language not saved", FileFailure(FileNotice::Failure::LanguageNotSaved), Kind::Notice},
+        {"setting not saved", FileFailure(FileNotice::Failure::SettingNotSaved), Kind::Notice},
+        {"device cache not saved", FileFailure(FileNotice::Failure::DeviceCacheNotSaved), Kind::Notice},
+        {"identical devices", Plain<QuestiondialogB>(), Kind::Notice},
+        {"mouse offline", Plain<MouseOffLine>(), Kind::Notice},
+        {"reset", Plain<ContainReset>(), Kind::Notice},
+        {"import failed", Plain<InportFail>(), Kind::Notice},
+        {"repair", Plain<RePair>(), Kind::Notice},
+        {"please wait", Plain<UpDataParam>(), Kind::Notice},
         {"update and repair", Plain<UpDateRepair>()},
         {"update, ready", UpdateDialog(QStringLiteral("ready"))},
         {"update, not ready", UpdateDialog(QStringLiteral("not ready"))},
         {"update, upgrading", UpdateDialog(QStringLiteral("upgrading"))},
         {"update, failed", UpdateDialog(QStringLiteral("failed"))},
-        {"update warning", Plain<UpDateWarning>()},
-        {"left button only", Plain<LeftButtonOnly>()},
-        {"debounce tip", Plain<LessThree>()},
-        {"create a macro first", Plain<MakeMacro>()},
-        {"macro name", Plain<QuestionDialog>()},
-        {"macro name refused", RefusedMacroName()},
-        {"macro delay", Plain<AddDelayTime>()},
-        {"same macro name", Plain<SameMacro>()},
-        {"macros kept beside the mouse's", KeptMacros()},
-        {"macro event limit", Plain<KeyNumberLimit>()},
-        {"delete macro", Plain<DeleteConfirm>()},
+        {"update warning", Plain<UpDateWarning>(), Kind::Notice},
+        {"left button only", Plain<LeftButtonOnly>(), Kind::Notice},
+        {"debounce tip", Plain<LessThree>(), Kind::Notice},
+        {"create a macro first", Plain<MakeMacro>(), Kind::Notice},
+        {"macro name", Plain<QuestionDialog>(), Kind::Notice},
+        {"macro name refused", RefusedMacroName(), Kind::Notice},
+        {"macro delay", Plain<AddDelayTime>(), Kind::Notice},
+        {"same macro name", Plain<SameMacro>(), Kind::Notice},
+        {"two macros kept beside the mouse's", KeptMacros(2), Kind::Notice},
+        {"more macros kept than listed", KeptMacros(MacroKept::namesListed + 1), Kind::Notice},
+        {"macro event limit", Plain<KeyNumberLimit>(), Kind::Notice},
+        {"delete macro", Plain<DeleteConfirm>(), Kind::Notice},
         {"fire key", Plain<FireKey>()},
-        {"key combination", Plain<GroupKey>()},
-        {"single key", Plain<addKey>()},
-        {"three keys at most", Plain<GroupMaxThree>()},
+        {"key combination", Plain<GroupKey>(), Kind::Notice},
+        {"single key", Plain<addKey>(), Kind::Notice},
+        {"three keys at most", Plain<GroupMaxThree>(), Kind::Notice},
         {"mouse light", MouseLightPanel()},
         {"DPI light", DpiLightFrame<SensorEffect>()},
         {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},
@@ -332,8 +350,8 @@ const std::vector<Window> &windows()
         {"light mode editor", LightModeEditor()},
         {"picture screen", Plain<InputPicA>()},
         {"picture screen, second layout", Plain<InputPicB>()},
-        {"upgrade progress", Plain<Progress>()},
-        {"new firmware", Plain<FindNewVer>()},
+        {"upgrade progress", Plain<Progress>(), Kind::Notice},
+        {"new firmware", Plain<FindNewVer>(), Kind::Notice},
         {"receiver light bar", ReceiverLightPanel()},
         {"receiver indication", Page<OneLed>()},
         {"receiver indicator LEDs", Page<ThreeLed>()},
@@ -434,6 +452,29 @@ private slots:
         const std::unique_ptr<QWidget> shown = ShowFetchedWindow();
         const QStringList problems = TextFit::Problems(shown.get());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        // Every notice takes the margin check below.
+        QFETCH(int, window);
+        const bool notice = qobject_cast<NoticeDialog *>(shown.get()) && shown->size() == noticeSize;
+        QVERIFY2(!notice || windows().at(size_t(window)).kind == Kind::Notice, "a notice not marked Kind::Notice");
+    }
+
+    void everyNoticeKeepsItsMessageClearOfItsSides_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("language");
+        for (int w = 0; w < int(windows().size()); ++w) {
+            if (windows().at(size_t(w)).kind != Kind::Notice)
+                continue;
+            for (int language = 0; language < 3; ++language)
+                QTest::addRow("%s, %s", windows().at(size_t(w)).name, languageNames[language]) << w << language;
+        }
+    }
+
+    void everyNoticeKeepsItsMessageClearOfItsSides()
+    {
+        const std::unique_ptr<QWidget> shown = ShowFetchedWindow();
+        const QStringList problems = TextFit::SideMarginProblems(shown.get(), noticeTextMargin);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
     void everyOpenedListFits_data()
@@ -489,7 +530,7 @@ private slots:
     void checkerFindsWhatAUserWouldSee()
     {
         QWidget window;
-        window.resize(300, 100);
+        window.resize(300, 200);
         auto *cut = new QLabel(QStringLiteral("Максимальная производительность"), &window);
         cut->setObjectName(QStringLiteral("cut"));
         cut->setGeometry(0, 0, 60, 20);
@@ -503,17 +544,55 @@ private slots:
         wrapped->setObjectName(QStringLiteral("wrapped"));
         wrapped->setWordWrap(true);
         wrapped->setGeometry(0, 60, 80, wrapped->fontMetrics().height());
+        // Centred, a text a few pixels taller than its label loses the top
+        // of its first line and the bottom of its last.
+        auto *centred = new QLabel(QStringLiteral("one two three four five six seven"), &window);
+        centred->setObjectName(QStringLiteral("centred"));
+        centred->setWordWrap(true);
+        centred->setAlignment(Qt::AlignCenter);
+        const int centredHeight = centred->fontMetrics()
+                                      .boundingRect(QRect(0, 0, 120, 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                                                    centred->text())
+                                      .height();
+        centred->setGeometry(150, 100, 120, centredHeight - 4);
         window.show();
 
         const QString found = TextFit::Problems(&window).join(QLatin1Char('\n'));
         QVERIFY2(found.contains(QStringLiteral("cut:")), qPrintable(found));
         QVERIFY2(found.contains(QStringLiteral("title: \"性能全开\" covered by tips")), qPrintable(found));
         QVERIFY2(found.contains(QStringLiteral("wrapped:")), qPrintable(found));
+        QVERIFY2(found.contains(QStringLiteral("centred:")), qPrintable(found));
 
         cut->resize(cut->fontMetrics().horizontalAdvance(cut->text()) + 2, 20);
         tips->move(title->fontMetrics().horizontalAdvance(title->text()) + 6, 32);
-        wrapped->resize(80, 80);
+        wrapped->resize(80, 100);
+        centred->resize(120, centredHeight);
         const QStringList none = TextFit::Problems(&window);
+        QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
+    }
+
+    // And the margin: a text that comes closer to either side of its window
+    // is found, whatever the label's own place.
+    void marginCheckerFindsTextNearASide()
+    {
+        QWidget window;
+        window.resize(300, 100);
+        auto *left = new QLabel(QStringLiteral("Wg"), &window);
+        left->setObjectName(QStringLiteral("left"));
+        left->setGeometry(10, 0, 280, 20);
+        auto *right = new QLabel(QStringLiteral("Wg"), &window);
+        right->setObjectName(QStringLiteral("right"));
+        right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        right->setGeometry(0, 30, 300, 20);
+        window.show();
+
+        const QString found = TextFit::SideMarginProblems(&window, 20).join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(QStringLiteral("left:")), qPrintable(found));
+        QVERIFY2(found.contains(QStringLiteral("right:")), qPrintable(found));
+
+        left->setContentsMargins(10, 0, 0, 0);
+        right->setContentsMargins(0, 0, 20, 0);
+        const QStringList none = TextFit::SideMarginProblems(&window, 20);
         QVERIFY2(none.isEmpty(), qPrintable(none.join(QLatin1Char('\n'))));
     }
 

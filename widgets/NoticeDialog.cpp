@@ -6,6 +6,8 @@
 #include "core/product/ThemeColors.h"
 #include "platform/Display.h"
 
+#include <QLabel>
+
 namespace {
 void SetStyle(QWidget *notice, const QString &name, const QString &styleSheet)
 {
@@ -13,6 +15,24 @@ void SetStyle(QWidget *notice, const QString &name, const QString &styleSheet)
         return;
     if (QWidget *widget = notice->findChild<QWidget *>(name))
         widget->setStyleSheet(styleSheet);
+}
+
+// Most forms stretch the message across the whole notice, and its text ran
+// up to the sides. The label keeps its place; its contents margins take up
+// what it lies closer than textMargin to either side.
+void KeepTextClearOfSides(QWidget *notice, const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    auto *label = notice->findChild<QLabel *>(name);
+    if (!label)
+        return;
+    const int left = label->mapTo(notice, QPoint(0, 0)).x();
+    const int right = notice->width() - (left + label->width());
+    QMargins margins = label->contentsMargins();
+    margins.setLeft(qMax(margins.left(), NoticeDialog::textMargin - left));
+    margins.setRight(qMax(margins.right(), NoticeDialog::textMargin - right));
+    label->setContentsMargins(margins);
 }
 
 QString ConfirmButtonStyle(ConfirmPictures pictures)
@@ -51,6 +71,7 @@ void NoticeDialog::ApplyLook(QWidget *notice, const NoticeLook &look)
     const QString labelStyle = LabelStyle();
     for (const QString &label : look.labels)
         SetStyle(notice, label, labelStyle);
+    KeepTextClearOfSides(notice, look.message);
 
     SetStyle(notice, look.frame,
              QLatin1Char('#') + look.frame

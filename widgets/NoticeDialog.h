@@ -24,6 +24,9 @@ struct NoticeLook
     QString frame;
     // Text colour Option/LabelColor.
     QStringList labels = {QStringLiteral("label")};
+    // The message: its text keeps NoticeDialog::textMargin clear of the
+    // notice's left and right sides.
+    QString message = QStringLiteral("label");
     // "Close.png", "CloseHover.png" while hovered, "CloseClick.png" while pressed.
     QString closeButton = QStringLiteral("CloseButton");
     // Text colour Option/ButtonColor, border image "Confirm.png",
@@ -55,7 +58,12 @@ public:
     // bypasses its window manager no keyboard focus.
     static Qt::WindowFlags WindowFlags();
 
-    // Sets the style sheets of look's widgets, found by name under notice.
+    // The room between a notice's message and its left and right sides.
+    static constexpr int textMargin = 20;
+
+    // Sets the style sheets of look's widgets, found by name under notice,
+    // and keeps the message's text textMargin clear of the notice's sides;
+    // called once the form is set up, so that notice has its size.
     static void ApplyLook(QWidget *notice, const NoticeLook &look);
 
 protected:

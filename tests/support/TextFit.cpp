@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -67,10 +68,11 @@ QRect TextRect(const QWidget *widget, QStringList *problems)
         QRect needed;
         bool fits = true;
         if (label->wordWrap()) {
-            // A word wider than the line cannot wrap; a line more than half
-            // below the bottom is lost.
+            // A word wider than the line cannot wrap; text taller than the
+            // label is cut where its alignment pushes it out: centred, the
+            // top of its first line and the bottom of its last.
             needed = metrics.boundingRect(contents, int(label->alignment()) | Qt::TextWordWrap, text);
-            fits = needed.width() <= contents.width() && needed.height() - contents.height() <= metrics.height() / 2;
+            fits = needed.width() <= contents.width() && needed.height() <= contents.height();
         } else {
             int width = 0;
             const QStringList lines = text.split(QLatin1Char('\n'));
@@ -226,6 +228,44 @@ QStringList Problems(const QWidget *window)
             if (InWindow(other, window).intersects(inWindow))
                 problems.append(QStringLiteral("%1: \"%2\" covered by %3").arg(NameOf(widget), widget->property("text").toString(), NameOf(other)));
         }
+    }
+    return problems;
+}
+
+QStringList SideMarginProblems(QWidget *window, int margin)
+{
+    QStringList problems;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->window() != window || !label->isVisibleTo(window) || label->text().trimmed().isEmpty())
+            continue;
+        // The label drawn alone on a clear picture: every pixel with colour
+        // is its text's.
+        const qreal ratio = label->devicePixelRatioF();
+        QImage drawn(label->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        label->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        int left = drawn.width();
+        int right = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qAlpha(line[x]) != 0) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+        }
+        if (right < 0)
+            continue;
+        const int offset = label->mapTo(window, QPoint(0, 0)).x();
+        const int textLeft = offset + int(left / ratio);
+        const int textRight = offset + int(right / ratio);
+        if (textLeft < margin || textRight >= window->width() - margin)
+            problems.append(QStringLiteral("%1: \"%2\" drawn from x %3 to %4 of %5")
+                                .arg(NameOf(label), label->text())
+                                .arg(textLeft).arg(textRight)
+                                .arg(window->width()));
     }
     return problems;
 }

@@ -14,6 +14,12 @@ namespace TextFit {
 
 QStringList Problems(const QWidget *window);
 
+// Where a label of the window draws its text closer than margin to the
+// window's left or right side, one line per label with the columns its
+// text's pixels reach. Each label is drawn on its own, without what lies
+// behind it, so that only its text counts.
+QStringList SideMarginProblems(QWidget *window, int margin);
+
 // The same for the open list of a drop-down box: an item whose text is wider
 // than the row the list shows it in, or a list that is not open.
 QStringList OpenListProblems(const QComboBox *box);
