@@ -6,6 +6,7 @@
 #include "FileBytes.h"
 #include "SandboxHome.h"
 
+#include "core/files/MacroIniStore.h"
 #include "core/files/UserFolderTree.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/macros/MacroFileWriters.h"
@@ -142,6 +143,30 @@ private slots:
                 MacroSync::UsersWriteEnds("Mine");
         }
         QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
+    }
+
+    // The record holds what it needs and no more, so Macro.ini does not
+    // grow with writes: after a write from a record the file's entry names
+    // that one content, after any other write none.
+    void recordHoldsNoStaleContents()
+    {
+        const auto entry = [] {
+            return MacroIniStore::GetInstance()->ReadValue("MacroSync", "File-" + QString::fromLatin1(QByteArray("Mine").toHex()));
+        };
+        QVERIFY(WriteMacroFileFromRecord("Mine", Lines(3, "0x04")));
+        QVERIFY(WriteMacroFileFromRecord("Mine", Lines(5, "0x05")));
+        QCOMPARE(entry(), QString::fromLatin1(Content(Lines(5, "0x05"))));
+        QVERIFY(WriteMacroFile("Mine", Lines(7, "0x06")));
+        QCOMPARE(entry(), QString());
+        QVERIFY(WriteMacroFileFromRecord("Mine", Lines(3, "0x04")));
+        QVERIFY(QFile::remove(MacroNames::FilePath("Mine")));
+        QVERIFY(WriteMacroFile("Other", Lines(5, "0x05")));
+        QVERIFY(CopyMacroFile("Other", "Mine"));
+        QCOMPARE(entry(), QString());
+        QVERIFY(WriteMacroFileFromRecord("Mine", Lines(3, "0x04")));
+        QVERIFY(QFile::remove(MacroNames::FilePath("Mine")));
+        QVERIFY(RenameMacroFile("Other", "Mine"));
+        QCOMPARE(entry(), QString());
     }
 
     // A write from a record that did not come about leaves the file as it
