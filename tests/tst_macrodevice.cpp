@@ -1113,6 +1113,24 @@ private slots:
         QVERIFY2(told.contains("\"Mine (2)\"\n\"Mine (3)\""), qPrintable(told));
     }
 
+    // Two reads with nothing between them: the second is a read of its own,
+    // whose record takes the file the first wrote, silently.
+    void readsOneAfterAnother()
+    {
+        Pages();
+        FlashDataMap image = DeviceImageCopy();
+        image.buttonBindings[3] = ButtonBinding{6, 3, 1};
+        ModalAnswerer answerer;
+        for (const char *key : {"C", "D"}) {
+            image.macroRecords[3] = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{key, 0}}));
+            buttons->SlotUpDataButtonUIButton(image);
+        }
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine")), QByteArray("1\n0x07 1 0\n"));
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
     // A kill may stop the write of a record into its file at any point: the
     // record's content taken down as coming, the file written, the content
     // taken down as written, the button's macro taken down. Whatever record

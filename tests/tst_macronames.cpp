@@ -128,6 +128,30 @@ private slots:
         QVERIFY(MacroNames::IsValid(made));
     }
 
+    // The copies of a macro the folder holds, as CopyName names them, are
+    // found by what they hold; other names alike are no copies.
+    void existingCopy()
+    {
+        const SandboxHome home;
+        UserFolderTree::Create();
+        const QString cut = QString(26, 'a') + " (2)";
+        for (const QString &name : {QString("Mine 2"), QString("Mine (1)"), QString("Mine (x)"),
+                                    QString("Minefield (2)"), QString("Mine (3)"), QString("Mine (4)"), cut})
+            QVERIFY(WriteMacroFileLine(name, "3"));
+        QVERIFY(WriteMacroFileLine("Mine (4)", "4"));
+        const auto holding = [](const char *line) {
+            return [line](const QString &copy) {
+                QStringList lines;
+                return ReadMacroFileLines(copy, lines) && lines == QStringList{QString(line) + '\n'};
+            };
+        };
+        QCOMPARE(MacroNames::ExistingCopy("Mine", holding("3")), QString("Mine (3)"));
+        QCOMPARE(MacroNames::ExistingCopy("Mine", holding("4")), QString("Mine (4)"));
+        QCOMPARE(MacroNames::ExistingCopy("Mine", holding("5")), QString());
+        QCOMPARE(MacroNames::ExistingCopy(QString(30, 'a'), holding("3")), cut);
+        QCOMPARE(MacroNames::ExistingCopy(QString(26, 'a'), holding("3")), cut);
+    }
+
     void cycleLine()
     {
         const SandboxHome home;
