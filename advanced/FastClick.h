@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 namespace Ui {
 class FastClick;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/device/ImageFieldCodes.h"
+#include "core/protocol/ImageFieldCodes.h"
 
 namespace Ui {
 class StopCloseTime;

@@ -9,7 +9,7 @@
 #include "OpenedProgram.h"
 #include "SimCallLog.h"
 
-#include "core/device/DeviceDataCallback.h"
+#include "core/link/DeviceDataCallback.h"
 #include "core/device/DeviceGlobals.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"

@@ -12,11 +12,11 @@
 
 #include <memory>
 
-#include "core/files/ConfigExportFile.h"
+#include "core/config/ConfigExportFile.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceSession.h"
 #include "core/device/DeviceWriters.h"
-#include "core/device/ImageFieldCodes.h"
+#include "core/protocol/ImageFieldCodes.h"
 #include "core/device/ImageLock.h"
 #include "core/device/PostMsg.h"
 #include "core/product/ProductModels.h"

@@ -16,7 +16,7 @@
 #include "core/macros/MacroSync.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/files/DeviceImageCache.h"
-#include "core/device/ImageFieldCodes.h"
+#include "core/protocol/ImageFieldCodes.h"
 #include "core/device/ImageLock.h"
 #include "core/language/LanguageText.h"
 #include "core/device/PostMsg.h"

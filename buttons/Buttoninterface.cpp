@@ -34,7 +34,7 @@
 #include "core/base/ProgramTimer.h"
 #include "core/product/SensorHeader.h"
 #include "core/product/ThemeColors.h"
-#include "core/device/Worker.h"
+#include "core/link/Worker.h"
 #include "core/device/WorkerStart.h"
 #include "widgets/ButtonGroupChoice.h"
 #include "widgets/ComboBoxStyle.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -47,7 +47,7 @@ public:
     using ImportNoticeMaker = std::function<QDialog *(const QString &path)>;
     static void SetImportNoticeMaker(ImportNoticeMaker maker);
 
-    // Writes the exported configuration file (core/files/ConfigExportFile) with
+    // Writes the exported configuration file (core/config/ConfigExportFile) with
     // the opened model's sensor name. Replaces an earlier file only when the
     // whole file was written; whether it was.
     [[nodiscard]] bool ExportConfigFile(const QString &fileName, const FlashDataMap &image) const;

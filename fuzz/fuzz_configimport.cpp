@@ -2,8 +2,8 @@
 // against the selected model before anything reaches the mouse.
 #include "FuzzSupport.h"
 
-#include "core/files/ConfigExportFile.h"
-#include "core/device/FlashDataMap.h"
+#include "core/config/ConfigExportFile.h"
+#include "core/protocol/FlashDataMap.h"
 
 namespace {
 ConfigExportFile::Model model;

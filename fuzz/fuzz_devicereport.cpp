@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/device/DeviceDataCallback.h"
+#include "core/link/DeviceDataCallback.h"
 #include "core/device/DeviceGlobals.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QString>
 
-#include "core/device/ImageFieldCodes.h"
+#include "core/protocol/ImageFieldCodes.h"
 
 class QLabel;
 class QSlider;

@@ -10,7 +10,7 @@
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceWriters.h"
 #include "core/device/HubConnect.h"
-#include "core/device/ImageFieldCodes.h"
+#include "core/protocol/ImageFieldCodes.h"
 #include "core/language/LanguageText.h"
 #include "core/product/ProductModels.h"
 #include "core/device/ReceiverLights.h"

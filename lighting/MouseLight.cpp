@@ -5,7 +5,7 @@
 
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceWriters.h"
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/device/HubConnect.h"
 #include "core/language/LanguageText.h"
 #include "core/product/Pictures.h"

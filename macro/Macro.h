@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/base/ProgramElapsedTimer.h"
 #include "platform/KeyboardHook.h"

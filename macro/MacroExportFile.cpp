@@ -1,6 +1,6 @@
 #include "macro/MacroExportFile.h"
 
-#include "core/files/ConfigExportFile.h"
+#include "core/config/ConfigExportFile.h"
 #include "core/files/FileSave.h"
 #include "core/macros/MacroEncoding.h"
 

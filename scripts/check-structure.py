@@ -10,9 +10,12 @@
   together; platform/hidusb included);
 - core's files lie in its concern folders, those core/CMakeLists.txt lists
   in CORE_FOLDERS and compiles (a file elsewhere in core/ is compiled by
-  nothing);
+  nothing); the list is core's layers, lowest first, and a core file
+  includes files of its own folder and of the folders listed before it
+  only;
 - includes name their folder from the source root ("core/device/PostMsg.h",
-  not "PostMsg.h" nor "../device/PostMsg.h"), but
+  not "PostMsg.h" nor "../device/PostMsg.h" nor
+  "core/files/../device/PostMsg.h"), but
   those the rule leaves bare: the device library's own files inside
   platform/hidusb, the tests' includes of the helpers of tests/support
   (whose folder is on their include path), and generated files (a form's
@@ -585,8 +588,15 @@ def resolve(root, including, target):
     if os.path.exists(os.path.join(root, beside)):
         return beside
     if os.path.exists(os.path.join(root, target)):
-        return target
+        return os.path.normpath(target)
     return None
+
+
+def core_layer(path, layers):
+    """The index of the core folder path lies in, in core's layer order;
+    None outside core's concern folders."""
+    parts = path.split('/')
+    return layers.get(parts[1]) if len(parts) > 2 and parts[0] == 'core' else None
 
 
 def cycles(graph):
@@ -668,6 +678,7 @@ def check(root):
     problems = []
     files, folders = {}, {}
     core_paths = {'core/' + concern for concern in core_folders(root)}
+    layers = {concern: index for index, concern in enumerate(core_folders(root))}
     for folder in PROGRAM + ['tests']:
         for path in sorted(sources(root, folder)):
             text = read(os.path.join(root, path))
@@ -679,6 +690,8 @@ def check(root):
                     problems.append('%s includes %s without its folder' % (path, target))
                 elif target.startswith('.'):
                     problems.append('%s includes %s by a path from its own folder' % (path, target))
+                elif os.path.normpath(target) != target:
+                    problems.append('%s includes %s by a path that does not name its folder plainly' % (path, target))
             for target in includes(root, text):
                 if target.endswith('HIDUsbControl.h') and not path.startswith(('tests/', 'platform/hidusb/')):
                     problems.append('%s includes HIDUsbControl.h' % path)
@@ -687,6 +700,13 @@ def check(root):
                     targets.add(found)
             if folder == 'tests':
                 continue
+            mine_layer = core_layer(path, layers)
+            for target in sorted(targets):
+                theirs_layer = core_layer(target, layers)
+                if None not in (mine_layer, theirs_layer) and theirs_layer > mine_layer:
+                    problems.append('%s includes %s: core/%s is a layer above core/%s (core/CMakeLists.txt lists '
+                                    'the layers lowest first)' % (path, target, target.split('/')[1],
+                                                                  path.split('/')[1]))
             unit = os.path.splitext(path)[0]
             files.setdefault(unit, set()).update(
                 os.path.splitext(t)[0] for t in targets if os.path.splitext(t)[0] != unit)
@@ -729,7 +749,8 @@ def main():
     for problem in problems:
         print('BROKEN: ' + problem)
     print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; pages include no frame '
-                                                  'or other page; core files in its concern folders; '
+                                                  'or other page; core files in its concern folders, '
+                                                  'its layers including downwards; '
                                                   'includes name their folder; '
                                                   'library calls as listed; traces categorised; '
                                                   'file-scope names unique per library; batch size left open; '

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // The DPI levels, their count and the current level of the device image as
 // they were in `before`, and the image sent again: the mouse took part of a

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "core/device/ImageFieldCodes.h"
+#include "core/protocol/ImageFieldCodes.h"
 
 class QAbstractButton;
 
@@ -28,7 +28,7 @@ int IndexOfCode(int code);
 bool IsFastCode(int code);
 
 // The range that offers every rate up to fastestHz (a device kind's fastest
-// rate, core/product/DeviceKinds.h); -1 for a rate no range ends at.
+// rate, core/protocol/DeviceKinds.h); -1 for a rate no range ends at.
 int RangeUpTo(int fastestHz);
 
 // Shows the rates of a range, given the rate buttons in rate order:

@@ -16,7 +16,7 @@
 #include "core/device/DeviceWriters.h"
 #include "core/product/DpiConversion.h"
 #include "core/device/HubConnect.h"
-#include "core/device/ImageFieldCodes.h"
+#include "core/protocol/ImageFieldCodes.h"
 #include "core/device/ImageLock.h"
 #include "core/language/LanguageText.h"
 #include "core/product/Pictures.h"

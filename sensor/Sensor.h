@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/product/SensorHeader.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "sensor/DpiColorDialog.h"
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 #include <QFrame>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/OpenedDeviceCache.h"
+#include "core/device/OpenedDeviceCache.h"
 
 class QWidget;
 

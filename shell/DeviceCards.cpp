@@ -6,9 +6,9 @@
 #include "shell/QuestiondialogB.h"
 #include "widgets/mytoolButtonEnter.h"
 
-#include "core/device/DeviceCardCheck.h"
+#include "core/link/DeviceCardCheck.h"
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DeviceListScan.h"
+#include "core/link/DeviceListScan.h"
 #include "core/product/Pictures.h"
 #include "core/product/ProductModels.h"
 

@@ -1,7 +1,7 @@
 #include "shell/DeviceListUsbChanged.h"
 
 
-#include "core/device/DeviceListScan.h"
+#include "core/link/DeviceListScan.h"
 #include "core/device/PostMsg.h"
 #include "core/upgrade/UiState.h"
 

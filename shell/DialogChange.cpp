@@ -13,7 +13,7 @@
 
 #include "core/files/AppPaths.h"
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DeviceListScan.h"
+#include "core/link/DeviceListScan.h"
 #include "core/device/DeviceSession.h"
 #include "core/device/HubConnect.h"
 #include "core/language/LanguageText.h"

@@ -9,8 +9,8 @@
 
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DeviceListScan.h"
-#include "core/device/DevicePageHotPlug.h"
+#include "core/link/DeviceListScan.h"
+#include "core/link/DevicePageHotPlug.h"
 #include "core/device/DeviceSession.h"
 #include "core/device/PairingState.h"
 #include "core/product/Pictures.h"

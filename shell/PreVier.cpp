@@ -5,7 +5,7 @@
 #include "core/device/DeviceGlobals.h"
 #include "core/device/HubConnect.h"
 #include "core/language/LanguageText.h"
-#include "core/files/OpenedDeviceCache.h"
+#include "core/device/OpenedDeviceCache.h"
 #include "core/product/Pictures.h"
 #include "core/device/DeviceSession.h"
 #include "shell/CacheSaveNotice.h"

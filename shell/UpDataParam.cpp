@@ -8,11 +8,11 @@
 #include "widgets/ModalRunner.h"
 
 #include "core/files/AppPaths.h"
-#include "core/files/ConfigExportFile.h"
+#include "core/config/ConfigExportFile.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/files/DeviceImageCache.h"
 #include "core/device/DeviceWriters.h"
-#include "core/files/OpenedDeviceCache.h"
+#include "core/device/OpenedDeviceCache.h"
 #include "core/base/ProgramTimer.h"
 #include "core/base/TimeSource.h"
 #include "core/base/TraceCategories.h"

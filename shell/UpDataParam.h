@@ -2,7 +2,7 @@
 
 #include "widgets/NoticeDialog.h"
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 #include <QString>
 #include <memory>

@@ -21,7 +21,7 @@
 #include "advanced/LongMode.h"
 #include "advanced/RotatableWidget.h"
 #include "advanced/StopCloseTime.h"
-#include "core/device/DeviceDataCallback.h"
+#include "core/link/DeviceDataCallback.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/device/ImageLock.h"
 #include "core/language/LanguageText.h"

@@ -18,7 +18,7 @@
 #include "core/files/ConfigIniStore.h"
 #include "core/device/DeviceWriters.h"
 #include "core/device/ImageLock.h"
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/language/LanguageTables.h"
 #include "core/language/LanguageText.h"
 #include "core/macros/MacroFileWriters.h"

@@ -22,7 +22,7 @@
 #include "core/macros/KeySequences.h"
 #include "core/device/PostMsg.h"
 #include "core/base/ProgramTimer.h"
-#include "core/device/Worker.h"
+#include "core/link/Worker.h"
 #include "core/device/WorkerStart.h"
 #include "widgets/FactoryReset.h"
 

@@ -9,7 +9,7 @@
 #include "SimWorldScope.h"
 #include "TestBytes.h"
 
-#include "core/files/ConfigExportFile.h"
+#include "core/config/ConfigExportFile.h"
 #include "core/files/ConfigIniStore.h"
 #include "core/product/DpiConversion.h"
 #include "core/macros/MacroEncoding.h"

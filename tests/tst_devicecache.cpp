@@ -7,7 +7,7 @@
 
 #include "core/device/DeviceGlobals.h"
 #include "core/files/DeviceImageCache.h"
-#include "core/files/OpenedDeviceCache.h"
+#include "core/device/OpenedDeviceCache.h"
 #include "core/files/UserFolderTree.h"
 
 #include <QDataStream>

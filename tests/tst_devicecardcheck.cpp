@@ -10,9 +10,9 @@
 #include "SimWorldScope.h"
 
 #include "core/files/AppPaths.h"
-#include "core/device/DeviceCardCheck.h"
+#include "core/link/DeviceCardCheck.h"
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DeviceListScan.h"
+#include "core/link/DeviceListScan.h"
 
 namespace {
 QStringList PathsOf(const QStringList &deviceIds)

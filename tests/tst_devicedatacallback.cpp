@@ -13,7 +13,7 @@
 #include "SimCallLog.h"
 #include "SimWorldScope.h"
 #include "TestBytes.h"
-#include "core/device/DeviceDataCallback.h"
+#include "core/link/DeviceDataCallback.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/device/ImageLock.h"
 #include "core/files/UserRegistry.h"

@@ -2,9 +2,9 @@
 
 #include "SimWorldScope.h"
 #include "core/device/DeviceAllInfo.h"
-#include "core/device/DeviceCardCheck.h"
-#include "core/product/DeviceKinds.h"
-#include "core/device/ImageFieldCodes.h"
+#include "core/link/DeviceCardCheck.h"
+#include "core/protocol/DeviceKinds.h"
+#include "core/protocol/ImageFieldCodes.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 

@@ -12,7 +12,7 @@
 
 #include "core/files/AppPaths.h"
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DeviceListScan.h"
+#include "core/link/DeviceListScan.h"
 #include "core/product/ProductModels.h"
 
 namespace {

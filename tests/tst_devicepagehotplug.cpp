@@ -16,7 +16,7 @@
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 #include "core/device/DeviceGlobals.h"
-#include "core/device/DevicePageHotPlug.h"
+#include "core/link/DevicePageHotPlug.h"
 #include "core/device/PostMsg.h"
 #include "core/product/ProductModels.h"
 #include "core/upgrade/UiState.h"

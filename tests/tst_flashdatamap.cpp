@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/device/ImageLock.h"
 
 namespace {

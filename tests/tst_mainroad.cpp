@@ -30,7 +30,7 @@
 #include "core/device/DeviceGlobals.h"
 #include "core/files/DeviceImageCache.h"
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DevicePageHotPlug.h"
+#include "core/link/DevicePageHotPlug.h"
 #include "core/device/DeviceWriters.h"
 #include "core/product/DpiConversion.h"
 #include "core/product/DpiLockCodes.h"

@@ -26,7 +26,7 @@
 #include "core/device/DeviceGlobals.h"
 #include "core/files/DeviceImageCache.h"
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DevicePageHotPlug.h"
+#include "core/link/DevicePageHotPlug.h"
 #include "core/language/LanguageText.h"
 #include "core/files/MacroIniStore.h"
 #include "shell/NoticeReasons.h"

@@ -18,7 +18,7 @@
 
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DevicePageHotPlug.h"
+#include "core/link/DevicePageHotPlug.h"
 #include "core/language/LanguageText.h"
 #include "core/device/PairingState.h"
 #include "shell/DeviceListUsbChanged.h"

@@ -15,7 +15,7 @@
 #include "lighting/MouseLight.h"
 
 #include "core/device/DeviceGlobals.h"
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/language/LanguageText.h"
 #include "core/product/Pictures.h"
 #include "core/device/PostMsg.h"

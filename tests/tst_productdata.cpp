@@ -3,7 +3,7 @@
 #include "ProgramFolder.h"
 #include "core/files/ConfigIniStore.h"
 #include "core/macros/ConsumerUsages.h"
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 #include "core/macros/KeySequences.h"
 
 #include <QRegularExpression>

@@ -18,7 +18,7 @@
 #include "sensor/StraightLine.h"
 
 #include "core/device/DeviceGlobals.h"
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 #include "core/device/PostMsg.h"
 
 #include <QComboBox>

@@ -15,7 +15,7 @@
 
 #include "core/device/DeviceGlobals.h"
 #include "core/product/DpiConversion.h"
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/device/PostMsg.h"
 #include "core/device/WorkerStart.h"
 #include "sensor/Sensor.h"

@@ -11,7 +11,7 @@
 #include "core/files/AppPaths.h"
 #include "core/files/ConfigIniStore.h"
 #include "core/device/DeviceGlobals.h"
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 #include "core/upgrade/FirmwareImageHeader.h"
 #include "core/upgrade/FirmwareImages.h"
 #include "core/product/ProductModels.h"

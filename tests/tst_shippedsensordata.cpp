@@ -9,7 +9,7 @@
 
 #include "core/files/ConfigIniStore.h"
 #include "core/product/DpiConversion.h"
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/product/ProductModels.h"
 #include "core/product/SensorHeader.h"
 

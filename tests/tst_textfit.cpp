@@ -21,7 +21,7 @@
 #include "buttons/LessThree.h"
 #include "buttons/MakeMacro.h"
 #include "core/device/DeviceGlobals.h"
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/language/LanguageText.h"
 #include "core/device/PostMsg.h"
 #include "platform/Display.h"

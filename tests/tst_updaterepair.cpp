@@ -20,7 +20,7 @@
 #include "UpgradeWorld.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DeviceListScan.h"
+#include "core/link/DeviceListScan.h"
 #include "core/upgrade/FirmwareImageList.h"
 #include "core/upgrade/FirmwareImages.h"
 #include "core/language/LanguageText.h"

@@ -17,7 +17,7 @@
 #include "core/device/ImageLock.h"
 #include "core/device/PostMsg.h"
 #include "core/base/ProgramTimer.h"
-#include "core/device/Worker.h"
+#include "core/link/Worker.h"
 #include "core/device/WorkerStart.h"
 
 #include <QTest>

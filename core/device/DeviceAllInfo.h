@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 
 // One found device as the enumeration knows it. Copied by value everywhere:
 // in lists, in the hub's SigSelectMouseInfo and as the selected device.
@@ -13,7 +13,7 @@ struct DeviceAllInfo {
     QString pid = QStringLiteral("0");
     quint8 cid = 0;
     quint8 mid = 0;
-    quint8 deviceKind = 0;          // DeviceIdentity::kind; see core/product/DeviceKinds.h
+    quint8 deviceKind = 0;          // DeviceIdentity::kind; see core/protocol/DeviceKinds.h
     qint32 driveIndex = 0;          // Config.ini group Drive<driveIndex + 1>; DeviceTotal when unrecognised
     bool online = false;
     bool wired = false;

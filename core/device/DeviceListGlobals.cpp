@@ -1,6 +1,6 @@
 #include "core/device/DeviceListGlobals.h"
 
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceWriters.h"
-#include "core/files/OpenedDeviceCache.h"
+#include "core/device/OpenedDeviceCache.h"
 #include "core/device/PostMsg.h"
 
 CacheSave LeaveDevice(const std::function<void()> &beforeClosing)

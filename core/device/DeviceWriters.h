@@ -28,7 +28,7 @@
 
 #include <functional>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // The online check and offline report alone: no change and no update.
 [[nodiscard]] bool CheckDeviceOnline();

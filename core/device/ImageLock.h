@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // The one lock over deviceImage, the opened device's image (defined in
 // ImageLock.cpp and reachable only through this class). Every read and every

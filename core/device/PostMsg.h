@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "core/device/DeviceAllInfo.h"
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // The program-wide signal hub: pages, dialogs and the device link tell each
 // other what happened through its signals. One instance, created on first

@@ -1,7 +1,7 @@
 #include "core/files/ConfigIniStore.h"
 
 #include "core/files/AppPaths.h"
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 
 namespace {
 // The product data keeps Base64 texts free of line breaks and blanks, but a

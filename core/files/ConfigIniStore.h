@@ -8,7 +8,7 @@
 // Read-only access to the product data, <program folder>/usersetting/Config.ini.
 //
 // Thirteen keys (identities and firmware image names, see IsBase64Key; those
-// of the receivers follow the rate classes of core/product/DeviceKinds) are stored
+// of the receivers follow the rate classes of core/protocol/DeviceKinds) are stored
 // Base64-coded in whatever group they appear; reads decode them so callers
 // always see plain text. Reads are safe from any thread: the GUI
 // thread and the device library's callbacks read the same store.

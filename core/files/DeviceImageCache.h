@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // "Device_CID<CC>_MID<MM>.bin", both ids as two upper-case hex digits.
 QString DeviceCacheName(quint8 cid, quint8 mid);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // Key sequences of function kind 5: a key combination written as its names
 // joined by "+" ("Shift+Ctrl+A"), or one consumer usage.

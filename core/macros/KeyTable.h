@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // The one vocabulary of keyboard keys: each key's display name, its Windows
 // virtual-key code and the code that goes to the mouse (a HID keyboard usage,

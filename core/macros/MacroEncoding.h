@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // A macro reaches the mouse as a MacroRecord: key events, each with the time
 // to wait after it. The macro page holds a macro as event-list rows, the

@@ -1,6 +1,6 @@
 #include "core/macros/MacroKeyNames.h"
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 #include "core/macros/KeyTable.h"
 
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // Macro names and the files they name. A macro is the file <name>.ini in the
 // macro folder; every road that turns a name into a file name (typed,

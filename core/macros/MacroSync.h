@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // A macro's file and a record of the mouse that carry one name: which of the
 // two is the newer. A read of the mouse writes a played macro's record into

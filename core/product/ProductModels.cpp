@@ -2,7 +2,7 @@
 
 #include "core/files/ConfigIniStore.h"
 #include "core/device/DeviceGlobals.h"
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 
 namespace {
 const QString noFeatureEntry = QStringLiteral("-1");

@@ -7,7 +7,7 @@
 
 #include "core/files/AppPaths.h"
 #include "core/device/DeviceGlobals.h"
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 #include "core/files/FileSave.h"
 #include "core/upgrade/FirmwareImageHeader.h"
 #include "core/upgrade/FirmwareImages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/device/DeviceAllInfo.h"
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 #include "core/upgrade/FirmwareImageList.h"
 #include "platform/hidusb/HIDUsbTypes.h"
 

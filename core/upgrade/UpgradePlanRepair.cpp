@@ -5,7 +5,7 @@
 #include "core/upgrade/UpgradePlan.h"
 
 #include "core/device/DeviceGlobals.h"
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 #include "core/device/DeviceListGlobals.h"
 #include "core/upgrade/FirmwareImageHeader.h"
 #include "core/upgrade/FirmwareImages.h"

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 // The mouse's configuration image. The library treats it as FlashDataMapSize
-// raw bytes; the program defines the fields (core/device/FlashDataMap.h).
+// raw bytes; the program defines the fields (core/protocol/FlashDataMap.h).
 struct FlashDataMap;
 enum { FlashDataMapSize = 10460 };
 

@@ -2,7 +2,7 @@
 
 #include "DeviceLinkState.h"
 
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 #include "core/device/DeviceListGlobals.h"
 #include "core/upgrade/FirmwareImageList.h"
 #include "core/upgrade/FirmwareImages.h"

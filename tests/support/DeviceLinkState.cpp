@@ -4,7 +4,7 @@
 #include "core/device/DeviceGlobals.h"
 #include "core/device/ImageLock.h"
 #include "core/device/PostMsg.h"
-#include "core/device/Worker.h"
+#include "core/link/Worker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

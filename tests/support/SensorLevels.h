@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // A simulated mouse's DPI levels as the program reads them, and the sensor
 // page's level buttons that show them.

@@ -1,4 +1,4 @@
-#include "core/files/OpenedDeviceCache.h"
+#include "core/device/OpenedDeviceCache.h"
 
 #include "core/device/DeviceGlobals.h"
 #include "core/files/DeviceImageCache.h"

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/product/DpiConversion.h"
-#include "core/device/FlashDataMap.h"
+#include "core/protocol/FlashDataMap.h"
 
 // The file the mouse's whole configuration is exported to and imported
 // from: three blocks as QDataStream::writeBytes writes them (a 32-bit

@@ -1,7 +1,7 @@
-#include "core/device/DeviceListScan.h"
+#include "core/link/DeviceListScan.h"
 
 #include "core/files/ConfigIniStore.h"
-#include "core/device/DeviceClassifier.h"
+#include "core/link/DeviceClassifier.h"
 #include "core/device/DeviceListGlobals.h"
 #include "core/product/ProductModels.h"
 #include "core/files/UserRegistry.h"

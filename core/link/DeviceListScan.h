@@ -11,7 +11,7 @@
 #include <QVector>
 
 #include "core/device/DeviceAllInfo.h"
-#include "core/device/DeviceClassifier.h"
+#include "core/link/DeviceClassifier.h"
 
 // The most paths taken from one search.
 constexpr int maxPathsPerSearch = 5;

@@ -1,7 +1,7 @@
-#include "core/device/Worker.h"
+#include "core/link/Worker.h"
 
 #include "core/files/ConfigIniStore.h"
-#include "core/device/DeviceDataCallback.h"
+#include "core/link/DeviceDataCallback.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/files/DeviceImageCache.h"
 #include "core/device/HubConnect.h"

@@ -1,7 +1,7 @@
-#include "core/device/DeviceCardCheck.h"
+#include "core/link/DeviceCardCheck.h"
 
 #include "core/device/DeviceListGlobals.h"
-#include "core/device/DeviceListScan.h"
+#include "core/link/DeviceListScan.h"
 #include "core/product/ProductModels.h"
 
 #include <QHash>

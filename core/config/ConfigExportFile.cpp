@@ -1,4 +1,4 @@
-#include "core/files/ConfigExportFile.h"
+#include "core/config/ConfigExportFile.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include "core/macros/ConsumerUsages.h"
 #include "core/product/DpiConversion.h"
 #include "core/files/FileSave.h"
-#include "core/device/ImageFieldCodes.h"
+#include "core/protocol/ImageFieldCodes.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/macros/MacroNames.h"
 #include "core/product/ProductModels.h"

@@ -1,4 +1,4 @@
-#include "core/device/DeviceClassifier.h"
+#include "core/link/DeviceClassifier.h"
 
 #include "core/product/ProductModels.h"
 

@@ -1,4 +1,4 @@
-#include "core/device/DeviceDataCallback.h"
+#include "core/link/DeviceDataCallback.h"
 
 #include "core/files/ConfigIniStore.h"
 #include "core/device/DeviceGlobals.h"

@@ -1,4 +1,4 @@
-#include "core/product/DeviceKinds.h"
+#include "core/protocol/DeviceKinds.h"
 
 namespace {
 

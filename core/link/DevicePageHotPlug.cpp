@@ -1,7 +1,7 @@
-#include "core/device/DevicePageHotPlug.h"
+#include "core/link/DevicePageHotPlug.h"
 
 #include "core/files/ConfigIniStore.h"
-#include "core/device/DeviceClassifier.h"
+#include "core/link/DeviceClassifier.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceListGlobals.h"
 #include "core/upgrade/FirmwareImageHeader.h"
