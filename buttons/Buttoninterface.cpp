@@ -1,3 +1,7 @@
+// The button page: its construction and styles, the page model, the labels
+// of stored functions, key combinations and consumer keys, and the DPI-lock
+// codes; the rest of the page lies in the other buttons/Button*.cpp files.
+
 #include "buttons/Buttoninterface.h"
 
 #include "ui_Buttoninterface.h"

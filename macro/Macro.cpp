@@ -1,3 +1,6 @@
+// The macro page: its construction, styles, texts, option boxes and
+// notices; the rest of the page lies in the other macro/Macro*.cpp files.
+
 #include "macro/Macro.h"
 #include "macro/MacroPlacement.h"
 #include "macro/MacroRecordingFlag.h"

@@ -1,3 +1,7 @@
+// The settings page: its construction and styles, its texts, the language,
+// autostart, pairing and the factory reset; the firmware checks and the
+// upgrade run lie in FormSettingUpgrade.cpp.
+
 #include "settings/FormSetting.h"
 
 #include "ui_FormSetting.h"
