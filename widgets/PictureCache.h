@@ -1,5 +1,6 @@
 #pragma once
 
+class QPixmap;
 class QString;
 
 // Qt decodes every picture file it loads, a style sheet's too, through its
@@ -8,6 +9,11 @@ class QString;
 // cache: its pixels go once nothing shows them, and its next load decodes it
 // anew. Pictures other widgets share stay cached.
 void DropCachedPicture(const QString &path);
+
+// Files picture in that cache as the pixmap of the file at path: a style
+// sheet naming the file draws picture, as it is, without loading the file.
+// Nothing for a null picture.
+void CachePictureOfFile(const QString &path, const QPixmap &picture);
 
 // Empties Qt's picture cache, keys and all. QPixmapCache::clear() lets the
 // pictures go but keeps the key of each (Qt 5.15, qpixmapcache.cpp: clear()
