@@ -32,7 +32,7 @@ QString KeyDigits(Number value)
 // the pixmap's pixel type (0, a pixmap). A private key of Qt's, rebuilt as
 // Qt 5.15 builds it (5.15.8, Debian's qtbase5-dev) in QPixmap::load of
 // qtbase's src/gui/image/qpixmap.cpp. Should Qt build it otherwise, nothing
-// is dropped and nothing filed is found: tst_deviceframe's
+// is dropped and nothing filed is found: tst_palettepicture, tst_deviceframe's
 // backgroundsStayInTheirPaletteForm and tst_framerelease fail.
 QString LoadKey(const QString &path)
 {
@@ -42,12 +42,13 @@ QString LoadKey(const QString &path)
            + KeyDigits(uint(0));
 }
 
-} // namespace
-
+// Its pixels go once nothing shows them, and its next load decodes it anew.
 void DropCachedPicture(const QString &path)
 {
     QPixmapCache::remove(LoadKey(path));
 }
+
+} // namespace
 
 void CachePictureOfFile(const QString &path, const QPixmap &picture)
 {
