@@ -1,7 +1,8 @@
-// The yardstick of the step benchmark: a bare Qt Widgets window of the
-// program's size with two plain pages and a button between them, driven
-// with the same pacing as the program's probe copy.
+// The yardstick of the step benchmark: the bare window of the device list's
+// look (BareWindow.h) with two plain pages and a button between them,
+// driven with the same pacing as the program's probe copy.
 
+#include "BareWindow.h"
 #include "StepProbe.h"
 
 #include <QApplication>
@@ -35,13 +36,14 @@ void Switch(QPushButton *button, QStackedWidget *pages, int left, std::function<
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setFixedSize(1020, 700);
-    auto *layout = new QVBoxLayout(&window);
-    auto *pages = new QStackedWidget(&window);
+    const std::unique_ptr<QWidget> window = MakeBareWindow();
+    if (!window)
+        return 2;
+    auto *layout = new QVBoxLayout(window.get());
+    auto *pages = new QStackedWidget(window.get());
     pages->addWidget(new QWidget);
     pages->addWidget(new QWidget);
-    auto *button = new QPushButton(QStringLiteral("Next"), &window);
+    auto *button = new QPushButton(QStringLiteral("Next"), window.get());
     layout->addWidget(pages);
     layout->addWidget(button);
     QObject::connect(button, &QPushButton::clicked, pages, [pages] { pages->setCurrentIndex(1 - pages->currentIndex()); });
@@ -59,6 +61,6 @@ int main(int argc, char *argv[])
             });
         });
     });
-    window.show();
+    window->show();
     return app.exec();
 }

@@ -8,11 +8,20 @@
 
 namespace ProbeClock {
 
-qint64 NowNs()
+namespace {
+
+qint64 Nanoseconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
+
+Moment Now()
+{
+    return Moment{Nanoseconds(CLOCK_MONOTONIC), Nanoseconds(CLOCK_PROCESS_CPUTIME_ID)};
 }
 
 } // namespace ProbeClock
@@ -30,10 +39,14 @@ PaintClock::~PaintClock()
 void PaintClock::Arm(QObject *triggerObject, const QVector<QPair<QString, Target>> &targets)
 {
     trigger = triggerObject;
-    startNs = -1;
+    start.reset();
     pending.clear();
-    for (const auto &target : targets)
-        pending.append(Pending{target.first, target.second});
+    for (const auto &target : targets) {
+        Pending step;
+        step.what = target.first;
+        step.target = target.second;
+        pending.append(step);
+    }
 }
 
 bool PaintClock::ShowsTarget(const Pending &step, QObject *watched) const
@@ -43,19 +56,19 @@ bool PaintClock::ShowsTarget(const Pending &step, QObject *watched) const
     return target && (widget == target || target->isAncestorOf(widget));
 }
 
-void PaintClock::Finish(int index, qint64 endNs)
+void PaintClock::Finish(int index, const ProbeClock::Moment &end)
 {
     const Pending step = pending.takeAt(index);
-    done(step.what, double(endNs - startNs) / 1e6);
+    done(step.what, double(end.ns - start->ns) / 1e6, double(end.cpuNs - start->cpuNs) / 1e6);
 }
 
-qint64 PaintClock::Deliver(QObject *watched, QEvent *event)
+ProbeClock::Moment PaintClock::Deliver(QObject *watched, QEvent *event)
 {
     QEvent *outer = resent;
     resent = event;
     QCoreApplication::sendEvent(watched, event);
     resent = outer;
-    return ProbeClock::NowNs();
+    return ProbeClock::Now();
 }
 
 bool PaintClock::eventFilter(QObject *watched, QEvent *event)
@@ -63,23 +76,23 @@ bool PaintClock::eventFilter(QObject *watched, QEvent *event)
     if (event == resent || pending.isEmpty())
         return false;
     const QEvent::Type type = event->type();
-    if (startNs < 0) {
+    if (!start) {
         if (watched == trigger && type == QEvent::MouseButtonRelease)
-            startNs = ProbeClock::NowNs();
+            start = ProbeClock::Now();
         return false;
     }
     // A repaint outside a window's update ended with its last paint event.
     if (type != QEvent::Paint) {
         for (int i = pending.size() - 1; i >= 0; --i) {
             if (pending.at(i).paintedAlone)
-                Finish(i, pending.at(i).lastPaintEndNs);
+                Finish(i, pending.at(i).lastPaintEnd);
         }
     }
     if (!watched->isWidgetType())
         return false;
     if (type == QEvent::UpdateRequest && static_cast<QWidget *>(watched)->isWindow()) {
         ++passDepth;
-        const qint64 end = Deliver(watched, event);
+        const ProbeClock::Moment end = Deliver(watched, event);
         --passDepth;
         for (int i = pending.size() - 1; i >= 0; --i) {
             if (pending.at(i).paintedInPass)
@@ -94,7 +107,7 @@ bool PaintClock::eventFilter(QObject *watched, QEvent *event)
         shows = shows || ShowsTarget(step, watched);
     if (!shows)
         return false;
-    const qint64 end = Deliver(watched, event);
+    const ProbeClock::Moment end = Deliver(watched, event);
     for (Pending &step : pending) {
         if (!ShowsTarget(step, watched))
             continue;
@@ -102,7 +115,7 @@ bool PaintClock::eventFilter(QObject *watched, QEvent *event)
             step.paintedInPass = true;
         } else {
             step.paintedAlone = true;
-            step.lastPaintEndNs = end;
+            step.lastPaintEnd = end;
         }
     }
     return true;

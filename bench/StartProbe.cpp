@@ -33,8 +33,9 @@ public:
             seen = true;
             // Taken once the whole first frame, children included, is drawn.
             QTimer::singleShot(0, this, [] {
-                std::printf("first-paint %lld %lld\n", static_cast<long long>(MonotonicNs() - mainEnteredNs),
-                            static_cast<long long>(BenchProcess::ResidentKb()));
+                std::printf("first-paint %lld %lld %lld\n", static_cast<long long>(MonotonicNs() - mainEnteredNs),
+                            static_cast<long long>(BenchProcess::ResidentKb()),
+                            static_cast<long long>(BenchProcess::PrivateDirtyKb()));
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });

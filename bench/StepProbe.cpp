@@ -77,8 +77,9 @@ void PrintMemory(const QString &step)
 
 PaintClock &Clock()
 {
-    static PaintClock clock([](const QString &what, double ms) {
+    static PaintClock clock([](const QString &what, double ms, double cpuMs) {
         Print(QStringLiteral("time %1 %2").arg(what).arg(ms, 0, 'f', 3));
+        Print(QStringLiteral("cpu %1 %2").arg(what).arg(cpuMs, 0, 'f', 3));
     });
     return clock;
 }

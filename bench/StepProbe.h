@@ -14,6 +14,7 @@ class QWidget;
 // output for bench_steps:
 //   memory <step> <private dirty kB>
 //   time <what> <ms>
+//   cpu <what> <ms>
 //   done
 // A step that does not come to its end prints "failed <why>" and ends the
 // process with 1.

@@ -26,6 +26,11 @@ namespace {
 
 constexpr int windowMs = 10000;
 constexpr int restMs = 5000;
+// A program left open all day beside a game should cost next to nothing:
+// a fifth of a per cent of one core, which the Worker's poll of the mouse
+// every 1.3 s stays well within. A timer firing more often than it asked
+// is a fault whatever it costs.
+constexpr double idleCpuBoundPercent = 0.2;
 
 // The object and its owners, innermost first: "QTimer < ProgramTimer < Worker".
 QString Describe(const QObject *object)
@@ -157,9 +162,10 @@ int main(int argc, char *argv[])
              QStringLiteral("/s"));
     const Summary cpu = Summarise(cpuPercent);
     PrintRow(QStringLiteral("idle, mouse open: CPU, per cent of one core"), cpu, QStringLiteral("%"),
-             QStringLiteral("< 0.2 %"), cpu.median < 0.2);
+             QStringLiteral("< %1 %").arg(idleCpuBoundPercent), cpu.median < idleCpuBoundPercent);
+    const double cpuSecondsBound = idleCpuBoundPercent / 100 * total;
     PrintRow(QStringLiteral("idle, mouse open: CPU seconds in %1 s").arg(total), Summary{cpuSeconds, 0},
-             QStringLiteral("s"), QStringLiteral("< %1 s").arg(0.002 * total), cpuSeconds < 0.002 * total);
+             QStringLiteral("s"), QStringLiteral("< %1 s").arg(cpuSecondsBound), cpuSeconds < cpuSecondsBound);
     PrintRow(QStringLiteral("idle, mouse open: timers firing more often than asked"), Summary{double(tooOften), 0},
              QStringLiteral(""), QStringLiteral("0"), tooOften == 0);
     timerLines.sort();

@@ -26,6 +26,12 @@
 
 namespace {
 
+// A first opening builds the frame and reads the mouse with the GUI thread
+// held: it may hold it for one and a half times the 100 ms past which a
+// user sees a click wait, for it is the one step that builds a whole frame.
+// The other stalls are figures for a profile.
+constexpr double firstOpeningStallBoundMs = 150;
+
 // The stall of each repetition of step; false when a step failed.
 bool Measure(int repetitions, const std::function<bool()> &before, const std::function<bool()> &step,
              QVector<double> *stalls)
@@ -133,8 +139,9 @@ int main(int argc, char *argv[])
     PrintRow(QStringLiteral("GUI-thread stall: full read (opening from the card)"), Summarise(readStalls),
              QStringLiteral("ms"));
     PrintRow(QStringLiteral("GUI-thread stall: first opening, the frame built anew (card click to the read's end)"),
-             Summarise(firstOpeningStalls), QStringLiteral("ms"), QStringLiteral("< 150 ms"),
-             Summarise(firstOpeningStalls).median < 150);
+             Summarise(firstOpeningStalls), QStringLiteral("ms"),
+             QStringLiteral("< %1 ms").arg(firstOpeningStallBoundMs),
+             Summarise(firstOpeningStalls).median < firstOpeningStallBoundMs);
     PrintRow(QStringLiteral("GUI-thread stall: import of a configuration"), Summarise(importStalls),
              QStringLiteral("ms"));
     PrintRow(QStringLiteral("GUI-thread stall: language switch"), Summarise(languageStalls), QStringLiteral("ms"));

@@ -1,8 +1,9 @@
-// Start-up to a painted device list with the default world, beside a bare Qt
-// Widgets program started the same way: each started in turn as a child
-// process, headless, in one scratch HOME, timed from main's first line to
-// the first paint (the probe of StartProbe.h). A first start of each, which
-// makes the user folders and warms the file cache, is not counted.
+// Start-up to a painted device list with the default world, beside the bare
+// window of the list's look (BareWindow.h) started the same way: each
+// started in turn as a child process, headless, in one scratch HOME, timed
+// from main's first line to the first paint (the probe of StartProbe.h),
+// with the memory each holds then. A first start of each, which makes the
+// user folders and warms the file cache, is not counted.
 //
 //   bench_startup [rounds]
 
@@ -16,10 +17,26 @@
 
 namespace {
 
+// How much longer than the bare window the program may take to show its
+// list: its own start (its settings and language files, the list's cards
+// and their pictures, the simulated library's first look for devices) may
+// add a quarter of what Qt takes to show a window of the same look.
+constexpr double startTimeFactor = 1.25;
+// The memory the program alone has written to at its first paint, past the
+// bare window's (which holds the same background decoded): its cards and
+// their pictures, the language tables, the device records and the threads
+// take some 1.4 MB. The bound leaves room for a thread's arena that some
+// starts touch more of (1.5 MB), and catches a second picture of the list's
+// size decoded (2.7 MB), let alone the device frame, held at start. Not
+// resident memory, most of whose difference is the program's code and the
+// libraries it maps more of, shared with every other process using them.
+constexpr double ownMemoryAllowanceMb = 3.5;
+
 struct Start
 {
     double ms = 0;
     double residentMb = 0;
+    double privateDirtyMb = 0;
 };
 
 bool StartOnce(const QString &program, const QProcessEnvironment &environment, Start *start)
@@ -28,12 +45,13 @@ bool StartOnce(const QString &program, const QProcessEnvironment &environment, S
     if (!BenchProcess::RunChild(program, environment, 60000, &output, &errors))
         return false;
     const QList<QByteArray> fields = output.trimmed().split('\n').last().split(' ');
-    if (fields.size() != 3 || fields.at(0) != "first-paint") {
+    if (fields.size() != 4 || fields.at(0) != "first-paint") {
         std::fprintf(stderr, "%s printed no first paint: %s\n", qPrintable(program), errors.constData());
         return false;
     }
     start->ms = fields.at(1).toDouble() / 1e6;
     start->residentMb = fields.at(2).toDouble() / 1024;
+    start->privateDirtyMb = fields.at(3).toDouble() / 1024;
     return true;
 }
 
@@ -54,29 +72,43 @@ int main(int argc, char *argv[])
     Start start;
     if (!StartOnce(bare, environment, &start) || !StartOnce(program, environment, &start))
         return 1;
-    QVector<double> bareMs, programMs, bareMb, programMb;
+    QVector<Start> bareStarts, programStarts;
     for (int round = 0; round < rounds; ++round) {
         // In turn, so that a change of load meets both alike.
         if (!StartOnce(bare, environment, &start))
             return 1;
-        bareMs.append(start.ms);
-        bareMb.append(start.residentMb);
+        bareStarts.append(start);
         if (!StartOnce(program, environment, &start))
             return 1;
-        programMs.append(start.ms);
-        programMb.append(start.residentMb);
+        programStarts.append(start);
     }
 
     using namespace BenchTable;
-    const Summary bareTime = Summarise(bareMs), programTime = Summarise(programMs);
-    const Summary bareMemory = Summarise(bareMb), programMemory = Summarise(programMb);
-    const double timeBound = 1.25 * bareTime.median;
-    const double memoryBound = bareMemory.median + 12;
-    PrintRow(QStringLiteral("start-up: bare Qt window, main to first paint"), bareTime, QStringLiteral("ms"));
+    const auto summarise = [](const QVector<Start> &starts, double Start::*figure) {
+        QVector<double> samples;
+        for (const Start &each : starts)
+            samples.append(each.*figure);
+        return Summarise(samples);
+    };
+    const QString bareWindow = QStringLiteral("bare window of the list's size, background and a text");
+    const Summary bareTime = summarise(bareStarts, &Start::ms);
+    const Summary programTime = summarise(programStarts, &Start::ms);
+    const double timeBound = startTimeFactor * bareTime.median;
+    PrintRow(QStringLiteral("start-up: %1, main to first paint").arg(bareWindow), bareTime, QStringLiteral("ms"));
     PrintRow(QStringLiteral("start-up: program, main to painted device list"), programTime, QStringLiteral("ms"),
-             QStringLiteral("< 1.25 x bare = %1 ms").arg(timeBound, 0, 'f', 1), programTime.median < timeBound);
-    PrintRow(QStringLiteral("resident memory at first paint: bare Qt window"), bareMemory, QStringLiteral("MB"));
-    PrintRow(QStringLiteral("resident memory at first paint: program"), programMemory, QStringLiteral("MB"),
-             QStringLiteral("< bare + 12 MB = %1 MB").arg(memoryBound, 0, 'f', 1), programMemory.median < memoryBound);
+             QStringLiteral("< %1 x bare = %2 ms").arg(startTimeFactor).arg(timeBound, 0, 'f', 1),
+             programTime.median < timeBound);
+    PrintRow(QStringLiteral("resident memory at first paint: %1").arg(bareWindow),
+             summarise(bareStarts, &Start::residentMb), QStringLiteral("MB"));
+    PrintRow(QStringLiteral("resident memory at first paint: program (code and shared libraries included)"),
+             summarise(programStarts, &Start::residentMb), QStringLiteral("MB"));
+    const Summary bareMemory = summarise(bareStarts, &Start::privateDirtyMb);
+    const Summary programMemory = summarise(programStarts, &Start::privateDirtyMb);
+    const double memoryBound = bareMemory.median + ownMemoryAllowanceMb;
+    PrintRow(QStringLiteral("private dirty memory at first paint: %1").arg(bareWindow), bareMemory,
+             QStringLiteral("MB"));
+    PrintRow(QStringLiteral("private dirty memory at first paint: program"), programMemory, QStringLiteral("MB"),
+             QStringLiteral("< bare + %1 MB = %2 MB").arg(ownMemoryAllowanceMb).arg(memoryBound, 0, 'f', 1),
+             programMemory.median < memoryBound);
     return 0;
 }

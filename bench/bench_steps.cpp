@@ -2,7 +2,8 @@
 // beside a bare Qt Widgets window of the same size started the same way:
 // each started in turn as a child process, headless, in a fresh HOME over
 // the default world. The children time each step inside themselves,
-// from the event to the paint that shows its result (PaintClock), and read
+// from the event to the paint that shows its result, on the clock and in
+// CPU time (PaintClock), and read
 // their private dirty memory at rest (StepProbe). The program is started
 // again for the openings runs: the mouse opened and left thirty times, each
 // frame let go, and the list's memory after them.
@@ -24,13 +25,47 @@ namespace {
 
 using Figures = QMap<QString, QVector<double>>;
 
+// What the runs of one child printed, by kind and name.
+struct RunFigures
+{
+    Figures memory;
+    Figures times;
+    Figures cpu;
+};
+
 constexpr int openingsPerRun = 30;
-// The openings past which the list's memory should no longer grow, and the
-// bounds on it: the list after all openings beside the bare window, and
-// what each opening after those adds.
+
+// The bounds, and why each stands where it does. The memory bounds are on
+// what the program holds past the bare window (BareWindow.h), which holds
+// the list's background decoded as the program does: the program's own.
+//
+// The list at rest, after start and once the device was left: its cards and
+// their pictures, the language tables, the device records and the threads
+// take some 1.3 MB, 2.6 MB once a frame was let go (what the allocator keeps
+// of it); the bound catches the frame (some 13 MB) kept on the list, not
+// smaller growth, which the openings' bounds below catch.
+constexpr double listAllowanceMb = 9;
+// The mouse open, every page built and shown: the pages' widgets, the
+// models' pictures and the frame's two backgrounds in their palette form
+// take some 14.3 MB; the bound leaves 2.7 MB of room, a decoded background's
+// worth.
+constexpr double pagesAllowanceMb = 17;
+// The openings past which the list's memory should no longer grow (the
+// first load what every later one finds), and the bounds on it: after all
+// thirty openings, each frame let go, the list holds some 2.3 MB more than
+// before them (what the allocator keeps of the frames' memory), and the
+// bound leaves 1.5 MB of room; past the tenth opening, each may leave at
+// most 30 kB, less than the style sheet entries or picture keys one frame
+// would leave in Qt's caches.
 constexpr int settledOpenings = 10;
-constexpr double openingsAllowanceMb = 8;
+constexpr double openingsAllowanceMb = 5;
 constexpr double growthBoundMb = 0.03;
+// A page switch, leaving to the list: within half of the 100 ms past which
+// a user sees a click wait, the rest for a busy machine.
+constexpr double pageSwitchBoundMs = 50;
+// An opening builds the frame or shows it again, a bigger step: within the
+// 100 ms themselves.
+constexpr double openingBoundMs = 100;
 // The limits of one child's run: its steps, and thirty openings, each left
 // and let go, on a loaded machine.
 constexpr int stepsLimitMs = 180000;
@@ -47,9 +82,8 @@ const QVector<QPair<QString, QString>> pageSwitches{
     {"FormSetting", "settings page"},
     {"PreButton", "summary page, from the settings page"}};
 
-// The figures one run of the program printed, by kind ("memory", "time")
-// and name; false when it failed.
-bool RunOnce(const QString &program, const QProcessEnvironment &environment, Figures *memory, Figures *times,
+// Adds the figures one run of the program printed; false when it failed.
+bool RunOnce(const QString &program, const QProcessEnvironment &environment, RunFigures *figures,
              int limitMs = stepsLimitMs)
 {
     QByteArray output, errors;
@@ -59,9 +93,11 @@ bool RunOnce(const QString &program, const QProcessEnvironment &environment, Fig
     for (const QByteArray &line : output.split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(' ');
         if (fields.size() == 3 && fields.at(0) == "memory")
-            (*memory)[QString::fromLatin1(fields.at(1))].append(fields.at(2).toDouble() / 1024);
+            figures->memory[QString::fromLatin1(fields.at(1))].append(fields.at(2).toDouble() / 1024);
         else if (fields.size() == 3 && fields.at(0) == "time")
-            (*times)[QString::fromLatin1(fields.at(1))].append(fields.at(2).toDouble());
+            figures->times[QString::fromLatin1(fields.at(1))].append(fields.at(2).toDouble());
+        else if (fields.size() == 3 && fields.at(0) == "cpu")
+            figures->cpu[QString::fromLatin1(fields.at(1))].append(fields.at(2).toDouble());
         else if (fields.at(0) == "done")
             done = true;
         else if (fields.at(0) == "failed")
@@ -93,43 +129,44 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     if (!home.isValid() || rounds < 1 || openingsRuns < 0)
         return 2;
-    Figures bareMemory, bareTimes, memory, times, openingsMemory, openingsTimes;
+    RunFigures bare, program, openings;
+    const QString bareWindow = QStringLiteral("bare window of the list's size, background and a text");
     for (int round = 0; round < rounds + openingsRuns; ++round) {
         // A fresh home each start, as for a user's first start of the day.
         QProcessEnvironment environment = BenchProcess::ChildEnvironment(
             home.filePath(QStringLiteral("round%1").arg(round)), QStringLiteral(VELTRANE_BUILD_PROGRAM_DIR));
-        if (!RunOnce(QStringLiteral(VELTRANE_BARE_STEPS), environment, &bareMemory, &bareTimes))
+        if (!RunOnce(QStringLiteral(VELTRANE_BARE_STEPS), environment, &bare))
             return 1;
         if (round < rounds) {
-            if (!RunOnce(QStringLiteral(VELTRANE_PROGRAM_STEPS), environment, &memory, &times))
+            if (!RunOnce(QStringLiteral(VELTRANE_PROGRAM_STEPS), environment, &program))
                 return 1;
             continue;
         }
         environment.insert(QStringLiteral("VELTRANE_STEP_OPENINGS"), QString::number(openingsPerRun));
-        if (!RunOnce(QStringLiteral(VELTRANE_PROGRAM_STEPS), environment, &openingsMemory, &openingsTimes,
-                     openingsLimitMs))
+        if (!RunOnce(QStringLiteral(VELTRANE_PROGRAM_STEPS), environment, &openings, openingsLimitMs))
             return 1;
     }
 
     using namespace BenchTable;
     const auto memoryRow = [&](const QString &step, const QString &what, double allowance) {
-        const Summary bare = Summarise(bareMemory.value(step));
-        const Summary program = Summarise(memory.value(step));
-        const double bound = bare.median + allowance;
-        PrintRow(QStringLiteral("private dirty memory at rest, bare Qt window: %1").arg(what), bare,
+        const Summary bareAtRest = Summarise(bare.memory.value(step));
+        const Summary programAtRest = Summarise(program.memory.value(step));
+        const double bound = bareAtRest.median + allowance;
+        PrintRow(QStringLiteral("private dirty memory at rest, %1: %2").arg(bareWindow, what), bareAtRest,
                  QStringLiteral("MB"));
-        PrintRow(QStringLiteral("private dirty memory at rest, program: %1").arg(what), program,
+        PrintRow(QStringLiteral("private dirty memory at rest, program: %1").arg(what), programAtRest,
                  QStringLiteral("MB"), QStringLiteral("< bare + %1 MB = %2 MB").arg(allowance).arg(bound, 0, 'f', 1),
-                 program.median < bound);
+                 programAtRest.median < bound);
     };
-    memoryRow(QStringLiteral("list"), QStringLiteral("device list, 10 s after start"), 12);
-    memoryRow(QStringLiteral("pages"), QStringLiteral("mouse open, every page visited, 10 s later"), 20);
-    memoryRow(QStringLiteral("left"), QStringLiteral("device left, 10 s later"), 12);
+    memoryRow(QStringLiteral("list"), QStringLiteral("device list, 10 s after start"), listAllowanceMb);
+    memoryRow(QStringLiteral("pages"), QStringLiteral("mouse open, every page visited, 10 s later"),
+              pagesAllowanceMb);
+    memoryRow(QStringLiteral("left"), QStringLiteral("device left, 10 s later"), listAllowanceMb);
     if (openingsRuns > 0) {
-        const Summary bare = Summarise(bareMemory.value(QStringLiteral("list")));
-        const double bound = bare.median + openingsAllowanceMb;
-        const Summary before = Summarise(openingsMemory.value(QStringLiteral("list")));
-        const Summary after = Summarise(openingsMemory.value(QStringLiteral("openings")));
+        const Summary bareList = Summarise(bare.memory.value(QStringLiteral("list")));
+        const double bound = bareList.median + openingsAllowanceMb;
+        const Summary before = Summarise(openings.memory.value(QStringLiteral("list")));
+        const Summary after = Summarise(openings.memory.value(QStringLiteral("openings")));
         PrintRow(QStringLiteral("private dirty memory at rest, program: device list before the %1 openings")
                      .arg(openingsPerRun),
                  before, QStringLiteral("MB"));
@@ -140,8 +177,8 @@ int main(int argc, char *argv[])
                  QStringLiteral("<= bare + %1 MB = %2 MB").arg(openingsAllowanceMb).arg(bound, 0, 'f', 1),
                  after.median <= bound);
         // Past the first openings, which load what every later one finds.
-        const QVector<double> first = openingsMemory.value(OpeningStep(settledOpenings));
-        const QVector<double> last = openingsMemory.value(OpeningStep(openingsPerRun));
+        const QVector<double> first = openings.memory.value(OpeningStep(settledOpenings));
+        const QVector<double> last = openings.memory.value(OpeningStep(openingsPerRun));
         QVector<double> growth;
         for (int run = 0; run < std::min(first.size(), last.size()); ++run)
             growth << (last.at(run) - first.at(run)) / (openingsPerRun - settledOpenings);
@@ -154,13 +191,14 @@ int main(int argc, char *argv[])
                  !growth.isEmpty() && perOpening.median <= growthBoundMb);
     }
 
-    const Summary bareSwitch = Summarise(Pooled(bareTimes, QStringLiteral("switch")));
-    PrintRow(QStringLiteral("event to paint, bare Qt window: button release to its other page painted"), bareSwitch,
-             QStringLiteral("ms"));
+    PrintRow(QStringLiteral("event to paint, %1: button release to its other page painted").arg(bareWindow),
+             Summarise(Pooled(bare.times, QStringLiteral("switch"))), QStringLiteral("ms"));
+    PrintRow(QStringLiteral("CPU from event to paint, all threads, %1: the same").arg(bareWindow),
+             Summarise(Pooled(bare.cpu, QStringLiteral("switch"))), QStringLiteral("ms"));
     // pausesMs: the waits the device link asks of the step, which it shows
     // once more without them.
     const auto timeRow = [&](const QString &prefix, const QString &what, double bound, double pausesMs = 0) {
-        QVector<double> samples = Pooled(times, prefix);
+        QVector<double> samples = Pooled(program.times, prefix);
         const Summary step = Summarise(samples);
         PrintRow(QStringLiteral("event to paint: %1").arg(what), step, QStringLiteral("ms"),
                  QStringLiteral("< %1 ms").arg(bound), step.median < bound);
@@ -172,35 +210,47 @@ int main(int argc, char *argv[])
         PrintRow(QStringLiteral("event to paint: %1, less the link's %2 ms of pauses").arg(what).arg(pausesMs), own,
                  QStringLiteral("ms"), QStringLiteral("< %1 ms").arg(bound), own.median < bound);
     };
+    // The CPU a step took, beside its time: what a busy machine cannot
+    // stretch but dearer page faults can.
+    const auto cpuRow = [&](const QString &prefix, const QString &what) {
+        PrintRow(QStringLiteral("CPU from event to paint, all threads: %1").arg(what),
+                 Summarise(Pooled(program.cpu, prefix)), QStringLiteral("ms"));
+    };
     for (const auto &pageSwitch : pageSwitches) {
-        timeRow(QStringLiteral("page-first:") + pageSwitch.first,
-                QStringLiteral("page button release to %1 painted, first visit").arg(pageSwitch.second), 50);
-        timeRow(QStringLiteral("page-later:") + pageSwitch.first,
-                QStringLiteral("page button release to %1 painted, later visit").arg(pageSwitch.second), 50);
+        for (const auto &visit : {qMakePair(QStringLiteral("first"), QStringLiteral("first visit")),
+                                  qMakePair(QStringLiteral("later"), QStringLiteral("later visit"))}) {
+            const QString prefix = QStringLiteral("page-%1:%2").arg(visit.first, pageSwitch.first);
+            const QString what =
+                QStringLiteral("page button release to %1 painted, %2").arg(pageSwitch.second, visit.second);
+            timeRow(prefix, what, pageSwitchBoundMs);
+            cpuRow(prefix, what);
+        }
     }
     // Leaving waits 100 ms for the device while events run, and the main
     // window 100 ms after closing the link; an opening pauses 150 ms between
     // showing the frame and the handshake, whose start shows the notice.
-    timeRow(QStringLiteral("leave"), QStringLiteral("up arrow release to device list painted"), 50, 200);
+    timeRow(QStringLiteral("leave"), QStringLiteral("up arrow release to device list painted"), pageSwitchBoundMs,
+            200);
     timeRow(QStringLiteral("open-first:frame"), QStringLiteral("card release to device frame painted, first opening"),
-            100);
+            openingBoundMs);
     timeRow(QStringLiteral("open-first:wait-notice"),
-            QStringLiteral("card release to wait notice painted, first opening"), 100, 150);
+            QStringLiteral("card release to wait notice painted, first opening"), openingBoundMs, 150);
     timeRow(QStringLiteral("open-after-rest:frame"),
-            QStringLiteral("card release to device frame painted, after 10 s on the list"), 100);
+            QStringLiteral("card release to device frame painted, after 10 s on the list"), openingBoundMs);
     timeRow(QStringLiteral("open-after-rest:wait-notice"),
-            QStringLiteral("card release to wait notice painted, after 10 s on the list"), 100, 150);
+            QStringLiteral("card release to wait notice painted, after 10 s on the list"), openingBoundMs, 150);
     timeRow(QStringLiteral("open-soon:frame"), QStringLiteral("card release to device frame painted, 1 s after leaving"),
-            100);
+            openingBoundMs);
     timeRow(QStringLiteral("open-soon:wait-notice"),
-            QStringLiteral("card release to wait notice painted, 1 s after leaving"), 100, 150);
+            QStringLiteral("card release to wait notice painted, 1 s after leaving"), openingBoundMs, 150);
 
-    // Where the memory goes, step by step (medians, MB): for a profile.
-    for (auto step = memory.cbegin(); step != memory.cend(); ++step)
+    // Where the memory and the time go, step by step (medians): for a profile.
+    for (auto step = program.memory.cbegin(); step != program.memory.cend(); ++step)
         std::printf("memory\t%s\t%.1f MB\n", qPrintable(step.key()), Summarise(step.value()).median);
-    for (auto step = openingsMemory.cbegin(); step != openingsMemory.cend(); ++step)
+    for (auto step = openings.memory.cbegin(); step != openings.memory.cend(); ++step)
         std::printf("memory\topenings-run:%s\t%.1f MB\n", qPrintable(step.key()), Summarise(step.value()).median);
-    for (auto step = times.cbegin(); step != times.cend(); ++step)
-        std::printf("time\t%s\t%.1f ms\n", qPrintable(step.key()), Summarise(step.value()).median);
+    for (auto step = program.times.cbegin(); step != program.times.cend(); ++step)
+        std::printf("time\t%s\t%.1f ms\tCPU %.1f ms\n", qPrintable(step.key()), Summarise(step.value()).median,
+                    Summarise(program.cpu.value(step.key())).median);
     return 0;
 }

@@ -3,10 +3,16 @@
 # runs them all against the simulated library, headless, in a scratch HOME;
 # prints one table: what, median, spread (interquartile range), bound and
 # whether it is met, then the timers and threads seen while idle and the
-# step benchmark's figures step by step (each page switch on its own row;
-# the openings runs open and leave the mouse thirty times, some minutes each,
-# and bound the list after them beside the bare window and what each opening
-# past the tenth adds).
+# step benchmark's figures step by step (each page switch on its own row,
+# its CPU on the next; the openings runs open and leave the mouse thirty
+# times, some minutes each, and bound the list after them beside the bare
+# window and what each opening past the tenth adds).
+# The start-up and step benchmarks measure the program beside a bare window
+# of the device list's look (bench/BareWindow.h: its size, its background
+# picture, a text), so that a bound means what the program adds of its own;
+# memory bounds count private dirty memory, not resident memory, most of
+# whose difference is code shared with other processes. Each bound is a
+# named constant with its reason beside it, in the benchmark that prints it.
 #   scripts/bench.sh [--quick]    (--quick: fewer repetitions, 20 s idle, 2 step rounds, 1 openings run)
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -95,7 +101,7 @@ if idle:
     for note in idle:
         print("  " + note)
 if steps:
-    print("\nStep by step (medians): private dirty memory after each step, event to paint of each step:")
+    print("\nStep by step (medians): private dirty memory after each step, event to paint of each step and its CPU:")
     for note in steps:
         print("  " + note)
 PY

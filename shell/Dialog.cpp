@@ -5,7 +5,6 @@
 #include "widgets/FactoryReset.h"
 #include "shell/CacheSaveNotice.h"
 #include "widgets/ModalRunner.h"
-#include "widgets/PictureCache.h"
 #include "widgets/WidgetFonts.h"
 #include "shell/Match.h"
 #include "shell/PreVier.h"
@@ -96,7 +95,11 @@ void SetPageDialogMakers()
 }
 } // namespace
 
-Dialog::Dialog(QWidget *parent, Pages pages) : QWidget(parent), ui(new Ui::Dialog)
+Dialog::Dialog(QWidget *parent, Pages pages)
+    : QWidget(parent),
+      ui(new Ui::Dialog),
+      summaryBackground(Pictures::Path("Dialog", "BackGround2.png")),
+      pagesBackground(Pictures::Path("Dialog", "BackGround.png"))
 {
     ui->setupUi(this);
     pageFont = font();
@@ -408,16 +411,12 @@ void Dialog::ShowBackground(int pageIndex)
     const bool onSummary = pageIndex == SummaryPage;
     const QString shown =
         onSummary ? Pictures::Url("Dialog", "BackGround2.png") : Pictures::Url("Dialog", "BackGround.png");
-    const QString left =
-        onSummary ? Pictures::Path("Dialog", "BackGround.png") : Pictures::Path("Dialog", "BackGround2.png");
     const QString styleSheet = QStringLiteral("#frame_2{border-image: ") + shown + QStringLiteral(";}");
     if (ui->frame_2->styleSheet() == styleSheet)
         return;
+    // Before the style sheet loads it.
+    (onSummary ? summaryBackground : pagesBackground).OfferToStyleSheets();
     ui->frame_2->setStyleSheet(styleSheet);
-    // Qt's picture cache would keep the background left decoded (2.7 MB)
-    // beside the one shown; the frame's other pictures stay cached, so that
-    // a switch decodes only the background it shows.
-    DropCachedPicture(left);
 }
 
 void Dialog::on_UpArrow_clicked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/DeviceAllInfo.h"
+#include "widgets/PalettePicture.h"
 
 #include <QFont>
 #include <QString>
@@ -111,7 +112,8 @@ protected:
 private:
     void SetStyles();
     // The frame's background for the page at pageIndex: the summary page's
-    // own, or the other pages'.
+    // own, or the other pages'. Both stay in their palette form while the
+    // frame lives (1.4 MB together), so that a switch decodes nothing.
     void ShowBackground(int pageIndex);
     // Puts the pages built and not yet in the stack in their places.
     void PlacePages();
@@ -141,6 +143,8 @@ private:
     FormSetting *settingsPage = nullptr;
     UpDataParam *waitNotice;
     QString picturePath;
+    PalettePicture summaryBackground;
+    PalettePicture pagesBackground;
     // The font the frame was built under, for pages built later, and the
     // factor they are scaled by.
     QFont pageFont;

@@ -224,27 +224,29 @@ private slots:
         QVERIFY2(restyled.isEmpty(), qPrintable(QString::number(restyled.size()) + " restyled, as " + restyled.value(0)));
     }
 
-    // A switch to or from the summary page decodes only the background it
-    // shows: the one left leaves Qt's picture cache (2.7 MB a background),
-    // the frame's other pictures stay cached, as before the switch.
-    void pageSwitchDropsOnlyTheBackgroundLeft()
+    // A switch to or from the summary page decodes nothing: both backgrounds
+    // stay in Qt's picture cache as their files store them, with a palette
+    // (0.7 MB each, where Qt's own load makes 2.7 MB of 32-bit pixels anew
+    // at each switch), and so do the frame's other pictures.
+    void backgroundsStayInTheirPaletteForm()
     {
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get(), eventWaitLimitMs));
         // A picture loaded from its file is the cached one while it is cached.
-        const auto loaded = [](const char *name) { return QPixmap(Pictures::Path("Dialog", name)).cacheKey(); };
-        const qint64 summaryBackground = loaded("BackGround2.png");
-        const qint64 homeButton = loaded("Home.png");
-        QCOMPARE(loaded("BackGround2.png"), summaryBackground);
-
+        const auto loaded = [](const char *name) { return QPixmap(Pictures::Path("Dialog", name)); };
+        const QPixmap summaryBackground = loaded("BackGround2.png");
+        const qint64 homeButton = loaded("Home.png").cacheKey();
         QTest::mouseClick(frame.Find<QToolButton>("SensorButton"), Qt::LeftButton);
+        const QPixmap pagesBackground = loaded("BackGround.png");
 
-        QVERIFY(loaded("BackGround2.png") != summaryBackground);
-        QCOMPARE(loaded("Home.png"), homeButton);
-        const qint64 pagesBackground = loaded("BackGround.png");
-        QTest::mouseClick(frame.Find<QToolButton>("PreButton"), Qt::LeftButton);
-        QVERIFY(loaded("BackGround.png") != pagesBackground);
-        QCOMPARE(loaded("Home.png"), homeButton);
+        for (const char *button : {"PreButton", "MacroButton", "PreButton"})
+            QTest::mouseClick(frame.Find<QToolButton>(button), Qt::LeftButton);
+
+        QCOMPARE(summaryBackground.toImage().format(), QImage::Format_Indexed8);
+        QCOMPARE(pagesBackground.toImage().format(), QImage::Format_Indexed8);
+        QCOMPARE(loaded("BackGround2.png").cacheKey(), summaryBackground.cacheKey());
+        QCOMPARE(loaded("BackGround.png").cacheKey(), pagesBackground.cacheKey());
+        QCOMPARE(loaded("Home.png").cacheKey(), homeButton);
     }
 
     // A frame built with the pages an opening's first signals reach, as the

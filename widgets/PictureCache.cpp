@@ -27,21 +27,33 @@ QString KeyDigits(Number value)
     return text;
 }
 
-} // namespace
+// The key QPixmap::load files a picture under (a style sheet's pictures
+// load through it): the file's absolute path, modification time, size and
+// the pixmap's pixel type (0, a pixmap). A private key of Qt's, rebuilt as
+// Qt 5.15 builds it (5.15.8, Debian's qtbase5-dev) in QPixmap::load of
+// qtbase's src/gui/image/qpixmap.cpp. Should Qt build it otherwise, nothing
+// is dropped and nothing filed is found: tst_palettepicture, tst_deviceframe's
+// backgroundsStayInTheirPaletteForm and tst_framerelease fail.
+QString LoadKey(const QString &path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("qt_pixmap") + file.absoluteFilePath()
+           + KeyDigits(uint(file.lastModified().toSecsSinceEpoch())) + KeyDigits(quint64(file.size()))
+           + KeyDigits(uint(0));
+}
 
+// Its pixels go once nothing shows them, and its next load decodes it anew.
 void DropCachedPicture(const QString &path)
 {
-    // The key QPixmap::load files a picture under (a style sheet's pictures
-    // load through it): the file's absolute path, modification time, size
-    // and the pixmap's pixel type (0, a pixmap). A private key of Qt's,
-    // rebuilt as Qt 5.15 builds it (5.15.8, Debian's qtbase5-dev) in
-    // QPixmap::load of qtbase's src/gui/image/qpixmap.cpp. Should Qt build
-    // it otherwise, nothing is dropped and tst_deviceframe's
-    // pageSwitchDropsOnlyTheBackgroundLeft fails.
-    const QFileInfo file(path);
-    QPixmapCache::remove(QStringLiteral("qt_pixmap") + file.absoluteFilePath()
-                         + KeyDigits(uint(file.lastModified().toSecsSinceEpoch())) + KeyDigits(quint64(file.size()))
-                         + KeyDigits(uint(0)));
+    QPixmapCache::remove(LoadKey(path));
+}
+
+} // namespace
+
+void CachePictureOfFile(const QString &path, const QPixmap &picture)
+{
+    if (!picture.isNull())
+        QPixmapCache::insert(LoadKey(path), picture);
 }
 
 void EmptyPictureCache(const QString &folder)

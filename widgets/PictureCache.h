@@ -1,13 +1,16 @@
 #pragma once
 
+class QPixmap;
 class QString;
 
 // Qt decodes every picture file it loads, a style sheet's too, through its
 // picture cache, which keeps the picture decoded for as long as it has room,
-// also when no widget shows it any more. Drops the file at path from that
-// cache: its pixels go once nothing shows them, and its next load decodes it
-// anew. Pictures other widgets share stay cached.
-void DropCachedPicture(const QString &path);
+// also when no widget shows it any more.
+
+// Files picture in that cache as the pixmap of the file at path: a style
+// sheet naming the file draws picture, as it is, without loading the file.
+// Nothing for a null picture.
+void CachePictureOfFile(const QString &path, const QPixmap &picture);
 
 // Empties Qt's picture cache, keys and all. QPixmapCache::clear() lets the
 // pictures go but keeps the key of each (Qt 5.15, qpixmapcache.cpp: clear()
