@@ -1,8 +1,10 @@
 // What letting the device frame go leaves behind of it in Qt's own caches:
 // nothing of the widgets Qt styles through the one they are part of, no key
 // of a picture, no font that no text uses. Each is measured as the heap the
-// process holds, over enough rounds or pictures or fonts to stand above the
-// blocks the allocator keeps at hand.
+// process holds (LiveHeap: without the blocks glibc keeps for the thread's
+// next allocations, which the steps before happened to free), over enough
+// rounds or pictures or fonts to stand above the few blocks that come and go
+// meanwhile.
 
 #include "LiveHeap.h"
 
@@ -125,7 +127,7 @@ private slots:
         load(page);
         EmptyPictureCache(names + QStringLiteral("/"));
         const double perPicture = (double(LiveHeapBytes()) - double(before)) / pictures;
-        // A key left is some 300 bytes with these names.
+        // A key left is some 500 bytes with these names.
         QVERIFY2(perPicture < 32, qPrintable(QStringLiteral("%1 bytes kept per picture").arg(perPicture)));
     }
 
