@@ -36,8 +36,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
 #include <memory>
+#include <vector>
 
 // The program's memory is glibc's heap, not a sanitizer's.
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -139,8 +141,8 @@ private:
     // given back once more. False when the frame was not let go.
     [[nodiscard]] bool ShowTheFrameAndLetItGo()
     {
-        // The library's log of the calls the last roads made, which only a
-        // test keeps.
+        // The library's log of the calls the last roads made (only a test
+        // keeps one) is no part of the program's memory.
         HidSim_ClearCalls();
         PostMsg *hub = PostMsg::GetInstance();
         hub->EmitSigChangeMainDialog(1);
@@ -279,15 +281,24 @@ private slots:
         QVERIFY(OpenTheWindow());
         // What the first frames set up once, for good.
         constexpr int firstFrames = 3;
-        constexpr int frames = 4;
         for (int i = 0; i < firstFrames; ++i)
             QVERIFY(ShowTheFrameAndLetItGo());
-        const std::size_t before = LiveHeapBytes();
-        for (int i = 0; i < frames; ++i)
+        // What each frame adds: the median, for what another thread holds at
+        // one reading or another lands in one or two frames, what a frame
+        // keeps in each.
+        constexpr int frames = 5;
+        std::vector<double> added;
+        double before = double(LiveHeapBytes());
+        for (int i = 0; i < frames; ++i) {
             QVERIFY(ShowTheFrameAndLetItGo());
-        const double perFrame = (double(LiveHeapBytes()) - double(before)) / frames;
-        // Their entries, some 200 bytes for each such widget, are 8 KB a
-        // frame.
+            const double after = double(LiveHeapBytes());
+            added.push_back(after - before);
+            before = after;
+        }
+        std::sort(added.begin(), added.end());
+        const double perFrame = added[frames / 2];
+        // Their entries, some 200 bytes for each such widget, are 6 KB and
+        // more a frame.
         QVERIFY2(perFrame < 2048, qPrintable(QStringLiteral("%1 bytes kept per frame").arg(perFrame)));
     }
 
