@@ -8,18 +8,13 @@
 #include <malloc.h>
 #endif
 
-namespace {
-
-#if defined(__GLIBC__)
-// glibc keeps the blocks a thread freed last for its next allocations: up to
-// seven of each of its 64 small sizes (to 1032 bytes), never merged with the
-// free memory around them nor given back. After a large part of the program
-// was let go they lie all over it, each holding its page, and the next
-// allocations take them first. glibc has no call that empties that cache but
-// the end of a thread, which gives the thread's own cache back to the heap:
-// the blocks are taken out here and freed on a thread of their own.
 void EmptySmallBlockCache()
 {
+#if defined(__GLIBC__)
+    // glibc has no call that empties that cache but the end of a thread,
+    // which gives the thread's own cache back to the heap: the blocks are
+    // taken out here, seven of each of its 64 sizes, and freed on a thread
+    // of their own.
     constexpr int sizes = 64;
     constexpr int kept = 7;
     static void *blocks[sizes * kept];
@@ -38,10 +33,8 @@ void EmptySmallBlockCache()
         // No thread to be had: they stay in this thread's cache.
         freeAll();
     }
-}
 #endif
-
-} // namespace
+}
 
 void MapLargeBlocksApart()
 {

@@ -7,6 +7,15 @@
 // program resting in the tray holds only what it uses.
 void ReturnFreedMemory();
 
+// glibc keeps the blocks a thread freed last for its next allocations: up to
+// seven of each of its 64 small sizes (to 1032 bytes), never merged with the
+// free memory around them nor given back, and counted as in use. After a
+// large part of the program was let go they lie all over it, each holding its
+// page, and the next allocations take them first. Gives the calling thread's
+// back to the heap (ReturnFreedMemory does, first). Not for two threads at
+// once. Does nothing with another C library.
+void EmptySmallBlockCache();
+
 // Blocks of a megabyte and more (a window-sized picture decoded, a window's
 // backing store) are mapped from the system each on its own and given back as
 // soon as they are freed. The allocator would otherwise carve them from its

@@ -1,5 +1,7 @@
 #include "LiveHeap.h"
 
+#include "platform/MemoryRelease.h"
+
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -15,6 +17,9 @@ std::size_t LiveHeapBytes()
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
+    // glibc counts the blocks it keeps for this thread's next allocations as
+    // in use: whichever blocks the last steps happened to free last.
+    EmptySmallBlockCache();
     const struct mallinfo2 counts = mallinfo2();
     // Blocks in use within the heaps, and those mapped on their own.
     return counts.uordblks + counts.hblkhd;
