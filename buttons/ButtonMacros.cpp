@@ -304,9 +304,9 @@ void Buttoninterface::RestoreDefaultFunction(int index)
 void Buttoninterface::SlotDeleteMacroButton(const QString &label)
 {
     const QVector<int> holding = ButtonsLabelled(label);
-    RestoreDefaults(holding);
-    // A button the mouse did not reset (off, or refusing) still plays the
-    // deleted macro: its reset waits for the mouse to answer.
+    // Each button's reset waits for the mouse until the mouse takes it (the
+    // restored function ends the wait): taken down first, so that a kill
+    // while the offline notice of the first write is open keeps it.
     const FlashDataMap image = DeviceImageCopy();
     for (int button : holding) {
         if (image.buttonBindings[button].kind != FunctionMacro)
@@ -315,6 +315,7 @@ void Buttoninterface::SlotDeleteMacroButton(const QString &label)
         MacroSync::ResetWaits(button, MacroNames::FromRecord(record),
                               MacroSync::ContentOf(record, image.buttonBindings[button].extra));
     }
+    RestoreDefaults(holding);
 }
 
 void Buttoninterface::RestoreDefaults(const QVector<int> &buttons)

@@ -1040,6 +1040,31 @@ private slots:
         }
     }
 
+    // A delete's reset that the mouse did not take waits for it from before
+    // the first write tells the mouse is off: a kill while that notice is
+    // open does not bring the deleted macro back.
+    void deleteWaitsBeforeItsOfflineNotice()
+    {
+        WriteMacro("Mine", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        Pages();
+        Assign(4, "Mine");
+        MacroRecord held;
+        std::memcpy(static_cast<void *>(&held), FlashRecord(4).constData(), sizeof held);
+        const QByteArray content = MacroSync::ContentOf(held, uint8_t(FlashBinding(4).at(2)));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        int notices = 0;
+        bool waitingAtTheNotice = false;
+        const QMetaObject::Connection told =
+            connect(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo, this, [&] {
+                if (notices++ == 0)
+                    waitingAtTheNotice = MacroSync::ResetWaiting(4, "Mine", content);
+            });
+        TakeStep("delete Mine");
+        disconnect(told);
+        QVERIFY(notices > 0);
+        QVERIFY(waitingAtTheNotice);
+    }
+
     // A button stops playing its macro (the macro deleted and made anew,
     // another function given through the page, or found by a read), the
     // user saves the macro of that name with other events, then the button
