@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -157,8 +158,12 @@ QVector<int> Buttoninterface::ButtonsLabelled(const QString &label) const
 QVector<int> Buttoninterface::ButtonsHoldingMacro(const QString &name) const
 {
     // The whole label names the macro: a key combination "1" is no macro
-    // "1", and a macro named "Macro-1" reads "Macro-Macro-1".
-    return ButtonsLabelled(macroLabelPrefix + name);
+    // "1", and a macro named "Macro-1" reads "Macro-Macro-1". A button whose
+    // macro was deleted, its reset waiting for the mouse, holds none of the
+    // user's: a macro made anew under the name never goes to it.
+    QVector<int> holding = ButtonsLabelled(macroLabelPrefix + name);
+    holding.erase(std::remove_if(holding.begin(), holding.end(), MacroSync::ResetWaitsFor), holding.end());
+    return holding;
 }
 
 void Buttoninterface::on_DPI_10_clicked()

@@ -1010,8 +1010,12 @@ private slots:
         const ManualTime time;
         QVERIFY(mouse.Mouse().SetMousePower(false));
         TakeStep("delete Mine");
+        // A macro made anew is on no button: its save asks nothing of the
+        // mouse, and so tells nothing of it being off.
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         for (const QString &step : steps)
             TakeStep(step);
+        QCOMPARE(offline.size(), 0);
         if (restart)
             RestartPages();
         const QStringList files = MacroNames::List();

@@ -210,6 +210,11 @@ bool ResetWaiting(int button, const QString &name, const QByteArray &content)
     return false;
 }
 
+bool ResetWaitsFor(int button)
+{
+    return !Read(ResetKey(button)).isEmpty();
+}
+
 void RecordWriteBegins(const QString &name, const QByteArray &content)
 {
     QList<QByteArray> copies;

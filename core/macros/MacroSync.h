@@ -84,6 +84,9 @@ void ResetWaits(int button, const QString &name, const QByteArray &content);
 // (false once it holds anything else).
 bool ResetWaiting(int button, const QString &name, const QByteArray &content);
 
+// Whether a delete's reset waits for the button, whatever it holds.
+bool ResetWaitsFor(int button);
+
 // The writers' side: only the macro file writers (MacroNames.h) call these.
 
 // Before the program writes content into the file of name from a record:
