@@ -89,7 +89,7 @@ struct MacroRecord {
 };
 
 struct FlashDataMap {
-    uint8_t reportRate = 0;      // 8 = 125 Hz, 4 = 250, 2 = 500, 1 = 1000, 16 = 2000, 32 = 4000, 64 = 8000
+    uint8_t reportRate = 0;      // a code of reportRateCodes (core/protocol/ImageFieldCodes.h)
     uint8_t dpiLevelCount = 0;   // 1..DpiLevelSlots
     uint8_t currentDpiLevel = 0; // 0-based
     uint8_t reserved03 = 0;
