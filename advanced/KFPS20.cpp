@@ -31,11 +31,6 @@ void KFPS20::SetSwitchChecked(bool on)
     ui->KFPS->setChecked(on);
 }
 
-bool KFPS20::SwitchChecked() const
-{
-    return ui->KFPS->isChecked();
-}
-
 void KFPS20::MoveTipsIcon(int x, int y)
 {
     ui->Error_2->move(x, y);

@@ -19,7 +19,6 @@ public:
 
     // Sets the switch without writing (the write follows clicks only).
     void SetSwitchChecked(bool on);
-    bool SwitchChecked() const;
     void MoveTipsIcon(int x, int y);
 
 public slots:

@@ -119,6 +119,21 @@ INCLUDE_CASES = [
       'core/other/Lost.h': '#pragma once\n'},
      ['core/Stray.cpp lies outside the concern folders of core/CMakeLists.txt',
       'core/other/Lost.h lies outside the concern folders of core/CMakeLists.txt']),
+    ('core including headers of Qt modules but QtCore',
+     {'core/device/Image.h': '#pragma once\n#include <QtWidgets/QWidget>\n#include <QtGui/QColor>\n#include <QColor>\n'
+                             '#include <qcolor.h>\n#include <QtGui>\n#include "QtGui/QColor"\n',
+      'core/files/Cache.cpp': '#include <QtCore/../QtGui/QColor>\n', 'core/Stray.h': '#include <QWidget>\n'},
+     ['core/Stray.h lies outside the concern folders of core/CMakeLists.txt',
+      'core/Stray.h includes QWidget, which is no QtCore header (core builds on Qt5::Core only)']
+     + ['core/device/Image.h includes %s, which is no QtCore header (core builds on Qt5::Core only)' % header
+        for header in ['QtWidgets/QWidget', 'QtGui/QColor', 'QColor', 'qcolor.h', 'QtGui', 'QtGui/QColor']]
+     + ['core/files/Cache.cpp includes QtCore/../QtGui/QColor, which is no QtCore header '
+        '(core builds on Qt5::Core only)']),
+    ('core including QtCore headers and the standard library, the kit and a page other Qt modules',
+     {'core/device/Image.h': '#pragma once\n#include <QString>\n#include <QtCore/QObject>\n#include <QtCore>\n'
+                             '#include <qglobal.h>\n#include <queue>\n#include <sys/stat.h>\n',
+      'widgets/Kit.h': '#pragma once\n#include <QWidget>\n#include <QtGui/QColor>\n',
+      'sensor/Rate.cpp': '#include <QColor>\n'}, None),
     ('a bare include in a page and in the kit',
      {'sensor/Rate.cpp': '#include "sensor/Rate.h"\n#include "RateTable.h"\n', 'sensor/Rate.h': '#pragma once\n',
       'sensor/RateTable.h': '#pragma once\n', 'widgets/Kit.h': '#pragma once\n#include "Style.h"\n',
@@ -247,16 +262,21 @@ FUNCTION_CASES = [
 
 # core's concern folders in the trees that bring no core/CMakeLists.txt.
 CORE_CMAKE = 'set(CORE_FOLDERS device files)\n'
+# A small Qt include tree beside each tree: the QtCore folder the check is
+# given, and a QtGui folder beside it, as in Qt's include root.
+QT_HEADERS = ['qt5/QtCore/QtCore', 'qt5/QtCore/QString', 'qt5/QtCore/QObject', 'qt5/QtCore/qglobal.h',
+              'qt5/QtGui/QtGui', 'qt5/QtGui/QColor', 'qt5/QtGui/qcolor.h', 'qt5/QtWidgets/QWidget']
 
 
 def problems_of(files):
     files = dict({'core/CMakeLists.txt': CORE_CMAKE}, **files)
+    files.update((path, '#pragma once\n') for path in QT_HEADERS)
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), 'w', encoding='utf-8') as out:
                 out.write(text)
-        return check_structure.check(root)[1]
+        return check_structure.check(root, os.path.join(root, 'qt5', 'QtCore'))[1]
 
 
 BATCH_SIZE_CASES = [

@@ -13,6 +13,11 @@
   nothing); the list is core's layers, lowest first, and a core file
   includes files of its own folder and of the folders listed before it
   only;
+- core's Qt includes are QtCore headers, those of the folder given with
+  --qtcore (CMake passes Qt5::Core's): core links Qt5::Core only, but Qt's
+  include root lies on its path, so another module's header (<QtGui/QColor>,
+  <QtWidgets/QWidget>, or a bare <QColor>) would compile, and a use of it
+  that needs no library would link;
 - includes name their folder from the source root ("core/device/PostMsg.h",
   not "PostMsg.h" nor "../device/PostMsg.h" nor
   "core/files/../device/PostMsg.h"), but
@@ -39,7 +44,10 @@
   namespace or class scope initialised with one, one passed to a call there)
   counts on its own, from its capture list to its closing brace.
 Exits 1 and says why when a rule is broken.
+
+    check-structure.py --qtcore <the QtCore header folder>
 """
+import argparse
 import os
 import re
 import sys
@@ -54,6 +62,10 @@ ALLOWED_CALLS = {
     'shell/Match.cpp': {'UsbServerC_Start', 'UsbServer_EnterDonglePairOnlyCid', 'UsbServer_ReadDonglePairStatus'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+# A Qt header: a module's folder or module header (QtCore/..., QtGui), a
+# class header (QString) or a lower-case one (qglobal.h).
+QT_HEADER = re.compile(r'^(?:Qt\w*(?:/.+)?|Q\w+|q\w+\.h)$')
 FORM = re.compile(r'^ui_(\w+)\.h$')
 # Files the build generates, included bare by design: a designer form's
 # header, a test's moc output.
@@ -673,8 +685,23 @@ def includes(root, text):
             yield from FORM_HEADER.findall(read(os.path.join(root, 'forms', form.group(1) + '.ui')))
 
 
-def check(root):
-    """The folder graph and the broken rules of the tree at root."""
+def is_qtcore_header(target, qtcore):
+    """Whether target names a header of the QtCore folder qtcore, bare or
+    under its module's name (<QString>, <QtCore/QString>, <QtCore>)."""
+    name = target[len('QtCore/'):] if target.startswith('QtCore/') else target
+    return '..' not in name.split('/') and os.path.isfile(os.path.join(qtcore, name))
+
+
+def foreign_qt_includes(root, path, text, qtcore):
+    """The Qt headers text (of path) includes that are not QtCore's."""
+    for target in ANY_INCLUDE.findall(text):
+        if QT_HEADER.match(target) and not resolve(root, path, target) and not is_qtcore_header(target, qtcore):
+            yield target
+
+
+def check(root, qtcore):
+    """The folder graph and the broken rules of the tree at root; qtcore is
+    the QtCore header folder."""
     problems = []
     files, folders = {}, {}
     core_paths = {'core/' + concern for concern in core_folders(root)}
@@ -685,6 +712,10 @@ def check(root):
             targets = set()
             if path.startswith('core/') and os.path.dirname(path) not in core_paths:
                 problems.append('%s lies outside the concern folders of core/CMakeLists.txt' % path)
+            if path.startswith('core/'):
+                for target in foreign_qt_includes(root, path, text, qtcore):
+                    problems.append('%s includes %s, which is no QtCore header (core builds on Qt5::Core only)'
+                                    % (path, target))
             for target in INCLUDE.findall(text):
                 if '/' not in target and not bare_include_allowed(root, path, target):
                     problems.append('%s includes %s without its folder' % (path, target))
@@ -743,14 +774,21 @@ def check(root):
 
 
 def main():
-    folders, problems = check(ROOT)
+    parser = argparse.ArgumentParser(description='Checks the include structure of the program.')
+    parser.add_argument('--qtcore', required=True, help="the QtCore header folder (Qt5::Core's, CMake passes it)")
+    qtcore = parser.parse_args().qtcore
+    if not os.path.isfile(os.path.join(qtcore, 'QtCore')):
+        print('structure: %s is no QtCore header folder (it holds no QtCore module header)' % qtcore)
+        return 1
+    folders, problems = check(ROOT, qtcore)
     for folder in sorted(folders):
         print('%-9s -> %s' % (folder, ' '.join(sorted(folders[folder]))))
     for problem in problems:
         print('BROKEN: ' + problem)
     print('structure: %s' % ('broken' if problems else 'no folder or unit include cycle; pages include no frame '
                                                   'or other page; core files in its concern folders, '
-                                                  'its layers including downwards; '
+                                                  'its layers including downwards and no Qt header '
+                                                  'but QtCore\'s; '
                                                   'includes name their folder; '
                                                   'library calls as listed; traces categorised; '
                                                   'file-scope names unique per library; batch size left open; '

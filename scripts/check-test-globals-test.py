@@ -29,7 +29,7 @@ DeviceAllInfo UpdateSelectedDevice(const std::function<void(DeviceAllInfo &)> &c
 }
 
 CASES = [
-    # (what, the test's line, the value that must be reported, or None)
+    # (what, the test's lines, the value that must be reported, or None)
     ('an assignment', '    deviceWritesEnabled = true;', 'deviceWritesEnabled'),
     ('an assignment of a page value', '    macroRecordingActive = recording;', 'macroRecordingActive'),
     ('an array value', '    acceptedIndicatorLeds = {0, 0, 0};', 'acceptedIndicatorLeds'),
@@ -79,6 +79,32 @@ CASES = [
     ('a comment', '    // deviceWritesEnabled = true would open the gate', None),
     ('a text', '    qWarning("deviceWritesEnabled = true");', None),
     ('a write marked as the subject', "    SetCurrentDevicePath(path); // written: the test's subject", None),
+    # A call's arguments on lines of their own.
+    ('an exchange split over two lines', '    const bool before = std::exchange(\n        duplicateDevicesFound, true);',
+     'duplicateDevicesFound'),
+    ('a swap split after its first argument', '    std::swap(devices,\n              cardDevices);', 'cardDevices'),
+    ('a reference alias split after its =', '    auto &cards =\n        cardDevices;', 'cardDevices'),
+    ('an exchange of a local split over three lines',
+     '    const bool before = std::exchange(\n        found,\n        duplicateDevicesFound);', None),
+    ('a split exchange marked as the subject',
+     "    const bool before = std::exchange( // written: the test's subject\n        duplicateDevicesFound, true);", None),
+    ('a table whose rows end in commas, a write in a row of its own',
+     "    const Row rows[] = {\n        {[] { SetCurrentDevicePath(path); }}, // written: the test's subject\n"
+     "        {[] { deviceWritesEnabled = true; }},\n    };", 'deviceWritesEnabled'),
+    # A const_cast takes the const away again.
+    ('a const_cast of a value', '    const_cast<bool &>(duplicateDevicesFound) = true;', 'duplicateDevicesFound'),
+    ('a const_cast of what std::as_const gives',
+     '    const_cast<QStringList &>(std::as_const(ScreenClock::screenDevicePaths)).clear();', 'screenDevicePaths'),
+    ('a const_cast through a const reference',
+     '    const auto &cards = cardDevices;\n    const_cast<QList<DeviceAllInfo> &>(cards).clear();', 'cardDevices'),
+    ('a const_cast through a const pointer',
+     '    const QList<DeviceAllInfo> *cards = &cardDevices;\n    const_cast<QList<DeviceAllInfo> *>(cards)->clear();',
+     'cardDevices'),
+    ('a const_cast through a loop\'s const reference',
+     '    for (const DeviceAllInfo &card : cardDevices)\n        const_cast<DeviceAllInfo &>(card).online = true;',
+     'cardDevices'),
+    ('a const_cast of a local beside a const reference',
+     '    const auto &cards = cardDevices;\n    const_cast<char *>(name)[0] = 0;', None),
 ]
 
 

@@ -11,11 +11,14 @@ which put every value back. Where writing the value is what a test checks
 the marker comment `// written: the test's subject`.
 
 A write is an assignment, an increment, a stream-in or a changing member
-call of the value, std::exchange or a swap of it, and a reference or
-pointer to it that is no const one (declared, a loop's, a lambda's capture,
-an address handed on), through which it would be written under another
-name. The check reads line by line: a value handed to a function that
-takes it by reference is not seen.
+call of the value, std::exchange or a swap of it, a reference or pointer to
+it that is no const one (declared, a loop's, a lambda's capture, an address
+handed on), through which it would be written under another name, and a
+const_cast of the value or of a const reference or pointer to it the file
+declared before. The check reads line by line, a line that ends in an open
+call or a '=', or in a ',' between a call's arguments, joined with the next
+(a call's arguments on lines of their own): a value handed to a function
+that takes it by reference is not seen.
 
     check-test-globals.py           fails and lists every hand-written value
     check-test-globals.py --count   prints the count per value and per file
@@ -48,7 +51,7 @@ SWAPPED = r'\b(?:std::)?(?:swap|qSwap)\s*\((?:[^,;()]*,)?\s*'
 # which the value is written under another name: a declaration, a loop over
 # its elements, a lambda's capture. The declaration's type is checked for
 # const apart (non_const_alias).
-ALIAS = r'(?:(?<=[\w>])\s*&|\bauto\s*&&|(?<=[\[,])\s*&)\s*\w+\s*(?:=(?!=)|\(|\{|:(?!:))\s*'
+ALIAS = r'(?:(?<=[\w>])\s*&|\bauto\s*&&|(?<=[\[,])\s*&)\s*(?P<alias>\w+)\s*(?:=(?!=)|\(|\{|:(?!:))\s*'
 # A value's address taken (into a pointer, a table of them, a call's
 # argument; also at the start of a line that goes on a list): the pointer
 # writes it under another name. A pointer to a const value is checked for
@@ -58,6 +61,16 @@ CONST_ACCESSOR = r'(?!\s*\.\s*(?:at|constFirst|constLast|constData)\s*\()'
 # Where the declaration of an alias starts: after a statement, a brace, an
 # opening bracket or a loop's parenthesis.
 DECLARATION_START = re.compile(r'.*[;{}(\[]')
+# The name a pointer's declaration ends with, before its initialiser.
+POINTER_NAME = re.compile(r'(\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\(|\{)\s*$')
+# A const_cast of a name (a value, or a const alias of one), also inside
+# calls in its argument (std::as_const) and by its address or through a
+# pointer: what it gives writes the value.
+CONST_CAST = r'\bconst_cast\s*<[^;]*?>\s*\((?:[^;()]*\()*\s*[&*]?\s*(?:\w+::)*(?P<cast>%s)\b'
+# A line that goes on: it ends in an open call or a '=', or in a ',' inside
+# a call's arguments (not in a row of a table).
+ENDS_OPEN = re.compile(r'[(=]\s*$')
+ENDS_WITH_COMMA = re.compile(r',\s*$')
 
 
 def read(path):
@@ -91,6 +104,7 @@ def writes_pattern(values, accessors):
         alternatives.append(r'%s(?:\w+::)*(?P<swapped>%s)\b' % (SWAPPED, names))
         alternatives.append(r'%s(?:\w+::)*(?P<aliased>%s)\b' % (ALIAS, names))
         alternatives.append(r'%s(?:\w+::)*(?P<pointed>%s)\b%s' % (ADDRESS, names, CONST_ACCESSOR))
+        alternatives.append(CONST_CAST % names)
     if accessors:
         names = '|'.join(sorted(accessors, key=len, reverse=True))
         alternatives.append(r'(?<![\w.>:])(?P<accessor>%s)\s*\(' % names)
@@ -116,22 +130,62 @@ def non_const_alias(code, match):
     return not re.search(r'\bconst\b', declaration)
 
 
+def alias_name(code, match):
+    """The name a reference or pointer match declares, or None."""
+    if match.groupdict().get('aliased'):
+        return match.group('alias')
+    declared = POINTER_NAME.search(code[:match.start()])
+    return declared.group(1) if declared else None
+
+
+def goes_on(joined):
+    """Whether the code joined so far goes on to the next line."""
+    return bool(ENDS_OPEN.search(joined)) or (bool(ENDS_WITH_COMMA.search(joined))
+                                               and joined.count('(') > joined.count(')'))
+
+
+def statements(text):
+    """(first line number, lines, code) of the text's lines, a line that goes
+    on joined with the next."""
+    joined, first, lines = '', None, []
+    for number, line in enumerate(text.splitlines(), 1):
+        code = code_of(line)
+        joined = joined + ' ' + code.strip() if lines else code
+        first = first if lines else number
+        lines.append(line)
+        if not goes_on(joined):
+            yield first, lines, joined
+            joined, lines = '', []
+    if lines:
+        yield first, lines, joined
+
+
 def hand_writes(root, tests=None):
     """(path, line number, name, line) of every write a test makes itself."""
     values, accessors = program_values(root)
     pattern = writes_pattern(values, accessors)
     found = []
     for path in sorted(tests if tests is not None else glob.glob(os.path.join(root, 'tests', 'tst_*.cpp'))):
-        for number, line in enumerate(read(path).splitlines(), 1):
-            if MARKER in line:
+        # The const references and pointers to a value the file declares:
+        # their name, and the value they stand for.
+        const_aliases = {}
+        for number, lines, code in statements(read(path)):
+            if any(MARKER in line for line in lines):
                 continue
-            code = code_of(line)
             for match in pattern.finditer(code):
+                name = next(group for key, group in match.groupdict().items() if group and key != 'alias')
                 if (match.groupdict().get('aliased') or match.groupdict().get('pointed')) \
                         and not non_const_alias(code, match):
+                    alias = alias_name(code, match)
+                    if alias:
+                        const_aliases[alias] = name
                     continue
-                name = next(group for group in match.groupdict().values() if group)
-                found.append((os.path.relpath(path, root), number, name, line.strip()))
+                found.append((os.path.relpath(path, root), number, name, lines[0].strip()))
+            if const_aliases:
+                cast = re.compile(CONST_CAST % '|'.join(sorted(const_aliases, key=len, reverse=True)))
+                for match in cast.finditer(code):
+                    found.append((os.path.relpath(path, root), number, const_aliases[match.group('cast')],
+                                  lines[0].strip()))
     return found
 
 

@@ -6,15 +6,16 @@
 
 class QAbstractButton;
 
-// The report rates of the mouse by rate index, 0 (125 Hz) to 6 (8000 Hz),
-// with the code FlashDataMap::reportRate stores for each, and the rate
-// ranges a receiver offers.
+// The report rates of the mouse by rate index, slowest first, with the code
+// FlashDataMap::reportRate stores for each, and the rate ranges a receiver
+// offers.
 namespace ReportRates {
 
 using Rate = ReportRateCode;
 inline constexpr const auto &rates = reportRateCodes; // defined with the image's other codes
 constexpr int rateCount = int(sizeof rates / sizeof rates[0]);
-constexpr int firstFastRate = 4; // 2000 Hz
+constexpr int firstFastRate = 4;
+static_assert(rates[firstFastRate].hertz == 2000, "the fast rates start at 2000 Hz");
 
 // 1 for 2000 Hz and above, else 0: what a written rate tells the page.
 constexpr int FastFlag(int index)

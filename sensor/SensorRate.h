@@ -10,10 +10,11 @@ namespace Ui {
 class SensorRate;
 }
 
-// The sensor page's report rate row: seven exclusive buttons, 125 Hz to
-// 8000 Hz (rate index 0 to 6), writing FlashDataMap::reportRate. The rate is
-// announced with SigAddReport; a written rate also tells the page with
-// SigHideModel whether it is 2000 Hz or above.
+// The sensor page's report rate row: an exclusive button per rate of
+// ReportRates::rates, in its order (button = rate index), writing
+// FlashDataMap::reportRate. The rate is announced with SigAddReport; a
+// written rate also tells the page with SigHideModel whether it is 2000 Hz
+// or above.
 class SensorRate : public QFrame
 {
     Q_OBJECT
@@ -26,7 +27,8 @@ public:
     // 0: up to 1000 Hz, 1: up to 4000 Hz, 2: up to 2000 Hz, 3: up to 8000 Hz;
     // hidden buttons keep their places and their check state.
     void ShowRateRange(int range);
-    // Checks and announces rate index 0..6; any other index is only kept.
+    // Checks and announces a rate index of ReportRates::rates; any other
+    // index is only kept.
     void SetRate(int index);
 
 private slots:

@@ -11,11 +11,11 @@ namespace Ui {
 class SensorRateB;
 }
 
-// The second layout of the report rate row: seven exclusive check boxes,
-// 125 Hz to 8000 Hz (rate index 0 to 6), writing FlashDataMap::reportRate. A
-// written rate tells the page with SigHideModel whether it is 2000 Hz or
-// above; a refused one puts the row back on the rate last shown or written.
-// It announces no rate.
+// The second layout of the report rate row: an exclusive check box per rate
+// of ReportRates::rates, in its order (box = rate index), writing
+// FlashDataMap::reportRate. A written rate tells the page with SigHideModel
+// whether it is 2000 Hz or above; a refused one puts the row back on the rate
+// last shown or written. It announces no rate.
 class SensorRateB : public QFrame
 {
     Q_OBJECT
@@ -29,8 +29,8 @@ public:
     // 0: up to 1000 Hz, 1: up to 4000 Hz, 2: up to 2000 Hz, 3: up to 8000 Hz;
     // hidden boxes keep their places and their check state.
     void ShowRateRange(int range);
-    // Checks rate index 0..6; any other index changes nothing. Nothing is
-    // written or announced.
+    // Checks a rate index of ReportRates::rates; any other index changes
+    // nothing. Nothing is written or announced.
     void SetRate(int index);
 
 private slots:

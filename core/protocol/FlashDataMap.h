@@ -17,11 +17,13 @@
 
 // The image's slots: eight DPI levels, and sixteen buttons, each with its
 // binding, key sequence and macro record. The arrays below are sized by
-// these names and the layout checks after them hold the sizes to the wire
-// format, so a count changed here does not compile; code that walks or
-// indexes the levels or buttons uses these names.
+// these names; code that walks or indexes the levels or buttons uses them.
+// The counts are the wire format's, so a count changed here does not
+// compile, and the first error says why (the layout checks below follow).
 inline constexpr int DpiLevelSlots = 8;
 inline constexpr int ButtonSlots = 16;
+static_assert(DpiLevelSlots == 8, "the image's wire format holds eight DPI levels: DpiLevelSlots cannot change");
+static_assert(ButtonSlots == 16, "the image's wire format holds sixteen buttons: ButtonSlots cannot change");
 
 #pragma pack(push, 1)
 
@@ -87,7 +89,7 @@ struct MacroRecord {
 };
 
 struct FlashDataMap {
-    uint8_t reportRate = 0;      // 8 = 125 Hz, 4 = 250, 2 = 500, 1 = 1000, 16 = 2000, 32 = 4000, 64 = 8000
+    uint8_t reportRate = 0;      // a code of reportRateCodes (core/protocol/ImageFieldCodes.h)
     uint8_t dpiLevelCount = 0;   // 1..DpiLevelSlots
     uint8_t currentDpiLevel = 0; // 0-based
     uint8_t reserved03 = 0;

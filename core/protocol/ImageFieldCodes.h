@@ -6,8 +6,8 @@
 
 #include <array>
 
-// FlashDataMap::reportRate by report-rate index, 0 (125 Hz) to 6 (8000 Hz),
-// with the rate each code stands for.
+// FlashDataMap::reportRate by report-rate index, slowest first, with the
+// rate each code stands for.
 struct ReportRateCode
 {
     int code;

@@ -61,20 +61,6 @@ SimMouse *SimWorld::AnsweringMouse(const SimEndpoint &endpoint)
     return nullptr;
 }
 
-std::vector<std::string> SimWorld::PresentPaths() const
-{
-    std::vector<std::string> paths;
-    for (const SimReceiver &receiver : receivers) {
-        if (Present(receiver))
-            paths.push_back(receiver.path);
-    }
-    for (const SimMouse &mouse : mice) {
-        if (Present(mouse))
-            paths.push_back(mouse.cablePath);
-    }
-    return paths;
-}
-
 std::vector<std::string> SimWorld::AttachedDevices() const
 {
     std::vector<std::string> devices;

@@ -76,8 +76,6 @@ public:
     SimMouse *PairedMouse(const SimReceiver &receiver);
     // The mouse that answers through the endpoint right now, if any.
     SimMouse *AnsweringMouse(const SimEndpoint &endpoint);
-    // Paths of all present devices in world order: receivers, then cables.
-    std::vector<std::string> PresentPaths() const;
     // Every device on the bus, boot-mode ones marked: what the system sees
     // arrive and leave.
     std::vector<std::string> AttachedDevices() const;
