@@ -32,8 +32,12 @@ public:
         if (!seen && event->type() == QEvent::Paint && object->inherits(watched)) {
             seen = true;
             // Taken once the whole first frame, children included, is drawn.
+            // The time is taken before the memory figures: reading them costs
+            // more the more the process maps, and an argument list has no
+            // order of evaluation.
             QTimer::singleShot(0, this, [] {
-                std::printf("first-paint %lld %lld %lld\n", static_cast<long long>(MonotonicNs() - mainEnteredNs),
+                const qint64 sinceMainNs = MonotonicNs() - mainEnteredNs;
+                std::printf("first-paint %lld %lld %lld\n", static_cast<long long>(sinceMainNs),
                             static_cast<long long>(BenchProcess::ResidentKb()),
                             static_cast<long long>(BenchProcess::PrivateDirtyKb()));
                 std::fflush(stdout);
