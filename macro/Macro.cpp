@@ -128,6 +128,7 @@ Macro::Macro(QWidget *parent)
     ApplyStyles();
     ConnectHub(&PostMsg::SigAllLanguage, this, &Macro::SlotAllLanguage);
     SlotAllLanguage(languageIndex);
+    ReportCopiesNeverTold();
 }
 
 Macro::~Macro() = default;

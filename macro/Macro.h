@@ -186,6 +186,8 @@ private:
     void ShowFileAgain(const QString &name);
     // A user's macro kept under copyName: told once the read is over.
     void ReportKeptMacro(const QString &copyName);
+    // The copies an earlier run kept and never named: told as a read's.
+    void ReportCopiesNeverTold();
     // The answer of the name question: empty when cancelled.
     QString AskMacroName();
     bool HasEntry(const QString &name) const;

@@ -9,6 +9,7 @@
 #include "ui_Macro.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 #include <memory>
@@ -233,8 +234,12 @@ void Macro::TakeMouseMacro(const QString &name, int button, const MacroRecord &r
         copyName = MacroNames::ExistingCopy(name, [&name](const QString &copy) { return SameMacroFiles(name, copy); });
         if (copyName.isEmpty()) {
             copyName = FreeCopyName(name);
+            // Named before it stands, so that a kill before the notice
+            // leaves the name to the next one.
+            MacroSync::CopyToTell(copyName);
             // The user's macro is never written over before its copy stands.
             if (!CopyMacroFile(name, copyName)) {
+                MacroSync::CopiesTold({copyName});
                 ReportMouseMacroNotSaved();
                 return;
             }
@@ -276,7 +281,9 @@ void Macro::KeepRecordBeside(const QString &name, int button, const MacroRecord 
         return;
     }
     const QString copyName = FreeCopyName(name);
+    MacroSync::CopyToTell(copyName);
     if (!WriteMouseMacroFile(copyName, RecordFileLines(record, cycle))) {
+        MacroSync::CopiesTold({copyName});
         ReportMouseMacroNotSaved();
         return;
     }
@@ -297,6 +304,8 @@ void Macro::ReportKeptMacro(const QString &copyName)
 {
     // One notice for a whole read, once it and the wait it came in are over,
     // over the window: the user may be on any page.
+    if (keptMacroCopies.contains(copyName))
+        return;
     keptMacroCopies.append(copyName);
     if (keptMacroCopies.size() > 1)
         return;
@@ -304,12 +313,28 @@ void Macro::ReportKeptMacro(const QString &copyName)
         this,
         [this] {
             ModalRunner::WhenNoneRuns(this, [this] {
-                MacroKept notice(std::exchange(keptMacroCopies, {}));
+                const QStringList told = std::exchange(keptMacroCopies, {});
+                MacroKept notice(told);
                 CentreOn(&notice, window());
                 ModalRunner::Run(&notice);
+                MacroSync::CopiesTold(told);
             });
         },
         Qt::QueuedConnection);
+}
+
+void Macro::ReportCopiesNeverTold()
+{
+    // Copies an earlier run kept but was ended before it named them; one
+    // since removed needs no word.
+    QStringList gone;
+    for (const QString &copyName : MacroSync::CopiesToTell()) {
+        if (QFileInfo::exists(MacroNames::FilePath(copyName)))
+            ReportKeptMacro(copyName);
+        else
+            gone.append(copyName);
+    }
+    MacroSync::CopiesTold(gone);
 }
 
 void Macro::ReportMouseMacroNotSaved()

@@ -1243,6 +1243,41 @@ private slots:
         QVERIFY2(answerer.Records().first().text.contains("\"Mine (2)\""), qPrintable(answerer.Records().first().text));
     }
 
+    // A kill after a read kept the user's macro and a second record of its
+    // name, and before their notice: the next start names both copies, once.
+    // A copy named before a kill stopped it from standing is never named.
+    void copiesToldAfterAKillBeforeTheirNotice()
+    {
+        const QByteArray users("5\n0x1E 1 0\n");
+        WriteMacro("Mine", users);
+        Pages();
+        FlashDataMap image = DeviceImageCopy();
+        for (const auto &[button, key] : {std::pair<int, QString>{3, "C"}, {5, "D"}}) {
+            image.macroRecords[button] = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{key, 0}}));
+            image.buttonBindings[button] = ButtonBinding{6, uint8_t(button), 1};
+        }
+        MacroSync::CopyToTell("Never (2)");
+        ModalAnswerer answerer;
+        buttons->SlotUpDataButtonUIButton(image);
+        // Killed: the pages go before the notice's turn comes.
+        macros.reset();
+        buttons.reset();
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), users);
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine (3)")), QByteArray("1\n0x07 1 0\n"));
+        QCOMPARE(answerer.Dialogs(), QStringList());
+
+        RestartPages();
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        const QString told = answerer.Records().first().text;
+        QVERIFY2(told.contains("\"Mine (2)\"\n\"Mine (3)\"") && !told.contains("Never"), qPrintable(told));
+
+        RestartPages();
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        QCOMPARE(MacroSync::CopiesToTell(), QStringList());
+    }
+
     // A user's saved macro whose name another macro of the mouse carries,
     // on every road an image of the mouse comes by: the mouse's macro takes
     // the name, the user's file is kept byte for byte under a new one, which

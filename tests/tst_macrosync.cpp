@@ -180,6 +180,30 @@ private slots:
         QVERIFY(WriteBytes(MacroNames::FilePath("Mine"), "5\n0x05 1 0\n"));
         QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::KeepFile);
     }
+
+    // The copies no notice has named are in the file, follow a rename of
+    // their file, and go once told or removed; names differing in letter
+    // case alone are two copies.
+    void copiesToTell()
+    {
+        MacroSync::CopyToTell("Mine (2)");
+        MacroSync::CopyToTell("KM (2)");
+        MacroSync::CopyToTell("km (2)");
+        MacroSync::CopyToTell("Mine (2)");
+        QCOMPARE(MacroSync::CopiesToTell(), (QStringList{"Mine (2)", "KM (2)", "km (2)"}));
+        const MacroIniStore fileAsStored(MacroIniStore::GetInstance()->FilePath());
+        QVERIFY(!fileAsStored.ReadValue("MacroSync", "CopiesToTell").isEmpty());
+
+        QVERIFY(WriteMacroFile("Mine (2)", Lines(3, "0x04")));
+        QVERIFY(RenameMacroFile("Mine (2)", "Ours"));
+        QVERIFY(WriteMacroFile("KM (2)", Lines(3, "0x04")));
+        QVERIFY(RemoveMacroFile("KM (2)"));
+        QCOMPARE(MacroSync::CopiesToTell(), (QStringList{"Ours", "km (2)"}));
+
+        MacroSync::CopiesTold({"Ours", "km (2)"});
+        QCOMPARE(MacroSync::CopiesToTell(), QStringList());
+        QCOMPARE(MacroIniStore::GetInstance()->ReadValue("MacroSync", "CopiesToTell"), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMacroSync)

@@ -30,13 +30,23 @@ QString ResetKey(int button)
     return QStringLiteral("Reset%1").arg(button);
 }
 
+// A macro name as a key or list holds it: macro names may differ in letter
+// case alone, and the store's keys do not, so a name is spelt as its bytes.
+QString Spelling(const QString &name)
+{
+    return QString::fromLatin1(name.toUtf8().toHex());
+}
+
 // Per file: the contents the program wrote into it from records, blank
-// separated. Macro names may differ in letter case alone: the key spells
-// the name's bytes.
+// separated.
 QString FileKey(const QString &name)
 {
-    return QStringLiteral("File-") + QString::fromLatin1(name.toUtf8().toHex());
+    return QStringLiteral("File-") + Spelling(name);
 }
+
+// The names of the copies no notice has named yet, blank separated, each
+// spelt as its bytes.
+const QString untoldKey = QStringLiteral("CopiesToTell");
 
 QString Read(const QString &key)
 {
@@ -65,6 +75,17 @@ bool Drop(const QString &key)
         return true;
     qWarning("A macro's kept state was not removed from %s", qPrintable(store->FilePath()));
     return false;
+}
+
+void KeepCopiesToTell(const QStringList &names)
+{
+    QStringList spelt;
+    for (const QString &name : names)
+        spelt.append(Spelling(name));
+    if (spelt.isEmpty())
+        Drop(untoldKey);
+    else
+        Keep(untoldKey, spelt.join(QLatin1Char(' ')));
 }
 
 // A macro known by its content and name.
@@ -253,6 +274,33 @@ void UsersWriteEnds(const QString &name)
     Drop(FileKey(name));
 }
 
+void CopyToTell(const QString &copyName)
+{
+    QStringList names = CopiesToTell();
+    if (!names.contains(copyName)) {
+        names.append(copyName);
+        KeepCopiesToTell(names);
+    }
+}
+
+QStringList CopiesToTell()
+{
+    QStringList names;
+    for (const QString &spelt : Read(untoldKey).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        names.append(QString::fromUtf8(QByteArray::fromHex(spelt.toLatin1())));
+    return names;
+}
+
+void CopiesTold(const QStringList &copyNames)
+{
+    QStringList names = CopiesToTell();
+    const int before = names.size();
+    for (const QString &name : copyNames)
+        names.removeAll(name);
+    if (names.size() != before)
+        KeepCopiesToTell(names);
+}
+
 void FileRenamed(const QString &oldName, const QString &newName)
 {
     Drop(FileKey(oldName));
@@ -269,6 +317,11 @@ void FileRenamed(const QString &oldName, const QString &newName)
             Keep(RenamedKey(button), oldName);
         else if (mouseName == newName)
             Drop(RenamedKey(button));
+    }    QStringList untold = CopiesToTell();
+    const int untoldIndex = untold.indexOf(oldName);
+    if (untoldIndex >= 0) {
+        untold[untoldIndex] = newName;
+        KeepCopiesToTell(untold);
     }
 }
 
@@ -278,7 +331,7 @@ void FileRemoved(const QString &name)
     for (int button = 0; button < ButtonSlots; ++button) {
         if (ReadHeld(ButtonKey(button)).name == name)
             ForgetButton(button);
-    }
+    }    CopiesTold({name});
 }
 
 } // namespace MacroSync

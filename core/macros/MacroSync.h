@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "core/protocol/FlashDataMap.h"
 
@@ -19,7 +20,8 @@
 // - per macro file, the contents the program wrote into it from records:
 //   while the file holds one of them it is a copy of a record, not the
 //   user's. Only the program's own write from a record sets it; every other
-//   write of the file ends it (the writers of MacroNames.h keep this).
+//   write of the file ends it (the writers of MacroFileWriters.h keep this);
+// - the copies of users' files a read kept that no notice has named yet.
 // A content is a digest of what a macro plays (MacroSync::ContentOf): two
 // macros the mouse plays alike have the same one, however their files are
 // written.
@@ -87,7 +89,15 @@ bool ResetWaiting(int button, const QString &name, const QByteArray &content);
 // Whether a delete's reset waits for the button, whatever it holds.
 bool ResetWaitsFor(int button);
 
-// The writers' side: only the macro file writers (MacroNames.h) call these.
+// The copies kept of users' files, from before each copy is made until a
+// notice has named it: a kill in between leaves the name to the next
+// notice. A copy renamed meanwhile is named by its new name; one removed,
+// not at all.
+void CopyToTell(const QString &copyName);
+QStringList CopiesToTell();
+void CopiesTold(const QStringList &copyNames);
+
+// The writers' side: only the macro file writers (MacroFileWriters.h) call these.
 
 // Before the program writes content into the file of name from a record:
 // the file counts as the program's both as it stands (if it is) and as it
