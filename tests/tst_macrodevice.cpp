@@ -166,6 +166,18 @@ private:
         buttons->SlotFormResetButton();
     }
 
+    // The image with buttons 3 and 5 holding two macros named "Mine": one
+    // plays C, the other D.
+    static FlashDataMap TwoMacrosNamedMine()
+    {
+        FlashDataMap image = DeviceImageCopy();
+        for (const auto &[button, key] : {std::pair<int, QString>{3, "C"}, {5, "D"}}) {
+            image.macroRecords[button] = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{key, 0}}));
+            image.buttonBindings[button] = ButtonBinding{6, uint8_t(button), 1};
+        }
+        return image;
+    }
+
     // The program started again: the pages built anew over the same files.
     void RestartPages()
     {
@@ -1123,11 +1135,7 @@ private slots:
         const QByteArray users("5\n0x1E 1 0\n");
         WriteMacro("Mine", users);
         Pages();
-        FlashDataMap image = DeviceImageCopy();
-        for (const auto &[button, key] : {std::pair<int, QString>{3, "C"}, {5, "D"}}) {
-            image.macroRecords[button] = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{key, 0}}));
-            image.buttonBindings[button] = ButtonBinding{6, uint8_t(button), 1};
-        }
+        const FlashDataMap image = TwoMacrosNamedMine();
         ModalAnswerer answerer;
         for (int read = 0; read < 3; ++read) {
             buttons->SlotUpDataButtonUIButton(image);
@@ -1251,11 +1259,7 @@ private slots:
         const QByteArray users("5\n0x1E 1 0\n");
         WriteMacro("Mine", users);
         Pages();
-        FlashDataMap image = DeviceImageCopy();
-        for (const auto &[button, key] : {std::pair<int, QString>{3, "C"}, {5, "D"}}) {
-            image.macroRecords[button] = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{key, 0}}));
-            image.buttonBindings[button] = ButtonBinding{6, uint8_t(button), 1};
-        }
+        const FlashDataMap image = TwoMacrosNamedMine();
         MacroSync::CopyToTell("Never (2)");
         ModalAnswerer answerer;
         buttons->SlotUpDataButtonUIButton(image);
