@@ -317,7 +317,8 @@ void FileRenamed(const QString &oldName, const QString &newName)
             Keep(RenamedKey(button), oldName);
         else if (mouseName == newName)
             Drop(RenamedKey(button));
-    }    QStringList untold = CopiesToTell();
+    }
+    QStringList untold = CopiesToTell();
     const int untoldIndex = untold.indexOf(oldName);
     if (untoldIndex >= 0) {
         untold[untoldIndex] = newName;
@@ -331,7 +332,8 @@ void FileRemoved(const QString &name)
     for (int button = 0; button < ButtonSlots; ++button) {
         if (ReadHeld(ButtonKey(button)).name == name)
             ForgetButton(button);
-    }    CopiesTold({name});
+    }
+    CopiesTold({name});
 }
 
 } // namespace MacroSync
