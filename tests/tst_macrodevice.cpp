@@ -1231,12 +1231,15 @@ private slots:
 
     // A kill between keeping a user's file under a new name and writing the
     // record over it: at the next arrival the copy already made keeps the
-    // user's macro, no second copy is made, and the user hears of it now.
+    // user's macro, no second copy is made, and the user hears of it now,
+    // in one notice naming it once (the copy waits to be named since before
+    // it stood, and the next start names it).
     void killAfterTheCopyMakesNoSecond()
     {
         const QByteArray users("5\n0x1E 1 0\n");
         WriteMacro("Mine", users);
         WriteMacro("Mine (2)", users);
+        MacroSync::CopyToTell("Mine (2)");
         Pages();
         FlashDataMap image = DeviceImageCopy();
         image.macroRecords[3] = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"C", 0}}));
@@ -1248,7 +1251,8 @@ private slots:
         QCOMPARE(FileContent(MacroNames::FilePath("Mine")), QByteArray("1\n0x06 1 0\n"));
         QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), users);
         QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
-        QVERIFY2(answerer.Records().first().text.contains("\"Mine (2)\""), qPrintable(answerer.Records().first().text));
+        const QString told = answerer.Records().first().text;
+        QVERIFY2(told.count("\"Mine (2)\"") == 1, qPrintable(told));
     }
 
     // A kill after a read kept the user's macro and a second record of its
