@@ -1977,6 +1977,7 @@ private slots:
         QTest::newRow("new") << "new" << QStringList{"Keep"};
         QTest::newRow("import") << "import" << QStringList{"Keep"};
         QTest::newRow("macro from the mouse") << "mouse" << QStringList{"Keep"};
+        QTest::newRow("macro from the mouse, the user's kept") << "mouse, kept" << QStringList{"Keep"};
         QTest::newRow("rename") << "rename" << QStringList{"Keep"};
         QTest::newRow("delete") << "delete" << QStringList{"Keep"};
     }
@@ -2017,7 +2018,7 @@ private slots:
             else if (road == "delete")
                 QMetaObject::invokeMethod(macros.get(), "on_DeleteHong_clicked");
             else
-                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not written"));
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(road == "mouse, kept" ? "not copied" : "not written"));
             if (road == "save")
                 QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
             else if (road == "new")
@@ -2026,6 +2027,10 @@ private slots:
                 QMetaObject::invokeMethod(macros.get(), "InPortMacro");
             else if (road == "mouse")
                 macros->SlotButtonToMacro(image, 2);
+            else if (road == "mouse, kept") {
+                image.macroRecords[2] = MacroEncoding::Encode("Keep", {MacroStep{MacroStep::Key, "A", EventPress, 0}});
+                macros->SlotButtonToMacro(image, 2);
+            }
             // The mouse's road tells once the refresh is done.
             QCoreApplication::processEvents();
         }
@@ -2033,6 +2038,8 @@ private slots:
         QCOMPARE(Texts(MacroList()), entries);
         QCOMPARE(QDir(MacroNames::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Keep.ini"});
         QCOMPARE(FileContent(MacroNames::FilePath("Keep")), earlier);
+        // No copy stood, so none waits to be named.
+        QCOMPARE(MacroSync::CopiesToTell(), QStringList());
         QVERIFY(saved.isEmpty());
         QVERIFY(added.isEmpty());
         QVERIFY(renamed.isEmpty());
