@@ -2,6 +2,7 @@
 
 #include "core/files/LockedIniFile.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ public:
     // take the change.
     [[nodiscard]] bool WriteValue(const QString &group, const QString &key, const QString &value);
     [[nodiscard]] bool RemoveKey(const QString &group, const QString &key);
+    // Keys of group in one write: each set to its value, or removed where
+    // the value is null. The file takes all of them or none.
+    [[nodiscard]] bool ChangeValues(const QString &group, const QMap<QString, QString> &values);
 
 protected:
     // Invalid when absent.

@@ -43,6 +43,19 @@ bool LockedIniFile::Remove(const QString &keyPath)
     return ChangeLocked([&](IniValues &values) { RemoveIniKey(values, keyPath); });
 }
 
+bool LockedIniFile::Change(const QMap<QString, QVariant> &changes)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return ChangeLocked([&](IniValues &values) {
+        for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+            if (change.value().isValid())
+                values.insert(change.key(), change.value());
+            else
+                RemoveIniKey(values, change.key());
+        }
+    });
+}
+
 bool LockedIniFile::ChangeLocked(const std::function<void(IniValues &)> &change)
 {
     const bool changed = ChangeIniFile(path, change, &SaveIniFile);

@@ -32,6 +32,9 @@ public:
     // which then holds what it held before.
     [[nodiscard]] bool SetValue(const QString &keyPath, const QVariant &value);
     [[nodiscard]] bool Remove(const QString &keyPath);
+    // Several keys in one save of the file: each value set, or removed where
+    // it is invalid. The file takes all of them or none.
+    [[nodiscard]] bool Change(const QMap<QString, QVariant> &values);
 
 private:
     bool ChangeLocked(const std::function<void(QMap<QString, QVariant> &)> &change);
