@@ -227,6 +227,9 @@ void Buttoninterface::BuildMacroButtons()
     macroButtonLayout->setSizeConstraint(QLayout::SetFixedSize);
     // The form's own contents go with the swap.
     ui->scrollArea_7->setWidget(macroButtonContainer);
+    // A rename or removal of a macro file that a kill cut short is finished
+    // before the buttons list the files or a read meets the record.
+    MacroSync::FinishInterrupted();
     // The start-up font pass scales these with the page.
     MakeMacroButtons(1.0);
 }

@@ -18,6 +18,7 @@
 #include "core/device/HubConnect.h"
 #include "core/language/LanguageText.h"
 #include "core/macros/MacroNames.h"
+#include "core/macros/MacroSync.h"
 #include "core/product/Pictures.h"
 #include "core/product/ThemeColors.h"
 #include "widgets/ComboBoxStyle.h"
@@ -210,8 +211,9 @@ void Macro::SetEnabled(const QList<QWidget *> &widgets, bool enabled)
 
 void Macro::LoadMacroList()
 {
-    // What saves killed half-way left goes first. The button page's macro
-    // buttons come from the same listing.
+    // What saves, renames and removals killed half-way left goes first. The
+    // button page's macro buttons come from the same listing.
+    MacroSync::FinishInterrupted();
     MacroNames::RemoveSaveLeftovers();
     ui->listWidgetHong->addItems(MacroNames::List());
 }

@@ -117,7 +117,7 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
     switch (arrival) {
     case MacroSync::Arrival::Same:
         namesSettledByRead.insert(name, content);
-        MacroSync::ButtonHolds(button, name, content);
+        MacroSync::ButtonFoundHolding(button, name, content);
         AddMouseMacroEntry(name);
         PostMsg::GetInstance()->EmitSigAddMacroButton();
         return;
@@ -127,6 +127,9 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
         namesSettledByRead.insert(name, MacroSync::FileContent(name));
         QMetaObject::invokeMethod(
             this, [this, name, button] { SendSavedMacro(name, button); }, Qt::QueuedConnection);
+        return;
+    case MacroSync::Arrival::KeepRecord:
+        KeepRecordBeside(name, button, record, cycle);
         return;
     case MacroSync::Arrival::KeepFile:
         namesSettledByRead.insert(name, content);

@@ -13,6 +13,7 @@
 #include "NamedWidget.h"
 #include "ProgramFolder.h"
 #include "ReadOnlyFolder.h"
+#include "SaveFault.h"
 #include "ScopedFlag.h"
 #include "TestBytes.h"
 
@@ -31,6 +32,7 @@
 #include "core/base/ProgramTimer.h"
 #include "core/files/UserFolderTree.h"
 #include "core/device/WorkerStart.h"
+#include "core/files/MacroIniStore.h"
 #include "macro/Macro.h"
 #include "macro/MacroExportFile.h"
 #include "macro/QuestionDialog.h"
@@ -1206,7 +1208,7 @@ private slots:
         // The write of the new record, cut short.
         const QByteArray content = MacroSync::TextContent(files[0]);
         if (done >= 1)
-            MacroSync::RecordWriteBegins("KM2", content);
+            QVERIFY(MacroSync::RecordWriteBegins("KM2", content));
         if (done >= 2)
             WriteMacro("KM2", files[0]);
         if (done >= 3)
@@ -1227,6 +1229,152 @@ private slots:
             QCOMPARE(MacroNames::List(), QStringList{"KM2"});
         }
         QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A kill after a rename or a delete took itself down in the record and
+    // before or after the file changed (either may be all a kill leaves),
+    // then a start and reads of the mouse: the record follows the file. A
+    // file renamed reaches the button under its new name; one not renamed
+    // stays on the button. A file removed takes the macro off the button
+    // for good; one not removed stays on it. Nothing is copied or told.
+    void killedRenameOrDelete_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("fileChanged");
+        for (const char *action : {"rename", "delete"}) {
+            QTest::addRow("%s, the file as it was", action) << action << false;
+            QTest::addRow("%s, the file changed", action) << action << true;
+        }
+    }
+
+    void killedRenameOrDelete()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, fileChanged);
+        WriteMacro("Mine", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        Pages();
+        const QByteArray defaultBinding = FlashBinding(4);
+        const QString defaultLabel = Selector(4)->text();
+        Assign(4, "Mine");
+        const QByteArray held = FlashRecord(4);
+        const QByteArray heldBinding = FlashBinding(4);
+        const QString mine = MacroNames::FilePath("Mine");
+        if (action == "rename") {
+            QVERIFY(MacroSync::RenameBegins("Mine", "Yours"));
+            if (fileChanged)
+                QVERIFY(QFile::rename(mine, MacroNames::FilePath("Yours")));
+        } else {
+            QVERIFY(MacroSync::RemovalBegins("Mine"));
+            if (fileChanged)
+                QVERIFY(QFile::remove(mine));
+        }
+        RestartPages();
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            if (!fileChanged) {
+                QCOMPARE(Selector(4)->text(), prefix + "Mine");
+                QCOMPARE(FlashRecord(4), held);
+                QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+            } else if (action == "rename") {
+                QCOMPARE(Selector(4)->text(), prefix + "Yours");
+                QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Yours").record));
+                QCOMPARE(FlashBinding(4), heldBinding);
+                QCOMPARE(MacroNames::List(), QStringList{"Yours"});
+            } else {
+                QCOMPARE(FlashBinding(4), defaultBinding);
+                QCOMPARE(Selector(4)->text(), defaultLabel);
+                QCOMPARE(MacroNames::List(), QStringList());
+            }
+            QVERIFY(answerer.Dialogs().isEmpty());
+        }
+    }
+
+    // A record the store could not take down is not written into its file:
+    // the user hears the macro was not saved, and the file stays the
+    // program's copy of the older record, which an import of that record
+    // meets as the same. A program's copy whose mark a kill or a refused
+    // store lost is found again by a read finding the file alike.
+    void recordTheStoreRefused_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("the store refuses the new record") << "refused";
+        QTest::newRow("the program's copy lost its mark") << "unmarked";
+    }
+
+    void recordTheStoreRefused()
+    {
+        QFETCH(QString, fault);
+        const auto record = [](const QString &key) {
+            return MacroEncoding::Encode("KM2", MacroEncoding::StepsOfRows({{key, 0}}));
+        };
+        const ButtonBinding binding{6, 3, 3};
+        Pages();
+        QVERIFY(SetButtonMacro(3, binding, record("C")));
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        const QByteArray programs = FileContent(MacroNames::FilePath("KM2"));
+        QCOMPARE(programs, QByteArray("3\n0x06 1 0\n"));
+        if (fault == "refused") {
+            QVERIFY(SetButtonMacro(3, binding, record("D")));
+            {
+                ModalAnswerer notSaved;
+                const SaveFault refused(QStringLiteral("Macro.ini"));
+                buttons->SlotUpDataButtonUIButton(MouseImage());
+                QVERIFY(DeviceLinkState::Settle());
+                QCOMPARE(notSaved.Dialogs(), QStringList{"FileNotice"});
+            }
+            QCOMPARE(FileContent(MacroNames::FilePath("KM2")), programs);
+            // The earlier version imported again: the same as the file.
+            QVERIFY(SetButtonMacro(3, binding, record("C")));
+        } else {
+            QVERIFY(MacroIniStore::GetInstance()->RemoveKey(
+                "MacroSync", "File-" + QString::fromLatin1(QByteArray("KM2").toHex())));
+        }
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FlashRecord(3), Bytes(record("C")));
+        QCOMPARE(FileContent(MacroNames::FilePath("KM2")), programs);
+        ModalAnswerer answerer;
+        // Another version: the program's file takes it, silently.
+        QVERIFY(SetButtonMacro(3, binding, record("E")));
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FlashRecord(3), Bytes(record("E")));
+        QCOMPARE(FileContent(MacroNames::FilePath("KM2")), QByteArray("3\n0x08 1 0\n"));
+        QCOMPARE(MacroNames::List(), QStringList{"KM2"});
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // Renamed while the mouse was off onto a name another button was given
+    // elsewhere meanwhile, with other events: the renamed button gets the
+    // user's macro, the other button keeps its own, whose events are kept
+    // beside the user's file under a name of their own and told.
+    void renamedOntoANameGivenElsewhere()
+    {
+        const QByteArray users("3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        WriteMacro("Mine", users);
+        Pages();
+        Assign(4, "Mine");
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        TakeStep("rename Mine Yours");
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        const MacroRecord others = MacroEncoding::Encode("Yours", MacroEncoding::StepsOfRows({{"B", 0}}));
+        QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, 1}, others));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(Selector(4)->text(), prefix + "Yours");
+            QCOMPARE(FileContent(MacroNames::FilePath("Yours")), users);
+            QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Yours").record));
+            QCOMPARE(FlashRecord(3), Bytes(others));
+            QCOMPARE(MacroNames::List(), (QStringList{"Yours (2)", "Yours"}));
+            QCOMPARE(FileContent(MacroNames::FilePath("Yours (2)")), QByteArray("1\n0x05 1 0\n"));
+            QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        }
     }
 
     // A kill between keeping a user's file under a new name and writing the

@@ -3,8 +3,10 @@
 // every other road that writes a file makes it the user's, and a write cut
 // short at any point by a kill never turns one into the other.
 
+#include "EventWait.h"
 #include "FileBytes.h"
 #include "SandboxHome.h"
+#include "SaveFault.h"
 
 #include "core/files/MacroIniStore.h"
 #include "core/files/UserFolderTree.h"
@@ -13,8 +15,18 @@
 #include "core/macros/MacroNames.h"
 #include "core/macros/MacroSync.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(MacroSync::Arrival)
 
@@ -35,6 +47,66 @@ QByteArray Content(const QStringList &lines)
 
 // The content of a record another button of the mouse brings.
 const QStringList otherLines = Lines(3, "0x0A");
+
+// The writers driven under kills: a child process (this executable again,
+// started with killedWriterVariable naming the writer and killStepVariable
+// the step it dies at) runs one writer over the home the test prepared;
+// each write to a file, sync, rename and removal is a step it may die
+// before, counted by this executable's own stand-ins for the C library's.
+const char *const killedWriterVariable = "MACROSYNC_KILLED_WRITER";
+const char *const killStepVariable = "MACROSYNC_KILL_STEP";
+// Steps past this many mean the writer never finishes.
+constexpr int stepLimit = 200;
+
+int killAtStep = 0;
+int stepsTaken = 0;
+
+void Step()
+{
+    if (killAtStep > 0 && ++stepsTaken == killAtStep)
+        ::raise(SIGKILL);
+}
+
+bool IsRegularFile(int fd)
+{
+    struct stat status;
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The button whose macro the writers change, and what it plays.
+constexpr int heldButton = 4;
+const QStringList heldLines = Lines(3, "0x04");
+// Another macro, for a record or a save.
+const QStringList newerLines = Lines(5, "0x05");
+
+// The writers, each over the program's copy of heldLines in "Mine", which
+// the button holds: a write of another record, a user's save of other
+// lines, a user's save playing alike (the same lines and an empty one), a
+// rename to "Yours", a removal.
+bool RunKilledWriter(const QString &writer)
+{
+    if (writer == "record")
+        return WriteMacroFileFromRecord("Mine", newerLines);
+    if (writer == "save")
+        return WriteMacroFile("Mine", newerLines);
+    if (writer == "save alike")
+        return WriteMacroFile("Mine", heldLines + QStringList{QString()});
+    if (writer == "rename")
+        return RenameMacroFile("Mine", "Yours");
+    if (writer == "remove")
+        return RemoveMacroFile("Mine");
+    return false;
+}
+
+// The store read again from its file, as a new start of the program reads it.
+void ReadStoreAnew()
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", home + "/elsewhere");
+    MacroIniStore::GetInstance();
+    qputenv("HOME", home);
+    MacroIniStore::GetInstance();
+}
 
 } // namespace
 
@@ -131,7 +203,7 @@ private slots:
         QVERIFY(WriteMacroFileFromRecord("Mine", older));
         const QByteArray content = Content(newer);
         if (writer == "record")
-            MacroSync::RecordWriteBegins("Mine", content);
+            QVERIFY(MacroSync::RecordWriteBegins("Mine", content));
         else
             QVERIFY(MacroSync::UsersWriteBegins("Mine", content));
         if (done >= 2)
@@ -174,11 +246,124 @@ private slots:
     void recordWriteThatFailed()
     {
         QVERIFY(WriteMacroFileFromRecord("Mine", Lines(3, "0x04")));
-        MacroSync::RecordWriteBegins("Mine", Content(Lines(5, "0x05")));
+        QVERIFY(MacroSync::RecordWriteBegins("Mine", Content(Lines(5, "0x05"))));
         MacroSync::RecordWriteEnds("Mine", Content(Lines(5, "0x05")), false);
         QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::Write);
         QVERIFY(WriteBytes(MacroNames::FilePath("Mine"), "5\n0x05 1 0\n"));
         QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::KeepFile);
+    }
+
+    // Each writer killed before each of its steps in turn, then the program
+    // started again: what the record says of the file matches what the
+    // kill left of it. A write from a record leaves the program's file,
+    // whichever content it holds; a user's save leaves the user's file
+    // once it holds the user's lines; a rename leaves the button holding
+    // the name that stands, with the rename waiting where the file was
+    // renamed; a removal leaves the button's reset waiting where the file
+    // is gone, and the macro held where it stands.
+    void killedWriters_data()
+    {
+        QTest::addColumn<QString>("writer");
+        for (const char *writer : {"record", "save", "save alike", "rename", "remove"})
+            QTest::newRow(writer) << QString::fromLatin1(writer);
+    }
+
+    void killedWriters()
+    {
+        QFETCH(QString, writer);
+        const QByteArray held = Content(heldLines);
+        QCOMPARE(Content(heldLines + QStringList{QString()}), held);
+        int kills = 0;
+        for (int step = 1;; ++step) {
+            QVERIFY2(step < stepLimit, "the writer never finishes");
+            // A home of its own for each kill (the old one goes first: it
+            // puts HOME back as it found it).
+            home.reset();
+            home = std::make_unique<SandboxHome>();
+            UserFolderTree::Create();
+            QVERIFY(WriteMacroFileFromRecord("Mine", heldLines));
+            MacroSync::ButtonHolds(heldButton, "Mine", held);
+            const QByteArray heldBytes = FileBytes(MacroNames::FilePath("Mine"));
+
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(killedWriterVariable), writer);
+            environment.insert(QString::fromLatin1(killStepVariable), QString::number(step));
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(), QStringList());
+            QVERIFY(child.waitForFinished(eventWaitLimitMs));
+            const bool killed = child.exitStatus() == QProcess::CrashExit;
+            QVERIFY2(killed || child.exitCode() == 0, child.readAllStandardError().constData());
+            ReadStoreAnew();
+            MacroSync::FinishInterrupted();
+            const QString at = QStringLiteral("killed before step %1").arg(step);
+
+            const bool mineStands = QFileInfo::exists(MacroNames::FilePath("Mine"));
+            const bool yoursStands = QFileInfo::exists(MacroNames::FilePath("Yours"));
+            const QByteArray mine = FileBytes(MacroNames::FilePath("Mine"));
+            if (writer == "record") {
+                QVERIFY2(mine == heldBytes || MacroSync::FileContent("Mine") == Content(newerLines), qPrintable(at));
+                QVERIFY2(MacroSync::Compare(3, "Mine", Content(otherLines)) == Arrival::Write, qPrintable(at));
+            } else if (writer == "save" || writer == "save alike") {
+                // The user's lines standing are the user's, even where they
+                // play as the program's copy did; the program's standing
+                // stay its own, but for a save alike begun, which already
+                // counts them as the user's.
+                const bool usersStand = mine != heldBytes;
+                QVERIFY2(usersStand || killed, qPrintable(at));
+                const Arrival arrival = MacroSync::Compare(3, "Mine", Content(otherLines));
+                QVERIFY2(usersStand ? arrival == Arrival::KeepFile
+                                    : arrival == Arrival::Write || writer == "save alike",
+                         qPrintable(at));
+            } else if (writer == "rename") {
+                QVERIFY2(mineStands != yoursStands, qPrintable(at));
+                QVERIFY2(killed || yoursStands, qPrintable(at));
+                // The mouse still plays "Mine": renamed, the new name waits
+                // to go to it; not renamed, the button holds the file still.
+                QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), yoursStands ? "Yours" : QString());
+                QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), mineStands ? Arrival::Same : Arrival::Write);
+            } else {
+                QVERIFY2(killed || !mineStands, qPrintable(at));
+                QVERIFY2(MacroSync::ResetWaiting(heldButton, "Mine", held) == !mineStands, qPrintable(at));
+                if (mineStands)
+                    QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), Arrival::Same);
+            }
+            QCOMPARE(MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending"), QString());
+            if (!killed)
+                break;
+            ++kills;
+        }
+        QVERIFY(kills > 0);
+    }
+
+    // A write from a record, a rename and a removal whose record the store
+    // refuses do not touch the file: else the record would name another
+    // file than the one standing.
+    void refusedRecordRefusesTheFile_data()
+    {
+        QTest::addColumn<QString>("writer");
+        for (const char *writer : {"record", "rename", "remove"})
+            QTest::newRow(writer) << QString::fromLatin1(writer);
+    }
+
+    void refusedRecordRefusesTheFile()
+    {
+        QFETCH(QString, writer);
+        const QByteArray held = Content(heldLines);
+        QVERIFY(WriteMacroFileFromRecord("Mine", heldLines));
+        MacroSync::ButtonHolds(heldButton, "Mine", held);
+        const QByteArray heldBytes = FileBytes(MacroNames::FilePath("Mine"));
+        {
+            const SaveFault refused(QStringLiteral("Macro.ini"));
+            QVERIFY(!RunKilledWriter(writer));
+            QVERIFY(refused.Failed() > 0);
+        }
+        QCOMPARE(FileBytes(MacroNames::FilePath("Mine")), heldBytes);
+        QVERIFY(!QFileInfo::exists(MacroNames::FilePath("Yours")));
+        QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), Arrival::Same);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::Write);
+        QVERIFY(!MacroSync::ResetWaitsFor(heldButton));
+        QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), QString());
     }
 
     // The copies no notice has named are in the file, follow a rename of
@@ -206,5 +391,62 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMacroSync)
+// Each write to a file, each sync, rename and removal is a step the killed
+// writer may die before.
+extern "C" ssize_t write(int fd, const void *buffer, size_t size)
+{
+    if (killAtStep > 0 && IsRegularFile(fd))
+        Step();
+    return ::syscall(SYS_write, fd, buffer, size);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    if (killAtStep > 0 && IsRegularFile(fd))
+        Step();
+    return int(::syscall(SYS_fdatasync, fd));
+}
+
+extern "C" int fsync(int fd)
+{
+    if (killAtStep > 0 && IsRegularFile(fd))
+        Step();
+    return int(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    Step();
+    return int(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
+
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
+{
+    Step();
+    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
+
+extern "C" int link(const char *from, const char *to) noexcept
+{
+    Step();
+    return int(::syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+extern "C" int unlink(const char *path) noexcept
+{
+    Step();
+    return int(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString writer = qEnvironmentVariable(killedWriterVariable);
+    if (!writer.isEmpty()) {
+        killAtStep = qEnvironmentVariableIntValue(killStepVariable);
+        return RunKilledWriter(writer) ? 0 : 1;
+    }
+    TestMacroSync test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_macrosync.moc"

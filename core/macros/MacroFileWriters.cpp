@@ -54,7 +54,8 @@ bool WriteMacroFileFromRecord(const QString &name, const QStringList &lines)
         return false;
     const QByteArray text = MacroFileText(lines);
     const QByteArray content = MacroSync::TextContent(text);
-    MacroSync::RecordWriteBegins(name, content);
+    if (!MacroSync::RecordWriteBegins(name, content))
+        return false;
     const bool written = ReplaceMacroFileText(path, text);
     MacroSync::RecordWriteEnds(name, content, written);
     return written;
@@ -92,19 +93,21 @@ bool RenameMacroFile(const QString &oldName, const QString &newName)
 {
     const QString from = MacroNames::FilePath(oldName);
     const QString to = MacroNames::FilePath(newName);
-    if (from.isEmpty() || to.isEmpty() || !MacroSync::UsersWriteBegins(newName, MacroSync::FileContent(oldName))
-        || !QFile::rename(from, to))
+    if (from.isEmpty() || to.isEmpty() || !QFileInfo::exists(from) || QFileInfo::exists(to)
+        || !MacroSync::RenameBegins(oldName, newName))
         return false;
-    MacroSync::FileRenamed(oldName, newName);
-    return true;
+    const bool renamed = QFile::rename(from, to);
+    MacroSync::RenameEnds(renamed);
+    return renamed;
 }
 
 bool RemoveMacroFile(const QString &name)
 {
     const QString path = MacroNames::FilePath(name);
-    // A file already gone counts as removed.
-    if (path.isEmpty() || (!QFile::remove(path) && QFileInfo::exists(path)))
+    if (path.isEmpty() || !MacroSync::RemovalBegins(name))
         return false;
-    MacroSync::FileRemoved(name);
-    return true;
+    // A file already gone counts as removed.
+    const bool removed = QFile::remove(path) || !QFileInfo::exists(path);
+    MacroSync::RemovalEnds(removed);
+    return removed;
 }

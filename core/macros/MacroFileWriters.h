@@ -30,10 +30,13 @@
 [[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text);
 
 // Renames the macro file of oldName to newName; false, with nothing
-// changed, when either name is refused or anything stands at newName.
-// The buttons that held oldName are to hold newName (MacroSync).
+// changed, when either name is refused, anything stands at newName or the
+// sync record could not take the rename. The buttons that held oldName are
+// to hold newName (MacroSync), taken down before the file changes.
 [[nodiscard]] bool RenameMacroFile(const QString &oldName, const QString &newName);
 
 // Removes the macro file of name; a file already gone counts as removed.
-// What the sync record knew of the macro goes with it.
+// What the sync record knew of the macro goes with it, and the buttons that
+// held it wait for their reset, taken down before the file goes; false,
+// with nothing changed, when the record could not take that.
 [[nodiscard]] bool RemoveMacroFile(const QString &name);

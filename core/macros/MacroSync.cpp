@@ -2,9 +2,11 @@
 
 #include "core/files/MacroIniStore.h"
 #include "core/macros/MacroEncoding.h"
+#include "core/macros/MacroNames.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QFileInfo>
 
 namespace MacroSync {
 namespace {
@@ -53,39 +55,86 @@ QString Read(const QString &key)
     return MacroIniStore::GetInstance()->ReadValue(storeGroup, key);
 }
 
-// A fact the store did not take is only forgotten: the next arrival then
-// keeps the user's file rather than writing over it.
+// The keys one operation changes, read through what it changed so far and
+// taken down in one write of the store: a kill leaves all of them or none.
+class Changes
+{
+public:
+    QString Read(const QString &key) const
+    {
+        const auto changed = values.constFind(key);
+        return changed == values.cend() ? MacroSync::Read(key) : changed->isNull() ? QString() : *changed;
+    }
+
+    // An empty value removes the key.
+    void Keep(const QString &key, const QString &value)
+    {
+        if (Read(key) != value)
+            values.insert(key, value.isEmpty() ? QString() : value);
+    }
+
+    void Drop(const QString &key) { Keep(key, QString()); }
+
+    // The keys changed, as the store holds them now (null where absent).
+    QMap<QString, QString> StoredBefore() const
+    {
+        QMap<QString, QString> stored;
+        for (auto value = values.cbegin(); value != values.cend(); ++value) {
+            const QString before = MacroSync::Read(value.key());
+            stored.insert(value.key(), before.isEmpty() ? QString() : before);
+        }
+        return stored;
+    }
+
+    // False, with a warning, when the store took none of the changes.
+    [[nodiscard]] bool Commit()
+    {
+        QMap<QString, QString> changed;
+        for (auto value = values.cbegin(); value != values.cend(); ++value) {
+            if (MacroSync::Read(value.key()) != *value)
+                changed.insert(value.key(), *value);
+        }
+        values.clear();
+        MacroIniStore *store = MacroIniStore::GetInstance();
+        if (changed.isEmpty() || store->ChangeValues(storeGroup, changed))
+            return true;
+        qWarning("What the mouse's macros hold was not kept in %s", qPrintable(store->FilePath()));
+        return false;
+    }
+
+private:
+    QMap<QString, QString> values; // null: removed
+};
+
+// One fact changed on its own; a fact the store did not take is only
+// forgotten, and the next arrival then keeps the user's file rather than
+// writing over it.
 bool Keep(const QString &key, const QString &value)
 {
-    MacroIniStore *store = MacroIniStore::GetInstance();
-    if (store->ReadValue(storeGroup, key) == value)
-        return true;
-    if (store->WriteValue(storeGroup, key, value))
-        return true;
-    qWarning("What the mouse's macros hold was not kept in %s", qPrintable(store->FilePath()));
-    return false;
+    Changes changes;
+    changes.Keep(key, value);
+    return changes.Commit();
 }
 
 bool Drop(const QString &key)
 {
-    MacroIniStore *store = MacroIniStore::GetInstance();
-    if (store->ReadValue(storeGroup, key).isEmpty())
-        return true;
-    if (store->RemoveKey(storeGroup, key))
-        return true;
-    qWarning("A macro's kept state was not removed from %s", qPrintable(store->FilePath()));
-    return false;
+    return Keep(key, QString());
 }
 
-void KeepCopiesToTell(const QStringList &names)
+void KeepCopiesToTell(Changes &changes, const QStringList &names)
 {
     QStringList spelt;
     for (const QString &name : names)
         spelt.append(Spelling(name));
-    if (spelt.isEmpty())
-        Drop(untoldKey);
-    else
-        Keep(untoldKey, spelt.join(QLatin1Char(' ')));
+    changes.Keep(untoldKey, spelt.join(QLatin1Char(' ')));
+}
+
+QStringList ReadCopiesToTell(const Changes &changes)
+{
+    QStringList names;
+    for (const QString &spelt : changes.Read(untoldKey).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        names.append(QString::fromUtf8(QByteArray::fromHex(spelt.toLatin1())));
+    return names;
 }
 
 // A macro known by its content and name.
@@ -100,37 +149,100 @@ struct Held
     }
 };
 
-Held ReadHeld(const QString &key)
+Held ReadHeld(const Changes &changes, const QString &key)
 {
-    const QString value = Read(key);
+    const QString value = changes.Read(key);
     const int blank = value.indexOf(QLatin1Char(' '));
     if (blank <= 0)
         return Held();
     return Held{value.left(blank).toLatin1(), value.mid(blank + 1)};
 }
 
-bool KeepHeld(const QString &key, const QString &name, const QByteArray &content)
+Held ReadHeld(const QString &key)
 {
-    return Keep(key, QString::fromLatin1(content) + QLatin1Char(' ') + name);
+    return ReadHeld(Changes(), key);
+}
+
+void KeepHeld(Changes &changes, const QString &key, const QString &name, const QByteArray &content)
+{
+    changes.Keep(key, QString::fromLatin1(content) + QLatin1Char(' ') + name);
+}
+
+QList<QByteArray> ProgramsCopies(const Changes &changes, const QString &name)
+{
+    return changes.Read(FileKey(name)).toLatin1().split(' ');
 }
 
 QList<QByteArray> ProgramsCopies(const QString &name)
 {
-    return Read(FileKey(name)).toLatin1().split(' ');
+    return ProgramsCopies(Changes(), name);
 }
 
-bool KeepProgramsCopies(const QString &name, QList<QByteArray> contents)
+void KeepProgramsCopies(Changes &changes, const QString &name, QList<QByteArray> contents)
 {
     contents.removeAll(QByteArray());
-    if (contents.isEmpty())
-        return Drop(FileKey(name));
-    return Keep(FileKey(name), QString::fromLatin1(contents.join(' ')));
+    changes.Keep(FileKey(name), QString::fromLatin1(contents.join(' ')));
 }
 
-void ForgetButton(int button)
+void ForgetButton(Changes &changes, int button)
 {
-    Drop(ButtonKey(button));
-    Drop(RenamedKey(button));
+    changes.Drop(ButtonKey(button));
+    changes.Drop(RenamedKey(button));
+}
+
+// A rename or a removal of a file under way: taken down with the facts it
+// changes, before the file changes, and with what those facts were, so
+// that a start after a kill finds whether the file changed and keeps the
+// facts that match it. "<kind> <name> <new name or -> <key:value>..."
+// with every name, key and value spelt as its bytes (":" alone where the
+// key was absent).
+const QString pendingKey = QStringLiteral("Pending");
+const QString renameKind = QStringLiteral("rename");
+const QString removeKind = QStringLiteral("remove");
+const QString noName = QStringLiteral("-");
+
+QString Spelt(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toHex());
+}
+
+QString Unspelt(const QString &spelt)
+{
+    return QString::fromUtf8(QByteArray::fromHex(spelt.toLatin1()));
+}
+
+// Takes the operation down with the facts in changes, in one write.
+bool BeginOperation(Changes &changes, const QString &kind, const QString &name, const QString &newName)
+{
+    QStringList fields{kind, Spelt(name), newName.isEmpty() ? noName : Spelt(newName)};
+    const QMap<QString, QString> before = changes.StoredBefore();
+    for (auto value = before.cbegin(); value != before.cend(); ++value)
+        fields.append(Spelt(value.key()) + QLatin1Char(':') + Spelt(*value));
+    changes.Keep(pendingKey, fields.join(QLatin1Char(' ')));
+    return changes.Commit();
+}
+
+// The operation's file changed (done) and its facts stand, or it did not
+// and the facts go back to what they were; in one write.
+bool EndOperation(bool done)
+{
+    Changes changes;
+    const QStringList fields = Read(pendingKey).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!done) {
+        for (int i = 3; i < fields.size(); ++i) {
+            const QStringList keyValue = fields.at(i).split(QLatin1Char(':'));
+            if (keyValue.size() == 2)
+                changes.Keep(Unspelt(keyValue.at(0)), Unspelt(keyValue.at(1)));
+        }
+    }
+    changes.Drop(pendingKey);
+    return changes.Commit();
+}
+
+bool FileStands(const QString &name)
+{
+    const QString path = MacroNames::FilePath(name);
+    return !path.isEmpty() && QFileInfo::exists(path);
 }
 
 } // namespace
@@ -172,6 +284,21 @@ QByteArray TextContent(const QByteArray &text)
     return ContentOfFile(MacroFileOfLines(QString(), MacroFileLines(buffer)));
 }
 
+void FinishInterrupted()
+{
+    const QStringList fields = Read(pendingKey).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() < 3)
+        return;
+    const QString name = Unspelt(fields.at(1));
+    bool done = false;
+    if (fields.at(0) == renameKind)
+        done = !FileStands(name) && FileStands(Unspelt(fields.at(2)));
+    else if (fields.at(0) == removeKind)
+        done = !FileStands(name);
+    if (!EndOperation(done))
+        qWarning("A macro's rename or removal cut short stays to be finished");
+}
+
 Arrival Compare(int button, const QString &name, const QByteArray &content)
 {
     const QByteArray file = FileContent(name);
@@ -179,6 +306,13 @@ Arrival Compare(int button, const QString &name, const QByteArray &content)
         return Arrival::Write;
     if (file == content)
         return Arrival::Same;
+    // The file is another button's: it plays it under this name, or is to
+    // get it once a rename onto the name reaches the mouse.
+    for (int other = 0; other < ButtonSlots; ++other) {
+        const Held held = ReadHeld(ButtonKey(other));
+        if (other != button && held.name == name && (held.content == file || !Read(RenamedKey(other)).isEmpty()))
+            return Arrival::KeepRecord;
+    }
     if (ProgramsCopies(name).contains(file))
         return Arrival::Write;
     if (ReadHeld(ButtonKey(button)).Is(name, content))
@@ -188,15 +322,35 @@ Arrival Compare(int button, const QString &name, const QByteArray &content)
 
 void ButtonHolds(int button, const QString &name, const QByteArray &content)
 {
-    KeepHeld(ButtonKey(button), name, content);
-    Drop(RenamedKey(button));
-    Drop(ResetKey(button));
+    Changes changes;
+    KeepHeld(changes, ButtonKey(button), name, content);
+    changes.Drop(RenamedKey(button));
+    changes.Drop(ResetKey(button));
+    static_cast<void>(changes.Commit());
+}
+
+void ButtonFoundHolding(int button, const QString &name, const QByteArray &content)
+{
+    Changes changes;
+    // What the button held, the mouse plays and the file holds, alike: the
+    // file is the program's copy of it, as after a write from the record.
+    if (ReadHeld(changes, ButtonKey(button)).Is(name, content) && FileContent(name) == content) {
+        QList<QByteArray> copies = ProgramsCopies(changes, name);
+        if (!copies.contains(content))
+            KeepProgramsCopies(changes, name, copies << content);
+    }
+    KeepHeld(changes, ButtonKey(button), name, content);
+    changes.Drop(RenamedKey(button));
+    changes.Drop(ResetKey(button));
+    static_cast<void>(changes.Commit());
 }
 
 void ButtonHoldsNoMacro(int button)
 {
-    ForgetButton(button);
-    Drop(ResetKey(button));
+    Changes changes;
+    ForgetButton(changes, button);
+    changes.Drop(ResetKey(button));
+    static_cast<void>(changes.Commit());
 }
 
 QString RenamedSince(int button, const QString &name, const QByteArray &content)
@@ -209,17 +363,21 @@ QString RenamedSince(int button, const QString &name, const QByteArray &content)
 
 void RenameRefused(int button)
 {
-    const QString heldName = Read(RenamedKey(button));
-    const Held held = ReadHeld(ButtonKey(button));
+    Changes changes;
+    const QString heldName = changes.Read(RenamedKey(button));
+    const Held held = ReadHeld(changes, ButtonKey(button));
     if (heldName.isEmpty() || held.content.isEmpty())
         return;
-    KeepHeld(ButtonKey(button), heldName, held.content);
-    Drop(RenamedKey(button));
+    KeepHeld(changes, ButtonKey(button), heldName, held.content);
+    changes.Drop(RenamedKey(button));
+    static_cast<void>(changes.Commit());
 }
 
 void ResetWaits(int button, const QString &name, const QByteArray &content)
 {
-    KeepHeld(ResetKey(button), name, content);
+    Changes changes;
+    KeepHeld(changes, ResetKey(button), name, content);
+    static_cast<void>(changes.Commit());
 }
 
 bool ResetWaiting(int button, const QString &name, const QByteArray &content)
@@ -236,37 +394,43 @@ bool ResetWaitsFor(int button)
     return !Read(ResetKey(button)).isEmpty();
 }
 
-void RecordWriteBegins(const QString &name, const QByteArray &content)
+bool RecordWriteBegins(const QString &name, const QByteArray &content)
 {
+    Changes changes;
     QList<QByteArray> copies;
     const QByteArray standing = FileContent(name);
-    if (!standing.isEmpty() && ProgramsCopies(name).contains(standing))
+    if (!standing.isEmpty() && ProgramsCopies(changes, name).contains(standing))
         copies.append(standing);
     copies.append(content);
-    KeepProgramsCopies(name, copies);
+    KeepProgramsCopies(changes, name, copies);
+    return changes.Commit();
 }
 
 void RecordWriteEnds(const QString &name, const QByteArray &content, bool written)
 {
+    Changes changes;
     if (written) {
-        KeepProgramsCopies(name, {content});
-        return;
+        KeepProgramsCopies(changes, name, {content});
+    } else {
+        // The file stands as it was: the content it did not take is no copy.
+        QList<QByteArray> copies = ProgramsCopies(changes, name);
+        copies.removeAll(content);
+        if (!copies.contains(FileContent(name)))
+            copies.clear();
+        KeepProgramsCopies(changes, name, copies);
     }
-    // The file stands as it was: the content it did not take is no copy.
-    QList<QByteArray> copies = ProgramsCopies(name);
-    copies.removeAll(content);
-    if (!copies.contains(FileContent(name)))
-        copies.clear();
-    KeepProgramsCopies(name, copies);
+    static_cast<void>(changes.Commit());
 }
 
 bool UsersWriteBegins(const QString &name, const QByteArray &content)
 {
-    QList<QByteArray> copies = ProgramsCopies(name);
+    Changes changes;
+    QList<QByteArray> copies = ProgramsCopies(changes, name);
     if (!copies.contains(content))
         return true;
     copies.removeAll(content);
-    return KeepProgramsCopies(name, copies);
+    KeepProgramsCopies(changes, name, copies);
+    return changes.Commit();
 }
 
 void UsersWriteEnds(const QString &name)
@@ -276,64 +440,86 @@ void UsersWriteEnds(const QString &name)
 
 void CopyToTell(const QString &copyName)
 {
-    QStringList names = CopiesToTell();
+    Changes changes;
+    QStringList names = ReadCopiesToTell(changes);
     if (!names.contains(copyName)) {
         names.append(copyName);
-        KeepCopiesToTell(names);
+        KeepCopiesToTell(changes, names);
     }
+    static_cast<void>(changes.Commit());
 }
 
 QStringList CopiesToTell()
 {
-    QStringList names;
-    for (const QString &spelt : Read(untoldKey).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        names.append(QString::fromUtf8(QByteArray::fromHex(spelt.toLatin1())));
-    return names;
+    return ReadCopiesToTell(Changes());
 }
 
 void CopiesTold(const QStringList &copyNames)
 {
-    QStringList names = CopiesToTell();
-    const int before = names.size();
+    Changes changes;
+    QStringList names = ReadCopiesToTell(changes);
     for (const QString &name : copyNames)
         names.removeAll(name);
-    if (names.size() != before)
-        KeepCopiesToTell(names);
+    KeepCopiesToTell(changes, names);
+    static_cast<void>(changes.Commit());
 }
 
-void FileRenamed(const QString &oldName, const QString &newName)
+bool RenameBegins(const QString &oldName, const QString &newName)
 {
-    Drop(FileKey(oldName));
-    UsersWriteEnds(newName);
+    Changes changes;
+    // The new file is the user's; the old name holds no file of the program.
+    changes.Drop(FileKey(oldName));
+    changes.Drop(FileKey(newName));
     for (int button = 0; button < ButtonSlots; ++button) {
-        const Held held = ReadHeld(ButtonKey(button));
+        const Held held = ReadHeld(changes, ButtonKey(button));
         if (held.name != oldName)
             continue;
-        KeepHeld(ButtonKey(button), newName, held.content);
+        KeepHeld(changes, ButtonKey(button), newName, held.content);
         // The name the mouse has is the one before the first rename; a
         // rename back to it leaves nothing to send.
-        const QString mouseName = Read(RenamedKey(button));
+        const QString mouseName = changes.Read(RenamedKey(button));
         if (mouseName.isEmpty())
-            Keep(RenamedKey(button), oldName);
+            changes.Keep(RenamedKey(button), oldName);
         else if (mouseName == newName)
-            Drop(RenamedKey(button));
+            changes.Drop(RenamedKey(button));
     }
-    QStringList untold = CopiesToTell();
+    QStringList untold = ReadCopiesToTell(changes);
     const int untoldIndex = untold.indexOf(oldName);
     if (untoldIndex >= 0) {
         untold[untoldIndex] = newName;
-        KeepCopiesToTell(untold);
+        KeepCopiesToTell(changes, untold);
     }
+    return BeginOperation(changes, renameKind, oldName, newName);
 }
 
-void FileRemoved(const QString &name)
+void RenameEnds(bool renamed)
 {
-    Drop(FileKey(name));
+    static_cast<void>(EndOperation(renamed));
+}
+
+bool RemovalBegins(const QString &name)
+{
+    Changes changes;
+    changes.Drop(FileKey(name));
+    // A button holding the macro is to lose it: its reset waits for the
+    // mouse from now on, under the name and content the mouse holds.
     for (int button = 0; button < ButtonSlots; ++button) {
-        if (ReadHeld(ButtonKey(button)).name == name)
-            ForgetButton(button);
+        const Held held = ReadHeld(changes, ButtonKey(button));
+        if (held.name != name)
+            continue;
+        const QString mouseName = changes.Read(RenamedKey(button));
+        KeepHeld(changes, ResetKey(button), mouseName.isEmpty() ? name : mouseName, held.content);
+        ForgetButton(changes, button);
     }
-    CopiesTold({name});
+    QStringList untold = ReadCopiesToTell(changes);
+    if (untold.removeAll(name) > 0)
+        KeepCopiesToTell(changes, untold);
+    return BeginOperation(changes, removeKind, name, QString());
+}
+
+void RemovalEnds(bool removed)
+{
+    static_cast<void>(EndOperation(removed));
 }
 
 } // namespace MacroSync

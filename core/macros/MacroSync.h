@@ -42,6 +42,10 @@ enum class Arrival {
     // Both changed: the user's file is kept under a name of its own, and
     // the record takes the name.
     KeepFile,
+    // The file is another button's: that button plays it under this name,
+    // or a rename onto the name waits to bring it there. The record is kept
+    // under a name of its own.
+    KeepRecord,
 };
 
 // The digest of a record's events and the cycle value its binding carries
@@ -59,11 +63,22 @@ QByteArray TextContent(const QByteArray &text);
 // name.
 Arrival Compare(int button, const QString &name, const QByteArray &content);
 
+// Finishes a rename or removal of a macro file that a kill cut short, by
+// what became of the file: the facts the operation took down stand if the
+// file changed, else they go back to what they were. Called at start,
+// before anything reads the record or changes a macro file.
+void FinishInterrupted();
+
 // What the buttons hold.
 
 // The button now holds the macro of name with content: read from the mouse
 // or taken by it. A rename or reset waiting for the button is over.
 void ButtonHolds(int button, const QString &name, const QByteArray &content);
+
+// The same for a read that found the file alike (Arrival::Same): where the
+// button held that macro already, the file is the program's copy of it
+// again, as after a write from the record.
+void ButtonFoundHolding(int button, const QString &name, const QByteArray &content);
 
 // A read found the button holding no macro: nothing is known of a macro on
 // it any more.
@@ -101,8 +116,9 @@ void CopiesTold(const QStringList &copyNames);
 
 // Before the program writes content into the file of name from a record:
 // the file counts as the program's both as it stands (if it is) and as it
-// will be, so that a kill during the write changes nothing.
-void RecordWriteBegins(const QString &name, const QByteArray &content);
+// will be, so that a kill during the write changes nothing. False when the
+// record could not be kept so: the write must not go ahead.
+[[nodiscard]] bool RecordWriteBegins(const QString &name, const QByteArray &content);
 // The write from a record is over: the file is the program's copy of
 // content when written, else as it was.
 void RecordWriteEnds(const QString &name, const QByteArray &content, bool written);
@@ -115,11 +131,19 @@ void RecordWriteEnds(const QString &name, const QByteArray &content, bool writte
 // The other write is over: whatever the file holds is the user's.
 void UsersWriteEnds(const QString &name);
 
-// The file of oldName became newName's: the new file is the user's, and
-// the buttons holding oldName are to hold newName.
-void FileRenamed(const QString &oldName, const QString &newName);
+// Before the file of oldName is renamed newName, in one write with the
+// rename itself: the new file is the user's, and the buttons holding oldName
+// are to hold newName. False when the record could not be kept so: the file
+// must not be renamed. RenameEnds says whether it was; a kill in between is
+// finished by FinishInterrupted.
+[[nodiscard]] bool RenameBegins(const QString &oldName, const QString &newName);
+void RenameEnds(bool renamed);
 
-// The file of name was removed: nothing is known of the macro any more.
-void FileRemoved(const QString &name);
+// Before the file of name is removed, in one write with the removal itself:
+// nothing is known of the macro any more, and each button holding it waits
+// for its reset (ResetWaiting). False when the record could not be kept so:
+// the file must not be removed. RemovalEnds says whether it was.
+[[nodiscard]] bool RemovalBegins(const QString &name);
+void RemovalEnds(bool removed);
 
 } // namespace MacroSync
