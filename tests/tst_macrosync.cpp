@@ -303,7 +303,7 @@ private slots:
             const QByteArray mine = FileBytes(MacroNames::FilePath("Mine"));
             if (writer == "record") {
                 QVERIFY2(mine == heldBytes || MacroSync::FileContent("Mine") == Content(newerLines), qPrintable(at));
-                QVERIFY2(MacroSync::Compare(3, "Mine", Content(otherLines)) == Arrival::Write, qPrintable(at));
+                QVERIFY2(MacroSync::Compare(heldButton, "Mine", Content(otherLines)) == Arrival::Write, qPrintable(at));
             } else if (writer == "save" || writer == "save alike") {
                 // The user's lines standing are the user's, even where they
                 // play as the program's copy did; the program's standing
@@ -311,7 +311,7 @@ private slots:
                 // counts them as the user's.
                 const bool usersStand = mine != heldBytes;
                 QVERIFY2(usersStand || killed, qPrintable(at));
-                const Arrival arrival = MacroSync::Compare(3, "Mine", Content(otherLines));
+                const Arrival arrival = MacroSync::Compare(heldButton, "Mine", Content(otherLines));
                 QVERIFY2(usersStand ? arrival == Arrival::KeepFile
                                     : arrival == Arrival::Write || writer == "save alike",
                          qPrintable(at));
@@ -361,9 +361,34 @@ private slots:
         QCOMPARE(FileBytes(MacroNames::FilePath("Mine")), heldBytes);
         QVERIFY(!QFileInfo::exists(MacroNames::FilePath("Yours")));
         QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), Arrival::Same);
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::Write);
+        QCOMPARE(MacroSync::Compare(heldButton, "Mine", Content(otherLines)), Arrival::Write);
         QVERIFY(!MacroSync::ResetWaitsFor(heldButton));
         QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), QString());
+    }
+
+    // A record arriving for a name whose file another button plays, or is
+    // to get through a rename waiting for the mouse, is kept beside the
+    // file; one whose file that button no longer plays as it stands is not.
+    void recordForAnotherButtonsFile_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<Arrival>("arrival");
+        QTest::newRow("the other button plays the file") << "plays" << Arrival::KeepRecord;
+        QTest::newRow("a rename onto the name waits for it") << "renamed" << Arrival::KeepRecord;
+        QTest::newRow("the file saved since it took it") << "saved since" << Arrival::KeepFile;
+    }
+
+    void recordForAnotherButtonsFile()
+    {
+        QFETCH(QString, other);
+        QFETCH(Arrival, arrival);
+        QVERIFY(WriteMacroFile(other == "renamed" ? "Old" : "Mine", heldLines));
+        MacroSync::ButtonHolds(heldButton, other == "renamed" ? "Old" : "Mine", Content(heldLines));
+        if (other == "renamed")
+            QVERIFY(RenameMacroFile("Old", "Mine"));
+        if (other == "saved since")
+            QVERIFY(WriteMacroFile("Mine", newerLines));
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
     }
 
     // The copies no notice has named are in the file, follow a rename of
