@@ -333,6 +333,8 @@ private slots:
                 break;
             ++kills;
         }
+        qInfo("%s: killed before each of its %d steps, the record matched the file each time", qPrintable(writer),
+              kills);
         QVERIFY(kills > 0);
     }
 
