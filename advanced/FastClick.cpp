@@ -6,7 +6,6 @@
 #include "widgets/ThemeStyles.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceWriters.h"
-#include "core/device/ImageLock.h"
 #include "core/product/Pictures.h"
 
 #include <QButtonGroup>
@@ -76,16 +75,9 @@ void FastClick::ChangeFlags(bool checked, unsigned char bit, bool set)
 {
     if (!checked || !deviceWritesEnabled)
         return;
-    {
-        ImageLock lock;
-        if (set)
-            lock->fastClickFlags |= bit;
-        else
-            lock->fastClickFlags &= static_cast<unsigned char>(~bit);
-    }
-    // The changed bit stays in the image even when this send is refused: the
-    // boxes show it, and the next accepted write of any field carries it.
-    (void)SendDeviceImage();
+    // The bit stays in the image even when the mouse does not take it (see
+    // SetFastClickBit): the boxes go on showing it.
+    (void)SetFastClickBit(bit, set);
 }
 
 void FastClick::on_ReUntilClick_clicked(bool checked)

@@ -153,6 +153,27 @@ INCLUDE_CASES = [
       'tests/program/OnX.cpp': '#include "SandboxHome.h"\n',
       'settings/Form.cpp': '#include "settings/Form.h"\n#include "ui_Form.h"\n', 'settings/Form.h': '#pragma once\n',
       'forms/Form.ui': '<ui>\n</ui>\n'}, None),
+    # An include in angle brackets of the program's own files compiles as the
+    # quoted one does: the same rules hold it.
+    ('a core layer including a layer above it in angle brackets',
+     {'core/CMakeLists.txt': 'set(CORE_FOLDERS device macros)\n',
+      'core/device/PostMsg.cpp': '#include "core/device/PostMsg.h"\n#include <core/macros/MacroSync.h>\n',
+      'core/device/PostMsg.h': '#pragma once\n', 'core/macros/MacroSync.h': '#pragma once\n'},
+     'core/device/PostMsg.cpp includes core/macros/MacroSync.h: core/macros is a layer above core/device '
+     '(core/CMakeLists.txt lists the layers lowest first)'),
+    ('a page including another page in angle brackets',
+     {'sensor/Sensor.cpp': '#include "sensor/Sensor.h"\n#include <lighting/LampLight.h>\n',
+      'sensor/Sensor.h': '#pragma once\n', 'lighting/LampLight.h': '#pragma once\n'},
+     'page file sensor/Sensor.cpp includes page file lighting/LampLight.h'),
+    ('angle brackets: a page including a frame file, the kit a bare or climbing path, the control header',
+     {'settings/Form.cpp': '#include<shell/Dialog.h>\n', 'shell/Dialog.h': '#pragma once\n',
+      'widgets/Kit.cpp': '#include <Kit.h>\n#include <widgets/../widgets/Kit.h>\n', 'widgets/Kit.h': '#pragma once\n',
+      'shell/Dialog.cpp': '#include <platform/hidusb/HIDUsbControl.h>\n',
+      'platform/hidusb/HIDUsbControl.h': '#pragma once\n'},
+     ['shell/Dialog.cpp includes HIDUsbControl.h',
+      'widgets/Kit.cpp includes Kit.h without its folder',
+      'widgets/Kit.cpp includes widgets/../widgets/Kit.h by a path that does not name its folder plainly',
+      'page file settings/Form.cpp includes frame file shell/Dialog.h']),
 ]
 
 
@@ -175,6 +196,67 @@ CALL_CASES = [
                          '    UsbServer_ReadDonglePairStatus();\n}\n'}, None),
 ]
 
+
+
+def body(*lines):
+    """A core function whose body holds lines."""
+    return 'void Session::Leave()\n{\n' + ''.join('    %s\n' % line for line in lines) + '}\n'
+
+
+# Core's layers in the cases below: core/device under core/files.
+CACHE = {'core/files/Cache.h': '#pragma once\n'}
+TRACE = 'core/device/Session.cpp traces with an uncategorised qDebug or qInfo'
+
+# Code that names a trace, a library call or an include only in a comment or
+# a literal breaks no rule.
+NAMED_IN_TEXT_CASES = [
+    # (what, {path: text})
+    ('a line comment naming a trace', {'core/device/Session.cpp': body(
+        '// qDebug() would print even with tracing off: trace through TraceCategories.h')}),
+    ('a block comment naming a trace', {'core/device/Session.cpp': body('/* qInfo() prints whatever the rules */')}),
+    ('a trace commented out over lines', {'core/device/Session.cpp': body('/*', 'qDebug() << "left";', '*/')}),
+    ('a trace named in a header\'s doc comment',
+     {'core/device/Session.h': '#pragma once\n/// Traces with qCDebug, never qDebug().\nvoid Leave();\n'}),
+    ('a trace named in a string', {'core/device/Session.cpp': body(
+        'const QString hint = QStringLiteral("QT_LOGGING_RULES shows what qDebug() would");')}),
+    ('a trace named in a string with escaped quotes', {'core/device/Session.cpp': body(
+        r'const char *quoted = "\"qInfo()\" is not used \\";')}),
+    ('a trace named in a raw string', {'core/device/Session.cpp': body(
+        'const char *usage = R"(QT_LOGGING_RULES="veltrane.*=true" shows the traces, not qDebug() ones)";')}),
+    ('a library call named in a comment of a page', {'sensor/Rate.cpp': 'void Rate::Read()\n{\n'
+                                                     '    // UsbServer_ReadReportRate() runs on the device thread\n}\n'}),
+    ('a library call named in a string of the frame',
+     {'shell/Notes.cpp': 'const char *step = "UsbServer_Exit()";\n'}),
+    ('the control header, a layer above and a Qt GUI header included in comments',
+     {'shell/Dialog.cpp': '/*\n#include "platform/hidusb/HIDUsbControl.h"\n*/\n',
+      'platform/hidusb/HIDUsbControl.h': '#pragma once\n',
+      'core/device/Session.cpp': '/*\n#include "core/files/Cache.h"\n#include <QtGui/QColor>\n */\n', **CACHE}),
+    ('a trace named in a comment after an include',
+     {'core/device/Session.cpp': '#include "core/device/Session.h" // not qDebug()\n',
+      'core/device/Session.h': '#pragma once\n'}),
+]
+
+# The same things used in code are refused, whatever text stands around them.
+USED_IN_CODE_CASES = [
+    # (what, {path: text}, the broken rules' words)
+    ('a trace', {'core/device/Session.cpp': body('qDebug() << "left";')}, [TRACE]),
+    ('a trace after a string holding a comment\'s opening',
+     {'core/device/Session.cpp': body('const char *open = "/*"; qDebug() << open; // */')}, [TRACE]),
+    ('a trace after a raw string and a character holding a quote',
+     {'core/device/Session.cpp': body('const char *raw = R"(")";', "const char quote = '\"';",
+                                      'qInfo() << raw << quote;')}, [TRACE]),
+    ('a trace after a number with digit separators',
+     {'core/device/Session.cpp': body("const int limit = 1'000'000;", 'qDebug() << limit;')}, [TRACE]),
+    ('a trace after a comment on its line', {'core/device/Session.cpp': body('/* done */ qDebug() << 1;')}, [TRACE]),
+    ('a trace in a macro', {'core/device/Session.cpp': '#define TRACE(x) qDebug() << x\n'}, [TRACE]),
+    ('a library call after a comment',
+     {'sensor/Rate.cpp': 'void Rate::Read()\n{\n    // the rate\n    UsbServer_ReadReportRate();\n}\n'},
+     ['sensor/Rate.cpp calls the device library: UsbServer_ReadReportRate']),
+    ('an include after a comment on its line, with a comment naming a trace',
+     {'core/device/Session.cpp': '/* the cache */ #include "core/files/Cache.h" // qDebug()\n', **CACHE},
+     ['core/device/Session.cpp includes core/files/Cache.h: core/files is a layer above core/device '
+      '(core/CMakeLists.txt lists the layers lowest first)']),
+]
 
 
 def function(head, lines, inner=()):
@@ -322,6 +404,14 @@ class StructureCheck(unittest.TestCase):
         for what, files, broken in CALL_CASES:
             with self.subTest(what):
                 self.assertEqual(problems_of(files), [broken] if broken else [])
+
+    def test_comments_and_literals(self):
+        for what, files in NAMED_IN_TEXT_CASES:
+            with self.subTest(what):
+                self.assertEqual(problems_of(files), [])
+        for what, files, broken in USED_IN_CODE_CASES:
+            with self.subTest(what):
+                self.assertEqual(problems_of(files), broken)
 
     def test_every_library_function_is_known(self):
         header = os.path.join(os.path.dirname(HERE), 'platform', 'hidusb', 'HIDUsb.h')

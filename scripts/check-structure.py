@@ -31,6 +31,11 @@
 - the program traces only through its logging categories (qCDebug with
   core/base/TraceCategories.h), which are silent unless the logging rules turn
   them on: no uncategorised qDebug or qInfo outside the device library;
+- an include in angle brackets of the program's own files
+  (<core/macros/MacroSync.h>) is held to the rules of the quoted one; Qt's
+  and the system's are not the program's;
+- the rules read code: a comment or a literal that names a trace, a library
+  call or an include breaks none;
 - batches: every library compiles its sources in batches (CMake's unity
   build, one translation unit per batch), so a name a source defines at
   file scope (anonymous namespaces included) or a macro it leaves defined
@@ -61,8 +66,8 @@ GUI = ['shell', 'widgets'] + PAGES
 ALLOWED_CALLS = {
     'shell/Match.cpp': {'UsbServerC_Start', 'UsbServer_EnterDonglePairOnlyCid', 'UsbServer_ReadDonglePairStatus'},
 }
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+# An include, quoted or in angle brackets: (quoted target, angled target).
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 # A Qt header: a module's folder or module header (QtCore/..., QtGui), a
 # class header (QString) or a lower-case one (qglobal.h).
 QT_HEADER = re.compile(r'^(?:Qt\w*(?:/.+)?|Q\w+|q\w+\.h)$')
@@ -108,16 +113,28 @@ def read(path):
 # code, not any C++: what it misses, the one-batch build
 # (-DCMAKE_UNITY_BUILD_BATCH_SIZE=0) still finds.
 
-TOKEN = re.compile(r'''
-    (?P<raw>R"(?P<delim>[^(\s"\\]{0,16})\(.*?\)(?P=delim)")
+# A literal (raw string, string, character) or a comment; what it holds is
+# no code.
+LITERAL_OR_COMMENT = r'''
+    (?P<raw>(?:u8|[uUL])?R"(?P<delim>[^(\s"\\]{0,16})\(.*?\)(?P=delim)")
   | (?P<str>"(?:\\.|[^"\\\n])*")
   | (?P<chr>'(?:\\.|[^'\\\n])*')
-  | (?P<comment>//[^\n]*|/\*.*?\*/)
-  | (?P<pp>^[ \t]*\#(?:\\\n|[^\n])*)
+  | (?P<comment>//(?:\\\n|[^\n])*|/\*.*?\*/)
+'''
+# Names and numbers are read whole: a name ending in R or u8 starts no
+# literal, a digit separator (1'000) none either.
+NAME_OR_NUMBER = r'''
   | (?P<id>[A-Za-z_]\w*)
   | (?P<num>\.?\d(?:[\w.]|'(?=\w))*)
+'''
+TOKEN = re.compile(LITERAL_OR_COMMENT + r'''
+  | (?P<pp>^[ \t]*\#(?:\\\n|[^\n])*)''' + NAME_OR_NUMBER + r'''
   | (?P<op>::|->|\S)
 ''', re.X | re.S | re.M)
+# What code_only() keeps as written: an include's directive and its target.
+CODE_TEXT = re.compile(r'''
+    (?P<include>\#[ \t]*include[ \t]*(?:"[^"\n]*"|<[^>\n]*>))
+  | ''' + LITERAL_OR_COMMENT + NAME_OR_NUMBER, re.X | re.S | re.M)
 DEFINE = re.compile(r'^\s*#\s*define\s+(\w+)')
 UNDEF = re.compile(r'^\s*#\s*undef\s+(\w+)')
 # A macro call standing as a statement of its own, often with no ';'.
@@ -156,6 +173,20 @@ def lex(text, lines=None):
             counted = match.start()
             lines.append(line)
     return found, macros
+
+
+def code_only(text):
+    """text with its comments blanked and its literals emptied, its line
+    breaks kept; an include's target stays as written."""
+    def blank(match):
+        kind = match.lastgroup
+        if kind in ('include', 'id', 'num'):
+            return match.group()
+        breaks = '\n' * match.group().count('\n')
+        if kind == 'comment':
+            return ' ' + breaks
+        return ('\'\'' if kind == 'chr' else '""') + breaks
+    return CODE_TEXT.sub(blank, text)
 
 
 def is_op(token, *values):
@@ -675,10 +706,22 @@ def bare_include_allowed(root, path, target):
     return path.startswith('tests/') and os.path.exists(os.path.join(root, 'tests', 'support', target))
 
 
-def includes(root, text):
-    """The files text includes by name, the custom widgets of the designer
-    forms it includes among them."""
-    for target in INCLUDE.findall(text):
+def own_includes(root, path, text):
+    """The program's files text (of path) includes: quoted, or in angle
+    brackets when the name starts with a folder of the program or of the
+    tests or names a file of the tree (<core/macros/MacroSync.h> compiles as
+    well as the quoted form, so the same rules hold it)."""
+    for quoted, angled in INCLUDE.findall(text):
+        if quoted:
+            yield quoted
+        elif angled.split('/')[0] in PROGRAM + ['tests'] or resolve(root, path, angled):
+            yield angled
+
+
+def includes(root, path, text):
+    """The files text (of path) includes by name, the custom widgets of the
+    designer forms it includes among them."""
+    for target in own_includes(root, path, text):
         yield target
         form = FORM.match(target)
         if form and os.path.exists(os.path.join(root, 'forms', form.group(1) + '.ui')):
@@ -694,7 +737,7 @@ def is_qtcore_header(target, qtcore):
 
 def foreign_qt_includes(root, path, text, qtcore):
     """The Qt headers text (of path) includes that are not QtCore's."""
-    for target in ANY_INCLUDE.findall(text):
+    for target in (quoted or angled for quoted, angled in INCLUDE.findall(text)):
         if QT_HEADER.match(target) and not resolve(root, path, target) and not is_qtcore_header(target, qtcore):
             yield target
 
@@ -708,7 +751,9 @@ def check(root, qtcore):
     layers = {concern: index for index, concern in enumerate(core_folders(root))}
     for folder in PROGRAM + ['tests']:
         for path in sorted(sources(root, folder)):
-            text = read(os.path.join(root, path))
+            # Code only: a comment or a string that names a trace, a call or
+            # an include breaks no rule.
+            text = code_only(read(os.path.join(root, path)))
             targets = set()
             if path.startswith('core/') and os.path.dirname(path) not in core_paths:
                 problems.append('%s lies outside the concern folders of core/CMakeLists.txt' % path)
@@ -716,14 +761,14 @@ def check(root, qtcore):
                 for target in foreign_qt_includes(root, path, text, qtcore):
                     problems.append('%s includes %s, which is no QtCore header (core builds on Qt5::Core only)'
                                     % (path, target))
-            for target in INCLUDE.findall(text):
+            for target in own_includes(root, path, text):
                 if '/' not in target and not bare_include_allowed(root, path, target):
                     problems.append('%s includes %s without its folder' % (path, target))
                 elif target.startswith('.'):
                     problems.append('%s includes %s by a path from its own folder' % (path, target))
                 elif os.path.normpath(target) != target:
                     problems.append('%s includes %s by a path that does not name its folder plainly' % (path, target))
-            for target in includes(root, text):
+            for target in includes(root, path, text):
                 if target.endswith('HIDUsbControl.h') and not path.startswith(('tests/', 'platform/hidusb/')):
                     problems.append('%s includes HIDUsbControl.h' % path)
                 found = resolve(root, path, target)

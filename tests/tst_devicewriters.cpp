@@ -423,6 +423,44 @@ private slots:
         QCOMPARE(int(uint8_t(SimWorldScope::ParsedFlash(mouseId).at(0x04))), 0x03);
     }
 
+    void fastClickBitStaysWhenNotTaken_data()
+    {
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<QString>("mouse");
+        QTest::addColumn<int>("image");
+        QTest::addColumn<int>("flash");
+        // The image starts with the right bit, the mouse with none.
+        QTest::newRow("set, taken") << true << "answers" << 0x03 << 0x03;
+        QTest::newRow("cleared, taken") << false << "answers" << 0x00 << 0x00;
+        QTest::newRow("set, mouse off") << true << "off" << 0x03 << 0x00;
+        QTest::newRow("set, image refused") << true << "refuses" << 0x03 << 0x00;
+    }
+
+    void fastClickBitStaysWhenNotTaken()
+    {
+        QFETCH(bool, set);
+        QFETCH(QString, mouse);
+        QFETCH(int, image);
+        QFETCH(int, flash);
+        {
+            ImageLock lock;
+            lock->fastClickFlags = rightFastClickBit;
+        }
+        const uint8_t bit = set ? leftFastClickBit : rightFastClickBit;
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        if (mouse == "off")
+            QVERIFY(HidSim_SetMousePower(mouseId, false));
+        else if (mouse == "refuses")
+            QVERIFY(HidSim_FailNext("ProtocolDataUpdate", 1));
+
+        QCOMPARE(SetFastClickBit(bit, set), mouse == "answers");
+
+        QCOMPARE(int(DeviceImageCopy().fastClickFlags), image);
+        QCOMPARE(int(uint8_t(SimWorldScope::ParsedFlash(mouseId).at(0x04))), flash);
+        QCOMPARE(CallsOf("ProtocolDataUpdate"), mouse == "off" ? 0 : 1);
+        QCOMPARE(offline.count(), mouse == "off" ? 1 : 0);
+    }
+
     void outOfRangeIsRefusedUntouched_data()
     {
         QTest::addColumn<int>("row");

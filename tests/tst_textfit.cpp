@@ -3,7 +3,9 @@
 // widget (a tips icon over its title), and no item of a drop-down list it
 // opens is wider than the list, nor of a menu it opens; a notice's message
 // keeps clear of the notice's sides. A new page or dialog joins by one row of
-// windows(), a menu by one row of menus().
+// windows(), a menu by one row of menus(), a notice's further text (one its
+// row does not show) by one row of noticeTexts(); every text of the text
+// tables whose key starts with "Dialog" must be shown by a notice's row.
 
 #include "CoreGlobalsScope.h"
 #include "DeviceFrameFixture.h"
@@ -72,6 +74,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -207,12 +210,16 @@ WindowMaker KeptMacros(int count)
     };
 }
 
-// The start's notice of a user folder it cannot write.
-WindowMaker UserFolderUnwritable()
+// The notice that reads its own language file: in the row's language, as a
+// language change leaves it, saying what show chooses (by default that the
+// program runs already).
+WindowMaker ExeIsRunSaying(void (ExeIsRun::*show)() = nullptr)
 {
-    return [] {
+    return [show] {
         auto *notice = new ExeIsRun(nullptr);
-        notice->ShowUserFolderUnwritable();
+        PostMsg::GetInstance()->EmitSigChangeLanguage(languageIndex);
+        if (show)
+            (notice->*show)();
         return std::unique_ptr<QWidget>(notice);
     };
 }
@@ -279,6 +286,69 @@ enum class Kind { Window, Notice };
 const QSize noticeSize(300, 140);
 constexpr int noticeTextMargin = 20;
 
+// A text of a notice that its row above does not show: the notice shows it
+// by a state of the program (the reason it was opened, an upgrade's end) or
+// by its opener's SetMessage, into its message label "label", as is.
+struct NoticeText
+{
+    const char *name;
+    WindowMaker notice;
+    const LanguageTable *table;
+    const char *key;
+};
+
+const std::vector<NoticeText> &noticeTexts()
+{
+    static const std::vector<NoticeText> all = {
+        {"mouse did not answer", Plain<MouseOffLine>(), &infoTipsTexts, "TimeOut"},
+        {"import, file unreadable", Plain<InportFail>(), &keyTexts, "DialogConfigError"},
+        {"import, another model's file", Plain<InportFail>(), &keyTexts, "DialogEConfigMismatch"},
+        {"upgrade failed", Plain<Progress>(), &updateTexts, "DialogUpgradeFail"},
+        {"upgrade succeeded", Plain<Progress>(), &updateTexts, "DialogUpgradeSuccess"},
+        {"receiver firmware question", Plain<ContainReset>(), &homeTexts, "NewVerTips"},
+        {"update warning, wired", Plain<UpDateWarning>(), &homeTexts, "WiredMode"},
+        {"update warning, no device", Plain<UpDateWarning>(), &homeTexts, "NoDevice"},
+        {"update warning, same device", Plain<UpDateWarning>(), &homeTexts, "SameDevice"},
+        {"update warning, no receiver", Plain<UpDateWarning>(), &homeTexts, "NoRecieve"},
+        {"update warning, no USB", Plain<UpDateWarning>(), &homeTexts, "NoUSB"},
+        {"update warning, error", Plain<UpDateWarning>(), &homeTexts, "Error"},
+        {"update warning, several mice", Plain<UpDateWarning>(), &homeTexts, "MultiMouse"},
+        {"update warning, several receivers", Plain<UpDateWarning>(), &homeTexts, "MultiDongle"},
+        {"update warning, newest", Plain<UpDateWarning>(), &keyboardUpdateTexts, "newTips"},
+    };
+    return all;
+}
+
+WindowMaker NoticeShowing(const NoticeText &text)
+{
+    return [&text] {
+        std::unique_ptr<QWidget> notice = text.notice();
+        notice->findChild<QLabel *>(QStringLiteral("label"))
+            ->setText(LanguageText(*text.table, languageIndex, QLatin1String(text.key)));
+        return notice;
+    };
+}
+
+// The text tables: a key of one that starts with "Dialog" is a notice's
+// text, unless a window that is no notice shows it (notNoticeTexts).
+const std::pair<const char *, const LanguageTable *> textTables[] = {
+    {"advancedSettingsTexts", &advancedSettingsTexts}, {"settingsTexts", &settingsTexts},
+    {"commonTexts", &commonTexts}, {"homeTexts", &homeTexts}, {"infoTipsTexts", &infoTipsTexts},
+    {"keyTexts", &keyTexts}, {"lightTexts", &lightTexts}, {"macroTexts", &macroTexts}, {"pairTexts", &pairTexts},
+    {"sensorTexts", &sensorTexts}, {"updateTexts", &updateTexts}, {"keyboardSettingsTexts", &keyboardSettingsTexts},
+    {"keyboardCommonTexts", &keyboardCommonTexts}, {"keyboardKeyTexts", &keyboardKeyTexts},
+    {"keyboardLightTexts", &keyboardLightTexts}, {"keyboardMacroTexts", &keyboardMacroTexts},
+    {"keyboardPairTexts", &keyboardPairTexts}, {"keyboardUpdateTexts", &keyboardUpdateTexts},
+};
+const QStringList notNoticeTexts = {
+    QStringLiteral("homeTexts DialogOffline"),         // the device list's tip
+    QStringLiteral("keyTexts DialogFireKeyTimes"),     // the fire-key dialog
+    QStringLiteral("keyTexts DialogFireKeyInterval"),
+    QStringLiteral("keyTexts DialogFireKeyTips"),
+    QStringLiteral("pairTexts DialogPairTips"),        // the pairing dialog
+    QStringLiteral("updateTexts DialogUpgradeStart"), // the update dialog
+};
+
 struct Window
 {
     const char *name;
@@ -288,79 +358,86 @@ struct Window
 
 const std::vector<Window> &windows()
 {
-    static const std::vector<Window> all = {
-        {"device list", Page<DialogChange>()},
-        {"summary", FramePage(0)},
-        {"summary, with a profile", SummaryWithProfile()},
-        {"buttons", FramePage(1)},
-        {"buttons, in the language", FramePageInLanguage(1)},
-        {"buttons, filled", FramePageFilled(1)},
-        {"sensor", FramePage(2)},
-        {"sensor, filled", FramePageFilled(2)},
-        {"macro", FramePage(3)},
-        {"lighting", FramePage(4)},
-        {"advanced", FramePage(5)},
-        {"settings", FramePage(6)},
-        {"pairing", Plain<Match>()},
-        {"already running", Plain<ExeIsRun>(), Kind::Notice},
-        {"user folder unwritable", UserFolderUnwritable(), Kind::Notice},
-        {"macro not saved", FileFailure(FileNotice::Failure::MacroNotSaved), Kind::Notice},
-        {"macro not created", FileFailure(FileNotice::Failure::MacroNotCreated), Kind::Notice},
-        {"macro not imported", FileFailure(FileNotice::Failure::MacroNotImported), Kind::Notice},
-        {"macro file damaged", FileFailure(FileNotice::Failure::MacroFileDamaged), Kind::Notice},
-        {"macro not exported", FileFailure(FileNotice::Failure::MacroNotExported), Kind::Notice},
-        {"macro from the mouse not saved", FileFailure(FileNotice::Failure::MacroFromMouseNotSaved), Kind::Notice},
-        {"macro not renamed", FileFailure(FileNotice::Failure::MacroNotRenamed), Kind::Notice},
-        {"macro not deleted", FileFailure(FileNotice::Failure::MacroNotDeleted), Kind::Notice},
-        {"configuration not exported", FileFailure(FileNotice::Failure::ConfigNotExported), Kind::Notice},
-        {"language not saved", FileFailure(FileNotice::Failure::LanguageNotSaved), Kind::Notice},
-        {"setting not saved", FileFailure(FileNotice::Failure::SettingNotSaved), Kind::Notice},
-        {"device cache not saved", FileFailure(FileNotice::Failure::DeviceCacheNotSaved), Kind::Notice},
-        {"identical devices", Plain<QuestiondialogB>(), Kind::Notice},
-        {"mouse offline", Plain<MouseOffLine>(), Kind::Notice},
-        {"reset", Plain<ContainReset>(), Kind::Notice},
-        {"import failed", Plain<InportFail>(), Kind::Notice},
-        {"repair", Plain<RePair>(), Kind::Notice},
-        {"please wait", Plain<UpDataParam>(), Kind::Notice},
-        {"update and repair", Plain<UpDateRepair>()},
-        {"update, ready", UpdateDialog(QStringLiteral("ready"))},
-        {"update, not ready", UpdateDialog(QStringLiteral("not ready"))},
-        {"update, upgrading", UpdateDialog(QStringLiteral("upgrading"))},
-        {"update, failed", UpdateDialog(QStringLiteral("failed"))},
-        {"update warning", Plain<UpDateWarning>(), Kind::Notice},
-        {"left button only", Plain<LeftButtonOnly>(), Kind::Notice},
-        {"debounce tip", Plain<LessThree>(), Kind::Notice},
-        {"create a macro first", Plain<MakeMacro>(), Kind::Notice},
-        {"macro name", Plain<QuestionDialog>(), Kind::Notice},
-        {"macro name refused", RefusedMacroName(), Kind::Notice},
-        {"macro delay", Plain<AddDelayTime>(), Kind::Notice},
-        {"same macro name", Plain<SameMacro>(), Kind::Notice},
-        {"two macros kept beside the mouse's", KeptMacros(2), Kind::Notice},
-        {"more macros kept than listed", KeptMacros(MacroKept::namesListed + 1), Kind::Notice},
-        {"macro event limit", Plain<KeyNumberLimit>(), Kind::Notice},
-        {"delete macro", Plain<DeleteConfirm>(), Kind::Notice},
-        {"fire key", Plain<FireKey>()},
-        {"key combination", Plain<GroupKey>(), Kind::Notice},
-        {"single key", Plain<addKey>(), Kind::Notice},
-        {"three keys at most", Plain<GroupMaxThree>(), Kind::Notice},
-        {"mouse light", MouseLightPanel()},
-        {"DPI light", DpiLightFrame<SensorEffect>()},
-        {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},
-        {"receiver LED information", Plain<LedInfo>()},
-        {"light mode editor", LightModeEditor()},
-        {"picture screen", Plain<InputPicA>()},
-        {"picture screen, second layout", Plain<InputPicB>()},
-        {"upgrade progress", Plain<Progress>(), Kind::Notice},
-        {"new firmware", Plain<FindNewVer>(), Kind::Notice},
-        {"receiver light bar", ReceiverLightPanel()},
-        {"receiver indication", Page<OneLed>()},
-        {"receiver indicator LEDs", Page<ThreeLed>()},
-        {"ripple control, second layout", SecondSensorLayout(0)},
-        {"angle snapping, second layout", SecondSensorLayout(1)},
-        {"motion sync, second layout", SecondSensorLayout(2)},
-        {"lift-off distance, second layout", SecondSensorLayout(3)},
-        {"report rate, second layout", SecondSensorLayout(4)},
-    };
+    static const std::vector<Window> all = [] {
+        std::vector<Window> rows = {
+            {"device list", Page<DialogChange>()},
+            {"summary", FramePage(0)},
+            {"summary, with a profile", SummaryWithProfile()},
+            {"buttons", FramePage(1)},
+            {"buttons, in the language", FramePageInLanguage(1)},
+            {"buttons, filled", FramePageFilled(1)},
+            {"sensor", FramePage(2)},
+            {"sensor, filled", FramePageFilled(2)},
+            {"macro", FramePage(3)},
+            {"lighting", FramePage(4)},
+            {"advanced", FramePage(5)},
+            {"settings", FramePage(6)},
+            {"pairing", Plain<Match>()},
+            {"already running", ExeIsRunSaying(), Kind::Notice},
+            {"user folder unwritable", ExeIsRunSaying(&ExeIsRun::ShowUserFolderUnwritable), Kind::Notice},
+            {"select a macro first", ExeIsRunSaying(&ExeIsRun::ShowSelectMacroFirst), Kind::Notice},
+            {"stop recording first", ExeIsRunSaying(&ExeIsRun::ShowStopRecordFirst), Kind::Notice},
+            {"macro not saved", FileFailure(FileNotice::Failure::MacroNotSaved), Kind::Notice},
+            {"macro not created", FileFailure(FileNotice::Failure::MacroNotCreated), Kind::Notice},
+            {"macro not imported", FileFailure(FileNotice::Failure::MacroNotImported), Kind::Notice},
+            {"macro file damaged", FileFailure(FileNotice::Failure::MacroFileDamaged), Kind::Notice},
+            {"macro not exported", FileFailure(FileNotice::Failure::MacroNotExported), Kind::Notice},
+            {"macro from the mouse not saved", FileFailure(FileNotice::Failure::MacroFromMouseNotSaved), Kind::Notice},
+            {"macro not renamed", FileFailure(FileNotice::Failure::MacroNotRenamed), Kind::Notice},
+            {"macro not deleted", FileFailure(FileNotice::Failure::MacroNotDeleted), Kind::Notice},
+            {"configuration not exported", FileFailure(FileNotice::Failure::ConfigNotExported), Kind::Notice},
+            {"language not saved", FileFailure(FileNotice::Failure::LanguageNotSaved), Kind::Notice},
+            {"setting not saved", FileFailure(FileNotice::Failure::SettingNotSaved), Kind::Notice},
+            {"device cache not saved", FileFailure(FileNotice::Failure::DeviceCacheNotSaved), Kind::Notice},
+            {"identical devices", Plain<QuestiondialogB>(), Kind::Notice},
+            {"mouse offline", Plain<MouseOffLine>(), Kind::Notice},
+            {"reset", Plain<ContainReset>(), Kind::Notice},
+            {"import failed", Plain<InportFail>(), Kind::Notice},
+            {"repair", Plain<RePair>(), Kind::Notice},
+            {"please wait", Plain<UpDataParam>(), Kind::Notice},
+            {"update and repair", Plain<UpDateRepair>()},
+            {"update, ready", UpdateDialog(QStringLiteral("ready"))},
+            {"update, not ready", UpdateDialog(QStringLiteral("not ready"))},
+            {"update, upgrading", UpdateDialog(QStringLiteral("upgrading"))},
+            {"update, failed", UpdateDialog(QStringLiteral("failed"))},
+            {"update warning", Plain<UpDateWarning>(), Kind::Notice},
+            {"left button only", Plain<LeftButtonOnly>(), Kind::Notice},
+            {"debounce tip", Plain<LessThree>(), Kind::Notice},
+            {"create a macro first", Plain<MakeMacro>(), Kind::Notice},
+            {"macro name", Plain<QuestionDialog>(), Kind::Notice},
+            {"macro name refused", RefusedMacroName(), Kind::Notice},
+            {"macro delay", Plain<AddDelayTime>(), Kind::Notice},
+            {"same macro name", Plain<SameMacro>(), Kind::Notice},
+            {"two macros kept beside the mouse's", KeptMacros(2), Kind::Notice},
+            {"more macros kept than listed", KeptMacros(MacroKept::namesListed + 1), Kind::Notice},
+            {"macro event limit", Plain<KeyNumberLimit>(), Kind::Notice},
+            {"delete macro", Plain<DeleteConfirm>(), Kind::Notice},
+            {"fire key", Plain<FireKey>()},
+            {"key combination", Plain<GroupKey>(), Kind::Notice},
+            {"single key", Plain<addKey>(), Kind::Notice},
+            {"three keys at most", Plain<GroupMaxThree>(), Kind::Notice},
+            {"mouse light", MouseLightPanel()},
+            {"DPI light", DpiLightFrame<SensorEffect>()},
+            {"DPI light, second layout", DpiLightFrame<SensorEffectB>()},
+            {"receiver LED information", Plain<LedInfo>()},
+            {"light mode editor", LightModeEditor()},
+            {"picture screen", Plain<InputPicA>()},
+            {"picture screen, second layout", Plain<InputPicB>()},
+            {"upgrade progress", Plain<Progress>(), Kind::Notice},
+            {"new firmware", Plain<FindNewVer>(), Kind::Notice},
+            {"receiver light bar", ReceiverLightPanel()},
+            {"receiver indication", Page<OneLed>()},
+            {"receiver indicator LEDs", Page<ThreeLed>()},
+            {"ripple control, second layout", SecondSensorLayout(0)},
+            {"angle snapping, second layout", SecondSensorLayout(1)},
+            {"motion sync, second layout", SecondSensorLayout(2)},
+            {"lift-off distance, second layout", SecondSensorLayout(3)},
+            {"report rate, second layout", SecondSensorLayout(4)},
+        };
+        for (const NoticeText &text : noticeTexts())
+            rows.push_back({text.name, NoticeShowing(text), Kind::Notice});
+        return rows;
+    }();
     return all;
 }
 
@@ -475,6 +552,48 @@ private slots:
         const std::unique_ptr<QWidget> shown = ShowFetchedWindow();
         const QStringList problems = TextFit::SideMarginProblems(shown.get(), noticeTextMargin);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyNoticeTextHasARow_data()
+    {
+        QTest::addColumn<int>("language");
+        for (int language = 0; language < 3; ++language)
+            QTest::newRow(languageNames[language]) << language;
+    }
+
+    // The checks above see a notice's text only in a row: every key of the
+    // text tables that starts with "Dialog" (but notNoticeTexts) is in a
+    // label a notice row shows, in every language.
+    void everyNoticeTextHasARow()
+    {
+        QFETCH(int, language);
+        LanguageState::Use(language);
+        QStringList shown;
+        for (const Window &window : windows()) {
+            if (window.kind != Kind::Notice)
+                continue;
+            const std::unique_ptr<QWidget> notice = window.make();
+            for (const QLabel *label : notice->findChildren<QLabel *>()) {
+                if (label->isVisibleTo(notice.get()))
+                    shown << label->text();
+            }
+        }
+        QStringList missing;
+        for (const auto &[name, table] : textTables) {
+            const LanguageMap &texts = LanguageEntry(*table, language);
+            for (auto text = texts.constBegin(); text != texts.constEnd(); ++text) {
+                const QString key = QLatin1String(name) + QLatin1Char(' ') + text.key();
+                if (!text.key().startsWith(QLatin1String("Dialog")) || notNoticeTexts.contains(key)
+                    || text.value().isEmpty())
+                    continue;
+                // A notice may put a line break as a blank.
+                const QString wanted = text.value().simplified();
+                if (std::none_of(shown.cbegin(), shown.cend(),
+                                 [&wanted](const QString &label) { return label.simplified().contains(wanted); }))
+                    missing << key;
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no notice row shows: ") + missing.join(QLatin1String(", "))));
     }
 
     void everyOpenedListFits_data()

@@ -10,6 +10,7 @@
 
 #include "core/macros/ButtonFunctionKinds.h"
 #include "core/macros/ConsumerUsages.h"
+#include "core/macros/KeyTable.h"
 #include "core/product/DpiConversion.h"
 #include "core/files/FileSave.h"
 #include "core/protocol/ImageFieldCodes.h"
@@ -65,7 +66,6 @@ constexpr int minDpiLedSpeed = 1;
 constexpr int maxDpiLedSpeed = 5;
 constexpr int maxLightMode = 6;
 constexpr int maxLightStep = 9; // speed and brightness, shown 1..10
-constexpr int mouseButtonBits[] = {0x01, 0x02, 0x04, 0x08, 0x10};
 constexpr int dpiSwitchValues[] = {1, 2, 3};         // cycle, up, down
 constexpr int scrollValues[] = {1, 2};               // left or up, right or down
 constexpr int lightToggleValues[] = {0, 1, 3, 4};    // all, DPI indicator, strip, strip effect
@@ -237,7 +237,7 @@ QString MacroRecordProblem(const MacroRecord &record, const QString &prefix)
         else if (event.kind == EventKeyboardUsage)
             codeValid = event.code <= maxKeyUsage;
         else if (event.kind == EventMouseButtonBit)
-            codeValid = OneOf(mouseButtonBits, event.code);
+            codeValid = OneOf(KeyTable::mouseButtonBits, event.code);
         const QString problem = FirstBroken(prefix + QStringLiteral("macro event %1 ").arg(i + 1), {
             {"action", event.action, IsSwitch(event.action)},
             {"kind", event.kind, OneOf(std::initializer_list<int>{EventModifierBit, EventKeyboardUsage,
@@ -301,7 +301,7 @@ QString BindingProblem(const FlashDataMap &image, int button)
     case FunctionProfileSwitch:
         break;
     case FunctionMouseButton:
-        valueValid = OneOf(mouseButtonBits, value);
+        valueValid = OneOf(KeyTable::mouseButtonBits, value);
         break;
     case FunctionDpiSwitch:
         valueValid = OneOf(dpiSwitchValues, value);

@@ -346,6 +346,18 @@ bool SetButtonMacro(int button, const ButtonBinding &binding, const MacroRecord 
     return SetButtonMacro(button, &binding, &macro);
 }
 
+bool SetFastClickBit(uint8_t bit, bool set)
+{
+    {
+        ImageLock lock;
+        if (set)
+            lock->fastClickFlags |= bit;
+        else
+            lock->fastClickFlags &= uint8_t(~bit);
+    }
+    return SendDeviceImage();
+}
+
 bool SendDeviceImage()
 {
     return CheckDeviceOnline() && SendImage();

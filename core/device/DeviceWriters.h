@@ -5,7 +5,7 @@
 // image lock (they ask the library whether the mouse answers first; a call
 // under the lock is refused with a warning).
 //
-// Every writer except SendDeviceImageUnchecked:
+// Every writer except SendDeviceImageUnchecked and SetFastClickBit:
 //   1. asks UsbFinderC_GetDeviceOnLine about CurrentDevicePath();
 //   2. offline: emits SigMouseOffLineo(0) unless a page is filling its
 //      widgets (sensorPageUpdating, lightPageUpdating, buttonPageUpdating),
@@ -88,9 +88,17 @@ void ReportDeviceOffline();
 [[nodiscard]] bool SetButtonMacro(int button, const ButtonBinding *binding, const MacroRecord *macro);
 [[nodiscard]] bool SetButtonMacro(int button, const ButtonBinding &binding, const MacroRecord &macro);
 
+// The fast-click frame's writer: sets or clears bit (leftFastClickBit,
+// rightFastClickBit) of fastClickFlags, then sends the image as
+// SendDeviceImage does. Unlike the other writers it keeps its change when the
+// mouse is offline or refuses the image: the frame's boxes show the bit, and
+// the next accepted write of any field carries it.
+[[nodiscard]] bool SetFastClickBit(uint8_t bit, bool set);
+
 // Sends the image as it is, after the caller changed a field in place
 // (released the lock first). It changed nothing itself, so on false nothing
-// is rolled back: the caller restores the byte it changed.
+// is rolled back: the caller restores the byte it changed (SetFastClickBit
+// keeps it on purpose).
 [[nodiscard]] bool SendDeviceImage();
 // No online check and no offline report: ProtocolDataUpdate of the image and
 // its answer.

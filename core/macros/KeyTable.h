@@ -101,7 +101,8 @@ constexpr int modifierCount = int(std::size(sideModifierRows));
 static_assert(modifierCount == 8 * sizeof(uint8_t), "a side modifier per bit of the modifier byte");
 
 // The mouse buttons of macro events, in name-lookup order: left, right,
-// middle, back, forward (their names are the language's, LanguageText.h).
+// middle, back, forward (their names are the language's, LanguageText.h);
+// a button bound to a mouse button holds the same bit as its value.
 inline constexpr uint16_t mouseButtonBits[] = {0x01, 0x02, 0x04, 0x08, 0x10};
 constexpr int mouseButtonCount = int(std::size(mouseButtonBits));
 
