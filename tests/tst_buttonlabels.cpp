@@ -104,7 +104,8 @@ private slots:
         QTest::newRow("light value 2") << 9 << 8 << 2 << "";
         QTest::newRow("profile") << 10 << 9 << 0 << "DPI_3";
         QTest::newRow("scroll down") << 11 << 11 << 2 << "VolumeDown_14";
-        QTest::newRow("unknown kind") << 12 << 12 << 1 << "";
+        // A kind far past the last: no new kind takes it.
+        QTest::newRow("unknown kind") << 12 << 0xFF << 1 << "";
     }
 
     void choiceLabels()

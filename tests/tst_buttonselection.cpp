@@ -202,7 +202,8 @@ private slots:
                                     << "scrollArea_10" << 0;
         QTest::newRow("scroll down") << "BackKey" << 11 << 2 << none << "page_10" << "DPI_13" << "VolumeDown_14" << 150
                                      << "scrollArea_10" << 0;
-        QTest::newRow("unknown kind") << "BackKey" << 12 << 1 << none << "" << "" << "" << 0 << "scrollArea_10" << 0;
+        // A kind far past the last: no new kind takes it.
+        QTest::newRow("unknown kind") << "BackKey" << 0xFF << 1 << none << "" << "" << "" << 0 << "scrollArea_10" << 0;
         QTest::newRow("no model entry") << "Button9" << -1 << 0 << none << "" << "" << "" << 0 << "scrollArea_10" << 0;
     }
 

@@ -173,8 +173,10 @@ private slots:
         QTest::newRow("0x80 any kind") << 0x80 << key << "Win";
         QTest::newRow("keypad Enter") << 0x58 << key << "Enter";
         QTest::newRow("other kinds read keys") << 0x05 << modifier << "B";
-        QTest::newRow("0x32 no row") << 0x32 << key << "";
-        QTest::newRow("0x64 no row") << 0x64 << key << "";
+        // Usages the keyboard page reserves (an error code, the reserved
+        // 0xA5 to 0xAF and 0xE8 on): no key row can take them.
+        QTest::newRow("0x03 no row") << 0x03 << key << "";
+        QTest::newRow("0xA5 no row") << 0xA5 << key << "";
         QTest::newRow("0xFF no row") << 0xFF << key << "";
     }
 
@@ -190,7 +192,7 @@ private slots:
     void missingRows()
     {
         bool found = true;
-        for (const char *name : {"esc", "LCtrl ", "Num", "F13", "a", "Ctrl"}) {
+        for (const char *name : {"esc", "LCtrl ", "Num", "NoSuchKey", "a", "Ctrl"}) {
             const KeyTable::KeyEvent event = EventOf(QString::fromLatin1(name), found);
             QVERIFY2(!found, name);
             QCOMPARE(int(event.code), 0xEEEE); // left as it was

@@ -521,8 +521,9 @@ private slots:
         SensorRate frame;
         frame.SetRate(2);
         QSignalSpy reports(PostMsg::GetInstance(), &PostMsg::SigAddReport);
-        QTest::ignoreMessage(QtWarningMsg, "Report rate index 7 has no button");
-        frame.SetRate(7);
+        // An index far past the last rate: no new rate takes it.
+        QTest::ignoreMessage(QtWarningMsg, "Report rate index 99 has no button");
+        frame.SetRate(99);
         QVERIFY(RateButton(frame, 500)->isChecked());
         QVERIFY(mouse.Mouse().SetMousePower(false));
         RateButton(frame, 250)->click();
