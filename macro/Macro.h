@@ -15,6 +15,7 @@
 #include "core/macros/MacroEncoding.h"
 #include "core/base/ProgramElapsedTimer.h"
 #include "platform/KeyboardHook.h"
+#include "macro/MacroKept.h"
 #include "widgets/FileNotice.h"
 
 namespace Ui {
@@ -184,8 +185,11 @@ private:
     // The macro on display shown again from its file, when the file changed
     // under it.
     void ShowFileAgain(const QString &name);
-    // A user's macro kept under copyName: told once the read is over.
-    void ReportKeptMacro(const QString &copyName);
+    // A macro kept under copyName for cause: told once the read is over.
+    void ReportKeptMacro(const QString &copyName, MacroKept::Cause cause);
+    // A copy that stood before the read and serves it again: told only
+    // while no notice has named it yet (a kill came before its notice).
+    void ReportCopyIfUntold(const QString &copyName, MacroKept::Cause cause);
     // The copies an earlier run kept and never named: told as a read's.
     void ReportCopiesNeverTold();
     // The answer of the name question: empty when cancelled.
@@ -237,8 +241,11 @@ private:
     bool eventsChanged = false;
     bool cycleModeChanged = false;
     bool mouseMacroNoticePending = false;
-    // Kept copies of the user's macros the running read has made.
+    // Kept copies the next notice names, each with its cause; those the
+    // notice on screen names.
     QStringList keptMacroCopies;
+    QHash<QString, MacroKept::Cause> keptCopyCauses;
+    QStringList copiesInNotice;
     // The running read of the mouse: the names whose files it has settled,
     // with the content each file then plays; the last button it gave.
     QHash<QString, QByteArray> namesSettledByRead;

@@ -53,6 +53,13 @@ bool ValidButton(int button)
     return button >= 0 && button < ButtonSlots;
 }
 
+// Why a user's file arriving beside a differing record is kept: the record
+// came from the mouse, or from an imported configuration.
+MacroKept::Cause UsersCopyCause()
+{
+    return importedImageArriving ? MacroKept::Cause::ImportOverUsers : MacroKept::Cause::MouseOverUsers;
+}
+
 } // namespace
 
 Macro::FileSend Macro::SendFileToButton(const QString &name, int button)
@@ -265,7 +272,10 @@ void Macro::TakeMouseMacro(const QString &name, int button, const MacroRecord &r
     if (!copyName.isEmpty()) {
         if (!HasEntry(copyName))
             ui->listWidgetHong->insertItem(ui->listWidgetHong->row(EntryNamed(name)) + 1, copyName);
-        ReportKeptMacro(copyName);
+        if (copyMade)
+            ReportKeptMacro(copyName, UsersCopyCause());
+        else
+            ReportCopyIfUntold(copyName, UsersCopyCause());
     }
     ShowFileAgain(name);
     PostMsg::GetInstance()->EmitSigAddMacroButton();
@@ -281,6 +291,7 @@ void Macro::KeepRecordBeside(const QString &name, int button, const MacroRecord 
     if (!kept.isEmpty()) {
         if (AddMouseMacroEntry(kept))
             PostMsg::GetInstance()->EmitSigAddMacroButton();
+        ReportCopyIfUntold(kept, MacroKept::Cause::MouseHoldsOthers);
         return;
     }
     const QString copyName = FreeCopyName(name);
@@ -291,7 +302,7 @@ void Macro::KeepRecordBeside(const QString &name, int button, const MacroRecord 
         return;
     }
     ui->listWidgetHong->insertItem(ui->listWidgetHong->row(EntryNamed(name)) + 1, copyName);
-    ReportKeptMacro(copyName);
+    ReportKeptMacro(copyName, MacroKept::Cause::MouseHoldsOthers);
     PostMsg::GetInstance()->EmitSigAddMacroButton();
 }
 
@@ -303,37 +314,56 @@ void Macro::ShowFileAgain(const QString &name)
         ShowMacroFile(name);
 }
 
-void Macro::ReportKeptMacro(const QString &copyName)
+void Macro::ReportKeptMacro(const QString &copyName, MacroKept::Cause cause)
 {
-    // One notice for a whole read, once it and the wait it came in are over,
-    // over the window: the user may be on any page.
-    if (keptMacroCopies.contains(copyName))
+    // A copy is named by one notice: the one on screen may name it already.
+    if (copiesInNotice.contains(copyName))
         return;
+    // Named again before its notice came (an earlier run's copy that this
+    // read serves again): how it came about is known now.
+    if (keptMacroCopies.contains(copyName)) {
+        if (cause != MacroKept::Cause::Several)
+            keptCopyCauses.insert(copyName, cause);
+        return;
+    }
     keptMacroCopies.append(copyName);
+    keptCopyCauses.insert(copyName, cause);
     if (keptMacroCopies.size() > 1)
         return;
+    // One notice for a whole read, once it and the wait it came in are over,
+    // over the window: the user may be on any page.
     QMetaObject::invokeMethod(
         this,
         [this] {
             ModalRunner::WhenNoneRuns(this, [this] {
-                const QStringList told = std::exchange(keptMacroCopies, {});
-                MacroKept notice(told);
+                copiesInNotice = std::exchange(keptMacroCopies, {});
+                const QHash<QString, MacroKept::Cause> causes = std::exchange(keptCopyCauses, {});
+                MacroKept::Cause told = causes.value(copiesInNotice.first());
+                for (const QString &copyName : qAsConst(copiesInNotice))
+                    told = MacroKept::Joined(told, causes.value(copyName));
+                MacroKept notice(told, copiesInNotice);
                 CentreOn(&notice, window());
                 ModalRunner::Run(&notice);
-                MacroSync::CopiesTold(told);
+                MacroSync::CopiesTold(std::exchange(copiesInNotice, {}));
             });
         },
         Qt::QueuedConnection);
 }
 
+void Macro::ReportCopyIfUntold(const QString &copyName, MacroKept::Cause cause)
+{
+    if (MacroSync::CopiesToTell().contains(copyName))
+        ReportKeptMacro(copyName, cause);
+}
+
 void Macro::ReportCopiesNeverTold()
 {
     // Copies an earlier run kept but was ended before it named them; one
-    // since removed needs no word.
+    // since removed needs no word. How each came about was not kept.
     QStringList gone;
     for (const QString &copyName : MacroSync::CopiesToTell()) {
         if (QFileInfo::exists(MacroNames::FilePath(copyName)))
-            ReportKeptMacro(copyName);
+            ReportKeptMacro(copyName, MacroKept::Cause::Several);
         else
             gone.append(copyName);
     }

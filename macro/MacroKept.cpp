@@ -4,8 +4,27 @@
 
 #include <QFontMetrics>
 
-MacroKept::MacroKept(const QStringList &keptNames, QWidget *parent)
-    : MessageNotice(parent), ui(new Ui::MacroKept), keptNames(keptNames)
+namespace {
+
+QString CauseKey(MacroKept::Cause cause)
+{
+    switch (cause) {
+    case MacroKept::Cause::MouseOverUsers:
+        return QStringLiteral("DialogMacroKept");
+    case MacroKept::Cause::ImportOverUsers:
+        return QStringLiteral("DialogMacroKeptFromImport");
+    case MacroKept::Cause::MouseHoldsOthers:
+        return QStringLiteral("DialogMacroKeptOthers");
+    case MacroKept::Cause::Several:
+        break;
+    }
+    return QStringLiteral("DialogMacroKeptSeveral");
+}
+
+} // namespace
+
+MacroKept::MacroKept(Cause cause, const QStringList &keptNames, QWidget *parent)
+    : MessageNotice(parent), ui(new Ui::MacroKept), cause(cause), keptNames(keptNames)
 {
     ui->setupUi(this);
     SetUpNotice(NoticeLook(QStringLiteral("MacroKeptA"), {QStringLiteral("NewHong")}), &MacroKept::SlotAllLanguage);
@@ -20,7 +39,7 @@ void MacroKept::SlotAllLanguage(int index)
     // label); "…" after the last one listed tells of more.
     const QFontMetrics metrics(ui->label->font());
     const int lineWidth = ui->label->contentsRect().width();
-    QStringList lines{LanguageText(macroTexts, index, QStringLiteral("DialogMacroKept"))};
+    QStringList lines{LanguageText(macroTexts, index, CauseKey(cause))};
     const int listed = qMin(int(keptNames.size()), namesListed);
     for (int i = 0; i < listed; ++i) {
         const QString more = i + 1 == listed && keptNames.size() > listed ? QStringLiteral(" …") : QString();

@@ -127,9 +127,13 @@ void UpDataParam::RunImport()
     if (result == 0) {
         const bool written = ChangeDeviceImage([&scratch](FlashDataMap &image) { image = scratch; });
         if (written) {
+            // What the pages keep of the image they take now is told as the
+            // file's (the macro page's notice of kept copies).
+            importedImageArriving = true;
             EmitPageRefresh(scratch);
             for (int slice = 0; slice < importSettleSlices; ++slice)
                 TimeSource::WaitProcessingEvents(pollInterval);
+            importedImageArriving = false;
         } else if (!OpenedDeviceOnline()) {
             EndImportWithDeviceGone();
             return;

@@ -78,6 +78,7 @@ private slots:
             {"workerRestartRequested", workerRestartRequested},
             {"waitingForMouse", waitingForMouse},
             {"settingsBusy", settingsBusy},
+            {"importedImageArriving", importedImageArriving},
             {"deviceWritesEnabled", deviceWritesEnabled},
             {"sensorPageUpdating", sensorPageUpdating},
             {"lightPageUpdating", lightPageUpdating},

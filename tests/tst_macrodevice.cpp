@@ -180,6 +180,16 @@ private:
         return image;
     }
 
+    // The start of the text of the notice of kept copies, in English: the
+    // text of textKey, then the names, a line each.
+    static QString KeptNoticeText(const QString &textKey, const QStringList &names)
+    {
+        QStringList lines{LanguageText(macroTexts, 0, textKey)};
+        for (const QString &name : names)
+            lines << QLatin1Char('"') + name + QLatin1Char('"');
+        return lines.join(QLatin1Char('\n'));
+    }
+
     // The program started again: the pages built anew over the same files.
     void RestartPages()
     {
@@ -1131,25 +1141,41 @@ private slots:
     // Two buttons of a mouse set up elsewhere hold different macros of one
     // name: the file takes the first button's, and the second's is kept
     // under a name of its own, as the user's file is, told in the same
-    // notice. Later reads make no further copy and say nothing.
+    // notice, whose text holds for what it names. Later reads make no
+    // further copy and say nothing.
+    void twoMacrosOfOneName_data()
+    {
+        QTest::addColumn<bool>("usersFile");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("textKey");
+        QTest::newRow("the user's file of the name too")
+            << true << QStringList{"Mine (2)", "Mine (3)"} << "DialogMacroKeptSeveral";
+        QTest::newRow("no file of the name") << false << QStringList{"Mine (2)"} << "DialogMacroKeptOthers";
+    }
+
     void twoMacrosOfOneName()
     {
+        QFETCH(bool, usersFile);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, textKey);
         const QByteArray users("5\n0x1E 1 0\n");
-        WriteMacro("Mine", users);
+        if (usersFile)
+            WriteMacro("Mine", users);
         Pages();
         const FlashDataMap image = TwoMacrosNamedMine();
         ModalAnswerer answerer;
         for (int read = 0; read < 3; ++read) {
             buttons->SlotUpDataButtonUIButton(image);
             QVERIFY(DeviceLinkState::Settle());
-            QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine (3)", "Mine"}));
+            QCOMPARE(MacroNames::List(), kept + QStringList{"Mine"});
             QCOMPARE(FileContent(MacroNames::FilePath("Mine")), QByteArray("1\n0x06 1 0\n"));
-            QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), users);
-            QCOMPARE(FileContent(MacroNames::FilePath("Mine (3)")), QByteArray("1\n0x07 1 0\n"));
+            if (usersFile)
+                QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), users);
+            QCOMPARE(FileContent(MacroNames::FilePath(kept.last())), QByteArray("1\n0x07 1 0\n"));
             QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
         }
         const QString told = answerer.Records().first().text;
-        QVERIFY2(told.contains("\"Mine (2)\"\n\"Mine (3)\""), qPrintable(told));
+        QVERIFY2(told.startsWith(KeptNoticeText(textKey, kept)), qPrintable(told));
     }
 
     // Two reads with nothing between them: the second is a read of its own,
@@ -1379,28 +1405,51 @@ private slots:
 
     // A kill between keeping a user's file under a new name and writing the
     // record over it: at the next arrival the copy already made keeps the
-    // user's macro, no second copy is made, and the user hears of it now,
-    // in one notice naming it once (the copy waits to be named since before
-    // it stood, and the next start names it).
+    // user's macro, no second copy is made, and the user hears of it in one
+    // notice naming it once (the copy waits to be named since before it
+    // stood, and the next start names it), whether the arrival comes before
+    // the start's notice, while it is open or after it was answered. Told
+    // before the start's notice, the arrival says how the copy came about.
+    void killAfterTheCopyMakesNoSecond_data()
+    {
+        QTest::addColumn<QString>("arrival");
+        QTest::addColumn<QString>("textKey");
+        QTest::newRow("before the start's notice") << "before" << "DialogMacroKept";
+        QTest::newRow("while the start's notice is open") << "during" << "DialogMacroKeptSeveral";
+        QTest::newRow("after the start's notice") << "after" << "DialogMacroKeptSeveral";
+    }
+
     void killAfterTheCopyMakesNoSecond()
     {
+        QFETCH(QString, arrival);
+        QFETCH(QString, textKey);
         const QByteArray users("5\n0x1E 1 0\n");
         WriteMacro("Mine", users);
         WriteMacro("Mine (2)", users);
         MacroSync::CopyToTell("Mine (2)");
-        Pages();
         FlashDataMap image = DeviceImageCopy();
         image.macroRecords[3] = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"C", 0}}));
         image.buttonBindings[3] = ButtonBinding{6, 3, 1};
-        ModalAnswerer answerer;
-        buttons->SlotUpDataButtonUIButton(image);
+        bool readInTheNotice = arrival == "during";
+        ModalAnswerer answerer([this, &readInTheNotice, &image](QDialog *) {
+            if (std::exchange(readInTheNotice, false))
+                buttons->SlotUpDataButtonUIButton(image);
+            return 0;
+        });
+        Pages();
+        if (arrival == "after")
+            QVERIFY(DeviceLinkState::Settle());
+        if (arrival != "during")
+            buttons->SlotUpDataButtonUIButton(image);
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine"}));
         QCOMPARE(FileContent(MacroNames::FilePath("Mine")), QByteArray("1\n0x06 1 0\n"));
         QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), users);
         QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
         const QString told = answerer.Records().first().text;
-        QVERIFY2(told.count("\"Mine (2)\"") == 1, qPrintable(told));
+        QVERIFY2(told.count("\"Mine (2)\"") == 1 && told.startsWith(KeptNoticeText(textKey, {"Mine (2)"})),
+                 qPrintable(told));
+        QCOMPARE(MacroSync::CopiesToTell(), QStringList());
     }
 
     // A kill after a read kept the user's macro and a second record of its
@@ -1434,23 +1483,44 @@ private slots:
         QCOMPARE(MacroSync::CopiesToTell(), QStringList());
     }
 
+    // A kill before the notice of a second record kept beside the first of
+    // its name: the next start's read, before that start's notice, serves
+    // the copy again, and the one notice says how it came about.
+    void secondRecordsCopyToldOnceAfterAKill()
+    {
+        Pages();
+        const FlashDataMap image = TwoMacrosNamedMine();
+        ModalAnswerer answerer;
+        buttons->SlotUpDataButtonUIButton(image);
+        RestartPages();
+        buttons->SlotUpDataButtonUIButton(image);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine"}));
+        QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        const QString told = answerer.Records().first().text;
+        QVERIFY2(told.startsWith(KeptNoticeText("DialogMacroKeptOthers", {"Mine (2)"})), qPrintable(told));
+    }
+
     // A user's saved macro whose name another macro of the mouse carries,
     // on every road an image of the mouse comes by: the mouse's macro takes
     // the name, the user's file is kept byte for byte under a new one, which
-    // one notice tells.
+    // one notice tells, saying whose macro took the name.
     void usersMacroKeptBesideTheMouses_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::newRow("a read of the mouse") << "read";
-        QTest::newRow("a configuration import") << "import";
-        QTest::newRow("the device cache, the mouse off") << "cache";
-        QTest::newRow("the mouse back, refusing the macro saved meanwhile") << "refused";
-        QTest::newRow("a read, the file once the mouse's deleted and saved again") << "deleted";
+        QTest::addColumn<QString>("textKey");
+        QTest::newRow("a read of the mouse") << "read" << "DialogMacroKept";
+        QTest::newRow("a configuration import") << "import" << "DialogMacroKeptFromImport";
+        QTest::newRow("a read after a configuration import") << "read, after an import" << "DialogMacroKept";
+        QTest::newRow("the device cache, the mouse off") << "cache" << "DialogMacroKept";
+        QTest::newRow("the mouse back, refusing the macro saved meanwhile") << "refused" << "DialogMacroKept";
+        QTest::newRow("a read, the file once the mouse's deleted and saved again") << "deleted" << "DialogMacroKept";
     }
 
     void usersMacroKeptBesideTheMouses()
     {
         QFETCH(QString, road);
+        QFETCH(QString, textKey);
         const QByteArray mine("5\n0x1E 1 0\n20ms\n0x1E 1 1\n");
         const MacroRecord theirs = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"C", 0}, {"C", 1}}));
         const ButtonBinding theirBinding{6, 3, 255};
@@ -1484,15 +1554,7 @@ private slots:
                                   });
             return 0;
         });
-        if (road == "read" || road == "deleted") {
-            // Set up on another computer.
-            QVERIFY(SetButtonMacro(3, theirBinding, theirs));
-            StartWorkerHandshake();
-            QVERIFY(DeviceLinkState::Settle());
-        } else if (road == "import") {
-            FlashDataMap image = DeviceImageCopy();
-            image.macroRecords[3] = theirs;
-            image.buttonBindings[3] = theirBinding;
+        const auto import = [this](const FlashDataMap &image) {
             QTemporaryDir dir;
             const QString path = dir.filePath("mouse.bin");
             QVERIFY(buttons->ExportConfigFile(path, image));
@@ -1502,6 +1564,19 @@ private slots:
             notice.StartWaitTimer();
             ModalRunner::Run(&notice);
             QCOMPARE(importResult.load(), 0);
+        };
+        if (road == "read, after an import")
+            import(DeviceImageCopy());
+        if (road == "read" || road == "deleted" || road == "read, after an import") {
+            // Set up on another computer.
+            QVERIFY(SetButtonMacro(3, theirBinding, theirs));
+            StartWorkerHandshake();
+            QVERIFY(DeviceLinkState::Settle());
+        } else if (road == "import") {
+            FlashDataMap image = DeviceImageCopy();
+            image.macroRecords[3] = theirs;
+            image.buttonBindings[3] = theirBinding;
+            import(image);
         } else if (road == "cache") {
             FlashDataMap image = DeviceImageCopy();
             image.macroRecords[3] = theirs;
@@ -1539,7 +1614,7 @@ private slots:
         // Told once the wait the image came in is over, not inside it.
         QVERIFY(!toldDuringAWait);
         const ModalRecord &told = answerer.Records().at(answerer.Dialogs().indexOf("MacroKept"));
-        QVERIFY2(told.text.contains("\"Mine (2)\""), qPrintable(told.text));
+        QVERIFY2(told.text.startsWith(KeptNoticeText(textKey, {"Mine (2)"})), qPrintable(told.text));
         if (road == "refused") {
             // The macro on display, saved, shows what its file now holds.
             QStringList lines;

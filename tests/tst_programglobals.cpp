@@ -75,6 +75,7 @@ const Row rows[] = {
     {"devicePageActive", [] { devicePageActive = 1; }, [] { return devicePageActive == 0; }}, // written: the test's subject
     {"onlineCheckEnabled", [] { onlineCheckEnabled = false; }, [] { return onlineCheckEnabled.load(); }}, // written: the test's subject
     {"settingsBusy", [] { settingsBusy = true; }, [] { return !settingsBusy; }}, // written: the test's subject
+    {"importedImageArriving", [] { importedImageArriving = true; }, [] { return !importedImageArriving; }}, // written: the test's subject
     {"deviceWritesEnabled", [] { deviceWritesEnabled = true; }, [] { return !deviceWritesEnabled; }}, // written: the test's subject
     {"sensorPageUpdating", [] { sensorPageUpdating = true; }, [] { return !sensorPageUpdating; }}, // written: the test's subject
     {"lightPageUpdating", [] { lightPageUpdating = true; }, [] { return !lightPageUpdating; }}, // written: the test's subject

@@ -191,13 +191,14 @@ WindowMaker FileFailure(FileNotice::Failure failure)
     return [failure] { return std::unique_ptr<QWidget>(new FileNotice(failure)); };
 }
 
-// The notice of the user's macros kept beside the mouse's, naming count
-// copies, each as long as a name gets (a record's 30 UTF-8 bytes): wider than
-// a line, so cut in its middle, with a Chinese character, which makes its
-// line as tall as a line gets, and letters that reach below the line.
-WindowMaker KeptMacros(int count)
+// The notice of macros kept beside others of their names, for cause,
+// naming count copies, each as long as a name gets (a record's 30 UTF-8
+// bytes): wider than a line, so cut in its middle, with a Chinese character,
+// which makes its line as tall as a line gets, and letters that reach below
+// the line.
+WindowMaker KeptMacros(int count, MacroKept::Cause cause = MacroKept::Cause::MouseOverUsers)
 {
-    return [count] {
+    return [count, cause] {
         QStringList names;
         for (int number = 2; number < 2 + count; ++number) {
             const QString copy = QStringLiteral(" (%1)").arg(number);
@@ -206,7 +207,7 @@ WindowMaker KeptMacros(int count)
                 name += QLatin1Char('W');
             names << name + copy;
         }
-        return std::unique_ptr<QWidget>(new MacroKept(names));
+        return std::unique_ptr<QWidget>(new MacroKept(cause, names));
     };
 }
 
@@ -410,6 +411,11 @@ const std::vector<Window> &windows()
             {"same macro name", Plain<SameMacro>(), Kind::Notice},
             {"two macros kept beside the mouse's", KeptMacros(2), Kind::Notice},
             {"more macros kept than listed", KeptMacros(MacroKept::namesListed + 1), Kind::Notice},
+            {"two macros kept beside an imported configuration's", KeptMacros(2, MacroKept::Cause::ImportOverUsers),
+             Kind::Notice},
+            {"two macros kept beside another of the mouse's", KeptMacros(2, MacroKept::Cause::MouseHoldsOthers),
+             Kind::Notice},
+            {"two macros kept, of several causes", KeptMacros(2, MacroKept::Cause::Several), Kind::Notice},
             {"macro event limit", Plain<KeyNumberLimit>(), Kind::Notice},
             {"delete macro", Plain<DeleteConfirm>(), Kind::Notice},
             {"fire key", Plain<FireKey>()},

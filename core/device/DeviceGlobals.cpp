@@ -188,6 +188,7 @@ std::atomic<bool> waitingForMouse{false};
 std::atomic<int> devicePageActive{0};
 std::atomic<bool> onlineCheckEnabled{true};
 std::atomic<bool> settingsBusy{false};
+std::atomic<bool> importedImageArriving{false};
 
 std::atomic<bool> deviceWritesEnabled{false};
 std::atomic<bool> sensorPageUpdating{false};

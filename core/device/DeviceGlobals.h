@@ -114,6 +114,10 @@ extern std::atomic<bool> waitingForMouse;
 extern std::atomic<int> devicePageActive;   // 1 while a device page is open
 extern std::atomic<bool> onlineCheckEnabled; // true; cleared while a firmware upgrade runs
 extern std::atomic<bool> settingsBusy;      // a reset, factory reset or import runs
+// The pages take an imported configuration's image (its refresh and the
+// settling after it): the macros arriving are the file's, not the mouse's.
+// GUI thread only.
+extern std::atomic<bool> importedImageArriving;
 
 // Device guard flags: pages write only while deviceWritesEnabled; a page
 // sets its ...Updating flag while it fills its widgets from an image.

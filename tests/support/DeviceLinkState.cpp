@@ -29,7 +29,7 @@ void Reset()
     SetDumpCacheName(QString());
     for (std::atomic<bool> *flag :
          {&workerRunRequested, &deviceOnline, &lastOnlineState, &flashDataReceived, &forcedReload,
-          &workerRestartRequested, &waitingForMouse, &settingsBusy, &clearKeysAfterReset, &skipReceiverReadOnce,
+          &workerRestartRequested, &waitingForMouse, &settingsBusy, &importedImageArriving, &clearKeysAfterReset, &skipReceiverReadOnce,
           &deviceWritesEnabled, &sensorPageUpdating, &lightPageUpdating, &buttonPageUpdating, &sensorPageRefreshed,
           &lightPageRefreshed, &buttonPageRefreshed})
         *flag = false;
