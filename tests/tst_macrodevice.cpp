@@ -1147,8 +1147,10 @@ private slots:
             QCOMPARE(Selector(4)->text(), defaultLabel);
             // The mouse still off, the pages show the device cache, which
             // has the macro on the button.
-            StartWorkerHandshake();
-            QVERIFY(DeviceLinkState::Settle());
+            FlashDataMap cached;
+            QVERIFY(ReadDeviceCache(SelectedCacheName(), &cached));
+            buttons->SlotUpDataButtonUIButton(cached);
+            QCoreApplication::processEvents();
             QCOMPARE(Selector(4)->text(), defaultLabel);
             QCOMPARE(MacroNames::List(), files);
         }
