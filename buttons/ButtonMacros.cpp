@@ -20,6 +20,7 @@
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceWriters.h"
 #include "core/device/ImageLock.h"
+#include "core/macros/KeySequences.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/macros/MacroNames.h"
 #include "core/macros/MacroSync.h"
@@ -265,23 +266,9 @@ void Buttoninterface::SlotMacroRename(const QString &oldName, const QString &new
     }
 }
 
-void Buttoninterface::RestoreDefaultFunction(int index)
+Buttoninterface::DefaultChoice Buttoninterface::DefaultChoiceOf(int index) const
 {
-    Selector(index)->setChecked(true);
-    const QStringList keyDefault = KeyDefault(index);
-    if (!keyDefault.isEmpty()) {
-        if (keyDefault.size() == consumerDefaultItems)
-            AssignConsumerKey(index, keyDefault.at(2).toInt(nullptr, 16));
-        else if (keyDefault.size() == combinationDefaultItems)
-            AssignKeyCombination(index, keyDefault.at(3));
-        return;
-    }
-    struct Default
-    {
-        QToolButton *choice;
-        void (Buttoninterface::*assign)(bool);
-    };
-    const Default defaults[] = {
+    const DefaultChoice defaults[] = {
         {ui->LeftKey_3, &Buttoninterface::on_LeftKey_3_clicked},
         {ui->RightKey_3, &Buttoninterface::on_RightKey_3_clicked},
         {ui->MidKey, &Buttoninterface::on_MidKey_clicked},
@@ -299,9 +286,35 @@ void Buttoninterface::RestoreDefaultFunction(int index)
         {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
         {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked}};
     static_assert(std::size(defaults) == ButtonSlots, "a default function per button");
+    return defaults[index];
+}
+
+QString Buttoninterface::DefaultFunctionLabel(int index) const
+{
+    const QStringList keyDefault = KeyDefault(index);
+    if (keyDefault.isEmpty())
+        return DefaultChoiceOf(index).choice->text();
+    if (keyDefault.size() == consumerDefaultItems)
+        return ConsumerLabel(keyDefault.at(2).toInt(nullptr, 16));
+    if (keyDefault.size() == combinationDefaultItems)
+        return CombinationLabel(::ParseKeyCombination(keyDefault.at(3)));
+    return QString();
+}
+
+void Buttoninterface::RestoreDefaultFunction(int index)
+{
+    Selector(index)->setChecked(true);
+    const QStringList keyDefault = KeyDefault(index);
+    if (!keyDefault.isEmpty()) {
+        if (keyDefault.size() == consumerDefaultItems)
+            AssignConsumerKey(index, keyDefault.at(2).toInt(nullptr, 16));
+        else if (keyDefault.size() == combinationDefaultItems)
+            AssignKeyCombination(index, keyDefault.at(3));
+        return;
+    }
     // The row is taken once: a member call through an indexed element leaves
     // the bounds-checked build reading an index it never set.
-    const Default &chosen = defaults[index];
+    const DefaultChoice chosen = DefaultChoiceOf(index);
     chosen.choice->setChecked(true);
     (this->*chosen.assign)(true);
 }
@@ -321,6 +334,12 @@ void Buttoninterface::SlotDeleteMacroButton(const QString &label)
                               MacroSync::ContentOf(record, image.buttonBindings[button].extra));
     }
     RestoreDefaults(holding);
+    // A reset the mouse did not take shows what the button will hold once
+    // it does.
+    for (int button : holding) {
+        if (MacroSync::ResetWaitsFor(button))
+            Selector(button)->setText(DefaultFunctionLabel(button));
+    }
 }
 
 void Buttoninterface::RestoreDefaults(const QVector<int> &buttons)

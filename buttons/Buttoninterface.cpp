@@ -415,8 +415,16 @@ void Buttoninterface::AssignConsumerKey(int index, int lowByte)
     if (!SetButtonKeySequence(index, keySequenceBinding, record))
         return;
     SetButtonModel(index, keySequenceBinding.kind, keySequenceBinding.value, keySequenceBinding.extra);
-    if (auto *button = findChild<QAbstractButton *>(QLatin1String(usage->functionButton)))
-        selector->setText(button->text());
+    const QString label = ConsumerLabel(lowByte);
+    if (!label.isEmpty())
+        selector->setText(label);
+}
+
+QString Buttoninterface::ConsumerLabel(int lowByte) const
+{
+    const ConsumerUsage *usage = ConsumerUsageOfLowByte(lowByte);
+    const auto *button = usage ? findChild<QAbstractButton *>(QLatin1String(usage->functionButton)) : nullptr;
+    return button ? button->text() : QString();
 }
 
 int Buttoninterface::DpiValueToCode(int dpi) const
@@ -489,9 +497,9 @@ void Buttoninterface::ShowButtonLabel(int index, int kind, int value, int extra,
             selector->setText(CombinationLabel(record));
             return;
         }
-        const ConsumerUsage *usage = ConsumerUsageOfLowByte(record.events[0].code & 0xFF);
-        if (auto *button = usage ? findChild<QAbstractButton *>(QLatin1String(usage->functionButton)) : nullptr)
-            selector->setText(button->text());
+        const QString label = ConsumerLabel(record.events[0].code & 0xFF);
+        if (!label.isEmpty())
+            selector->setText(label);
         return;
     }
     case 6:
@@ -513,14 +521,16 @@ void Buttoninterface::ShowMacroLabel(int index, const FlashDataMap &image)
     const MacroRecord &record = image.macroRecords[index];
     const QString name = MacroNames::FromRecord(record);
     const QByteArray content = MacroSync::ContentOf(record, image.buttonBindings[index].extra);
-    Selector(index)->setText(macroLabelPrefix + name);
     // The user deleted the macro while the mouse could not hear it: no file
-    // comes back, and the reset follows the read.
+    // comes back, the button shows the default it will hold, and the reset
+    // follows the read (offline, it waits without a word).
     if (MacroSync::ResetWaiting(index, name, content)) {
+        Selector(index)->setText(DefaultFunctionLabel(index));
         QMetaObject::invokeMethod(
             this, [this, index, name] { ResetDeletedMacroButton(index, name); }, Qt::QueuedConnection);
         return;
     }
+    Selector(index)->setText(macroLabelPrefix + name);
     // Renamed meanwhile: the button shows the new name, which follows the
     // read to the mouse.
     const QString renamed = MacroSync::RenamedSince(index, name, content);

@@ -288,6 +288,9 @@ private:
     // The choice whose caption labels a button of this kind and value;
     // nullptr when the label stays as it is.
     QAbstractButton *ChoiceOf(int kind, int value) const;
+    // The label of the consumer usage of that low byte: its function
+    // button's text; empty for none.
+    QString ConsumerLabel(int lowByte) const;
     void ShowMacroLabel(int index, const FlashDataMap &image);
 
     // Refresh from an image: the model and the labels of the opened model's
@@ -336,6 +339,17 @@ private:
     QVector<int> ButtonsHoldingMacro(const QString &name) const;
     // The macro buttons a rebuild took out of the list, deleted later.
     void DeleteRetiredMacroButtons();
+    // The choice that gives a button with no key-sequence default its
+    // default function, and that choice's slot.
+    struct DefaultChoice
+    {
+        QToolButton *choice;
+        void (Buttoninterface::*assign)(bool);
+    };
+    DefaultChoice DefaultChoiceOf(int index) const;
+    // The label button index shows once RestoreDefaultFunction has given it
+    // its default.
+    QString DefaultFunctionLabel(int index) const;
     // Gives button index its default function back, as Drive<N>/KeyParam
     // or the function lists say.
     void RestoreDefaultFunction(int index);

@@ -811,28 +811,53 @@ private slots:
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
+    // A record bound elsewhere with a cycle value the macro page has no
+    // mode for comes back into a file whose cycle line is what the page
+    // shows for it.
+    void cycleOfARecordReadBack_data()
+    {
+        QTest::addColumn<int>("bound");
+        QTest::newRow("bound 0") << 0;
+        QTest::newRow("bound 251") << 251;
+    }
+
+    void cycleOfARecordReadBack()
+    {
+        QFETCH(int, bound);
+        Pages();
+        QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, uint8_t(bound)},
+                               MacroEncoding::Encode("Odd", MacroEncoding::StepsOfRows({{"A", 0}}))));
+        ModalAnswerer answerer;
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        const QByteArray file = FileContent(MacroNames::FilePath("Odd"));
+        QVERIFY2(file.startsWith("1\n0x04 1 0\n"), file.constData());
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
     // A macro a button plays, edited and saved while the mouse is off: the
     // mouse back, its read sends the saved macro to the button, as the save
     // asked, and the file stays as saved; so also when the program was
     // started again in between, and when no read came between the macro
     // button's click and the mouse going off. A button given another
-    // function between the read and the send gets nothing.
+    // function or another macro between the read and the send gets nothing.
     void savedWhileTheMouseWasOff_data()
     {
         QTest::addColumn<bool>("readAfterTheClick");
         QTest::addColumn<bool>("restart");
-        QTest::addColumn<bool>("changedBeforeTheSend");
-        QTest::newRow("the mouse back") << true << false << false;
-        QTest::newRow("the program started again, then the mouse back") << true << true << false;
-        QTest::newRow("no read after the click") << false << false << false;
-        QTest::newRow("the button given another function before the send") << true << false << true;
+        QTest::addColumn<QString>("changedBeforeTheSend"); // "", "function" or "macro"
+        QTest::newRow("the mouse back") << true << false << "";
+        QTest::newRow("the program started again, then the mouse back") << true << true << "";
+        QTest::newRow("no read after the click") << false << false << "";
+        QTest::newRow("the button given another function before the send") << true << false << "function";
+        QTest::newRow("the button given another macro before the send") << true << false << "macro";
     }
 
     void savedWhileTheMouseWasOff()
     {
         QFETCH(bool, readAfterTheClick);
         QFETCH(bool, restart);
-        QFETCH(bool, changedBeforeTheSend);
+        QFETCH(QString, changedBeforeTheSend);
         WriteMacro("KM1", "3\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n");
         Pages();
         Assign(4, "KM1");
@@ -859,12 +884,16 @@ private slots:
 
         QVERIFY(mouse.Mouse().SetMousePower(true));
         buttons->SlotUpDataButtonUIButton(MouseImage());
-        if (changedBeforeTheSend) {
+        if (!changedBeforeTheSend.isEmpty()) {
             // The send waits for the read to be over; the user is quicker.
-            QVERIFY(SetButtonBinding(4, 1, 4, 0));
+            const MacroRecord other = MacroEncoding::Encode("Other", MacroEncoding::StepsOfRows({{"B", 0}}));
+            if (changedBeforeTheSend == "macro")
+                QVERIFY(SetButtonMacro(4, ButtonBinding{6, 4, 3}, other));
+            else
+                QVERIFY(SetButtonBinding(4, 1, 4, 0));
             QVERIFY(DeviceLinkState::Settle());
-            QCOMPARE(FlashRecord(4), old);
-            QCOMPARE(FlashBinding(4), Bytes({1, 4, 0}));
+            QCOMPARE(FlashRecord(4), changedBeforeTheSend == "macro" ? Bytes(other) : old);
+            QCOMPARE(FlashBinding(4), changedBeforeTheSend == "macro" ? Bytes({6, 4, 3}) : Bytes({1, 4, 0}));
             QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
             QVERIFY(answerer.Dialogs().isEmpty());
             return;
@@ -1001,11 +1030,86 @@ private slots:
         }
     }
 
-    // A macro a button plays, deleted while the mouse is off: back, the
-    // button gets its default function, as the delete asked, and the macro
-    // does not come back from the mouse; a macro made anew under the name
-    // meanwhile stays the user's and goes to no button. A button set up
-    // elsewhere meanwhile keeps what it was given.
+    // A macro renamed while the mouse answers, which takes the new name,
+    // then renamed back while it is off: back, the button gets the first
+    // name again, and no file of the second comes back.
+    void renamedOnlineThenBackOffline()
+    {
+        const QByteArray original("3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        WriteMacro("Mine", original);
+        Pages();
+        Assign(4, "Mine");
+        const ManualTime time;
+        TakeStep("rename Mine Yours");
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Yours").record));
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        TakeStep("rename Yours Mine");
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(Selector(4)->text(), prefix + "Mine");
+            QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Mine").record));
+            QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), original);
+        }
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A macro a button plays, renamed while the mouse is off; back, the
+    // button is found holding another macro: given elsewhere before the
+    // read (one of the old name, with other events), or between the read
+    // and the rename's send. The rename passes it by: the mouse keeps the
+    // other macro, which gets its file, and the renamed file stays.
+    void renameMeetsAnotherMacro_data()
+    {
+        QTest::addColumn<QString>("otherName");
+        QTest::addColumn<bool>("beforeTheRead");
+        QTest::newRow("another macro of the old name, before the read") << "Mine" << true;
+        QTest::newRow("another macro, between the read and the send") << "Other" << false;
+    }
+
+    void renameMeetsAnotherMacro()
+    {
+        QFETCH(QString, otherName);
+        QFETCH(bool, beforeTheRead);
+        const QByteArray original("3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        WriteMacro("Mine", original);
+        Pages();
+        Assign(4, "Mine");
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        TakeStep("rename Mine Yours");
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        const MacroRecord other = MacroEncoding::Encode(otherName, MacroEncoding::StepsOfRows({{"B", 0}}));
+        ModalAnswerer answerer;
+        if (beforeTheRead)
+            QVERIFY(SetButtonMacro(4, ButtonBinding{6, 4, 3}, other));
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        if (!beforeTheRead)
+            QVERIFY(SetButtonMacro(4, ButtonBinding{6, 4, 3}, other));
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FlashRecord(4), Bytes(other));
+        buttons->SlotUpDataButtonUIButton(MouseImage());
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(FlashRecord(4), Bytes(other));
+        QCOMPARE(Selector(4)->text(), prefix + otherName);
+        const QByteArray otherFile = FileContent(MacroNames::FilePath(otherName));
+        QVERIFY2(otherFile.startsWith("3\n0x05 1 0\n"), otherFile.constData());
+        QCOMPARE(FileContent(MacroNames::FilePath("Yours")), original);
+        QVERIFY(answerer.Dialogs().isEmpty());
+    }
+
+    // A macro a button plays, deleted while the mouse is off: the button
+    // shows its default function at once, also when the program starts
+    // again and shows the device cache with the mouse still off, and
+    // nothing more is said; back, the button gets that default, as the
+    // delete asked, and the macro does not come back from the mouse; a
+    // macro made anew under the name meanwhile stays the user's and goes to
+    // no button. A button set up elsewhere meanwhile keeps what it was
+    // given.
     void deletedWhileTheMouseWasOff_data()
     {
         QTest::addColumn<QStringList>("steps"); // while the mouse is off, after "delete Mine"
@@ -1015,6 +1119,8 @@ private slots:
         QTest::newRow("deleted, the program started again") << QStringList{} << true << false;
         QTest::newRow("deleted, made anew with other events")
             << QStringList{"new Mine", "edit Mine"} << false << false;
+        QTest::newRow("deleted, made anew, the program started again")
+            << QStringList{"new Mine", "edit Mine"} << true << false;
         QTest::newRow("deleted, the button set up elsewhere meanwhile") << QStringList{} << false << true;
     }
 
@@ -1031,19 +1137,34 @@ private slots:
         const QString defaultLabel = Selector(4)->text();
         Assign(4, "Mine");
         QCOMPARE(FlashBinding(4).at(0), char(6));
+        // The device cache a start with the mouse off shows.
+        DeviceLinkState::Open(DeviceLinkState::Record());
+        QVERIFY(WriteDeviceCache(SelectedCacheName(), MouseImage()));
         const ManualTime time;
         QVERIFY(mouse.Mouse().SetMousePower(false));
         TakeStep("delete Mine");
+        QCOMPARE(Selector(4)->text(), defaultLabel);
         // A macro made anew is on no button: its save asks nothing of the
         // mouse, and so tells nothing of it being off.
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         for (const QString &step : steps)
             TakeStep(step);
-        QCOMPARE(offline.size(), 0);
-        if (restart)
-            RestartPages();
+        QCOMPARE(Selector(4)->text(), defaultLabel);
         const QStringList files = MacroNames::List();
         const QByteArray made = steps.isEmpty() ? QByteArray() : FileContent(MacroNames::FilePath("Mine"));
+        if (restart) {
+            RestartPages();
+            QCOMPARE(Selector(4)->text(), defaultLabel);
+            // The mouse still off, the pages show the device cache, which
+            // has the macro on the button.
+            FlashDataMap cached;
+            QVERIFY(ReadDeviceCache(SelectedCacheName(), &cached));
+            buttons->SlotUpDataButtonUIButton(cached);
+            QCoreApplication::processEvents();
+            QCOMPARE(Selector(4)->text(), defaultLabel);
+            QCOMPARE(MacroNames::List(), files);
+        }
+        QCOMPARE(offline.size(), 0);
 
         QVERIFY(mouse.Mouse().SetMousePower(true));
         const MacroRecord other = MacroEncoding::Encode("Other", MacroEncoding::StepsOfRows({{"B", 0}}));
@@ -1765,19 +1886,26 @@ private slots:
     }
 
     // Deleting a macro gives every button holding it its model's default
-    // back: a function, or a key sequence the product data names.
+    // back: a function, or a key sequence the product data names. Deleted
+    // while the mouse is off, the buttons show at once the labels the
+    // defaults have once the mouse is back and takes them.
     void deleteRestoresDefaults_data()
     {
         QTest::addColumn<int>("drive");
         QTest::addColumn<QByteArray>("bindings"); // buttons 3, 5 and 12
-        QTest::newRow("functions") << 0 << Bytes({1, 8, 0, 2, 1, 0, 0, 0, 0});
-        QTest::newRow("key combination and consumer key") << 1 << Bytes({5, 0, 0, 5, 0, 0, 0, 0, 0});
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("functions") << 0 << Bytes({1, 8, 0, 2, 1, 0, 0, 0, 0}) << false;
+        QTest::newRow("key combination and consumer key") << 1 << Bytes({5, 0, 0, 5, 0, 0, 0, 0, 0}) << false;
+        QTest::newRow("functions, the mouse off") << 0 << Bytes({1, 8, 0, 2, 1, 0, 0, 0, 0}) << true;
+        QTest::newRow("key combination and consumer key, the mouse off")
+            << 1 << Bytes({5, 0, 0, 5, 0, 0, 0, 0, 0}) << true;
     }
 
     void deleteRestoresDefaults()
     {
         QFETCH(int, drive);
         QFETCH(QByteArray, bindings);
+        QFETCH(bool, offline);
         DeviceAllInfo device = DeviceLinkState::Record();
         device.driveIndex = drive;
         DeviceLinkState::Select(device);
@@ -1789,8 +1917,28 @@ private slots:
         Assign(7, "Ice");
         const QByteArray ice = FlashBinding(7);
         Selector(5)->setText(Selector(5)->text() + QChar(0) + QChar(0));
-        PostMsg::GetInstance()->EmitSigDeleteMacroButton(prefix + "Fire");
-        QCOMPARE(FlashBinding(3) + FlashBinding(5) + FlashBinding(12), bindings);
+        if (offline) {
+            QVERIFY(mouse.Mouse().SetMousePower(false));
+            ModalAnswerer answerer;
+            PostMsg::GetInstance()->EmitSigDeleteMacroButton(prefix + "Fire");
+            // Buttons 3 and 5: the read that gives the reset to the mouse
+            // shows only the model's own buttons.
+            QStringList shown;
+            for (int button : {3, 5})
+                shown << Selector(button)->text();
+            QVERIFY2(!shown.join(' ').contains(prefix), qPrintable(shown.join(' ')));
+            QVERIFY(mouse.Mouse().SetMousePower(true));
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QStringList taken;
+            for (int button : {3, 5})
+                taken << Selector(button)->text();
+            QCOMPARE(shown, taken);
+            QCOMPARE(FlashBinding(3) + FlashBinding(5), bindings.left(6));
+        } else {
+            PostMsg::GetInstance()->EmitSigDeleteMacroButton(prefix + "Fire");
+            QCOMPARE(FlashBinding(3) + FlashBinding(5) + FlashBinding(12), bindings);
+        }
         QCOMPARE(FlashBinding(7), ice);
         for (int button = 0; button < ButtonSlots; ++button)
             QVERIFY(!Selector(button)->isChecked());
