@@ -28,13 +28,9 @@ PACKAGES=(cmake make clang libclang-rt-14-dev qtbase5-dev qtbase5-dev-tools libx
 install_missing_packages
 
 build_dir=build-fuzz
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
-fi
+compiler_cache_options
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVELTRANE_FUZZ=ON "${launcher[@]}" >/dev/null
+    -DVELTRANE_FUZZ=ON "${compiler_cache[@]}" >/dev/null
 
 if [ ${#targets[@]} -eq 0 ]; then
     for source in fuzz/fuzz_*.cpp; do
