@@ -23,10 +23,11 @@ sanitizer_suite() {
 stage_plain() { ./test; }
 # Every library compiled as one batch of all its sources: two sources of a
 # library that define one name at file scope break it, whichever batches
-# the plain build puts them in.
+# the plain build puts them in. One compile per library reads Qt's headers
+# once: precompiling them would only add a compile.
 stage_batches() {
     install_missing_packages &&
-        configure build-batches -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 &&
+        configure build-batches -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DVELTRANE_PRECOMPILED_HEADERS=OFF &&
         cmake --build build-batches --parallel "$(nproc)" --target HIDUsb veltrane_platform veltrane_core veltrane_gui \
             picgen_drawing veltrane_core_test_support veltrane_test_support
 }

@@ -28,13 +28,9 @@ PACKAGES=(cmake make clang libclang-rt-14-dev qtbase5-dev qtbase5-dev-tools libx
 install_missing_packages
 
 build_dir=build-fuzz
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
-fi
+compiler_cache_options
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVELTRANE_FUZZ=ON "${launcher[@]}" >/dev/null
+    -DVELTRANE_FUZZ=ON "${compiler_cache[@]}" >/dev/null
 
 if [ ${#targets[@]} -eq 0 ]; then
     for source in fuzz/fuzz_*.cpp; do
@@ -57,25 +53,43 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # allocation and cycle through a large quarantine: ten times slower.
 export ASAN_OPTIONS="detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=16"
 
-failed=()
-printf '%-24s %12s %9s  %s\n' target inputs seconds result
-for name in "${targets[@]}"; do
-    corpus="$scratch/$name"
+# Runs one target over a scratch copy of its corpus; leaves its table row in
+# the scratch folder, and a mark there when it failed.
+run_target() {
+    local name="$1" corpus="$scratch/$1" log="$build_dir/fuzz-$1.log" start end status=0 inputs result=ok
     mkdir -p "$corpus"
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
-    log="$build_dir/fuzz-$name.log"
     start=$(date +%s.%N)
-    status=0
     "$build_dir/fuzz/$name" "${limit[@]}" -print_final_stats=1 -artifact_prefix="$findings/$name-" \
         "$corpus" >"$log" 2>&1 || status=$?
     end=$(date +%s.%N)
     inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    result=ok
     if [ "$status" -ne 0 ] || grep -q 'ERROR: \(AddressSanitizer\|LeakSanitizer\|libFuzzer\)\|runtime error:' "$log"; then
         result="FAILED (exit $status; log $log; input in $findings/)"
-        failed+=("$name")
+        : >"$scratch/$name.failed"
     fi
-    printf '%-24s %12s %9.1f  %s\n' "$name" "${inputs:-?}" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" "$result"
+    printf '%-24s %12s %9.1f  %s\n' "$name" "${inputs:-?}" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" \
+        "$result" >"$scratch/$name.row"
+}
+
+# Each target fuzzes on one core for its time: as many run at once as there
+# are cores, so a run of them all takes their time over the cores.
+running=0
+for name in "${targets[@]}"; do
+    if [ "$running" -ge "$(nproc)" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    run_target "$name" &
+    running=$((running + 1))
+done
+wait
+
+failed=()
+printf '%-24s %12s %9s  %s\n' target inputs seconds result
+for name in "${targets[@]}"; do
+    cat "$scratch/$name.row"
+    [ -f "$scratch/$name.failed" ] && failed+=("$name")
 done
 
 if [ ${#failed[@]} -ne 0 ]; then

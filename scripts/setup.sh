@@ -31,15 +31,28 @@ install_missing_packages() {
     fi
 }
 
-configure() {
-    local build_dir="$1"; shift
-    local launcher=()
-    # A compiler cache, where one is installed, shares objects between checkouts.
+# The cache options of a configure (into the array compiler_cache): a
+# compiler cache, where one is installed, shares objects between checkouts;
+# where none serves the build (none installed, or CCACHE_DISABLE set), the
+# tests read Qt's headers precompiled instead, which would make every test's
+# object miss the cache of another checkout (CMakeLists.txt).
+compiler_cache_options() {
+    compiler_cache=()
     if command -v ccache >/dev/null 2>&1; then
-        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        compiler_cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
         export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
     fi
-    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" "$@" >/dev/null
+    if [ ${#compiler_cache[@]} -gt 0 ] && [ -z "${CCACHE_DISABLE:-}" ]; then
+        compiler_cache+=(-DVELTRANE_PRECOMPILED_HEADERS=OFF)
+    else
+        compiler_cache+=(-DVELTRANE_PRECOMPILED_HEADERS=ON)
+    fi
+}
+
+configure() {
+    local build_dir="$1"; shift
+    compiler_cache_options
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug "${compiler_cache[@]}" "$@" >/dev/null
 }
 
 # Reads a build's output, appends it whole to the log (the first argument)
