@@ -20,6 +20,7 @@
 #include "core/device/OpenedDeviceCache.h"
 #include "core/product/Pictures.h"
 #include "core/product/ThemeColors.h"
+#include "core/base/ProgramTimer.h"
 #include "core/base/TimeSource.h"
 #include "core/base/TraceCategories.h"
 #include "core/link/Worker.h"
@@ -28,7 +29,9 @@
 #include "sensor/Sensor.h"
 #include "settings/FormSetting.h"
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QTimer>
@@ -99,10 +102,12 @@ Dialog::Dialog(QWidget *parent, Pages pages)
     : QWidget(parent),
       ui(new Ui::Dialog),
       summaryBackground(Pictures::Path("Dialog", "BackGround2.png")),
-      pagesBackground(Pictures::Path("Dialog", "BackGround.png"))
+      pagesBackground(Pictures::Path("Dialog", "BackGround.png")),
+      dueTimer(new ProgramTimer(this))
 {
     ui->setupUi(this);
-    pageFont = font();
+    dueTimer->setSingleShot(true);
+    connect(dueTimer, &ProgramTimer::timeout, this, &Dialog::RunDue);
     picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
 
     SetPageDialogMakers();
@@ -219,32 +224,51 @@ void Dialog::BuildPageInTurn()
         BuildPagesInTurns(laterFontFactor);
 }
 
+// A page built under the stack is styled once, as built; one built elsewhere
+// and moved in is styled again by the move, a quarter of the page's cost.
+// The move also let the line edit inside each spin box take its box's font,
+// so that scaling the page's fonts scaled the edit's text twice (with its
+// box, then itself), as in every page built with the frame. A page built in
+// place keeps that look: each edit gets its box's font scaled once before
+// the page is scaled.
+namespace {
+void ScaleSpinBoxTextsAsMoved(QWidget *page, double fontFactor)
+{
+    for (const QAbstractSpinBox *box : page->findChildren<QAbstractSpinBox *>()) {
+        QFont boxFont = box->font();
+        boxFont.setPointSizeF(boxFont.pointSizeF() * fontFactor);
+        for (QLineEdit *text : box->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+            text->setFont(boxFont);
+    }
+}
+} // namespace
+
 // In the order in which the pages join the hub.
 void Dialog::BuildNextPage(int language)
 {
-    QWidget fontHolder;
-    fontHolder.setFont(pageFont);
     QWidget *page = nullptr;
     if (!advancedPage) {
-        page = advancedPage = new Advanced(&fontHolder);
+        page = advancedPage = new Advanced(ui->stackedWidgetDialog);
     } else if (!buttonPage) {
         // The button page's Worker takes the hub's selection from now on.
         for (const QMetaObject::Connection &keeping : qAsConst(keepingForPages))
             disconnect(keeping);
         keepingForPages.clear();
-        page = buttonPage = new Buttoninterface(&fontHolder);
+        page = buttonPage = new Buttoninterface(ui->stackedWidgetDialog);
     } else if (!lightPage) {
-        page = lightPage = new LampLight(&fontHolder);
+        page = lightPage = new LampLight(ui->stackedWidgetDialog);
     } else if (!macroPage) {
-        page = macroPage = new Macro(&fontHolder);
+        page = macroPage = new Macro(ui->stackedWidgetDialog);
     } else {
-        page = sensorPage = new Sensor(&fontHolder);
+        page = sensorPage = new Sensor(ui->stackedWidgetDialog);
     }
     PlacePages();
     if (page == buttonPage)
         buttonPage->SlotAllLanguage(language);
-    if (laterFontFactor != 0)
+    if (laterFontFactor != 0) {
+        ScaleSpinBoxTextsAsMoved(page, laterFontFactor);
         ScaleWidgetFonts(page, laterFontFactor);
+    }
     if (page == buttonPage && keptMouseIndex) {
         buttonPage->SlotMouseIndex(*keptMouseIndex);
         keptMouseIndex.reset();
@@ -256,6 +280,47 @@ void Dialog::WhenPagesBuilt(std::function<void()> fn)
     whenPagesBuilt.append(std::move(fn));
     if (PagesBuilt())
         RunWhenPagesBuilt();
+}
+
+void Dialog::WhenPagesBuiltAt(qint64 due, std::function<void()> fn)
+{
+    dueFn = std::move(fn);
+    dueMs = due;
+    dueTimer->stop();
+    if (PagesBuilt()) {
+        ArmDue();
+    } else if (!dueArmedWhenBuilt) {
+        dueArmedWhenBuilt = true;
+        WhenPagesBuilt([this] {
+            dueArmedWhenBuilt = false;
+            ArmDue();
+        });
+    }
+}
+
+void Dialog::ArmDue()
+{
+    const qint64 left = dueMs - TimeSource::NowMs();
+    if (left <= 0)
+        RunDue();
+    else
+        dueTimer->start(int(left));
+}
+
+void Dialog::RunDue()
+{
+    const std::function<void()> fn = std::move(dueFn);
+    dueFn = nullptr;
+    if (fn)
+        fn();
+}
+
+void Dialog::DropWaiting()
+{
+    whenPagesBuilt.clear();
+    dueArmedWhenBuilt = false;
+    dueTimer->stop();
+    dueFn = nullptr;
 }
 
 void Dialog::RunWhenPagesBuilt()
@@ -422,8 +487,8 @@ void Dialog::ShowBackground(int pageIndex)
 void Dialog::on_UpArrow_clicked()
 {
     // Leaving waits with events running, in which the last page may be
-    // built: the device is left, nothing is to start for it.
-    whenPagesBuilt.clear();
+    // built or a pause end: the device is left, nothing is to start for it.
+    DropWaiting();
     const CacheSave cache = LeaveDevice([this] {
         ui->PreButton->setChecked(true);
         TimeSource::WaitProcessingEvents(leaveDeviceWait);
@@ -433,7 +498,7 @@ void Dialog::on_UpArrow_clicked()
 
 void Dialog::on_CloseButton_clicked()
 {
-    whenPagesBuilt.clear();
+    DropWaiting();
     // The program closes either way, once the user knows the cache was not kept.
     TellIfCacheNotSaved(this, SaveOpenedDeviceCache());
     PostMsg::GetInstance()->EmitSigChangeSize(1);
@@ -442,7 +507,7 @@ void Dialog::on_CloseButton_clicked()
 void Dialog::SlotSecondDialog()
 {
     // The list is shown again: nothing waits for the pages any more.
-    whenPagesBuilt.clear();
+    DropWaiting();
     ui->PreButton->setChecked(true);
     ui->stackedWidgetDialog->setCurrentIndex(SummaryPage);
 }
