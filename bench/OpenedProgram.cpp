@@ -91,7 +91,9 @@ bool OpenedProgram::OpenFromCard()
     QTest::mouseClick(card, Qt::LeftButton);
     const auto *stack = window->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetMain"));
     return stack && stack->currentIndex() == 1
-           && QTest::qWaitFor([] { return flashDataReceived.load(); }, openLimitMs) && Settle();
+           && QTest::qWaitFor([] { return devicePageActive.load() == 1 && flashDataReceived.load(); },
+                              openLimitMs)
+           && Settle();
 }
 
 bool OpenedProgram::Settle() const

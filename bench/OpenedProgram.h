@@ -25,8 +25,8 @@ public:
     // Back to the device list, and on it until the frame is let go, so that
     // the next opening builds it anew; false when it was not let go.
     [[nodiscard]] bool LeaveUntilTheFrameIsLetGo();
-    // A click on the first card, until the mouse's image is read and the
-    // link is quiet: a full read of the mouse.
+    // A click on the first card, until the handshake after the link's pause
+    // has read the mouse's image and the link is quiet: a full read.
     [[nodiscard]] bool OpenFromCard();
     // Processes events until the device link is quiet; false on time-out.
     [[nodiscard]] bool Settle() const;

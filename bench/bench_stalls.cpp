@@ -31,6 +31,10 @@ namespace {
 // user sees a click wait, for it is the one step that builds a whole frame.
 // The other stalls are figures for a profile.
 constexpr double firstOpeningStallBoundMs = 150;
+// A full read waits the link's pauses with the event loop running: no wait
+// of 50 ms or more sleeps on the GUI thread, and the read's own work holds
+// it for less.
+constexpr double fullReadStallBoundMs = 50;
 
 // The stall of each repetition of step; false when a step failed.
 bool Measure(int repetitions, const std::function<bool()> &before, const std::function<bool()> &step,
@@ -137,7 +141,8 @@ int main(int argc, char *argv[])
     using BenchTable::PrintRow;
     using BenchTable::Summarise;
     PrintRow(QStringLiteral("GUI-thread stall: full read (opening from the card)"), Summarise(readStalls),
-             QStringLiteral("ms"));
+             QStringLiteral("ms"), QStringLiteral("< %1 ms").arg(fullReadStallBoundMs),
+             Summarise(readStalls).median < fullReadStallBoundMs);
     PrintRow(QStringLiteral("GUI-thread stall: first opening, the frame built anew (card click to the read's end)"),
              Summarise(firstOpeningStalls), QStringLiteral("ms"),
              QStringLiteral("< %1 ms").arg(firstOpeningStallBoundMs),

@@ -196,14 +196,18 @@ int main(int argc, char *argv[])
     PrintRow(QStringLiteral("CPU from event to paint, all threads, %1: the same").arg(bareWindow),
              Summarise(Pooled(bare.cpu, QStringLiteral("switch"))), QStringLiteral("ms"));
     // pausesMs: the waits the device link asks of the step, which it shows
-    // once more without them.
+    // once more without them. Those waits are not the program's: the row
+    // with them is a figure, the row without them is bound.
     const auto timeRow = [&](const QString &prefix, const QString &what, double bound, double pausesMs = 0) {
         QVector<double> samples = Pooled(program.times, prefix);
         const Summary step = Summarise(samples);
-        PrintRow(QStringLiteral("event to paint: %1").arg(what), step, QStringLiteral("ms"),
-                 QStringLiteral("< %1 ms").arg(bound), step.median < bound);
-        if (pausesMs == 0)
+        if (pausesMs != 0) {
+            PrintRow(QStringLiteral("event to paint: %1").arg(what), step, QStringLiteral("ms"));
+        } else {
+            PrintRow(QStringLiteral("event to paint: %1").arg(what), step, QStringLiteral("ms"),
+                     QStringLiteral("< %1 ms").arg(bound), step.median < bound);
             return;
+        }
         for (double &sample : samples)
             sample -= pausesMs;
         const Summary own = Summarise(samples);

@@ -13,6 +13,7 @@
 #include "core/device/PostMsg.h"
 #include "core/product/ProductModels.h"
 #include "core/upgrade/ReceiverFirmwareCheck.h"
+#include "core/base/ProgramTimer.h"
 #include "core/base/TimeSource.h"
 #include "core/upgrade/UiState.h"
 #include "core/device/WorkerStart.h"
@@ -111,19 +112,19 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex, const DeviceFrameMaker &fram
     } else {
         hub->EmitSigLabelTextB(entry.usbVersion, QString());
     }
-    const qint64 frameAsked = TimeSource::NowMs();
+    const qint64 handshakeDue = TimeSource::NowMs() + handshakeDelay;
     hub->EmitSigChangeMainDialog(1);
-    // The pause runs from the frame's showing. A first opening builds the
+    // The pause runs from the frame's showing, with the event loop running:
+    // the frame paints and answers meanwhile. A first opening builds the
     // frame's other pages after it is seen, taking the pause's time or more:
     // the handshake, which reaches them (the button page makes the Worker),
-    // waits for them.
-    const auto startHandshake = [frameAsked] {
-        TimeSource::Sleep(handshakeDelay - int(TimeSource::NowMs() - frameAsked));
+    // waits for them too.
+    const auto startHandshake = [] {
         devicePageActive = 1;
         StartWorkerHandshake();
     };
     if (Dialog *frame = frameMaker ? frameMaker(Dialog::Pages::RestLater) : nullptr)
-        frame->WhenPagesBuilt(startHandshake);
+        frame->WhenPagesBuiltAt(handshakeDue, startHandshake);
     else
-        startHandshake();
+        ProgramTimer::SingleShot(handshakeDelay, page, startHandshake);
 }

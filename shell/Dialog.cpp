@@ -20,6 +20,7 @@
 #include "core/device/OpenedDeviceCache.h"
 #include "core/product/Pictures.h"
 #include "core/product/ThemeColors.h"
+#include "core/base/ProgramTimer.h"
 #include "core/base/TimeSource.h"
 #include "core/base/TraceCategories.h"
 #include "core/link/Worker.h"
@@ -99,10 +100,13 @@ Dialog::Dialog(QWidget *parent, Pages pages)
     : QWidget(parent),
       ui(new Ui::Dialog),
       summaryBackground(Pictures::Path("Dialog", "BackGround2.png")),
-      pagesBackground(Pictures::Path("Dialog", "BackGround.png"))
+      pagesBackground(Pictures::Path("Dialog", "BackGround.png")),
+      dueTimer(new ProgramTimer(this))
 {
     ui->setupUi(this);
     pageFont = font();
+    dueTimer->setSingleShot(true);
+    connect(dueTimer, &ProgramTimer::timeout, this, &Dialog::RunDue);
     picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
 
     SetPageDialogMakers();
@@ -256,6 +260,47 @@ void Dialog::WhenPagesBuilt(std::function<void()> fn)
     whenPagesBuilt.append(std::move(fn));
     if (PagesBuilt())
         RunWhenPagesBuilt();
+}
+
+void Dialog::WhenPagesBuiltAt(qint64 due, std::function<void()> fn)
+{
+    dueFn = std::move(fn);
+    dueMs = due;
+    dueTimer->stop();
+    if (PagesBuilt()) {
+        ArmDue();
+    } else if (!dueArmedWhenBuilt) {
+        dueArmedWhenBuilt = true;
+        WhenPagesBuilt([this] {
+            dueArmedWhenBuilt = false;
+            ArmDue();
+        });
+    }
+}
+
+void Dialog::ArmDue()
+{
+    const qint64 left = dueMs - TimeSource::NowMs();
+    if (left <= 0)
+        RunDue();
+    else
+        dueTimer->start(int(left));
+}
+
+void Dialog::RunDue()
+{
+    const std::function<void()> fn = std::move(dueFn);
+    dueFn = nullptr;
+    if (fn)
+        fn();
+}
+
+void Dialog::DropWaiting()
+{
+    whenPagesBuilt.clear();
+    dueArmedWhenBuilt = false;
+    dueTimer->stop();
+    dueFn = nullptr;
 }
 
 void Dialog::RunWhenPagesBuilt()
@@ -422,8 +467,8 @@ void Dialog::ShowBackground(int pageIndex)
 void Dialog::on_UpArrow_clicked()
 {
     // Leaving waits with events running, in which the last page may be
-    // built: the device is left, nothing is to start for it.
-    whenPagesBuilt.clear();
+    // built or a pause end: the device is left, nothing is to start for it.
+    DropWaiting();
     const CacheSave cache = LeaveDevice([this] {
         ui->PreButton->setChecked(true);
         TimeSource::WaitProcessingEvents(leaveDeviceWait);
@@ -433,7 +478,7 @@ void Dialog::on_UpArrow_clicked()
 
 void Dialog::on_CloseButton_clicked()
 {
-    whenPagesBuilt.clear();
+    DropWaiting();
     // The program closes either way, once the user knows the cache was not kept.
     TellIfCacheNotSaved(this, SaveOpenedDeviceCache());
     PostMsg::GetInstance()->EmitSigChangeSize(1);
@@ -442,7 +487,7 @@ void Dialog::on_CloseButton_clicked()
 void Dialog::SlotSecondDialog()
 {
     // The list is shown again: nothing waits for the pages any more.
-    whenPagesBuilt.clear();
+    DropWaiting();
     ui->PreButton->setChecked(true);
     ui->stackedWidgetDialog->setCurrentIndex(SummaryPage);
 }

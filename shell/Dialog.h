@@ -17,6 +17,7 @@ class FormSetting;
 class LampLight;
 class Macro;
 class PreVier;
+class ProgramTimer;
 class QButtonGroup;
 class Sensor;
 class UpDataParam;
@@ -70,6 +71,11 @@ public:
     // the device, closing the program from the frame or showing the device
     // list again drops what still waits.
     void WhenPagesBuilt(std::function<void()> fn);
+    // Runs fn once every page is built and the program's clock
+    // (TimeSource::NowMs) has reached dueMs: a timer waits what is left, the
+    // event loop running meanwhile; at once when nothing is left. A later
+    // call replaces an fn still waiting. Dropped as WhenPagesBuilt's are.
+    void WhenPagesBuiltAt(qint64 dueMs, std::function<void()> fn);
 
 public slots:
     void WindowClosed();
@@ -121,6 +127,10 @@ private:
     void BuildNextPage(int language);
     void BuildPageInTurn();
     void RunWhenPagesBuilt();
+    void ArmDue();
+    void RunDue();
+    // Leaving, closing or the list shown again: nothing waits any more.
+    void DropWaiting();
     // The pages still to build, at once (a page button was pressed).
     void BuildAllPages();
     // Shows a page other than the summary: every page built first.
@@ -151,6 +161,11 @@ private:
     double laterFontFactor = 0;
     bool turnPending = false;
     QVector<std::function<void()>> whenPagesBuilt;
+    // What WhenPagesBuiltAt keeps, and its timer.
+    std::function<void()> dueFn;
+    qint64 dueMs = 0;
+    bool dueArmedWhenBuilt = false;
+    ProgramTimer *dueTimer;
     // The device chosen last, and the one the link found gone last.
     DeviceAllInfo chosenDevice;
     DeviceAllInfo goneDevice;

@@ -195,12 +195,20 @@ void DialogMain::SlotChangeMainDialog(int page)
 {
     deviceWritesEnabled = true;
     if (page == ListPage) {
+        // A hot-plug call in the pause below may ask for the list again.
+        if (returningToList)
+            return;
         PostMsg *hub = PostMsg::GetInstance();
         hub->EmitSigSecondPageChange();
         devicePageActive = 0;
         hub->EmitSigMainPageChange();
         CloseDeviceLink();
-        TimeSource::Sleep(listReturnPause);
+        returningToList = true;
+        TimeSource::WaitProcessingEvents(listReturnPause);
+        returningToList = false;
+        // Closed meanwhile: no list, and no hot-plug watch after its stop.
+        if (closing)
+            return;
         ui->stackedWidgetMain->setCurrentWidget(deviceList);
         WatchHotPlug(DeviceListUsbChanged, hotPlugWatchInterval);
         frameReleaseTimer->start();

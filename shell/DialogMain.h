@@ -90,6 +90,8 @@ private:
     ProgramTimer *frameReleaseTimer;
     // Set once the window shuts down; the frame stays until the end.
     bool closing = false;
+    // In the pause between closing the link and showing the list.
+    bool returningToList = false;
     // Zero until ScaleFonts: the fonts stay as the forms set them.
     double fontFactor = 0;
     QFont unscaledFont;

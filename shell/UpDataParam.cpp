@@ -105,8 +105,9 @@ void UpDataParam::onTimeupDestroy()
 void UpDataParam::RunResetWait()
 {
     const bool acknowledged = WaitForPages();
-    // The mouse needs the time to settle after a reset, whatever the pages did.
-    TimeSource::Sleep(resetHold);
+    // The mouse needs the time to settle after a reset, whatever the pages
+    // did; the notice paints and answers meanwhile.
+    TimeSource::WaitProcessingEvents(resetHold);
     resetWait = false;
     close();
     if (!acknowledged)

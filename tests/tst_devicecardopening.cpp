@@ -26,11 +26,14 @@
 #include "core/files/UserRegistry.h"
 #include "shell/DeviceCardOpening.h"
 #include "shell/DeviceListValues.h"
+#include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
 #include "widgets/mytoolButtonEnter.h"
 
+#include <QAbstractButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -143,6 +146,28 @@ private:
     // click started has ended and the wait notice it queued has been answered.
     static bool HandshakeSettled() { return DeviceLinkState::Settle(eventWaitLimitMs); }
 
+    // Once the frame a click showed has built its pages in turns.
+    bool PagesBuilt() const
+    {
+        return QTest::qWaitFor([this] { return window->DeviceFrame(Dialog::Pages::RestLater)->PagesBuilt(); },
+                               eventWaitLimitMs);
+    }
+
+    // The pages built, the pause waited on the test clock and the handshake
+    // it starts ended.
+    bool ThroughThePause() const
+    {
+        if (!PagesBuilt())
+            return false;
+        time->Advance(DeviceLinkState::handshakePauseMs);
+        return HandshakeSettled();
+    }
+
+    QAbstractButton *FrameButton(const char *name) const
+    {
+        return window->DeviceFrame(Dialog::Pages::RestLater)->findChild<QAbstractButton *>(name);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -209,7 +234,13 @@ private slots:
         QCOMPARE(SelectedDevice().path, SimWorldScope::PathText("receiver4k"));
         QCOMPARE(Page(), 1);
         // The frame's pages are built in the turns after its showing; the
-        // handshake follows them.
+        // handshake follows them, at the pause's end on the clock.
+        QVERIFY(PagesBuilt());
+        time->Advance(DeviceLinkState::handshakePauseMs - 1);
+        QVERIFY(HandshakeSettled());
+        QCOMPARE(devicePageActive.load(), 0);
+        QVERIFY(answerer.Dialogs().isEmpty());
+        time->Advance(1);
         QVERIFY(HandshakeSettled());
         QCOMPARE(devicePageActive.load(), 1);
         QCOMPARE(time->Now() - clickedAt, qint64(150));
@@ -242,7 +273,7 @@ private slots:
             if (entry.startsWith("MouseIndex"))
                 indexes << entry;
         }
-        QVERIFY(HandshakeSettled());
+        QVERIFY(ThroughThePause());
         QCOMPARE(indexes, announced);
     }
 
@@ -319,7 +350,7 @@ private slots:
 
         Click(card);
 
-        QVERIFY(HandshakeSettled());
+        QVERIFY(opened ? ThroughThePause() : HandshakeSettled());
         QCOMPARE(answerer.Dialogs(), dialogs);
         QCOMPARE(!log.Opening().isEmpty(), opened);
         QCOMPARE(Page(), opened ? 1 : 0);
@@ -356,6 +387,99 @@ private slots:
         QCOMPARE(cardsDuringCheck, 1);
         QCOMPARE(candidate, entry.path);
         QCOMPARE(Page(), 0);
+    }
+
+    // The pause is waited with the event loop running: a page button
+    // pressed in it shows its page, a timer due in it fires, and the
+    // handshake still starts at the pause's end.
+    void pauseAnswersEvents()
+    {
+        QVERIFY(Start(QByteArray()));
+        ModalAnswerer answerer;
+        const qint64 clickedAt = time->Now();
+        Click(0);
+        QVERIFY(PagesBuilt());
+        bool timerFired = false;
+        QTimer::singleShot(0, [&timerFired] { timerFired = true; });
+        QAbstractButton *sensorButton = FrameButton("SensorButton");
+        QVERIFY(sensorButton);
+        QTest::mouseClick(sensorButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&timerFired] { return timerFired; }, eventWaitLimitMs));
+        QCOMPARE(window->DeviceFrame(Dialog::Pages::RestLater)
+                     ->findChild<QStackedWidget *>("stackedWidgetDialog")
+                     ->currentIndex(),
+                 2);
+        QCOMPARE(devicePageActive.load(), 0);
+        QCOMPARE(time->Now(), clickedAt);
+
+        time->Advance(DeviceLinkState::handshakePauseMs);
+        QVERIFY(HandshakeSettled());
+        QCOMPARE(devicePageActive.load(), 1);
+        QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
+    }
+
+    // What ends the opening in the pause drops its handshake: the device is
+    // not read for a frame the user left, a receiver gone or a closed window.
+    void pauseEndedWithoutHandshake_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<int>("page"); // of the main window; -1: closed
+        QTest::newRow("up arrow") << "UpArrow" << 0;
+        QTest::newRow("receiver unplugged") << "unplug" << 0;
+        QTest::newRow("close button") << "CloseButton" << -1;
+    }
+
+    void pauseEndedWithoutHandshake()
+    {
+        QFETCH(QString, during);
+        QFETCH(int, page);
+        QVERIFY(Start(QByteArray()));
+        ModalAnswerer answerer;
+        bool handshakeAsked = false;
+        QObject context;
+        connect(PostMsg::GetInstance(), &PostMsg::SigUpDataParam, &context, [&] { handshakeAsked = true; });
+        Click(0);
+        QVERIFY(PagesBuilt());
+        time->Advance(DeviceLinkState::handshakePauseMs / 2);
+        if (during == "unplug") {
+            QVERIFY(HidSim_SetPlugged("receiver4k", false));
+            QVERIFY(QTest::qWaitFor([this] { return Page() == 0; }, eventWaitLimitMs));
+        } else {
+            QAbstractButton *button = FrameButton(qPrintable(during));
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+
+        time->Advance(DeviceLinkState::handshakePauseMs);
+        QVERIFY(HandshakeSettled());
+        QCOMPARE(devicePageActive.load(), 0);
+        QVERIFY(!handshakeAsked);
+        if (page >= 0)
+            QCOMPARE(Page(), page);
+        else
+            QVERIFY(!window->isVisible());
+        QCOMPARE(answerer.Dialogs(), QStringList());
+    }
+
+    // The card clicked again before the handshake (a double click queued
+    // behind the frame's showing): one opening, whose pause runs from the
+    // last click.
+    void cardClickedAgainInThePause()
+    {
+        QVERIFY(Start(QByteArray()));
+        ModalAnswerer answerer;
+        Click(0);
+        QVERIFY(PagesBuilt());
+        time->Advance(DeviceLinkState::handshakePauseMs / 2);
+        const qint64 againAt = time->Now();
+        Click(0);
+        time->Advance(DeviceLinkState::handshakePauseMs / 2);
+        QVERIFY(HandshakeSettled());
+        QCOMPARE(devicePageActive.load(), 0);
+        time->Advance(againAt + DeviceLinkState::handshakePauseMs - time->Now());
+        QVERIFY(HandshakeSettled());
+        QCOMPARE(devicePageActive.load(), 1);
+        QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
     }
 
     void cardNumberWithoutCardDoesNothing()

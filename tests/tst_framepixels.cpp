@@ -1,7 +1,8 @@
-// Each page of the device frame as the user first sees it: the default
-// mouse opened from its card, then each page button clicked in turn. Every
-// page must look pixel for pixel as the pictures kept in
-// fixtures/framepixels, whenever the program builds or styles it.
+// Each page of the device frame as the user first sees it, in each language
+// the program starts in: the default mouse opened from its card, then each
+// page button clicked in turn. Every page must look pixel for pixel as the
+// pictures kept in fixtures/framepixels, however the program builds or
+// styles it.
 //
 // After a change meant to alter the look, VELTRANE_RECORD_FRAME_PIXELS=<folder>
 // writes the pictures there instead of comparing.
@@ -14,9 +15,12 @@
 #include "WaitNoticeAnswer.h"
 
 #include "core/device/PostMsg.h"
+#include "core/files/MacroIniStore.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
+#include "platform/Display.h"
+#include "widgets/WidgetFonts.h"
 #include "widgets/mytoolButtonEnter.h"
 
 #include <QApplication>
@@ -76,17 +80,21 @@ class TestFramePixels : public QObject
 private:
     DeviceFrameWorld world;
     std::unique_ptr<DialogMain> window;
+    int windowLanguage = -1;
 
     QImage Shot() const { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-private slots:
-    void initTestCase()
+    // The program started in language, the mouse opened from its card and
+    // read, as at a user's first opening.
+    void OpenIn(int language)
     {
-        ProgramFolder::UseBuilt();
-        // A text cursor drawn always, not blinking with the clock.
-        QApplication::setCursorFlashTime(0);
-        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
+        CloseWindow();
+        QVERIFY(world.Restart());
+        QVERIFY(MacroIniStore::GetInstance()->SetLanguageIndex(language));
         window = std::make_unique<DialogMain>();
+        // As main starts the program.
+        window->ScaleFonts(FontFactorForDpi(Display::LogicalDpi()));
+        windowLanguage = language;
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get(), eventWaitLimitMs));
         auto *card = window->DeviceList()->findChild<mytoolButtonEnter *>(QStringLiteral("btn0"));
@@ -99,11 +107,28 @@ private slots:
         QVERIFY(DeviceLinkState::Settle());
     }
 
-    void cleanupTestCase()
+    void CloseWindow()
     {
+        if (!window)
+            return;
         QVERIFY(DeviceLinkState::Settle());
         PostMsg::GetInstance()->EmitSigChangeSize(3);
         window.reset();
+        windowLanguage = -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::UseBuilt();
+        // A text cursor drawn always, not blinking with the clock.
+        QApplication::setCursorFlashTime(0);
+        QVERIFY(world.Open(DeviceFrameWorld::Link::WorldOnly));
+    }
+
+    void cleanupTestCase()
+    {
+        CloseWindow();
         QVERIFY(world.Close());
     }
 
@@ -111,18 +136,28 @@ private slots:
     // page last as the user comes back to it.
     void everyPageLooksAsKept_data()
     {
+        QTest::addColumn<int>("language");
         QTest::addColumn<QString>("button"); // empty: the page shown at opening
         QTest::addColumn<int>("page");
-        QTest::newRow("summary at opening") << QString() << 0;
-        for (const FramePageButton &each : FramePageButtons())
-            QTest::newRow(each.page) << QString(each.button) << each.index;
-        QTest::newRow("summary again") << "PreButton" << 0;
+        // English, Simplified Chinese, Russian.
+        const char *const suffixes[] = {"", " zh", " ru"};
+        for (int language = 0; language < 3; ++language) {
+            const QString suffix = QString::fromLatin1(suffixes[language]);
+            QTest::newRow(qPrintable("summary at opening" + suffix)) << language << QString() << 0;
+            for (const FramePageButton &each : FramePageButtons())
+                QTest::newRow(qPrintable(each.page + suffix)) << language << QString(each.button) << each.index;
+            QTest::newRow(qPrintable("summary again" + suffix)) << language << "PreButton" << 0;
+        }
     }
 
     void everyPageLooksAsKept()
     {
+        QFETCH(int, language);
         QFETCH(QString, button);
         QFETCH(int, page);
+        if (windowLanguage != language)
+            OpenIn(language);
+        QVERIFY(window);
         if (!button.isEmpty()) {
             auto *pageButton = window->DeviceFrame()->findChild<QToolButton *>(button);
             QVERIFY(pageButton);

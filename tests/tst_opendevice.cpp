@@ -199,6 +199,9 @@ private slots:
         const DeviceAllInfo device = cardDevices.at(card);
         const qint64 before = opening.time.Now();
         QVERIFY(opening.Click(qPrintable(deviceId)));
+        opening.time.Advance(DeviceLinkState::handshakePauseMs - 1);
+        QVERIFY(!opening.log.last().startsWith("start"));
+        opening.time.Advance(1);
 
         QCOMPARE(opening.log, OpeningLog(device, mouseIndex, mark));
         QCOMPARE(UiState::Instance().IsReceiverUpdateAvailable(), updateFlagAfter);
@@ -270,6 +273,7 @@ private slots:
         QVERIFY(card >= 0);
         const DeviceAllInfo device = cardDevices.at(card);
         QVERIFY(opening.Click(qPrintable(deviceId)));
+        opening.time.Advance(DeviceLinkState::handshakePauseMs);
 
         QStringList shown;
         for (const ModalRecord &record : answerer.Records())
