@@ -172,7 +172,7 @@ private slots:
                                          << "ReNumber" << 1;
         QTest::newRow("mouse button, modifier") << QByteArray("1\n0x10 4 0\n0x20 0 1\n")
                                                 << QStringList{"Forward button+", "RShift-"} << "ReNumber" << 1;
-        QTest::newRow("unknown code") << QByteArray("1\n0x99 1 0\n") << QStringList{"+"} << "ReNumber" << 1;
+        QTest::newRow("unknown code (a reserved usage)") << QByteArray("1\n0xA5 1 0\n") << QStringList{"+"} << "ReNumber" << 1;
     }
 
     void loading()

@@ -151,7 +151,7 @@ private slots:
         QTest::newRow("0x02 as a modifier") << 0x02 << 0 << "LShift";
         QTest::newRow("0x05 as a modifier") << 0x05 << 0 << "B";
         QTest::newRow("0x00") << 0x00 << 1 << "";
-        QTest::newRow("outside the table") << 0x66 << 1 << "";
+        QTest::newRow("a reserved usage, outside the table") << 0xA5 << 1 << "";
         QTest::newRow("beyond a byte") << 0x104 << 1 << "";
     }
 

@@ -32,7 +32,8 @@ namespace {
 
 constexpr int keyA = 'A';
 constexpr int keyB = 'B';
-constexpr int keyF13 = 0x7C;
+// A virtual key the system reserves: no key the program names will take it.
+constexpr int keyReserved = 0x0A;
 
 void Down(int key)
 {
@@ -148,7 +149,7 @@ private slots:
         Start();
         Down(keyA);
         time->Advance(5);
-        Down(keyF13);
+        Down(keyReserved);
         time->Advance(7);
         Down(keyB);
         time->Advance(9);
