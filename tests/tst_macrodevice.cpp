@@ -1441,12 +1441,14 @@ private slots:
     // A record the store could not take down is not written into its file:
     // the user hears the macro was not saved, and the file stays the
     // program's copy of the older record, which an import of that record
-    // meets as the same. A program's copy whose mark a kill or a refused
+    // meets as the same. A record the file refused leaves the file the
+    // program's copy still. A program's copy whose mark a kill or a refused
     // store lost is found again by a read finding the file alike.
     void recordTheStoreRefused_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::newRow("the store refuses the new record") << "refused";
+        QTest::newRow("the file refuses the new record") << "file refused";
         QTest::newRow("the program's copy lost its mark") << "unmarked";
     }
 
@@ -1463,27 +1465,31 @@ private slots:
         QVERIFY(DeviceLinkState::Settle());
         const QByteArray programs = FileContent(MacroNames::FilePath("KM2"));
         QCOMPARE(programs, QByteArray("3\n0x06 1 0\n"));
-        if (fault == "refused") {
+        if (fault != "unmarked") {
             QVERIFY(SetButtonMacro(3, binding, record("D")));
             {
                 ModalAnswerer notSaved;
-                const SaveFault refused(QStringLiteral("Macro.ini"));
+                const SaveFault refused(fault == "refused" ? QStringLiteral("Macro.ini") : QStringLiteral("KM2.ini"));
                 buttons->SlotUpDataButtonUIButton(MouseImage());
                 QVERIFY(DeviceLinkState::Settle());
                 QCOMPARE(notSaved.Dialogs(), QStringList{"FileNotice"});
             }
             QCOMPARE(FileContent(MacroNames::FilePath("KM2")), programs);
-            // The earlier version imported again: the same as the file.
-            QVERIFY(SetButtonMacro(3, binding, record("C")));
+            // The store refused: the earlier version imported again meets
+            // the file as the same. The file refused: the next read writes
+            // the record into the program's file, silently.
+            if (fault == "refused")
+                QVERIFY(SetButtonMacro(3, binding, record("C")));
         } else {
             QVERIFY(MacroIniStore::GetInstance()->RemoveKey(
                 "MacroSync", "File-" + QString::fromLatin1(QByteArray("KM2").toHex())));
         }
+        ModalAnswerer answerer;
+        const bool fileRefused = fault == "file refused";
         buttons->SlotUpDataButtonUIButton(MouseImage());
         QVERIFY(DeviceLinkState::Settle());
-        QCOMPARE(FlashRecord(3), Bytes(record("C")));
-        QCOMPARE(FileContent(MacroNames::FilePath("KM2")), programs);
-        ModalAnswerer answerer;
+        QCOMPARE(FlashRecord(3), Bytes(record(fileRefused ? "D" : "C")));
+        QCOMPARE(FileContent(MacroNames::FilePath("KM2")), fileRefused ? QByteArray("3\n0x07 1 0\n") : programs);
         // Another version: the program's file takes it, silently.
         QVERIFY(SetButtonMacro(3, binding, record("E")));
         buttons->SlotUpDataButtonUIButton(MouseImage());

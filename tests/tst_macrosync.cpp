@@ -393,6 +393,18 @@ private slots:
         QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
     }
 
+    // The button's fact names its macro as well as its events: the button's
+    // macro renamed elsewhere, with the same events, onto the name of a file
+    // of the user's that plays otherwise is no macro the user saved for the
+    // button. The user's file is kept, never sent over it.
+    void theButtonsFactNamesItsMacro()
+    {
+        QVERIFY(WriteMacroFile("Mine", heldLines));
+        MacroSync::ButtonHolds(heldButton, "Mine", Content(heldLines));
+        QVERIFY(WriteMacroFile("Yours", newerLines));
+        QCOMPARE(MacroSync::Compare(heldButton, "Yours", Content(heldLines)), Arrival::KeepFile);
+    }
+
     // The copies no notice has named are in the file, follow a rename of
     // their file, and go once told or removed; names differing in letter
     // case alone are two copies.
