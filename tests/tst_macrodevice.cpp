@@ -1164,6 +1164,11 @@ private slots:
             QCOMPARE(Selector(4)->text(), defaultLabel);
             QCOMPARE(MacroNames::List(), files);
         }
+        // The page shown again from the image while the mouse is still off
+        // (as a language switch shows it): the reset waits, silently.
+        buttons->SlotUpDataButtonUIButton(DeviceImageCopy());
+        QCoreApplication::processEvents();
+        QCOMPARE(Selector(4)->text(), defaultLabel);
         QCOMPARE(offline.size(), 0);
 
         QVERIFY(mouse.Mouse().SetMousePower(true));
