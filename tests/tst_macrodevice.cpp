@@ -835,50 +835,91 @@ private slots:
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
-    // A macro a button plays, edited and saved while the mouse is off: the
-    // mouse back, its read sends the saved macro to the button, as the save
-    // asked, and the file stays as saved; so also when the program was
-    // started again in between, and when no read came between the macro
-    // button's click and the mouse going off. A button given another
-    // function or another macro between the read and the send gets nothing.
-    void savedWhileTheMouseWasOff_data()
+    // The macro a button plays, saved while the mouse is off, by each
+    // writer (the event list's Save, a recording's, the cycle mode's), the
+    // button having got the macro by a read of the mouse (its file written
+    // from the record) or a click on the button page (with or without a read
+    // after it), and saved once while the mouse answered or not: back to the
+    // mouse's version byte for byte, the online save's again, or another.
+    // Whatever wrote it, the user's last save stays in its file and reaches
+    // the mouse once it is back, after a restart too, and nothing is said;
+    // the next read finds the two alike. A button given another function or
+    // macro between the read and the send keeps it.
+    void lastSaveReachesTheMouse_data()
     {
-        QTest::addColumn<bool>("readAfterTheClick");
+        QTest::addColumn<QString>("got");     // "read", "click" or "click, no read"
+        QTest::addColumn<QString>("writer");  // "save", "record" or "cycle"
+        QTest::addColumn<bool>("savedOnline"); // saved once while the mouse answered
+        QTest::addColumn<int>("offline");     // the version saved while the mouse is off
         QTest::addColumn<bool>("restart");
         QTest::addColumn<QString>("changedBeforeTheSend"); // "", "function" or "macro"
-        QTest::newRow("the mouse back") << true << false << "";
-        QTest::newRow("the program started again, then the mouse back") << true << true << "";
-        QTest::newRow("no read after the click") << false << false << "";
-        QTest::newRow("the button given another function before the send") << true << false << "function";
-        QTest::newRow("the button given another macro before the send") << true << false << "macro";
+        const char *const versionNames[] = {"back to the mouse's", "the online save's again", "another"};
+        for (const char *got : {"read", "click", "click, no read"}) {
+            for (const char *writer : {"save", "record", "cycle"}) {
+                for (int offline = 0; offline < 3; ++offline)
+                    QTest::addRow("%s, %s, saved online, then %s", got, writer, versionNames[offline])
+                        << got << writer << true << offline << false << "";
+                QTest::addRow("%s, %s, another", got, writer) << got << writer << false << 2 << false << "";
+            }
+        }
+        QTest::newRow("click, save, another, the program started again")
+            << "click" << "save" << false << 2 << true << "";
+        QTest::newRow("read, save, another, the program started again")
+            << "read" << "save" << true << 2 << true << "";
+        QTest::newRow("click, save, another, the button given another function before the send")
+            << "click" << "save" << false << 2 << false << "function";
+        QTest::newRow("click, save, another, the button given another macro before the send")
+            << "click" << "save" << false << 2 << false << "macro";
     }
 
-    void savedWhileTheMouseWasOff()
+    void lastSaveReachesTheMouse()
     {
-        QFETCH(bool, readAfterTheClick);
+        QFETCH(QString, got);
+        QFETCH(QString, writer);
+        QFETCH(bool, savedOnline);
+        QFETCH(int, offline);
         QFETCH(bool, restart);
         QFETCH(QString, changedBeforeTheSend);
-        WriteMacro("KM1", "3\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n");
-        Pages();
-        Assign(4, "KM1");
-        if (readAfterTheClick)
-            buttons->SlotUpDataButtonUIButton(MouseImage());
+        // The mouse's version, the online save's and another; the cycle
+        // mode's save changes only the cycle.
+        const QVector<Version> versions = writer == "cycle" ? QVector<Version>{{"C", 3}, {"C", 5}, {"C", 254}}
+                                                            : QVector<Version>{{"C", 3}, {"D", 3}, {"E", 3}};
         const ManualTime time;
-        ModalAnswerer answerer;
-        QVERIFY(mouse.Mouse().SetMousePower(false));
-        Select("KM1");
-        // Four rows removed: each delete takes a key and its delay.
-        for (int removed = 0; removed < 2; ++removed) {
-            EventList()->setCurrentRow(EventList()->count() - 1);
-            QMetaObject::invokeMethod(macros.get(), "on_DeleteKey_clicked");
+        if (got != "read")
+            QVERIFY(WriteMacroFile("Mine", QStringList{QString::number(versions[0].cycle)}
+                                               + MacroEncoding::FileLines(StepsOf(versions[0]))));
+        Pages();
+        if (got == "read") {
+            QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, uint8_t(versions[0].cycle)},
+                                   MacroEncoding::Encode("Mine", StepsOf(versions[0]))));
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+        } else {
+            Assign(3, "Mine");
+            if (got == "click")
+                buttons->SlotUpDataButtonUIButton(MouseImage());
         }
-        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        QMetaObject::invokeMethod(macros.get(), "on_Save_clicked");
-        const QByteArray saved("3\n0x04 1 0\n10ms\n0x04 1 1\n");
-        QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
-        QCOMPARE(offline.size(), 1);
-        const QByteArray old = FlashRecord(4);
-        QVERIFY(old != Bytes(ReadMacroFile("KM1").record));
+        const QByteArray mouses = FileContent(MacroNames::FilePath("Mine"));
+        QCOMPARE(mouses, QByteArray("3\n0x06 1 0\n20ms\n0x06 1 1\n"));
+        QCOMPARE(FlashRecord(3), Bytes(ReadMacroFile("Mine").record));
+        ModalAnswerer answerer;
+        if (savedOnline) {
+            SaveVersion(writer, versions[1]);
+            const MacroFileRead online = ReadMacroFile("Mine");
+            QCOMPARE(FlashRecord(3), Bytes(online.record));
+            QCOMPARE(int(uint8_t(FlashBinding(3).at(2))), online.cycle);
+        }
+
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        const QByteArray old = FlashRecord(3);
+        const QByteArray before = FileContent(MacroNames::FilePath("Mine"));
+        QSignalSpy offlineTold(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        SaveVersion(writer, versions[offline]);
+        const QByteArray saved = FileContent(MacroNames::FilePath("Mine"));
+        if (offline == 0)
+            QCOMPARE(saved, mouses);
+        // A save that changed the file asked the mouse, and heard it is off.
+        if (saved != before)
+            QCOMPARE(offlineTold.size(), 1);
         if (restart)
             RestartPages();
 
@@ -888,79 +929,27 @@ private slots:
             // The send waits for the read to be over; the user is quicker.
             const MacroRecord other = MacroEncoding::Encode("Other", MacroEncoding::StepsOfRows({{"B", 0}}));
             if (changedBeforeTheSend == "macro")
-                QVERIFY(SetButtonMacro(4, ButtonBinding{6, 4, 3}, other));
+                QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, 3}, other));
             else
-                QVERIFY(SetButtonBinding(4, 1, 4, 0));
+                QVERIFY(SetButtonBinding(3, 1, 3, 0));
             QVERIFY(DeviceLinkState::Settle());
-            QCOMPARE(FlashRecord(4), changedBeforeTheSend == "macro" ? Bytes(other) : old);
-            QCOMPARE(FlashBinding(4), changedBeforeTheSend == "macro" ? Bytes({6, 4, 3}) : Bytes({1, 4, 0}));
-            QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
+            QCOMPARE(FlashRecord(3), changedBeforeTheSend == "macro" ? Bytes(other) : old);
+            QCOMPARE(FlashBinding(3), changedBeforeTheSend == "macro" ? Bytes({6, 3, 3}) : Bytes({1, 3, 0}));
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), saved);
             QVERIFY(answerer.Dialogs().isEmpty());
             return;
         }
-        QVERIFY(DeviceLinkState::Settle());
-        QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
-        QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("KM1").record));
-        QCOMPARE(Texts(MacroList()), QStringList{"KM1"});
-        Select("KM1");
-        QCOMPARE(Texts(EventList()), (QStringList{"A", "10ms", "A"}));
-        // The next read finds the two alike.
-        buttons->SlotUpDataButtonUIButton(MouseImage());
-        QVERIFY(DeviceLinkState::Settle());
-        QCOMPARE(FileContent(MacroNames::FilePath("KM1")), saved);
-        QVERIFY(answerer.Dialogs().isEmpty());
-    }
-
-    // The macro a button plays, first written into its file from the mouse's
-    // record, is saved while the mouse answers, then again while it is off:
-    // back to the mouse's version byte for byte, the online save's again, or
-    // a third. Whatever wrote it, the user's last save stays in its file and
-    // reaches the mouse once it is back, and nothing is said.
-    void lastSaveReachesTheMouse_data()
-    {
-        QTest::addColumn<QString>("writer");
-        QTest::addColumn<int>("offline"); // the version saved while the mouse is off
-        for (const char *writer : {"save", "record", "cycle"}) {
-            QTest::addRow("%s, back to the mouse's", writer) << QString(writer) << 0;
-            QTest::addRow("%s, the online save's again", writer) << QString(writer) << 1;
-            QTest::addRow("%s, a third version", writer) << QString(writer) << 2;
+        for (int read = 0; read < 2; ++read) {
+            if (read > 0)
+                buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), saved);
+            const MacroFileRead file = ReadMacroFile("Mine");
+            QCOMPARE(FlashRecord(3), Bytes(file.record));
+            QCOMPARE(int(uint8_t(FlashBinding(3).at(2))), file.cycle);
+            QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+            QCOMPARE(Texts(MacroList()), QStringList{"Mine"});
         }
-    }
-
-    void lastSaveReachesTheMouse()
-    {
-        QFETCH(QString, writer);
-        QFETCH(int, offline);
-        // The mouse's version, the online save's and a third; the cycle
-        // mode's save changes only the cycle.
-        const QVector<Version> versions = writer == "cycle" ? QVector<Version>{{"C", 3}, {"C", 5}, {"C", 254}}
-                                                            : QVector<Version>{{"C", 3}, {"D", 3}, {"E", 3}};
-        const ManualTime time;
-        Pages();
-        QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, uint8_t(versions[0].cycle)},
-                               MacroEncoding::Encode("Mine", StepsOf(versions[0]))));
-        buttons->SlotUpDataButtonUIButton(MouseImage());
-        const QByteArray mouses = FileContent(MacroNames::FilePath("Mine"));
-        QCOMPARE(mouses, QByteArray("3\n0x06 1 0\n20ms\n0x06 1 1\n"));
-        ModalAnswerer answerer;
-        SaveVersion(writer, versions[1]);
-        const MacroFileRead online = ReadMacroFile("Mine");
-        QCOMPARE(FlashRecord(3), Bytes(online.record));
-        QCOMPARE(int(uint8_t(FlashBinding(3).at(2))), online.cycle);
-
-        QVERIFY(mouse.Mouse().SetMousePower(false));
-        SaveVersion(writer, versions[offline]);
-        const QByteArray saved = FileContent(MacroNames::FilePath("Mine"));
-        if (offline == 0)
-            QCOMPARE(saved, mouses);
-        QVERIFY(mouse.Mouse().SetMousePower(true));
-        buttons->SlotUpDataButtonUIButton(MouseImage());
-        QVERIFY(DeviceLinkState::Settle());
-        QCOMPARE(FileContent(MacroNames::FilePath("Mine")), saved);
-        const MacroFileRead file = ReadMacroFile("Mine");
-        QCOMPARE(FlashRecord(3), Bytes(file.record));
-        QCOMPARE(int(uint8_t(FlashBinding(3).at(2))), file.cycle);
-        QCOMPARE(MacroNames::List(), QStringList{"Mine"});
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
