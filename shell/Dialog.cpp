@@ -29,9 +29,7 @@
 #include "sensor/Sensor.h"
 #include "settings/FormSetting.h"
 
-#include <QAbstractSpinBox>
 #include <QButtonGroup>
-#include <QLineEdit>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QTimer>
@@ -106,6 +104,7 @@ Dialog::Dialog(QWidget *parent, Pages pages)
       dueTimer(new ProgramTimer(this))
 {
     ui->setupUi(this);
+    pageFont = font();
     dueTimer->setSingleShot(true);
     connect(dueTimer, &ProgramTimer::timeout, this, &Dialog::RunDue);
     picturePath = AppPaths::PictureDir(QStringLiteral("Dialog"));
@@ -224,51 +223,32 @@ void Dialog::BuildPageInTurn()
         BuildPagesInTurns(laterFontFactor);
 }
 
-// A page built under the stack is styled once, as built; one built elsewhere
-// and moved in is styled again by the move, a quarter of the page's cost.
-// The move also let the line edit inside each spin box take its box's font,
-// so that scaling the page's fonts scaled the edit's text twice (with its
-// box, then itself), as in every page built with the frame. A page built in
-// place keeps that look: each edit gets its box's font scaled once before
-// the page is scaled.
-namespace {
-void ScaleSpinBoxTextsAsMoved(QWidget *page, double fontFactor)
-{
-    for (const QAbstractSpinBox *box : page->findChildren<QAbstractSpinBox *>()) {
-        QFont boxFont = box->font();
-        boxFont.setPointSizeF(boxFont.pointSizeF() * fontFactor);
-        for (QLineEdit *text : box->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
-            text->setFont(boxFont);
-    }
-}
-} // namespace
-
 // In the order in which the pages join the hub.
 void Dialog::BuildNextPage(int language)
 {
+    QWidget fontHolder;
+    fontHolder.setFont(pageFont);
     QWidget *page = nullptr;
     if (!advancedPage) {
-        page = advancedPage = new Advanced(ui->stackedWidgetDialog);
+        page = advancedPage = new Advanced(&fontHolder);
     } else if (!buttonPage) {
         // The button page's Worker takes the hub's selection from now on.
         for (const QMetaObject::Connection &keeping : qAsConst(keepingForPages))
             disconnect(keeping);
         keepingForPages.clear();
-        page = buttonPage = new Buttoninterface(ui->stackedWidgetDialog);
+        page = buttonPage = new Buttoninterface(&fontHolder);
     } else if (!lightPage) {
-        page = lightPage = new LampLight(ui->stackedWidgetDialog);
+        page = lightPage = new LampLight(&fontHolder);
     } else if (!macroPage) {
-        page = macroPage = new Macro(ui->stackedWidgetDialog);
+        page = macroPage = new Macro(&fontHolder);
     } else {
-        page = sensorPage = new Sensor(ui->stackedWidgetDialog);
+        page = sensorPage = new Sensor(&fontHolder);
     }
     PlacePages();
     if (page == buttonPage)
         buttonPage->SlotAllLanguage(language);
-    if (laterFontFactor != 0) {
-        ScaleSpinBoxTextsAsMoved(page, laterFontFactor);
+    if (laterFontFactor != 0)
         ScaleWidgetFonts(page, laterFontFactor);
-    }
     if (page == buttonPage && keptMouseIndex) {
         buttonPage->SlotMouseIndex(*keptMouseIndex);
         keptMouseIndex.reset();

@@ -55,9 +55,9 @@ public:
     void TakeLanguage(int index);
     bool PagesBuilt() const;
     // Builds the pages a frame made with RestLater lacks, so that they look
-    // and act as pages built with the frame: each in its place in the page
-    // stack, with the language, its fonts then scaled by fontFactor (0: not
-    // scaled, as ScaleWidgetFonts). The
+    // and act as pages built with the frame: each under the font the frame
+    // was built under, with the language, then put in its place and its
+    // fonts scaled by fontFactor (0: not scaled, as ScaleWidgetFonts). The
     // button page then gets the model's pictures the hub named meanwhile.
     // Nothing when they are built.
     void BuildPages(int language, double fontFactor);
@@ -155,7 +155,9 @@ private:
     QString picturePath;
     PalettePicture summaryBackground;
     PalettePicture pagesBackground;
-    // The factor pages built later are scaled by.
+    // The font the frame was built under, for pages built later, and the
+    // factor they are scaled by.
+    QFont pageFont;
     double laterFontFactor = 0;
     bool turnPending = false;
     QVector<std::function<void()>> whenPagesBuilt;

@@ -62,9 +62,6 @@ const QByteArray unknownReceiverWorld = R"({
   ]
 })";
 
-// The pause between the frame's showing and the handshake.
-constexpr int handshakePauseMs = 150;
-
 // The signals of an opening, in order.
 struct OpeningLog
 {
@@ -162,7 +159,7 @@ private:
     {
         if (!PagesBuilt())
             return false;
-        time->Advance(handshakePauseMs);
+        time->Advance(DeviceLinkState::handshakePauseMs);
         return HandshakeSettled();
     }
 
@@ -239,7 +236,7 @@ private slots:
         // The frame's pages are built in the turns after its showing; the
         // handshake follows them, at the pause's end on the clock.
         QVERIFY(PagesBuilt());
-        time->Advance(handshakePauseMs - 1);
+        time->Advance(DeviceLinkState::handshakePauseMs - 1);
         QVERIFY(HandshakeSettled());
         QCOMPARE(devicePageActive.load(), 0);
         QVERIFY(answerer.Dialogs().isEmpty());
@@ -415,7 +412,7 @@ private slots:
         QCOMPARE(devicePageActive.load(), 0);
         QCOMPARE(time->Now(), clickedAt);
 
-        time->Advance(handshakePauseMs);
+        time->Advance(DeviceLinkState::handshakePauseMs);
         QVERIFY(HandshakeSettled());
         QCOMPARE(devicePageActive.load(), 1);
         QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
@@ -443,7 +440,7 @@ private slots:
         connect(PostMsg::GetInstance(), &PostMsg::SigUpDataParam, &context, [&] { handshakeAsked = true; });
         Click(0);
         QVERIFY(PagesBuilt());
-        time->Advance(handshakePauseMs / 2);
+        time->Advance(DeviceLinkState::handshakePauseMs / 2);
         if (during == "unplug") {
             QVERIFY(HidSim_SetPlugged("receiver4k", false));
             QVERIFY(QTest::qWaitFor([this] { return Page() == 0; }, eventWaitLimitMs));
@@ -453,7 +450,7 @@ private slots:
             QTest::mouseClick(button, Qt::LeftButton);
         }
 
-        time->Advance(handshakePauseMs);
+        time->Advance(DeviceLinkState::handshakePauseMs);
         QVERIFY(HandshakeSettled());
         QCOMPARE(devicePageActive.load(), 0);
         QVERIFY(!handshakeAsked);
@@ -473,13 +470,13 @@ private slots:
         ModalAnswerer answerer;
         Click(0);
         QVERIFY(PagesBuilt());
-        time->Advance(handshakePauseMs / 2);
+        time->Advance(DeviceLinkState::handshakePauseMs / 2);
         const qint64 againAt = time->Now();
         Click(0);
-        time->Advance(handshakePauseMs / 2);
+        time->Advance(DeviceLinkState::handshakePauseMs / 2);
         QVERIFY(HandshakeSettled());
         QCOMPARE(devicePageActive.load(), 0);
-        time->Advance(againAt + handshakePauseMs - time->Now());
+        time->Advance(againAt + DeviceLinkState::handshakePauseMs - time->Now());
         QVERIFY(HandshakeSettled());
         QCOMPARE(devicePageActive.load(), 1);
         QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});

@@ -173,15 +173,19 @@ private:
         return window->DeviceFrame(Dialog::Pages::RestLater);
     }
 
-    // A click on the one card, the wait notice answered at once; true when
-    // the frame is shown once the link is quiet.
-    bool OpenFromTheCard()
+    // A click on the one card, the opening's pause waited on the test clock
+    // and the wait notice answered at once; true when the frame is shown
+    // once the link is quiet.
+    bool OpenFromTheCard(ManualTime &time)
     {
         auto *card = window->DeviceList()->findChild<QWidget *>("btn0");
         if (!card)
             return false;
         ModalAnswerer answerer;
         QTest::mouseClick(card, Qt::LeftButton);
+        if (!DeviceLinkState::Settle())
+            return false;
+        time.Advance(DeviceLinkState::handshakePauseMs);
         return DeviceLinkState::Settle() && Pages()->currentIndex() == 1;
     }
 
@@ -351,7 +355,7 @@ private slots:
         connect(PostMsg::GetInstance(), &PostMsg::SigChangeMainDialog, &context,
                 [&](int page) { shownBeforeThePause = page == 1 && !pagesBuiltAtPaint.isEmpty(); });
 
-        QVERIFY(OpenFromTheCard());
+        QVERIFY(OpenFromTheCard(time));
         QVERIFY(shownBeforeThePause);
         QCOMPARE(pagesBuiltAtPaint.first(), false);
         Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
@@ -379,7 +383,7 @@ private slots:
         QCOMPARE(WatchingCallback(), CallbackText(DeviceListUsbChanged));
         QCOMPARE(cardDevices.size(), 1);
 
-        QVERIFY(OpenFromTheCard());
+        QVERIFY(OpenFromTheCard(time));
         QVERIFY(window->DeviceFrame(Dialog::Pages::RestLater)->PagesBuilt());
         QCOMPARE(SelectedDevice().path, QString::fromLatin1(SimWorldScope::Path(receiverId)));
         QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
@@ -401,7 +405,7 @@ private slots:
         ManualTime time;
         Build();
         ShowAsAtStart();
-        QVERIFY(OpenFromTheCard());
+        QVERIFY(OpenFromTheCard(time));
         Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
         QTest::mouseClick(FindNamed<QToolButton>(frame, qPrintable(page)), Qt::LeftButton);
         const qint64 clickedAt = time.Now();
@@ -441,8 +445,15 @@ private slots:
         QVERIFY(DeviceLinkState::Settle());
         QVERIFY(turnWhileBuilding);
         QVERIFY(frame->PagesBuilt());
+        // The pause is waited on the program's clock, not within the turns.
+        QCOMPARE(time.Now(), clickedAt);
+        time.Advance(DeviceLinkState::handshakePauseMs - 1);
+        QVERIFY(DeviceLinkState::Settle());
+        QCOMPARE(devicePageActive.load(), 0);
+        time.Advance(1);
+        QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(devicePageActive.load(), 1);
-        QCOMPARE(time.Now() - clickedAt, qint64(150));
+        QCOMPARE(time.Now() - clickedAt, qint64(DeviceLinkState::handshakePauseMs));
         QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
         QCOMPARE(SelectedDevice().path, SimWorldScope::PathText(receiverId));
         QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
@@ -482,6 +493,8 @@ private slots:
 
         QVERIFY(DeviceLinkState::Settle());
         QVERIFY(frame->PagesBuilt());
+        time.Advance(DeviceLinkState::handshakePauseMs);
+        QVERIFY(DeviceLinkState::Settle());
         if (page < 0) {
             QCOMPARE(Pages()->currentIndex(), 0);
             QCOMPARE(devicePageActive.load(), 0);
@@ -522,6 +535,8 @@ private slots:
         const char *const values[] = {"DpiValue",    "ReportValue", "LodValue",   "DebunceValue",
                                       "ConfigValue", "MouseValue",  "DongleValue"};
         QVERIFY(PrepareRoad(road));
+        // The opening's read waits for the test clock: the frame paints first.
+        ManualTime time;
         Build();
         ShowAsAtStart();
         QStringList atFirstPaint;
@@ -540,6 +555,8 @@ private slots:
         QTest::mouseClick(window->DeviceList()->findChild<QWidget *>("btn0"), Qt::LeftButton);
 
         QCOMPARE(atFirstPaint, QStringList({"", "", "", "", "", "", "v1.03"}));
+        QVERIFY(DeviceLinkState::Settle());
+        time.Advance(DeviceLinkState::handshakePauseMs);
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(shown(), read);
     }
@@ -578,6 +595,8 @@ private slots:
         QTest::mouseClick(frame->findChild<QToolButton *>("ButtonMain"), Qt::LeftButton);
 
         QVERIFY(DeviceLinkState::Settle());
+        time.Advance(DeviceLinkState::handshakePauseMs);
+        QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(atFirstPaint, QStringList({"", ""}));
         QCOMPARE(shown(), read);
     }
@@ -599,7 +618,7 @@ private slots:
         ManualTime time;
         Build();
         ShowAsAtStart();
-        QVERIFY(OpenFromTheCard());
+        QVERIFY(OpenFromTheCard(time));
         Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
         if (choice == "fire key") {
             auto *page = frame->findChild<Buttoninterface *>();
@@ -621,7 +640,7 @@ private slots:
         time.Advance(DialogMain::frameReleaseDelayMs);
         QVERIFY(!window->DeviceFrameBuilt());
 
-        QVERIFY(OpenFromTheCard());
+        QVERIFY(OpenFromTheCard(time));
 
         frame = window->DeviceFrame(Dialog::Pages::RestLater);
         if (choice == "fire key") {
@@ -657,7 +676,7 @@ private slots:
         ManualTime time;
         Build();
         ShowAsAtStart();
-        QVERIFY(OpenFromTheCard());
+        QVERIFY(OpenFromTheCard(time));
         Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
         QTest::mouseClick(FindNamed<QToolButton>(frame, "SensorButton"), Qt::LeftButton);
         auto *editor = frame->findChild<SensorDPI *>();
@@ -686,7 +705,7 @@ private slots:
         ManualTime time;
         Build();
         ShowAsAtStart();
-        QVERIFY(OpenFromTheCard());
+        QVERIFY(OpenFromTheCard(time));
         Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
         QTest::mouseClick(frame->findChild<QToolButton *>("UpArrow"), Qt::LeftButton);
         QVERIFY(DeviceLinkState::Settle());

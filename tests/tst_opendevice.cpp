@@ -41,10 +41,6 @@
 namespace {
 QStringList *eventLog = nullptr;
 
-// The pause between the frame's showing and the handshake, waited on the
-// program's clock.
-constexpr int handshakePauseMs = 150;
-
 void RecordWorkerStart()
 {
     eventLog->append(QStringLiteral("start(active=%1,requested=%2,selected=%3)")
@@ -203,7 +199,7 @@ private slots:
         const DeviceAllInfo device = cardDevices.at(card);
         const qint64 before = opening.time.Now();
         QVERIFY(opening.Click(qPrintable(deviceId)));
-        opening.time.Advance(handshakePauseMs - 1);
+        opening.time.Advance(DeviceLinkState::handshakePauseMs - 1);
         QVERIFY(!opening.log.last().startsWith("start"));
         opening.time.Advance(1);
 
@@ -277,7 +273,7 @@ private slots:
         QVERIFY(card >= 0);
         const DeviceAllInfo device = cardDevices.at(card);
         QVERIFY(opening.Click(qPrintable(deviceId)));
-        opening.time.Advance(handshakePauseMs);
+        opening.time.Advance(DeviceLinkState::handshakePauseMs);
 
         QStringList shown;
         for (const ModalRecord &record : answerer.Records())

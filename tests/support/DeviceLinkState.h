@@ -85,6 +85,10 @@ void MarkPagesRefreshed(bool sensor, bool light, bool button);
 // default world's model-25 mouse behind its 4K receiver, unless told.
 DeviceAllInfo Record(const char *deviceId = "receiver4k", quint8 kind = 1, quint8 cid = 7, quint8 mid = 25);
 
+// The pause an opening from a card waits, on the program's clock, between
+// the frame's showing and the handshake.
+constexpr int handshakePauseMs = 150;
+
 // What opening the device's card does before the handshake: the hub's
 // SigSelectMouseInfo, the device page's path, the page marked active.
 void Open(const DeviceAllInfo &device);
