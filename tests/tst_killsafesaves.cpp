@@ -17,6 +17,7 @@
 #include "DeviceLinkState.h"
 #include "EventWait.h"
 #include "FileBytes.h"
+#include "KilledWriterSteps.h"
 #include "OpenedButtonPage.h"
 #include "ProgramFolder.h"
 #include "SandboxHome.h"
@@ -90,21 +91,8 @@ const char *const randomKillsVariable = "KILLSAFE_RANDOM_KILLS";
 // Steps past this many mean the write never finishes.
 constexpr int stepLimit = 1000;
 
-// The step the child dies at (0: none), and the steps taken so far.
-int killAtStep = 0;
-int stepsTaken = 0;
+using KilledWriterSteps::killAtStep;
 
-void Step()
-{
-    if (killAtStep > 0 && ++stepsTaken == killAtStep)
-        ::raise(SIGKILL);
-}
-
-bool IsRegularFile(int fd)
-{
-    struct stat status;
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
 // Large enough that a write takes a while, so kills land inside writes.
 constexpr int contentSize = 24000;
 
@@ -711,35 +699,6 @@ private slots:
         QCOMPARE(phantoms, 0);
     }
 };
-
-// Each write to a file and each rename is a step the child may die before.
-extern "C" ssize_t write(int fd, const void *buffer, size_t size)
-{
-    if (killAtStep > 0 && IsRegularFile(fd))
-        Step();
-    return ::syscall(SYS_write, fd, buffer, size);
-}
-
-// The sync before the rename is a step too: a kill inside the commit.
-extern "C" int fdatasync(int fd)
-{
-    if (killAtStep > 0 && IsRegularFile(fd))
-        Step();
-    return int(::syscall(SYS_fdatasync, fd));
-}
-
-extern "C" int fsync(int fd)
-{
-    if (killAtStep > 0 && IsRegularFile(fd))
-        Step();
-    return int(::syscall(SYS_fsync, fd));
-}
-
-extern "C" int rename(const char *from, const char *to) noexcept
-{
-    Step();
-    return int(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
-}
 
 int main(int argc, char **argv)
 {

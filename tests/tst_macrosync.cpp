@@ -5,6 +5,7 @@
 
 #include "EventWait.h"
 #include "FileBytes.h"
+#include "KilledWriterSteps.h"
 #include "SandboxHome.h"
 #include "SaveFault.h"
 
@@ -21,10 +22,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include <csignal>
-
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -58,20 +56,8 @@ const char *const killStepVariable = "MACROSYNC_KILL_STEP";
 // Steps past this many mean the writer never finishes.
 constexpr int stepLimit = 200;
 
-int killAtStep = 0;
-int stepsTaken = 0;
-
-void Step()
-{
-    if (killAtStep > 0 && ++stepsTaken == killAtStep)
-        ::raise(SIGKILL);
-}
-
-bool IsRegularFile(int fd)
-{
-    struct stat status;
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
+using KilledWriterSteps::killAtStep;
+using KilledWriterSteps::Step;
 
 // The button whose macro the writers change, and what it plays.
 constexpr int heldButton = 4;
@@ -430,35 +416,7 @@ private slots:
     }
 };
 
-// Each write to a file, each sync, rename and removal is a step the killed
-// writer may die before.
-extern "C" ssize_t write(int fd, const void *buffer, size_t size)
-{
-    if (killAtStep > 0 && IsRegularFile(fd))
-        Step();
-    return ::syscall(SYS_write, fd, buffer, size);
-}
-
-extern "C" int fdatasync(int fd)
-{
-    if (killAtStep > 0 && IsRegularFile(fd))
-        Step();
-    return int(::syscall(SYS_fdatasync, fd));
-}
-
-extern "C" int fsync(int fd)
-{
-    if (killAtStep > 0 && IsRegularFile(fd))
-        Step();
-    return int(::syscall(SYS_fsync, fd));
-}
-
-extern "C" int rename(const char *from, const char *to) noexcept
-{
-    Step();
-    return int(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
-}
-
+// Renames and removals of the macro files are steps too.
 extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
 {
     Step();
