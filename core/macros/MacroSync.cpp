@@ -33,10 +33,17 @@ QString ResetKey(int button)
 }
 
 // A macro name as a key or list holds it: macro names may differ in letter
-// case alone, and the store's keys do not, so a name is spelt as its bytes.
+// case alone, and the store's keys do not, so a name is spelt as its bytes
+// (as are the keys and values a pending operation keeps).
 QString Spelling(const QString &name)
 {
     return QString::fromLatin1(name.toUtf8().toHex());
+}
+
+// The text a spelling stands for.
+QString Unspelt(const QString &spelt)
+{
+    return QString::fromUtf8(QByteArray::fromHex(spelt.toLatin1()));
 }
 
 // Per file: the contents the program wrote into it from records, blank
@@ -106,19 +113,14 @@ private:
     QMap<QString, QString> values; // null: removed
 };
 
-// One fact changed on its own; a fact the store did not take is only
-// forgotten, and the next arrival then keeps the user's file rather than
-// writing over it.
-bool Keep(const QString &key, const QString &value)
+// One fact dropped on its own; one the store did not drop stays, as a fact
+// it did not take is forgotten: the next arrival then keeps the user's
+// file rather than writing over it.
+void Drop(const QString &key)
 {
     Changes changes;
-    changes.Keep(key, value);
-    return changes.Commit();
-}
-
-bool Drop(const QString &key)
-{
-    return Keep(key, QString());
+    changes.Drop(key);
+    static_cast<void>(changes.Commit());
 }
 
 void KeepCopiesToTell(Changes &changes, const QStringList &names)
@@ -133,7 +135,7 @@ QStringList ReadCopiesToTell(const Changes &changes)
 {
     QStringList names;
     for (const QString &spelt : changes.Read(untoldKey).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        names.append(QString::fromUtf8(QByteArray::fromHex(spelt.toLatin1())));
+        names.append(Unspelt(spelt));
     return names;
 }
 
@@ -193,31 +195,21 @@ void ForgetButton(Changes &changes, int button)
 // A rename or a removal of a file under way: taken down with the facts it
 // changes, before the file changes, and with what those facts were, so
 // that a start after a kill finds whether the file changed and keeps the
-// facts that match it. "<kind> <name> <new name or -> <key:value>..."
-// with every name, key and value spelt as its bytes (":" alone where the
-// key was absent).
+// facts that match it. "<kind> <name> <new name or -> <key>:<value>..."
+// with every name, key and value spelt as its bytes (the value empty where
+// the key was absent).
 const QString pendingKey = QStringLiteral("Pending");
 const QString renameKind = QStringLiteral("rename");
 const QString removeKind = QStringLiteral("remove");
 const QString noName = QStringLiteral("-");
 
-QString Spelt(const QString &text)
-{
-    return QString::fromLatin1(text.toUtf8().toHex());
-}
-
-QString Unspelt(const QString &spelt)
-{
-    return QString::fromUtf8(QByteArray::fromHex(spelt.toLatin1()));
-}
-
 // Takes the operation down with the facts in changes, in one write.
 bool BeginOperation(Changes &changes, const QString &kind, const QString &name, const QString &newName)
 {
-    QStringList fields{kind, Spelt(name), newName.isEmpty() ? noName : Spelt(newName)};
+    QStringList fields{kind, Spelling(name), newName.isEmpty() ? noName : Spelling(newName)};
     const QMap<QString, QString> before = changes.StoredBefore();
     for (auto value = before.cbegin(); value != before.cend(); ++value)
-        fields.append(Spelt(value.key()) + QLatin1Char(':') + Spelt(*value));
+        fields.append(Spelling(value.key()) + QLatin1Char(':') + Spelling(*value));
     changes.Keep(pendingKey, fields.join(QLatin1Char(' ')));
     return changes.Commit();
 }
@@ -320,12 +312,23 @@ Arrival Compare(int button, const QString &name, const QByteArray &content)
     return Arrival::KeepFile;
 }
 
-void ButtonHolds(int button, const QString &name, const QByteArray &content)
+namespace {
+
+// The button holds the macro of name with content: a rename or reset
+// waiting for it is over.
+void HoldIn(Changes &changes, int button, const QString &name, const QByteArray &content)
 {
-    Changes changes;
     KeepHeld(changes, ButtonKey(button), name, content);
     changes.Drop(RenamedKey(button));
     changes.Drop(ResetKey(button));
+}
+
+} // namespace
+
+void ButtonHolds(int button, const QString &name, const QByteArray &content)
+{
+    Changes changes;
+    HoldIn(changes, button, name, content);
     static_cast<void>(changes.Commit());
 }
 
@@ -339,9 +342,7 @@ void ButtonFoundHolding(int button, const QString &name, const QByteArray &conte
         if (!copies.contains(content))
             KeepProgramsCopies(changes, name, copies << content);
     }
-    KeepHeld(changes, ButtonKey(button), name, content);
-    changes.Drop(RenamedKey(button));
-    changes.Drop(ResetKey(button));
+    HoldIn(changes, button, name, content);
     static_cast<void>(changes.Commit());
 }
 
