@@ -190,6 +190,17 @@ private:
         return lines.join(QLatin1Char('\n'));
     }
 
+    // The macro "Mine" (A pressed, 10 ms, released) given to button 4
+    // through the button page; its file's bytes.
+    QByteArray GiveMineToButton4()
+    {
+        const QByteArray events("3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        WriteMacro("Mine", events);
+        Pages();
+        Assign(4, "Mine");
+        return events;
+    }
+
     // The program started again: the pages built anew over the same files.
     void RestartPages()
     {
@@ -981,10 +992,7 @@ private slots:
         QFETCH(bool, restart);
         QFETCH(QString, plays);
         QFETCH(bool, sent);
-        const QByteArray original("3\n0x04 1 0\n10ms\n0x04 1 1\n");
-        WriteMacro("Mine", original);
-        Pages();
-        Assign(4, "Mine");
+        const QByteArray original = GiveMineToButton4();
         const QByteArray held = FlashRecord(4);
         const ManualTime time;
         QVERIFY(mouse.Mouse().SetMousePower(false));
@@ -1024,10 +1032,7 @@ private slots:
     // name again, and no file of the second comes back.
     void renamedOnlineThenBackOffline()
     {
-        const QByteArray original("3\n0x04 1 0\n10ms\n0x04 1 1\n");
-        WriteMacro("Mine", original);
-        Pages();
-        Assign(4, "Mine");
+        const QByteArray original = GiveMineToButton4();
         const ManualTime time;
         TakeStep("rename Mine Yours");
         QVERIFY(DeviceLinkState::Settle());
@@ -1064,10 +1069,7 @@ private slots:
     {
         QFETCH(QString, otherName);
         QFETCH(bool, beforeTheRead);
-        const QByteArray original("3\n0x04 1 0\n10ms\n0x04 1 1\n");
-        WriteMacro("Mine", original);
-        Pages();
-        Assign(4, "Mine");
+        const QByteArray original = GiveMineToButton4();
         const ManualTime time;
         QVERIFY(mouse.Mouse().SetMousePower(false));
         TakeStep("rename Mine Yours");
@@ -1500,10 +1502,7 @@ private slots:
     // beside the user's file under a name of their own and told.
     void renamedOntoANameGivenElsewhere()
     {
-        const QByteArray users("3\n0x04 1 0\n10ms\n0x04 1 1\n");
-        WriteMacro("Mine", users);
-        Pages();
-        Assign(4, "Mine");
+        const QByteArray users = GiveMineToButton4();
         const ManualTime time;
         QVERIFY(mouse.Mouse().SetMousePower(false));
         TakeStep("rename Mine Yours");
