@@ -116,15 +116,15 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex, const DeviceFrameMaker &fram
     hub->EmitSigChangeMainDialog(1);
     // The pause runs from the frame's showing, with the event loop running:
     // the frame paints and answers meanwhile. A first opening builds the
-    // frame's other pages after it is seen, taking the pause's time or more:
-    // the handshake, which reaches them (the button page makes the Worker),
-    // waits for them too.
+    // frame's other pages after it is seen: the handshake waits for the
+    // button page, which makes the Worker, and the read the handshake asks
+    // for waits for the rest, while the wait notice shows.
     const auto startHandshake = [] {
         devicePageActive = 1;
         StartWorkerHandshake();
     };
     if (Dialog *frame = frameMaker ? frameMaker(Dialog::Pages::RestLater) : nullptr)
-        frame->WhenPagesBuiltAt(handshakeDue, startHandshake);
+        frame->WhenWorkerMadeAt(handshakeDue, startHandshake);
     else
         ProgramTimer::SingleShot(handshakeDelay, page, startHandshake);
 }

@@ -14,6 +14,7 @@
 #include "buttons/Buttoninterface.h"
 #include "core/files/AppPaths.h"
 #include "core/link/DeviceDataCallback.h"
+#include "core/device/DeviceReadHold.h"
 #include "core/device/DeviceSession.h"
 #include "core/device/HubConnect.h"
 #include "core/language/LanguageText.h"
@@ -207,6 +208,7 @@ void Dialog::BuildPagesInTurns(double fontFactor)
     laterFontFactor = fontFactor;
     if (PagesBuilt() || turnPending)
         return;
+    HoldDeviceReads();
     turnPending = true;
     QTimer::singleShot(0, this, &Dialog::BuildPageInTurn);
 }
@@ -253,6 +255,14 @@ void Dialog::BuildNextPage(int language)
         buttonPage->SlotMouseIndex(*keptMouseIndex);
         keptMouseIndex.reset();
     }
+    if (page == buttonPage) {
+        while (!whenWorkerMade.isEmpty())
+            whenWorkerMade.takeFirst()();
+        if (dueWaitsForWorker) {
+            dueWaitsForWorker = false;
+            ArmDue();
+        }
+    }
 }
 
 void Dialog::WhenPagesBuilt(std::function<void()> fn)
@@ -262,20 +272,22 @@ void Dialog::WhenPagesBuilt(std::function<void()> fn)
         RunWhenPagesBuilt();
 }
 
-void Dialog::WhenPagesBuiltAt(qint64 due, std::function<void()> fn)
+void Dialog::WhenWorkerMade(std::function<void()> fn)
+{
+    if (buttonPage)
+        fn();
+    else
+        whenWorkerMade.append(std::move(fn));
+}
+
+void Dialog::WhenWorkerMadeAt(qint64 due, std::function<void()> fn)
 {
     dueFn = std::move(fn);
     dueMs = due;
     dueTimer->stop();
-    if (PagesBuilt()) {
+    dueWaitsForWorker = !buttonPage;
+    if (!dueWaitsForWorker)
         ArmDue();
-    } else if (!dueArmedWhenBuilt) {
-        dueArmedWhenBuilt = true;
-        WhenPagesBuilt([this] {
-            dueArmedWhenBuilt = false;
-            ArmDue();
-        });
-    }
 }
 
 void Dialog::ArmDue()
@@ -298,13 +310,15 @@ void Dialog::RunDue()
 void Dialog::DropWaiting()
 {
     whenPagesBuilt.clear();
-    dueArmedWhenBuilt = false;
+    whenWorkerMade.clear();
+    dueWaitsForWorker = false;
     dueTimer->stop();
     dueFn = nullptr;
 }
 
 void Dialog::RunWhenPagesBuilt()
 {
+    ReleaseDeviceReads();
     // One at a time: what one runs may show the list, which drops the rest.
     while (!whenPagesBuilt.isEmpty())
         whenPagesBuilt.takeFirst()();

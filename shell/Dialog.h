@@ -64,18 +64,24 @@ public:
     // The same, one page per turn of the event loop, so that the frame, once
     // shown, paints and takes input meanwhile; each page takes the language
     // current when it is built. A page button pressed meanwhile builds the
-    // rest at once.
+    // rest at once. Until they are built, or the frame is left or let go, the
+    // device's read waits for them (HoldDeviceReads).
     void BuildPagesInTurns(double fontFactor);
     // Runs fn once every page is built, in the order asked: now when they
     // are, else right after the last one is, by turns or at once. Leaving
     // the device, closing the program from the frame or showing the device
     // list again drops what still waits.
     void WhenPagesBuilt(std::function<void()> fn);
-    // Runs fn once every page is built and the program's clock
-    // (TimeSource::NowMs) has reached dueMs: a timer waits what is left, the
-    // event loop running meanwhile; at once when nothing is left. A later
-    // call replaces an fn still waiting. Dropped as WhenPagesBuilt's are.
-    void WhenPagesBuiltAt(qint64 dueMs, std::function<void()> fn);
+    // Runs fn once the button page, and so the Worker, is built: now when it
+    // is. Dropped as WhenPagesBuilt's are.
+    void WhenWorkerMade(std::function<void()> fn);
+    // Runs fn once the button page (and so the Worker) is built, after what
+    // WhenWorkerMade keeps, and the
+    // program's clock (TimeSource::NowMs) has reached dueMs: a timer waits
+    // what is left, the event loop running meanwhile; at once when nothing is
+    // left. A later call replaces an fn still waiting. Dropped as
+    // WhenPagesBuilt's are.
+    void WhenWorkerMadeAt(qint64 dueMs, std::function<void()> fn);
 
 public slots:
     void WindowClosed();
@@ -161,10 +167,11 @@ private:
     double laterFontFactor = 0;
     bool turnPending = false;
     QVector<std::function<void()>> whenPagesBuilt;
-    // What WhenPagesBuiltAt keeps, and its timer.
+    QVector<std::function<void()>> whenWorkerMade;
+    // What WhenWorkerMadeAt keeps, and its timer.
     std::function<void()> dueFn;
     qint64 dueMs = 0;
-    bool dueArmedWhenBuilt = false;
+    bool dueWaitsForWorker = false;
     ProgramTimer *dueTimer;
     // The device chosen last, and the one the link found gone last.
     DeviceAllInfo chosenDevice;

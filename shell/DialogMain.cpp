@@ -33,6 +33,7 @@
 #include "core/base/TimeSource.h"
 #include "core/files/UserRegistry.h"
 #include "core/base/TraceCategories.h"
+#include "core/device/DeviceReadHold.h"
 #include "core/link/Worker.h"
 #include "platform/MemoryRelease.h"
 #include "widgets/EmbeddedStyleRelease.h"
@@ -201,6 +202,8 @@ void DialogMain::SlotChangeMainDialog(int page)
         PostMsg *hub = PostMsg::GetInstance();
         hub->EmitSigSecondPageChange();
         devicePageActive = 0;
+        // A handshake waiting for the pages ends without its read.
+        ReleaseDeviceReads();
         hub->EmitSigMainPageChange();
         CloseDeviceLink();
         returningToList = true;
@@ -221,8 +224,8 @@ void DialogMain::SlotChangeMainDialog(int page)
         repaint();
         // The device page's watch finds the opened device's path at once,
         // which the Worker the button page makes would put back to its
-        // placeholder: watched once every page is built.
-        frame->WhenPagesBuilt([] { WatchHotPlug(DevicePageUsbChanged, hotPlugWatchInterval); });
+        // placeholder: watched once the Worker is made, before the handshake.
+        frame->WhenWorkerMade([] { WatchHotPlug(DevicePageUsbChanged, hotPlugWatchInterval); });
         frame->BuildPagesInTurns(fontFactor);
     }
 }

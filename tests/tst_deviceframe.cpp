@@ -29,7 +29,9 @@
 #include "core/device/ImageLock.h"
 #include "core/language/LanguageText.h"
 #include "core/product/Pictures.h"
+#include "core/device/DeviceReadHold.h"
 #include "core/device/PostMsg.h"
+#include "core/base/TimeSource.h"
 #include "core/product/ThemeColors.h"
 #include "lighting/LampLight.h"
 #include "macro/Macro.h"
@@ -247,6 +249,32 @@ private slots:
         QCOMPARE(loaded("BackGround2.png").cacheKey(), summaryBackground.cacheKey());
         QCOMPARE(loaded("BackGround.png").cacheKey(), pagesBackground.cacheKey());
         QCOMPARE(loaded("Home.png").cacheKey(), homeButton);
+    }
+
+    // Built in turns, as at a first opening: what waits for the Worker (the
+    // device page's watch, then the handshake once due) runs as soon as the
+    // button page is built, not after the last page; the device's read is
+    // held until the last page is built.
+    void handshakeFollowsTheWorkerAndTheReadThePages()
+    {
+        frame.Remove();
+        frame.Build(nullptr, Dialog::Pages::RestLater);
+        QStringList steps;
+        frame->WhenWorkerMade([&] {
+            steps << QStringLiteral("watch, pages built: %1").arg(frame->PagesBuilt());
+        });
+        frame->WhenWorkerMadeAt(TimeSource::NowMs(), [&] {
+            steps << QStringLiteral("handshake, Worker %1, pages built %2, read held %3")
+                         .arg(workerThread.load() != nullptr)
+                         .arg(frame->PagesBuilt())
+                         .arg(DeviceReadsHeld());
+        });
+        frame->BuildPagesInTurns(0);
+        QVERIFY(DeviceReadsHeld());
+        QVERIFY(QTest::qWaitFor([this] { return frame->PagesBuilt(); }, eventWaitLimitMs));
+
+        QCOMPARE(steps, QStringList({"watch, pages built: 0", "handshake, Worker 1, pages built 0, read held 1"}));
+        QVERIFY(!DeviceReadsHeld());
     }
 
     // A frame built with the pages an opening's first signals reach, as the

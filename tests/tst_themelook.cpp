@@ -325,9 +325,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog, eventWaitLimitMs));
         QVERIFY(!dialog->isModal());
 
+        // A window manager may report the dialog's place after its exposure.
         const QPoint frameCorner = frame.mapToGlobal(QPoint(0, 0));
-        QCOMPARE(dialog->pos(), QPoint(frameCorner.x() + (frame.width() - dialog->width()) / 2,
-                                       frameCorner.y() + (frame.height() - dialog->height()) / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->pos(),
+                                  QPoint(frameCorner.x() + (frame.width() - dialog->width()) / 2,
+                                         frameCorner.y() + (frame.height() - dialog->height()) / 2),
+                                  eventWaitLimitMs);
 
         // Its title in every language, on a bar at its top.
         const auto titleLabel = [dialog] {

@@ -18,6 +18,7 @@
 #include "core/device/PostMsg.h"
 #include "core/base/ProgramTimer.h"
 #include "core/link/Worker.h"
+#include "core/device/DeviceReadHold.h"
 #include "core/device/WorkerStart.h"
 
 #include <QTest>
@@ -156,6 +157,44 @@ private slots:
         QVERIFY(!workerRunRequested);
         QVERIFY(!waitingForMouse);
         QCOMPARE(DumpCacheName(), QStringLiteral("Device_CID07_MID19.bin"));
+    }
+
+    // A first opening's frame still builds its pages when the handshake
+    // starts: the notice is asked for at once, the read only once the pages
+    // are there, and never for a device left or a Worker stopped meanwhile.
+    void readHeldForThePages_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("pages built") << "" << 1;
+        QTest::newRow("device left") << "left" << 0;
+        QTest::newRow("worker stopped") << "stopped" << 0;
+    }
+
+    void readHeldForThePages()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, reads);
+        Fixture f;
+        DeviceLinkState::Open(DeviceLinkState::Record());
+        HoldDeviceReads();
+        StartWorkerHandshake();
+        QVERIFY(QTest::qWaitFor([&f] { return !f.hub.Texts({"SigUpDataParam"}).isEmpty(); }, eventWaitLimitMs));
+        QVERIFY(f.worker->isRunning());
+        QCOMPARE(Handshakes(), 0);
+
+        if (meanwhile == "left")
+            devicePageActive = 0; // written: the test's subject
+        if (meanwhile == "stopped")
+            f.worker->Stop();
+        else
+            ReleaseDeviceReads();
+        QVERIFY(DeviceLinkState::Settle());
+
+        QVERIFY(!DeviceReadsHeld());
+        QCOMPARE(Handshakes(), reads);
+        QCOMPARE(SimCallLog::Calls("UsbServer_ReadAllFlashData").size(), reads);
+        QCOMPARE(f.hub.Texts({"SigUpDataLightUIButton"}).size(), reads);
     }
 
     void reloadAndBusyChangeTheWaitNotice_data()

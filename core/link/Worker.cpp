@@ -4,6 +4,7 @@
 #include "core/link/DeviceDataCallback.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/files/DeviceImageCache.h"
+#include "core/device/DeviceReadHold.h"
 #include "core/device/HubConnect.h"
 #include "core/device/PostMsg.h"
 #include "core/base/ProgramTimer.h"
@@ -84,6 +85,8 @@ void Worker::WaitProcessingEvents(int ms)
 void Worker::Stop()
 {
     workerRunRequested = false;
+    // A handshake waiting for the pages ends without its read.
+    ReleaseDeviceReads();
 }
 
 void Worker::WaitForHandshake()
@@ -176,7 +179,8 @@ void Worker::run()
 void Worker::OpenDevice(const QByteArray &path)
 {
     PostMsg *hub = PostMsg::GetInstance();
-    if (UsbFinderC_GetDeviceOnLine(path.constData())) {
+    const bool online = UsbFinderC_GetDeviceOnLine(path.constData());
+    if (online) {
         SetSelectedDeviceOnline(true);
         // Taken before the emit: a reload the report thread asks for meanwhile
         // is kept for the next opening.
@@ -185,7 +189,14 @@ void Worker::OpenDevice(const QByteArray &path)
         } else if (!settingsBusy) {
             hub->EmitSigUpDataParam(0);
         }
-    } else {
+    }
+    // A first opening's notice is up while the frame builds the pages that
+    // what follows reaches; the device left or the Worker stopped meanwhile:
+    // nothing is read for it.
+    WaitWhileDeviceReadsHeld();
+    if (!workerRunRequested || devicePageActive != 1)
+        return;
+    if (!online) {
         waitingForMouse = true;
         SetSelectedDeviceOnline(false);
         hub->EmitSigMouseGone();
