@@ -49,6 +49,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -622,6 +623,39 @@ private slots:
         // The main window brings the frame back to its summary page.
         PostMsg::GetInstance()->EmitSigSecondPageChange();
         QCOMPARE(Stack()->currentIndex(), 0);
+    }
+
+    // An up arrow pressed again while the first press waits, the frame's or
+    // the summary page's: the device is left once, the list asked for once.
+    void upArrowAgainWhileLeaving_data()
+    {
+        QTest::addColumn<bool>("againOnSummaryPage");
+        QTest::newRow("frame's up arrow") << false;
+        QTest::newRow("summary page's up arrow") << true;
+    }
+
+    void upArrowAgainWhileLeaving()
+    {
+        QFETCH(bool, againOnSummaryPage);
+        HidSim_ClearCalls();
+        QVector<int> pages;
+        QObject context;
+        connect(PostMsg::GetInstance(), &PostMsg::SigChangeMainDialog, &context, [&](int page) { pages << page; });
+        bool pressedAgain = false;
+        QTimer::singleShot(0, &context, [&] {
+            pressedAgain = true;
+            if (againOnSummaryPage)
+                qobject_cast<PreVier *>(Stack()->widget(0))->on_UpArrow_clicked();
+            else
+                frame.Find<QToolButton>("UpArrow")->click();
+        });
+
+        frame.Find<QToolButton>("UpArrow")->click();
+
+        QVERIFY(pressedAgain);
+        QCOMPARE(SimCallLog::Calls("UsbServer_SetPCDriverStatus").size(), 1);
+        QCOMPARE(SimCallLog::Calls("UsbServer_Exit").size(), 1);
+        QCOMPARE(pages, QVector<int>{0});
     }
 
     // The image of another device (the last dump came from it) never lands

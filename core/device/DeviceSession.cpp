@@ -5,8 +5,16 @@
 #include "core/device/OpenedDeviceCache.h"
 #include "core/device/PostMsg.h"
 
+#include <QScopedValueRollback>
+
 CacheSave LeaveDevice(const std::function<void()> &beforeClosing)
 {
+    // An up arrow pressed again while the first leave waits with events
+    // running: the device is being left once already.
+    static bool leaving = false;
+    if (leaving)
+        return CacheSave::NothingToSave;
+    const QScopedValueRollback<bool> leavingNow(leaving, true);
     UsbServer_SetPCDriverStatus(0);
     const CacheSave cache = SaveOpenedDeviceCache();
     if (beforeClosing)

@@ -17,7 +17,9 @@
 // the image saved into the device's own cache, beforeClosing (the frame's own
 // steps) run, the link closed, then the main window asked for the list (it
 // restarts the list's hot-plug watch) and the macro page reset.
-// Leaving goes on whatever the cache's save gave, which it returns.
+// Leaving goes on whatever the cache's save gave, which it returns. A call
+// while one is under way (an up arrow pressed again in the frame's wait)
+// does nothing and returns NothingToSave.
 [[nodiscard]] CacheSave LeaveDevice(const std::function<void()> &beforeClosing = {});
 
 // The factory reset of the opened mouse, in the order the mouse expects:
