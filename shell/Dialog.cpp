@@ -172,6 +172,8 @@ Dialog::Dialog(QWidget *parent, Pages pages)
 
 Dialog::~Dialog()
 {
+    // A frame let go with pages still unbuilt holds no later frame's read.
+    ReleaseDeviceReads();
     delete waitNotice;
 }
 
