@@ -75,11 +75,10 @@ public:
     // Runs fn once the button page, and so the Worker, is built: now when it
     // is. Dropped as WhenPagesBuilt's are.
     void WhenWorkerMade(std::function<void()> fn);
-    // Runs fn once the button page (and so the Worker) is built, after what
-    // WhenWorkerMade keeps, and the
-    // program's clock (TimeSource::NowMs) has reached dueMs: a timer waits
-    // what is left, the event loop running meanwhile; at once when nothing is
-    // left. A later call replaces an fn still waiting. Dropped as
+    // Runs fn once the button page is built (after what WhenWorkerMade keeps)
+    // and the program's clock (TimeSource::NowMs) has reached dueMs: a timer
+    // waits what is left, the event loop running meanwhile; at once when
+    // nothing is left. A later call replaces an fn still waiting. Dropped as
     // WhenPagesBuilt's are.
     void WhenWorkerMadeAt(qint64 dueMs, std::function<void()> fn);
 

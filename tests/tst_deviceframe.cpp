@@ -278,6 +278,19 @@ private slots:
         QVERIFY(!DeviceReadsHeld());
     }
 
+    // A frame let go before its pages were all built leaves no hold behind
+    // for the next frame's read.
+    void frameLetGoMidBuildHoldsNoRead()
+    {
+        frame.Remove();
+        frame.Build(nullptr, Dialog::Pages::RestLater);
+        frame->BuildPagesInTurns(0);
+        QVERIFY(DeviceReadsHeld());
+        QVERIFY(!frame->PagesBuilt());
+        frame.Remove();
+        QVERIFY(!DeviceReadsHeld());
+    }
+
     // A frame built with the pages an opening's first signals reach, as the
     // main window builds it, gets the others later: in their places, in the
     // language then current, with the model's pictures the hub named
