@@ -20,6 +20,7 @@
 
 #include "buttons/PageSensorDefines.h"
 #include "core/files/AppPaths.h"
+#include "core/macros/ButtonFunctionKinds.h"
 #include "core/macros/ConsumerUsages.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceSession.h"

@@ -22,6 +22,7 @@
 #include "core/product/Pictures.h"
 #include "core/product/ThemeColors.h"
 #include "core/base/ProgramTimer.h"
+#include "shell/PageTurnsGiveWay.h"
 #include "core/base/TimeSource.h"
 #include "core/base/TraceCategories.h"
 #include "core/link/Worker.h"
@@ -130,6 +131,7 @@ Dialog::Dialog(QWidget *parent, Pages pages)
     PlacePages();
 
     waitNotice = new UpDataParam(nullptr);
+    turnsGiveWay = new PageTurnsGiveWay(waitNotice, [this] { BuildPagesInTurns(laterFontFactor); }, this);
     qCDebug(lcFrame, "Start");
 
     SetStyles();
@@ -173,7 +175,7 @@ Dialog::Dialog(QWidget *parent, Pages pages)
 Dialog::~Dialog()
 {
     // A frame let go with pages still unbuilt holds no later frame's read.
-    ReleaseDeviceReads();
+    ReleaseDeviceReadsOf(this);
     delete waitNotice;
 }
 
@@ -210,7 +212,7 @@ void Dialog::BuildPagesInTurns(double fontFactor)
     laterFontFactor = fontFactor;
     if (PagesBuilt() || turnPending)
         return;
-    HoldDeviceReads();
+    HoldDeviceReads(this);
     turnPending = true;
     QTimer::singleShot(0, this, &Dialog::BuildPageInTurn);
 }
@@ -218,7 +220,7 @@ void Dialog::BuildPagesInTurns(double fontFactor)
 void Dialog::BuildPageInTurn()
 {
     turnPending = false;
-    if (PagesBuilt())
+    if (PagesBuilt() || turnsGiveWay->Giving())
         return;
     BuildNextPage(languageIndex);
     if (PagesBuilt())
@@ -294,6 +296,8 @@ void Dialog::WhenWorkerMadeAt(qint64 due, std::function<void()> fn)
 
 void Dialog::ArmDue()
 {
+    if (!PagesBuilt())
+        turnsGiveWay->GiveWay();
     const qint64 left = dueMs - TimeSource::NowMs();
     if (left <= 0)
         RunDue();
@@ -307,6 +311,7 @@ void Dialog::RunDue()
     dueFn = nullptr;
     if (fn)
         fn();
+    turnsGiveWay->HandshakeRan();
 }
 
 void Dialog::DropWaiting()
@@ -316,11 +321,13 @@ void Dialog::DropWaiting()
     dueWaitsForWorker = false;
     dueTimer->stop();
     dueFn = nullptr;
+    turnsGiveWay->End();
 }
 
 void Dialog::RunWhenPagesBuilt()
 {
-    ReleaseDeviceReads();
+    turnsGiveWay->End();
+    ReleaseDeviceReadsOf(this);
     // One at a time: what one runs may show the list, which drops the rest.
     while (!whenPagesBuilt.isEmpty())
         whenPagesBuilt.takeFirst()();

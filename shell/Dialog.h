@@ -17,6 +17,7 @@ class FormSetting;
 class LampLight;
 class Macro;
 class PreVier;
+class PageTurnsGiveWay;
 class ProgramTimer;
 class QButtonGroup;
 class Sensor;
@@ -172,6 +173,8 @@ private:
     qint64 dueMs = 0;
     bool dueWaitsForWorker = false;
     ProgramTimer *dueTimer;
+    // The turns stop for the handshake and its notice.
+    PageTurnsGiveWay *turnsGiveWay;
     // The device chosen last, and the one the link found gone last.
     DeviceAllInfo chosenDevice;
     DeviceAllInfo goneDevice;

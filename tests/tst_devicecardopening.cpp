@@ -16,6 +16,7 @@
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 
+#include "buttons/Buttoninterface.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceListGlobals.h"
 #include "core/language/LanguageText.h"
@@ -27,6 +28,7 @@
 #include "shell/DeviceCardOpening.h"
 #include "shell/DeviceListValues.h"
 #include "shell/Dialog.h"
+#include "shell/PageTurnsGiveWay.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
 #include "widgets/mytoolButtonEnter.h"
@@ -146,20 +148,24 @@ private:
     // click started has ended and the wait notice it queued has been answered.
     static bool HandshakeSettled() { return DeviceLinkState::Settle(eventWaitLimitMs); }
 
-    // Once the frame a click showed has built its pages in turns.
-    bool PagesBuilt() const
+    // Once the frame a click showed has built, in its turns, the button page
+    // and with it the Worker the handshake needs. The other pages wait for
+    // the handshake and its wait notice.
+    bool WorkerMade() const
     {
-        return QTest::qWaitFor([this] { return window->DeviceFrame(Dialog::Pages::RestLater)->PagesBuilt(); },
-                               eventWaitLimitMs);
+        return QTest::qWaitFor(
+            [this] { return window->DeviceFrame(Dialog::Pages::RestLater)->findChild<Buttoninterface *>(); },
+            eventWaitLimitMs);
     }
 
-    // The pages built, the pause waited on the test clock and the handshake
-    // it starts ended.
+    // The Worker made, the pause waited on the test clock and the handshake
+    // it starts ended. A silent mouse's handshake asks for no wait notice:
+    // the last pages, and its read, follow the grace after it.
     bool ThroughThePause() const
     {
-        if (!PagesBuilt())
+        if (!WorkerMade())
             return false;
-        time->Advance(DeviceLinkState::handshakePauseMs);
+        time->Advance(DeviceLinkState::handshakePauseMs + PageTurnsGiveWay::noticeGraceMs);
         return HandshakeSettled();
     }
 
@@ -233,9 +239,9 @@ private slots:
         QCOMPARE(UiState::Instance().IsReceiverUpdateAvailable(), receiverImage);
         QCOMPARE(SelectedDevice().path, SimWorldScope::PathText("receiver4k"));
         QCOMPARE(Page(), 1);
-        // The frame's pages are built in the turns after its showing; the
-        // handshake follows them, at the pause's end on the clock.
-        QVERIFY(PagesBuilt());
+        // The frame builds its pages in the turns after its showing; the
+        // handshake follows the button page, at the pause's end on the clock.
+        QVERIFY(WorkerMade());
         time->Advance(DeviceLinkState::handshakePauseMs - 1);
         QVERIFY(HandshakeSettled());
         QCOMPARE(devicePageActive.load(), 0);
@@ -398,7 +404,7 @@ private slots:
         ModalAnswerer answerer;
         const qint64 clickedAt = time->Now();
         Click(0);
-        QVERIFY(PagesBuilt());
+        QVERIFY(WorkerMade());
         bool timerFired = false;
         QTimer::singleShot(0, [&timerFired] { timerFired = true; });
         QAbstractButton *sensorButton = FrameButton("SensorButton");
@@ -439,7 +445,7 @@ private slots:
         QObject context;
         connect(PostMsg::GetInstance(), &PostMsg::SigUpDataParam, &context, [&] { handshakeAsked = true; });
         Click(0);
-        QVERIFY(PagesBuilt());
+        QVERIFY(WorkerMade());
         time->Advance(DeviceLinkState::handshakePauseMs / 2);
         if (during == "unplug") {
             QVERIFY(HidSim_SetPlugged("receiver4k", false));
@@ -469,7 +475,7 @@ private slots:
         QVERIFY(Start(QByteArray()));
         ModalAnswerer answerer;
         Click(0);
-        QVERIFY(PagesBuilt());
+        QVERIFY(WorkerMade());
         time->Advance(DeviceLinkState::handshakePauseMs / 2);
         const qint64 againAt = time->Now();
         Click(0);

@@ -38,6 +38,7 @@
 #include "sensor/Sensor.h"
 #include "settings/FormSetting.h"
 #include "shell/Dialog.h"
+#include "shell/PageTurnsGiveWay.h"
 #include "shell/PreVier.h"
 #include "shell/UpDataParam.h"
 
@@ -278,6 +279,72 @@ private slots:
         QVERIFY(!DeviceReadsHeld());
     }
 
+    // Built in turns at a first opening: from the button page the turns stop
+    // for the handshake, due on the program's clock, and then for the wait
+    // notice the Worker asks for from its thread (a turn under way would hold
+    // either back). The other pages follow once the notice has painted, or,
+    // when none is asked for (a mouse found offline), the grace after the
+    // handshake; the read waits for the last of them.
+    void turnsGiveWayToTheHandshakeAndItsNotice_data()
+    {
+        QTest::addColumn<bool>("noticeAsked");
+        QTest::newRow("notice asked") << true;
+        QTest::newRow("no notice") << false;
+    }
+
+    void turnsGiveWayToTheHandshakeAndItsNotice()
+    {
+        QFETCH(bool, noticeAsked);
+        ManualTime time;
+        frame.Remove();
+        frame.Build(nullptr, Dialog::Pages::RestLater);
+        const int builtWithTheFrame = Stack()->count();
+        const auto pagesBuilt = [&] { return Stack()->count() - builtWithTheFrame; };
+        const auto turnsRun = [] {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        };
+        QStringList steps;
+        bool noticePainted = false;
+        EventSeen painted(QEvent::Paint, [&](QObject *object) {
+            noticePainted = noticePainted || object == frame->WaitNotice();
+        });
+        // Left up, as while the read runs: the turns go on under it.
+        ModalAnswerer answerer([&](QDialog *) {
+            steps << QStringLiteral("notice up, pages %1").arg(pagesBuilt());
+            // The steps tell the pages built by the end of the wait.
+            (void)QTest::qWaitFor([&] { return frame->PagesBuilt(); }, eventWaitLimitMs);
+            steps << QStringLiteral("pages %1, notice painted %2").arg(pagesBuilt()).arg(noticePainted);
+            return 0;
+        });
+        frame->WhenWorkerMadeAt(time.Now() + DeviceLinkState::handshakePauseMs, [&] {
+            steps << QStringLiteral("handshake, pages %1").arg(pagesBuilt());
+            if (noticeAsked)
+                std::thread([] { PostMsg::GetInstance()->EmitSigUpDataParam(0); }).join();
+        });
+
+        frame->BuildPagesInTurns(0);
+        QVERIFY(QTest::qWaitFor([&] { return frame->findChild<Buttoninterface *>(); }, eventWaitLimitMs));
+        turnsRun();
+        QCOMPARE(pagesBuilt(), 2);
+        time.Advance(DeviceLinkState::handshakePauseMs);
+
+        if (noticeAsked) {
+            QVERIFY(QTest::qWaitFor([&] { return answerer.Records().size() == 1; }, eventWaitLimitMs));
+            QCOMPARE(steps, QStringList({"handshake, pages 2", "notice up, pages 2", "pages 5, notice painted 1"}));
+        } else {
+            turnsRun();
+            time.Advance(PageTurnsGiveWay::noticeGraceMs - 1);
+            turnsRun();
+            QCOMPARE(pagesBuilt(), 2);
+            time.Advance(1);
+            QVERIFY(QTest::qWaitFor([&] { return frame->PagesBuilt(); }, eventWaitLimitMs));
+            QCOMPARE(steps, QStringList({"handshake, pages 2"}));
+        }
+        QVERIFY(frame->PagesBuilt());
+        QVERIFY(!DeviceReadsHeld());
+    }
+
     // A frame let go before its pages were all built leaves no hold behind
     // for the next frame's read.
     void frameLetGoMidBuildHoldsNoRead()
@@ -288,6 +355,23 @@ private slots:
         QVERIFY(DeviceReadsHeld());
         QVERIFY(!frame->PagesBuilt());
         frame.Remove();
+        QVERIFY(!DeviceReadsHeld());
+    }
+
+    // A frame let go is deleted later, when a newer frame may already hold
+    // the read for its own pages: that hold stays until those are built.
+    void olderFrameGoingLeavesTheNewerHold()
+    {
+        frame.Remove();
+        auto older = std::make_unique<Dialog>(nullptr, Dialog::Pages::RestLater);
+        older->BuildPagesInTurns(0);
+        frame.Build(nullptr, Dialog::Pages::RestLater);
+        frame->BuildPagesInTurns(0);
+
+        older.reset();
+
+        QVERIFY(DeviceReadsHeld());
+        QVERIFY(QTest::qWaitFor([this] { return frame->PagesBuilt(); }, eventWaitLimitMs));
         QVERIFY(!DeviceReadsHeld());
     }
 

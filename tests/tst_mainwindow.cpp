@@ -36,6 +36,7 @@
 #include "core/base/ProgramTimer.h"
 #include "core/files/UserRegistry.h"
 #include "shell/Dialog.h"
+#include "shell/PageTurnsGiveWay.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
 #include "shell/DeviceListUsbChanged.h"
@@ -419,9 +420,10 @@ private slots:
 
     // A first opening shows the frame, then builds the pages it lacks one per
     // turn of the event loop, so that the frame paints and takes input
-    // meanwhile. The handshake, which reaches them (and needs the Worker the
-    // button page makes), starts once they are built, after the opening's
-    // pause counted from the click.
+    // meanwhile. The handshake needs the Worker the button page makes and
+    // starts at the opening's pause, counted from the click; the turns stop
+    // at the button page until the handshake's wait notice is up, and the
+    // read waits for the last page.
     void firstOpeningBuildsItsPagesInTurns()
     {
         ManualTime time;
@@ -429,13 +431,18 @@ private slots:
         ShowAsAtStart();
         auto *card = window->DeviceList()->findChild<QWidget *>("btn0");
         QVERIFY(card);
-        ModalAnswerer answerer;
+        Dialog *frame = nullptr;
+        QList<bool> pagesBuiltAtTheNotice;
+        ModalAnswerer answerer([&](QDialog *) {
+            pagesBuiltAtTheNotice << frame->PagesBuilt();
+            return 0;
+        });
         HidSim_ClearCalls();
         const qint64 clickedAt = time.Now();
 
         QTest::mouseClick(card, Qt::LeftButton);
 
-        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        frame = window->DeviceFrame(Dialog::Pages::RestLater);
         QCOMPARE(Pages()->currentWidget(), static_cast<QWidget *>(frame));
         QVERIFY(!frame->PagesBuilt());
         QCOMPARE(devicePageActive.load(), 0);
@@ -444,17 +451,21 @@ private slots:
         QTimer::singleShot(0, &context, [&] { turnWhileBuilding = !frame->PagesBuilt(); });
         QVERIFY(DeviceLinkState::Settle());
         QVERIFY(turnWhileBuilding);
-        QVERIFY(frame->PagesBuilt());
+        QVERIFY(frame->findChild<Buttoninterface *>());
+        QVERIFY(!frame->PagesBuilt());
         // The pause is waited on the program's clock, not within the turns.
         QCOMPARE(time.Now(), clickedAt);
         time.Advance(DeviceLinkState::handshakePauseMs - 1);
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(devicePageActive.load(), 0);
+        QVERIFY(!frame->PagesBuilt());
         time.Advance(1);
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(devicePageActive.load(), 1);
         QCOMPARE(time.Now() - clickedAt, qint64(DeviceLinkState::handshakePauseMs));
         QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
+        QCOMPARE(pagesBuiltAtTheNotice, QList<bool>{false});
+        QVERIFY(frame->PagesBuilt());
         QCOMPARE(SelectedDevice().path, SimWorldScope::PathText(receiverId));
         QCOMPARE(WatchingCallback(), CallbackText(DevicePageUsbChanged));
     }
@@ -556,7 +567,9 @@ private slots:
 
         QCOMPARE(atFirstPaint, QStringList({"", "", "", "", "", "", "v1.03"}));
         QVERIFY(DeviceLinkState::Settle());
-        time.Advance(DeviceLinkState::handshakePauseMs);
+        // A silent mouse's handshake asks for no wait notice: the last pages,
+        // and the read, follow the grace after it.
+        time.Advance(DeviceLinkState::handshakePauseMs + PageTurnsGiveWay::noticeGraceMs);
         QVERIFY(DeviceLinkState::Settle());
         QCOMPARE(shown(), read);
     }

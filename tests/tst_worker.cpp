@@ -162,6 +162,8 @@ private slots:
     // A first opening's frame still builds its pages when the handshake
     // starts: the notice is asked for at once, the read only once the pages
     // are there, and never for a device left or a Worker stopped meanwhile.
+    // A Worker of a frame let go earlier, whose deletion came late, leaves
+    // the hold and the run alone.
     void readHeldForThePages_data()
     {
         QTest::addColumn<QString>("meanwhile");
@@ -169,6 +171,7 @@ private slots:
         QTest::newRow("pages built") << "" << 1;
         QTest::newRow("device left") << "left" << 0;
         QTest::newRow("worker stopped") << "stopped" << 0;
+        QTest::newRow("an earlier Worker deleted") << "earlier deleted" << 1;
     }
 
     void readHeldForThePages()
@@ -177,7 +180,7 @@ private slots:
         QFETCH(int, reads);
         Fixture f;
         DeviceLinkState::Open(DeviceLinkState::Record());
-        HoldDeviceReads();
+        HoldDeviceReads(&f);
         StartWorkerHandshake();
         QVERIFY(QTest::qWaitFor([&f] { return !f.hub.Texts({"SigUpDataParam"}).isEmpty(); }, eventWaitLimitMs));
         QVERIFY(f.worker->isRunning());
@@ -185,6 +188,12 @@ private slots:
 
         if (meanwhile == "left")
             devicePageActive = 0; // written: the test's subject
+        if (meanwhile == "earlier deleted") {
+            std::unique_ptr<Worker> earlier(new Worker);
+            earlier.reset();
+            QVERIFY(DeviceReadsHeld());
+            QVERIFY(workerRunRequested);
+        }
         if (meanwhile == "stopped")
             f.worker->Stop();
         else

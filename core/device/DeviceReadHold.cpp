@@ -7,12 +7,26 @@ namespace {
 std::mutex holdMutex;
 std::condition_variable holdEnded;
 bool held = false;
+const void *heldBy = nullptr;
 } // namespace
 
-void HoldDeviceReads()
+void HoldDeviceReads(const void *holder)
 {
     const std::lock_guard<std::mutex> lock(holdMutex);
     held = true;
+    heldBy = holder;
+}
+
+void ReleaseDeviceReadsOf(const void *holder)
+{
+    {
+        const std::lock_guard<std::mutex> lock(holdMutex);
+        if (!held || heldBy != holder)
+            return;
+        held = false;
+        heldBy = nullptr;
+    }
+    holdEnded.notify_all();
 }
 
 void ReleaseDeviceReads()
@@ -20,6 +34,7 @@ void ReleaseDeviceReads()
     {
         const std::lock_guard<std::mutex> lock(holdMutex);
         held = false;
+        heldBy = nullptr;
     }
     holdEnded.notify_all();
 }

@@ -50,7 +50,11 @@ Worker::Worker(QObject *) : QThread(nullptr)
 
 Worker::~Worker()
 {
-    Stop();
+    // Its page stopped it when it went, and deleted it later: a newer
+    // Worker may be running a handshake by then, with the run asked and the
+    // read held that Stop would end.
+    if (workerThread.load() == this)
+        Stop();
     WaitForHandshake();
     Worker *self = this;
     if (workerThread.compare_exchange_strong(self, nullptr))
