@@ -285,6 +285,8 @@ void DialogChange::slotButtonClicked()
     const int index = card->objectName().mid(3).toInt(&isNumber);
     if (!isNumber)
         return;
+    if (frameMaker)
+        frameMaker(Dialog::Pages::RestLater);
     OpenDeviceOfCard(this, index, frameMaker);
 }
 
