@@ -174,9 +174,11 @@ Dialog::Dialog(QWidget *parent, Pages pages)
 
 Dialog::~Dialog()
 {
-    // A frame let go with pages still unbuilt holds no later frame's read.
-    ReleaseDeviceReadsOf(this);
+    // The notice first: its closing may let the page turns go on, which
+    // hold the read again. A frame let go with pages still unbuilt holds no
+    // later frame's read.
     delete waitNotice;
+    ReleaseDeviceReadsOf(this);
 }
 
 void Dialog::PlacePages()
