@@ -79,6 +79,12 @@ bool IsSilentTwin(const QList<DeviceAllInfo> &cards, int index)
 
 void OpenDeviceOfCard(QWidget *page, int cardIndex, const DeviceFrameMaker &frameMaker)
 {
+    // The pause runs from the click: the frame, when this is its first
+    // opening, is built and shown within it. Built before any signal of the
+    // opening, so that its pages take them.
+    const qint64 handshakeDue = TimeSource::NowMs() + handshakeDelay;
+    if (frameMaker)
+        frameMaker(Dialog::Pages::RestLater);
     const QList<DeviceAllInfo> cards = cardDevices;
     if (cardIndex < 0 || cardIndex >= cards.size())
         return;
@@ -112,13 +118,12 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex, const DeviceFrameMaker &fram
     } else {
         hub->EmitSigLabelTextB(entry.usbVersion, QString());
     }
-    const qint64 handshakeDue = TimeSource::NowMs() + handshakeDelay;
     hub->EmitSigChangeMainDialog(1);
-    // The pause runs from the frame's showing, with the event loop running:
-    // the frame paints and answers meanwhile. A first opening builds the
-    // frame's other pages after it is seen: the handshake waits for the
-    // button page, which makes the Worker, and the read the handshake asks
-    // for waits for the rest, while the wait notice shows.
+    // The pause is waited with the event loop running: the frame paints and
+    // answers meanwhile. A first opening builds the frame's other pages
+    // after it is seen: the handshake waits for the button page, which makes
+    // the Worker, and the read the handshake asks for waits for the rest,
+    // while the wait notice shows.
     const auto startHandshake = [] {
         devicePageActive = 1;
         StartWorkerHandshake();
@@ -126,5 +131,5 @@ void OpenDeviceOfCard(QWidget *page, int cardIndex, const DeviceFrameMaker &fram
     if (Dialog *frame = frameMaker ? frameMaker(Dialog::Pages::RestLater) : nullptr)
         frame->WhenWorkerMadeAt(handshakeDue, startHandshake);
     else
-        ProgramTimer::SingleShot(handshakeDelay, page, startHandshake);
+        ProgramTimer::SingleShot(int(qMax<qint64>(0, handshakeDue - TimeSource::NowMs())), page, startHandshake);
 }

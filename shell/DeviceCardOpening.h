@@ -9,9 +9,10 @@ class QWidget;
 // its twin card does, and a receiver of no known model, first go through the
 // receiver check (pairing, pairing again, or the firmware warning); an
 // unrecognised card never opens. Otherwise the Worker gets the device, the
-// main window shows the device frame and the handshake starts, once the
-// frame (from frameMaker; none without one) has every page built: a first
-// opening builds them after the frame is shown.
+// main window shows the device frame (from frameMaker, built at the click
+// when it is not yet; none without one) and the handshake starts at the
+// pause's end, counted from the click, once the frame's button page is
+// built: a first opening builds the pages after the frame is shown.
 //
 // Works on copies of the card records taken at the click: a hot-plug during
 // a dialog may rebuild the cards. A number without a card does nothing.

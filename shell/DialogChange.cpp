@@ -285,8 +285,6 @@ void DialogChange::slotButtonClicked()
     const int index = card->objectName().mid(3).toInt(&isNumber);
     if (!isNumber)
         return;
-    if (frameMaker)
-        frameMaker(Dialog::Pages::RestLater);
     OpenDeviceOfCard(this, index, frameMaker);
 }
 

@@ -395,6 +395,36 @@ private slots:
         QCOMPARE(Page(), 0);
     }
 
+    // The pause runs from the click: a first opening's frame is built within
+    // it, however long that takes.
+    void pauseRunsFromTheClick()
+    {
+        QVERIFY(Start(QByteArray()));
+        ModalAnswerer answerer;
+        const qint64 frameBuildMs = 40;
+        bool built = false;
+        const DeviceFrameMaker slowFrameMaker = [&](Dialog::Pages pages) {
+            if (!built) {
+                built = true;
+                time->Advance(frameBuildMs);
+            }
+            return window->DeviceFrame(pages);
+        };
+        const qint64 clickedAt = time->Now();
+
+        OpenDeviceOfCard(window->DeviceList(), 0, slowFrameMaker);
+
+        QVERIFY(WorkerMade());
+        time->Advance(DeviceLinkState::handshakePauseMs - frameBuildMs - 1);
+        QVERIFY(HandshakeSettled());
+        QCOMPARE(devicePageActive.load(), 0);
+        time->Advance(1);
+        QVERIFY(HandshakeSettled());
+        QCOMPARE(devicePageActive.load(), 1);
+        QCOMPARE(time->Now() - clickedAt, qint64(DeviceLinkState::handshakePauseMs));
+        QCOMPARE(answerer.Dialogs(), QStringList{"UpDataParam"});
+    }
+
     // The pause is waited with the event loop running: a page button
     // pressed in it shows its page, a timer due in it fires, and the
     // handshake still starts at the pause's end.
