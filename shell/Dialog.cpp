@@ -178,6 +178,7 @@ Dialog::~Dialog()
     // hold the read again. A frame let go with pages still unbuilt holds no
     // later frame's read.
     delete waitNotice;
+    unplacedPageHolder.reset();
     ReleaseDeviceReadsOf(this);
 }
 
@@ -186,7 +187,7 @@ void Dialog::PlacePages()
     int index = 0;
     for (QWidget *page : std::initializer_list<QWidget *>{preVier, buttonPage, sensorPage, macroPage, lightPage,
                                                           advancedPage, settingsPage}) {
-        if (!page)
+        if (!page || (unplacedPageHolder && page->parentWidget() == unplacedPageHolder.get()))
             continue;
         if (ui->stackedWidgetDialog->indexOf(page) < 0)
             ui->stackedWidgetDialog->insertWidget(index, page);
@@ -196,7 +197,7 @@ void Dialog::PlacePages()
 
 bool Dialog::PagesBuilt() const
 {
-    return advancedPage && buttonPage && lightPage && macroPage && sensorPage;
+    return advancedPage && buttonPage && lightPage && macroPage && sensorPage && !unplacedPageHolder;
 }
 
 void Dialog::BuildPages(int language, double fontFactor)
@@ -234,41 +235,58 @@ void Dialog::BuildPageInTurn()
 // In the order in which the pages join the hub.
 void Dialog::BuildNextPage(int language)
 {
-    QWidget fontHolder;
-    fontHolder.setFont(pageFont);
+    if (unplacedPageHolder) {
+        PlaceBuiltPage(std::move(unplacedPageHolder), buttonPage, language);
+        return;
+    }
+    auto fontHolder = std::make_unique<QWidget>();
+    fontHolder->setFont(pageFont);
     QWidget *page = nullptr;
     if (!advancedPage) {
-        page = advancedPage = new Advanced(&fontHolder);
+        page = advancedPage = new Advanced(fontHolder.get());
     } else if (!buttonPage) {
         // The button page's Worker takes the hub's selection from now on.
         for (const QMetaObject::Connection &keeping : qAsConst(keepingForPages))
             disconnect(keeping);
         keepingForPages.clear();
-        page = buttonPage = new Buttoninterface(&fontHolder);
+        page = buttonPage = new Buttoninterface(fontHolder.get());
     } else if (!lightPage) {
-        page = lightPage = new LampLight(&fontHolder);
+        page = lightPage = new LampLight(fontHolder.get());
     } else if (!macroPage) {
-        page = macroPage = new Macro(&fontHolder);
+        page = macroPage = new Macro(fontHolder.get());
     } else {
-        page = sensorPage = new Sensor(&fontHolder);
+        page = sensorPage = new Sensor(fontHolder.get());
     }
+    if (page != buttonPage) {
+        PlaceBuiltPage(std::move(fontHolder), page, language);
+        return;
+    }
+    // The Worker is made: what waits for it runs now, the handshake with
+    // it, and the page takes its place in the next turn, after the wait
+    // notice the handshake asks for. Its place costs it a second style pass,
+    // nearly half of its build.
+    unplacedPageHolder = std::move(fontHolder);
+    if (keptMouseIndex) {
+        buttonPage->SlotMouseIndex(*keptMouseIndex);
+        keptMouseIndex.reset();
+    }
+    while (!whenWorkerMade.isEmpty())
+        whenWorkerMade.takeFirst()();
+    if (dueWaitsForWorker) {
+        dueWaitsForWorker = false;
+        ArmDue();
+    }
+}
+
+void Dialog::PlaceBuiltPage(std::unique_ptr<QWidget> fontHolder, QWidget *page, int language)
+{
     PlacePages();
+    // Empty now that the page is in its place.
+    fontHolder.reset();
     if (page == buttonPage)
         buttonPage->SlotAllLanguage(language);
     if (laterFontFactor != 0)
         ScaleWidgetFonts(page, laterFontFactor);
-    if (page == buttonPage && keptMouseIndex) {
-        buttonPage->SlotMouseIndex(*keptMouseIndex);
-        keptMouseIndex.reset();
-    }
-    if (page == buttonPage) {
-        while (!whenWorkerMade.isEmpty())
-            whenWorkerMade.takeFirst()();
-        if (dueWaitsForWorker) {
-            dueWaitsForWorker = false;
-            ArmDue();
-        }
-    }
 }
 
 void Dialog::WhenPagesBuilt(std::function<void()> fn)

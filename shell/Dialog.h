@@ -129,8 +129,13 @@ private:
     void ShowBackground(int pageIndex);
     // Puts the pages built and not yet in the stack in their places.
     void PlacePages();
-    // Builds the first page not yet built, as BuildPages builds each.
+    // Builds the first page not yet built, as BuildPages builds each, or
+    // places the button page built last.
     void BuildNextPage(int language);
+    // Moves a page built under fontHolder to its place in the stack, then
+    // gives it the language and scales its fonts, as for a page built with
+    // the frame.
+    void PlaceBuiltPage(std::unique_ptr<QWidget> fontHolder, QWidget *page, int language);
     void BuildPageInTurn();
     void RunWhenPagesBuilt();
     void ArmDue();
@@ -165,6 +170,8 @@ private:
     // factor they are scaled by.
     QFont pageFont;
     double laterFontFactor = 0;
+    // The button page, built and not yet placed, under its font holder.
+    std::unique_ptr<QWidget> unplacedPageHolder;
     bool turnPending = false;
     QVector<std::function<void()>> whenPagesBuilt;
     QVector<std::function<void()>> whenWorkerMade;

@@ -16,7 +16,6 @@
 #include "ScratchProgramFolder.h"
 #include "SimWorldScope.h"
 
-#include "buttons/Buttoninterface.h"
 #include "core/device/DeviceGlobals.h"
 #include "core/device/DeviceListGlobals.h"
 #include "core/language/LanguageText.h"
@@ -153,9 +152,9 @@ private:
     // the handshake and its wait notice.
     bool WorkerMade() const
     {
-        return QTest::qWaitFor(
-            [this] { return window->DeviceFrame(Dialog::Pages::RestLater)->findChild<Buttoninterface *>(); },
-            eventWaitLimitMs);
+        const auto made = std::make_shared<bool>(false);
+        window->DeviceFrame(Dialog::Pages::RestLater)->WhenWorkerMade([made] { *made = true; });
+        return QTest::qWaitFor([made] { return *made; }, eventWaitLimitMs);
     }
 
     // The Worker made, the pause waited on the test clock and the handshake

@@ -31,6 +31,7 @@
 #include "core/product/Pictures.h"
 #include "core/device/DeviceReadHold.h"
 #include "core/device/PostMsg.h"
+#include "core/link/Worker.h"
 #include "core/base/TimeSource.h"
 #include "core/product/ThemeColors.h"
 #include "lighting/LampLight.h"
@@ -44,6 +45,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -282,7 +284,8 @@ private slots:
     // Built in turns at a first opening: from the button page the turns stop
     // for the handshake, due on the program's clock, and then for the wait
     // notice the Worker asks for from its thread (a turn under way would hold
-    // either back). The other pages follow once the notice has painted, or,
+    // either back). The button page itself takes its place in the stack, and
+    // the other pages follow, once the notice has painted, or,
     // when none is asked for (a mouse found offline), the grace after the
     // handshake; the read waits for the last of them.
     void turnsGiveWayToTheHandshakeAndItsNotice_data()
@@ -298,8 +301,8 @@ private slots:
         ManualTime time;
         frame.Remove();
         frame.Build(nullptr, Dialog::Pages::RestLater);
-        const int builtWithTheFrame = Stack()->count();
-        const auto pagesBuilt = [&] { return Stack()->count() - builtWithTheFrame; };
+        const int placedWithTheFrame = Stack()->count();
+        const auto pagesPlaced = [&] { return Stack()->count() - placedWithTheFrame; };
         const auto turnsRun = [] {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
@@ -311,51 +314,74 @@ private slots:
         });
         // Left up, as while the read runs: the turns go on under it.
         ModalAnswerer answerer([&](QDialog *) {
-            steps << QStringLiteral("notice up, pages %1").arg(pagesBuilt());
+            steps << QStringLiteral("notice up, pages %1").arg(pagesPlaced());
             // The steps tell the pages built by the end of the wait.
             (void)QTest::qWaitFor([&] { return frame->PagesBuilt(); }, eventWaitLimitMs);
-            steps << QStringLiteral("pages %1, notice painted %2").arg(pagesBuilt()).arg(noticePainted);
+            steps << QStringLiteral("pages %1, notice painted %2").arg(pagesPlaced()).arg(noticePainted);
             return 0;
         });
         frame->WhenWorkerMadeAt(time.Now() + DeviceLinkState::handshakePauseMs, [&] {
-            steps << QStringLiteral("handshake, pages %1").arg(pagesBuilt());
+            steps << QStringLiteral("handshake, pages %1").arg(pagesPlaced());
             if (noticeAsked)
                 std::thread([] { PostMsg::GetInstance()->EmitSigUpDataParam(0); }).join();
         });
 
+        bool workerMade = false;
+        frame->WhenWorkerMade([&] { workerMade = true; });
+
         frame->BuildPagesInTurns(0);
-        QVERIFY(QTest::qWaitFor([&] { return frame->findChild<Buttoninterface *>(); }, eventWaitLimitMs));
+        QVERIFY(QTest::qWaitFor([&] { return workerMade; }, eventWaitLimitMs));
         turnsRun();
-        QCOMPARE(pagesBuilt(), 2);
+        // The button page waits for its place until the notice is seen.
+        QCOMPARE(pagesPlaced(), 1);
         time.Advance(DeviceLinkState::handshakePauseMs);
 
         if (noticeAsked) {
             QVERIFY(QTest::qWaitFor([&] { return answerer.Records().size() == 1; }, eventWaitLimitMs));
-            QCOMPARE(steps, QStringList({"handshake, pages 2", "notice up, pages 2", "pages 5, notice painted 1"}));
+            QCOMPARE(steps, QStringList({"handshake, pages 1", "notice up, pages 1", "pages 5, notice painted 1"}));
         } else {
             turnsRun();
             time.Advance(PageTurnsGiveWay::noticeGraceMs - 1);
             turnsRun();
-            QCOMPARE(pagesBuilt(), 2);
+            QCOMPARE(pagesPlaced(), 1);
             time.Advance(1);
             QVERIFY(QTest::qWaitFor([&] { return frame->PagesBuilt(); }, eventWaitLimitMs));
-            QCOMPARE(steps, QStringList({"handshake, pages 2"}));
+            QCOMPARE(steps, QStringList({"handshake, pages 1"}));
         }
         QVERIFY(frame->PagesBuilt());
         QVERIFY(!DeviceReadsHeld());
     }
 
     // A frame let go before its pages were all built leaves no hold behind
-    // for the next frame's read.
+    // for the next frame's read, and its button page goes with it, placed
+    // or not.
+    void frameLetGoMidBuildHoldsNoRead_data()
+    {
+        QTest::addColumn<bool>("workerMade");
+        QTest::newRow("no page built") << false;
+        QTest::newRow("button page not yet placed") << true;
+    }
+
     void frameLetGoMidBuildHoldsNoRead()
     {
+        QFETCH(bool, workerMade);
+        ManualTime time;
         frame.Remove();
         frame.Build(nullptr, Dialog::Pages::RestLater);
+        bool made = false;
+        frame->WhenWorkerMade([&] { made = true; });
+        frame->WhenWorkerMadeAt(time.Now() + DeviceLinkState::handshakePauseMs, [] {});
         frame->BuildPagesInTurns(0);
+        if (workerMade)
+            QVERIFY(QTest::qWaitFor([&] { return made; }, eventWaitLimitMs));
         QVERIFY(DeviceReadsHeld());
         QVERIFY(!frame->PagesBuilt());
+        QPointer<Worker> worker = workerMade ? workerThread.load() : nullptr;
+        QCOMPARE(worker.isNull(), !workerMade);
         frame.Remove();
         QVERIFY(!DeviceReadsHeld());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(worker.isNull());
     }
 
     // A frame let go is deleted later, when a newer frame may already hold

@@ -422,8 +422,8 @@ private slots:
     // turn of the event loop, so that the frame paints and takes input
     // meanwhile. The handshake needs the Worker the button page makes and
     // starts at the opening's pause, counted from the click; the turns stop
-    // at the button page until the handshake's wait notice is up, and the
-    // read waits for the last page.
+    // at the button page, before its place in the frame, until the
+    // handshake's wait notice is up, and the read waits for the last page.
     void firstOpeningBuildsItsPagesInTurns()
     {
         ManualTime time;
@@ -449,9 +449,13 @@ private slots:
         bool turnWhileBuilding = false;
         QObject context;
         QTimer::singleShot(0, &context, [&] { turnWhileBuilding = !frame->PagesBuilt(); });
+        bool workerMade = false;
+        frame->WhenWorkerMade([&] { workerMade = true; });
         QVERIFY(DeviceLinkState::Settle());
         QVERIFY(turnWhileBuilding);
-        QVERIFY(frame->findChild<Buttoninterface *>());
+        QVERIFY(workerMade);
+        // The button page takes its place in the frame after the notice.
+        QVERIFY(!frame->findChild<Buttoninterface *>());
         QVERIFY(!frame->PagesBuilt());
         // The pause is waited on the program's clock, not within the turns.
         QCOMPARE(time.Now(), clickedAt);
