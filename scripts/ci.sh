@@ -17,7 +17,7 @@ sanitizer_suite() {
     local build_dir="$1" option="$2"
     install_missing_packages &&
         build "$build_dir" "-D$option=ON" &&
-        QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(test_jobs)"
+        QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
 }
 
 stage_plain() { ./test; }

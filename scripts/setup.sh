@@ -49,16 +49,6 @@ compiler_cache_options() {
     fi
 }
 
-# How many test entries run at once: half again as many as there are cores.
-# Some entries wait more than they work (the end-to-end road at real speed,
-# a window manager's answers, a child process's start), and the cores work
-# for others meanwhile.
-test_jobs() {
-    local cores
-    cores=$(nproc)
-    echo $((cores + (cores + 1) / 2))
-}
-
 configure() {
     local build_dir="$1"; shift
     compiler_cache_options
