@@ -42,7 +42,7 @@
 #include <vector>
 
 // The program's memory is glibc's heap, not a sanitizer's.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__GLIBC__) && !defined(VELTRANE_SANITIZER_HEAP)
 #define GLIBC_HEAP
 #include <malloc.h>
 #endif

@@ -4,7 +4,7 @@
 
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VELTRANE_SANITIZER_HEAP)
 // The sanitizer runtime's own count (sanitizer/allocator_interface.h, which
 // the compiler does not always ship).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -14,7 +14,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 std::size_t LiveHeapBytes()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VELTRANE_SANITIZER_HEAP)
     return __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
     // glibc counts the blocks it keeps for this thread's next allocations as
