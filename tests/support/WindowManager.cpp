@@ -75,6 +75,13 @@ public:
         return attributes != nullptr;
     }
 
+    // The window's parent; none where it has gone.
+    xcb_window_t Parent(xcb_window_t id) const
+    {
+        XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
+        return tree ? tree->parent : xcb_window_t(XCB_NONE);
+    }
+
     // The window that holds the display's manager selection; none without a manager.
     xcb_window_t ManagerOwner() const
     {
@@ -176,10 +183,16 @@ bool WindowManager::TakesOver(unsigned long before, const QDeadlineTimer &hangGu
         xcb_flush(connection);
         return Managed(probe);
     });
+    // openbox lets the probe go, destroying the frame it put round it, with
+    // the server grabbed: stopped meanwhile (as a test stops a manager that
+    // is to be slow to leave), it would hold every other client still, a
+    // new connection's set-up included. It has let go once this connection
+    // sees the frame gone, which the grab would have kept it from asking.
+    const xcb_window_t probeFrame = manages ? display->Parent(probe) : xcb_window_t(XCB_NONE);
     xcb_destroy_window(connection, probe);
     xcb_delete_property(connection, display->root, touch);
     xcb_flush(connection);
-    return manages;
+    return manages && (probeFrame == XCB_NONE || waitFor([&] { return !display->Exists(probeFrame); }));
 }
 
 bool WindowManager::Stop()
@@ -212,8 +225,8 @@ bool WindowManager::Managed(unsigned long window)
     if (!x.Usable())
         return false;
     const auto id = xcb_window_t(window);
-    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x.connection, xcb_query_tree(x.connection, id), nullptr));
-    if (!tree || tree->parent == x.root)
+    const xcb_window_t parent = x.Parent(id);
+    if (parent == XCB_NONE || parent == x.root)
         return false;
     const xcb_atom_t state = x.Atom("WM_STATE");
     XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
