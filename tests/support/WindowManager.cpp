@@ -183,11 +183,13 @@ bool WindowManager::TakesOver(unsigned long before, const QDeadlineTimer &hangGu
         xcb_flush(connection);
         return Managed(probe);
     });
-    // openbox lets the probe go, destroying the frame it put round it, with
-    // the server grabbed: stopped meanwhile (as a test stops a manager that
-    // is to be slow to leave), it would hold every other client still, a
-    // new connection's set-up included. It has let go once this connection
-    // sees the frame gone, which the grab would have kept it from asking.
+    // openbox may still be busy with the probe, seen managed: it grabs the
+    // server while it manages a window and shows its frame. Stopped then (as
+    // a test stops a manager that is to be slow to leave), it would hold every
+    // other client still, a new connection's set-up included. It takes one
+    // event after another, so once the probe's frame has gone it has shown
+    // and let go of the probe, and this connection's asking was answered
+    // with no grab held.
     const xcb_window_t probeFrame = manages ? display->Parent(probe) : xcb_window_t(XCB_NONE);
     xcb_destroy_window(connection, probe);
     xcb_delete_property(connection, display->root, touch);
