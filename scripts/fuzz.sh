@@ -24,13 +24,12 @@ while [ $# -gt 0 ]; do
 done
 
 source scripts/setup.sh
-PACKAGES=(cmake make clang libclang-rt-14-dev qtbase5-dev qtbase5-dev-tools libxcb1-dev)
+PACKAGES=(cmake make ninja-build clang libclang-rt-14-dev qtbase5-dev qtbase5-dev-tools libxcb1-dev)
 install_missing_packages
 
 build_dir=build-fuzz
-compiler_cache_options
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVELTRANE_FUZZ=ON "${compiler_cache[@]}" >/dev/null
+configure "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DVELTRANE_FUZZ=ON
 
 if [ ${#targets[@]} -eq 0 ]; then
     for source in fuzz/fuzz_*.cpp; do

@@ -2,9 +2,11 @@
 // stand-ins for the package tools and the build tool on the PATH. The package
 // step on a machine where packages are missing: one line of its own, the
 // package manager's output in the log it names, and on failure a line naming
-// the log and a failed status. The build: its whole output in the log it
-// names, its progress on one line that a terminal shows rewritten in place
-// (plain lines at each tenth elsewhere), and on failure the log named.
+// the log and a failed status. The configure: Ninja for a new build folder,
+// the generator it has for one configured before. The build: its whole output
+// in the log it names, its progress (make's or ninja's) on one line that a
+// terminal shows rewritten in place (plain lines at each tenth elsewhere), and
+// on failure the log named.
 
 #include "EventWait.h"
 #include "FileBytes.h"
@@ -20,19 +22,29 @@
 
 namespace {
 
-// A build tool that builds nothing: configuring passes, a build prints
-// make's progress among other lines, on both streams, and ends with the
-// status in FAKE_BUILD_STATUS.
+// A build tool that builds nothing: configuring writes its arguments, one a
+// line, to FAKE_CONFIGURE_ARGS (where set) and passes; a build prints the
+// progress of the generator in FAKE_BUILD_FORMAT (make's, else ninja's)
+// among other lines, on both streams, and ends with the status in
+// FAKE_BUILD_STATUS.
 const QByteArray standInCmake = R"(case " $* " in
 *" --build "*)
-    for step in "  3%] Building CXX object core/a.o" " 7%] Building CXX object core/b.o" \
-        " 12%] Built target veltrane_core" " 50%] Linking CXX executable bin/Veltrane" "100%] Built target Veltrane"; do
-        echo "[$step"
+    for step in "3 Building CXX object core/a.o" "7 Building CXX object core/b.o" \
+        "12 Built target veltrane_core" "50 Linking CXX executable bin/Veltrane" "100 Built target Veltrane"; do
+        figure=${step%% *}
+        if [ "${FAKE_BUILD_FORMAT:-make}" = make ]; then
+            printf '[%3s%%] %s\n' "$figure" "${step#* }"
+        else
+            echo "[$figure/100] ${step#* }"
+        fi
         echo "a compiler line after $step"
     done
     echo "a warning on the error stream" >&2
     exit "${FAKE_BUILD_STATUS:-0}" ;;
 esac
+if [ -n "${FAKE_CONFIGURE_ARGS:-}" ]; then
+    for argument in "$@"; do echo "$argument"; done >"$FAKE_CONFIGURE_ARGS"
+fi
 exit 0
 )";
 
@@ -101,21 +113,77 @@ private slots:
         }
     }
 
+    // A new build folder is configured with Ninja where it is installed; a
+    // folder configured before keeps its generator, which CMake would refuse
+    // to change.
+    void generatorOfAFolder_data()
+    {
+        QTest::addColumn<bool>("configuredBefore");
+        QTest::addColumn<bool>("ninjaInstalled");
+        QTest::addColumn<bool>("ninjaAsked");
+        QTest::newRow("a new folder") << false << true << true;
+        QTest::newRow("a folder configured before") << true << true << false;
+        QTest::newRow("no ninja installed") << false << false << false;
+    }
+
+    void generatorOfAFolder()
+    {
+        QFETCH(bool, configuredBefore);
+        QFETCH(bool, ninjaInstalled);
+        QFETCH(bool, ninjaAsked);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString tools = folder.filePath("tools");
+        QVERIFY(QDir().mkpath(tools));
+        QVERIFY(WriteShellScript(tools + "/cmake", standInCmake));
+        if (ninjaInstalled)
+            QVERIFY(WriteShellScript(tools + "/ninja", "exit 0\n"));
+        if (configuredBefore) {
+            QVERIFY(QDir().mkpath(folder.filePath("build")));
+            QVERIFY(WriteBytes(folder.filePath("build/CMakeCache.txt"), "CMAKE_GENERATOR:INTERNAL=Unix Makefiles\n"));
+        }
+        const QString arguments = folder.filePath("arguments");
+        const QString bash = QStandardPaths::findExecutable("bash");
+        QVERIFY(!bash.isEmpty());
+
+        QProcess shell;
+        QProcessEnvironment environment;
+        environment.insert("PATH", tools); // no other ninja than the stand-in
+        environment.insert("FAKE_CONFIGURE_ARGS", arguments);
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(folder.path());
+        shell.start(bash, {"-c", "source \"$1\" && configure build", "bash",
+                           QStringLiteral(VELTRANE_SOURCE_DIR "/scripts/setup.sh")});
+        QVERIFY(shell.waitForFinished(eventWaitLimitMs));
+        QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+
+        const QStringList passed = QString::fromUtf8(FileBytes(arguments)).split('\n', Qt::SkipEmptyParts);
+        const int generator = passed.indexOf("-G");
+        QCOMPARE(generator >= 0, ninjaAsked);
+        if (ninjaAsked)
+            QCOMPARE(passed.value(generator + 1), QStringLiteral("Ninja"));
+        QVERIFY2(passed.contains("build"), qPrintable(passed.join(' ')));
+    }
+
     void buildStep_data()
     {
         QTest::addColumn<QString>("step"); // the function of setup.sh
         QTest::addColumn<QString>("log");
         QTest::addColumn<bool>("terminal");
         QTest::addColumn<int>("buildStatus");
+        QTest::addColumn<QString>("format"); // whose progress lines the build prints
         for (const char *step : {"build_program", "build"}) {
             const QString log = QString(step) == "build" ? "build/build.log" : "build/run-build.log";
             for (bool terminal : {false, true}) {
                 for (int status : {0, 2})
                     QTest::addRow("%s, %s, %s", step, terminal ? "terminal" : "no terminal",
                                   status == 0 ? "built" : "failed")
-                        << step << log << terminal << status;
+                        << step << log << terminal << status << "make";
             }
         }
+        for (bool terminal : {false, true})
+            QTest::addRow("build, %s, built by ninja", terminal ? "terminal" : "no terminal")
+                << "build" << "build/build.log" << terminal << 0 << "ninja";
     }
 
     void buildStep()
@@ -124,6 +192,7 @@ private slots:
         QFETCH(QString, log);
         QFETCH(bool, terminal);
         QFETCH(int, buildStatus);
+        QFETCH(QString, format);
         const QString script = QStandardPaths::findExecutable("script");
         if (terminal && script.isEmpty())
             QSKIP("no script(1) to give the build a terminal");
@@ -139,6 +208,7 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PATH", tools + ":" + environment.value("PATH"));
         environment.insert("FAKE_BUILD_STATUS", QString::number(buildStatus));
+        environment.insert("FAKE_BUILD_FORMAT", format);
         shell.setProcessEnvironment(environment);
         shell.setWorkingDirectory(folder.path());
         if (terminal) // the terminal's output, both streams, with its line ends
@@ -150,9 +220,11 @@ private slots:
         const QString err = QString::fromUtf8(shell.readAllStandardError());
 
         const QByteArray logged = FileBytes(folder.filePath(log));
-        for (const char *line : {"[  3%] Building CXX object core/a.o",
-                                 "a compiler line after 100%] Built target Veltrane", "a warning on the error stream"})
-            QVERIFY2(logged.contains(line), line);
+        const QString firstStep = format == "make" ? "[  3%] Building CXX object core/a.o"
+                                                   : "[3/100] Building CXX object core/a.o";
+        for (const QString &line : {firstStep, QStringLiteral("a compiler line after 100 Built target Veltrane"),
+                                    QStringLiteral("a warning on the error stream")})
+            QVERIFY2(logged.contains(line.toUtf8()), qPrintable(line));
         QVERIFY2(out.contains("(the log is " + log + ")"), qPrintable(out));
         // Where the progress stands, each time it is shown.
         QStringList shown;
