@@ -343,6 +343,7 @@ private slots:
             QSKIP("openbox is not installed");
         WindowManager leaving;
         QVERIFY(leaving.Start());
+        QVERIFY(leaving.Idle());
         const auto leavingId = pid_t(leaving.Process().processId());
         QCOMPARE(::kill(leavingId, SIGSTOP), 0);
         bool letGo = false;

@@ -82,6 +82,33 @@ public:
         return tree ? tree->parent : xcb_window_t(XCB_NONE);
     }
 
+    // A window of its own, never shown, for which the manager is asked its
+    // frame's extents: a manager answers in turn, after what it was sent
+    // before (the window's _NET_FRAME_EXTENTS, HasFrameExtents).
+    xcb_window_t AskFrameExtents() const
+    {
+        const xcb_window_t asked = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, asked, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_client_message_event_t request = {};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = asked;
+        request.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&request));
+        xcb_flush(connection);
+        return asked;
+    }
+
+    bool HasFrameExtents(xcb_window_t id) const
+    {
+        const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
+        XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        return property && property->type != XCB_NONE;
+    }
+
     // The window that holds the display's manager selection; none without a manager.
     xcb_window_t ManagerOwner() const
     {
@@ -183,18 +210,20 @@ bool WindowManager::TakesOver(unsigned long before, const QDeadlineTimer &hangGu
         xcb_flush(connection);
         return Managed(probe);
     });
-    // openbox may still be busy with the probe, seen managed: it grabs the
-    // server while it manages a window and shows its frame. Stopped then (as
-    // a test stops a manager that is to be slow to leave), it would hold every
-    // other client still, a new connection's set-up included. It takes one
-    // event after another, so once the probe's frame has gone it has shown
-    // and let go of the probe, and this connection's asking was answered
-    // with no grab held.
-    const xcb_window_t probeFrame = manages ? display->Parent(probe) : xcb_window_t(XCB_NONE);
     xcb_destroy_window(connection, probe);
     xcb_delete_property(connection, display->root, touch);
     xcb_flush(connection);
-    return manages && (probeFrame == XCB_NONE || waitFor([&] { return !display->Exists(probeFrame); }));
+    return manages;
+}
+
+bool WindowManager::Idle()
+{
+    const xcb_window_t asked = display->AskFrameExtents();
+    const bool answered = QTest::qWaitFor(
+        [&] { return display->HasFrameExtents(asked) || process.state() == QProcess::NotRunning; }, eventWaitLimitMs);
+    xcb_destroy_window(display->connection, asked);
+    xcb_flush(display->connection);
+    return answered && process.state() != QProcess::NotRunning;
 }
 
 bool WindowManager::Stop()

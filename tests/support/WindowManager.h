@@ -37,6 +37,12 @@ public:
     // Stops the manager this object started; true once it has let the
     // display go.
     [[nodiscard]] bool Stop();
+    // True once the manager this object started has answered a request sent
+    // now. It takes one event after another, so it has then done what it was
+    // sent before and holds no server grab: it grabs the server while it
+    // takes a window in and shows its frame, and stopped (SIGSTOP) with the
+    // grab held it would hold every other client of the display still.
+    [[nodiscard]] bool Idle();
     // The openbox process this object started, for a launcher to wait on.
     QProcess &Process() { return process; }
 
