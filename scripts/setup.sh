@@ -106,6 +106,17 @@ build_logged() {
     return "${PIPESTATUS[0]}"
 }
 
+# How many tests of the plain build run at once: twice the cores. A test
+# spends about a third of its time waiting on the processes, X servers and
+# windows it starts, so as many tests as cores leave the cores idle for that
+# time (the suite on two cores: 187 s four at once, 229 s two at once). Under
+# AddressSanitizer the same took longer (846 s against 758 s), each test's
+# sanitizer work crowding the other's, so the sanitizer stages run as many as
+# there are cores.
+test_jobs() {
+    echo $((2 * $(nproc)))
+}
+
 # Everything, the tests included; the build's output goes to
 # <build>/build.log, whose end a failure shows.
 build() {
