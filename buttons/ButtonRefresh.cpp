@@ -122,20 +122,31 @@ void Buttoninterface::ReloadButtons(const FlashDataMap &image, int count)
         buttonValues.append(image.buttonBindings[i].value);
         buttonExtras.append(image.buttonBindings[i].extra);
     }
-    for (int i = 0; i < count; ++i) {
-        if (buttonKinds.at(i) != FunctionMacro)
-            MacroSync::ButtonHoldsNoMacro(i);
+    for (int i = 0; i < count; ++i)
         ShowButtonLabel(i, buttonKinds.at(i), buttonValues.at(i), buttonExtras.at(i), image);
+}
+
+void Buttoninterface::ForgetMacrosNotHeld(const FlashDataMap &image, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (image.buttonBindings[i].kind != FunctionMacro)
+            MacroSync::ButtonHoldsNoMacro(i);
     }
 }
 
 void Buttoninterface::ApplyImage(const FlashDataMap &image)
 {
-    ReloadButtons(image, ModelButtonCount());
+    const int count = ModelButtonCount();
+    // Only the mouse's own image tells what its buttons hold: a cache shown
+    // for a mouse that does not answer may be older than what was last read.
+    const bool deviceImage = IsDeviceImage(image);
+    if (deviceImage)
+        ForgetMacrosNotHeld(image, count);
+    ReloadButtons(image, count);
     ShowSelectedFunction();
 
-    ui->DebunceButton->SetReloadSource(IsDeviceImage(image) ? DebounceTime::ReloadSource::DeviceImage
-                                                            : DebounceTime::ReloadSource::Other);
+    ui->DebunceButton->SetReloadSource(deviceImage ? DebounceTime::ReloadSource::DeviceImage
+                                                   : DebounceTime::ReloadSource::Other);
     ui->DebunceButton->SetDebounce(image.debounceTime);
     ui->DebunceButton->SetReloadSource(DebounceTime::ReloadSource::Other);
 
@@ -238,11 +249,14 @@ void Buttoninterface::SlotAllLanguage(int index)
 
     ApplyLanguageTexts(index);
 
-    // The labels of the stored functions, in the new language.
+    // The labels of the stored functions, in the new language: of the image
+    // once this run has read the mouse into it, else of the device cache (a
+    // mouse just found online has not been read yet). Only labels change:
+    // what the buttons are known to hold is a read's to change, not this.
     FlashDataMap cached;
     if (ReadDeviceCache(SelectedCacheName(), &cached)) {
-        const FlashDataMap source = deviceOnline ? DeviceImageCopy() : cached;
-        ReloadButtons(source, ModelButtonCount());
+        const bool imageRead = deviceOnline && DumpCacheName() == SelectedCacheName();
+        ReloadButtons(imageRead ? DeviceImageCopy() : cached, ModelButtonCount());
         RenumberProfiles();
     }
     PostMsg::GetInstance()->EmitSigAddConfig(ui->ProjectChoose->currentText());

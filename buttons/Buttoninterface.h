@@ -298,8 +298,11 @@ private:
     // image) and the release and wheel debounce choices.
     void ApplyImage(const FlashDataMap &image);
     // The page model becomes the image's first count records, whose
-    // selectors are relabelled.
+    // selectors are relabelled. What the buttons are known to hold stays.
     void ReloadButtons(const FlashDataMap &image, int count);
+    // The mouse's image (a read, an import): a button of the first count
+    // that holds no macro there holds none any more.
+    void ForgetMacrosNotHeld(const FlashDataMap &image, int count);
     // The opened model's KeyNumber, kept to the image's ButtonSlots records.
     int ModelButtonCount() const;
     void ApplyLanguageTexts(int index);

@@ -334,8 +334,18 @@ void Dialog::RunDue()
     turnsGiveWay->HandshakeRan();
 }
 
+void Dialog::StartNoticeWaitHeldForPages()
+{
+    if (!noticeWaitsForPages)
+        return;
+    noticeWaitsForPages = false;
+    waitNotice->StartWaitTimer();
+}
+
 void Dialog::DropWaiting()
 {
+    // A notice up for this device still ends by its timer.
+    StartNoticeWaitHeldForPages();
     whenPagesBuilt.clear();
     whenWorkerMade.clear();
     dueWaitsForWorker = false;
@@ -348,6 +358,7 @@ void Dialog::RunWhenPagesBuilt()
 {
     turnsGiveWay->End();
     ReleaseDeviceReadsOf(this);
+    StartNoticeWaitHeldForPages();
     // One at a time: what one runs may show the list, which drops the rest.
     while (!whenPagesBuilt.isEmpty())
         whenPagesBuilt.takeFirst()();
@@ -545,7 +556,12 @@ void Dialog::SlotIsUsb(bool usb, bool)
 
 void Dialog::SlotUpDataParam(int mode)
 {
-    waitNotice->StartWaitTimer();
+    // The notice's wait judges the mouse's answer: while the read waits for
+    // the pages still to be built here, it begins once they are.
+    if (PagesBuilt())
+        waitNotice->StartWaitTimer();
+    else
+        noticeWaitsForPages = true;
     qCDebug(lcFrame, "q");
     if (mode == 1)
         waitNotice->resetWait = true;

@@ -142,6 +142,8 @@ private:
     void RunDue();
     // Leaving, closing or the list shown again: nothing waits any more.
     void DropWaiting();
+    // The wait notice's timer, when it waits for the pages the read waits for.
+    void StartNoticeWaitHeldForPages();
     // The pages still to build, at once (a page button was pressed).
     void BuildAllPages();
     // Shows a page other than the summary: every page built first.
@@ -173,6 +175,8 @@ private:
     // The button page, built and not yet placed, under its font holder.
     std::unique_ptr<QWidget> unplacedPageHolder;
     bool turnPending = false;
+    // The wait notice is up and its timer waits for the pages to be built.
+    bool noticeWaitsForPages = false;
     QVector<std::function<void()>> whenPagesBuilt;
     QVector<std::function<void()>> whenWorkerMade;
     // What WhenWorkerMadeAt keeps, and its timer.

@@ -517,23 +517,27 @@ private slots:
     }
 
     // The labels follow the language from the live image when the mouse is
-    // online, else from the cache; without a readable cache only the fixed
-    // texts change and the profile items keep their words.
+    // online and was read into it, else from the cache; without a readable
+    // cache only the fixed texts change and the profile items keep their
+    // words.
     void labelsRebuiltInTheLanguage_data()
     {
         QTest::addColumn<QString>("cache"); // "none", "short", "good"
         QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("read");
         QTest::addColumn<QString>("source"); // "none", "live", "cache"
-        QTest::newRow("no cache") << "none" << false << "none";
-        QTest::newRow("cache too short") << "short" << false << "none";
-        QTest::newRow("offline, cache") << "good" << false << "cache";
-        QTest::newRow("online, live image") << "good" << true << "live";
+        QTest::newRow("no cache") << "none" << false << false << "none";
+        QTest::newRow("cache too short") << "short" << false << false << "none";
+        QTest::newRow("offline, cache") << "good" << false << true << "cache";
+        QTest::newRow("online, live image") << "good" << true << true << "live";
+        QTest::newRow("online, not read yet") << "good" << true << false << "cache";
     }
 
     void labelsRebuiltInTheLanguage()
     {
         QFETCH(QString, cache);
         QFETCH(bool, online);
+        QFETCH(bool, read);
         QFETCH(QString, source);
         FlashDataMap live;
         live.buttonBindings[1] = {11, 2, 0}; // scroll down
@@ -542,7 +546,7 @@ private slots:
         cached.buttonBindings[1] = {1, 16, 0}; // forward
         ImageLock().Image() = live;
         DeviceLinkState::MarkOnline(online);
-        DeviceLinkState::UseCacheNames(DeviceCacheName(7, 25), QString());
+        DeviceLinkState::UseCacheNames(DeviceCacheName(7, 25), read ? DeviceCacheName(7, 25) : QString());
         if (cache == "good") {
             QVERIFY(WriteDeviceCache(SelectedCacheName(), cached));
         } else if (cache == "short") {
