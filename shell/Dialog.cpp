@@ -32,6 +32,7 @@
 #include "settings/FormSetting.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QTimer>
@@ -344,6 +345,7 @@ void Dialog::StartNoticeWaitHeldForPages()
 
 void Dialog::DropWaiting()
 {
+    ++waitingDrops;
     // A notice up for this device still ends by its timer.
     StartNoticeWaitHeldForPages();
     whenPagesBuilt.clear();
@@ -568,9 +570,24 @@ void Dialog::SlotUpDataParam(int mode)
     qCDebug(lcFrame, "w");
     CentreOn(waitNotice, this, QPoint(0, -waitNoticeRaise));
     qCDebug(lcFrame, "t1");
-    // A handshake while the notice is up only restarts its timer.
-    if (!waitNotice->isVisible())
-        ModalRunner::Run(waitNotice);
+    // A handshake while the notice is up, or about to be, only restarts its
+    // timer.
+    if (waitNotice->isVisible() || noticeOpening)
+        return;
+    // What the user pressed before the notice showed, queued behind the
+    // handshake's signal, reaches the frame first: the modal notice takes
+    // only what comes after it. A page button pressed shows its page; the
+    // device left meanwhile needs no notice.
+    const int dropsBefore = waitingDrops;
+    noticeOpening = true;
+    QCoreApplication::processEvents();
+    noticeOpening = false;
+    if (waitingDrops != dropsBefore) {
+        noticeWaitsForPages = false;
+        waitNotice->StopWaitTimer();
+        return;
+    }
+    ModalRunner::Run(waitNotice);
 }
 
 void Dialog::SlotStartRecord(int state)

@@ -177,6 +177,10 @@ private:
     bool turnPending = false;
     // The wait notice is up and its timer waits for the pages to be built.
     bool noticeWaitsForPages = false;
+    // The notice lets the input made before it reach the frame first.
+    bool noticeOpening = false;
+    // How often leaving, closing or the list shown dropped what waited.
+    int waitingDrops = 0;
     QVector<std::function<void()>> whenPagesBuilt;
     QVector<std::function<void()>> whenWorkerMade;
     // What WhenWorkerMadeAt keeps, and its timer.

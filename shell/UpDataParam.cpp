@@ -77,6 +77,11 @@ void UpDataParam::StartWaitTimer()
     waitTimer->start(waitDelay);
 }
 
+void UpDataParam::StopWaitTimer()
+{
+    waitTimer->stop();
+}
+
 void UpDataParam::SlotAllLanguage(int index)
 {
     ui->label->setText(LanguageText(infoTipsTexts, index, QStringLiteral("DialogUpdating")));

@@ -34,6 +34,8 @@ public:
 
     // (Re)starts the 2500 ms single-shot timer.
     void StartWaitTimer();
+    // The notice is not wanted any more: its wait ends without its work.
+    void StopWaitTimer();
 
     // ConfigExportFile::Read against the selected device's model: 0
     // accepted, 1 unreadable (missing, damaged, without the tag, a short

@@ -33,11 +33,14 @@
 #include "shell/PageTurnsGiveWay.h"
 #include "widgets/mytoolButtonEnter.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -47,6 +50,7 @@ constexpr const char *macroSelector = "StartPause";
 // The wait notice's own wait for the read.
 constexpr int noticeWaitMs = 2500;
 constexpr int maxNoticeWaits = 8;
+constexpr int settingsPage = 6;
 constexpr int bindingsOffset = 0x6B;
 constexpr int macroRecordsOffset = 0x3DC;
 
@@ -92,6 +96,7 @@ private:
     {
         return FindNamed<QToolButton>(Frame()->findChild<Buttoninterface *>(), macroSelector);
     }
+    int FramePage() const { return FrameChild<QStackedWidget>("stackedWidgetDialog")->currentIndex(); }
     QListWidget *MacroList() const { return FindNamed<QListWidget>(MacroPage(), "listWidgetHong"); }
 
     void StartProgram()
@@ -328,6 +333,70 @@ private slots:
             QCOMPARE(FlashRecord(macroButton), Bytes(ReadMacroFile(name).record));
             QCOMPARE(selector, prefix + name);
         }
+    }
+
+    // A frame button pressed before the wait notice shows, its press queued
+    // behind the handshake's signal as a busy machine queues it: a page
+    // button shows its page, under its button alone, before the notice takes
+    // the input; the way back to the list leaves the device, and no notice
+    // shows for it, then or later.
+    void pressedBeforeTheNoticeShows_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("a page button") << "FormSetting";
+        QTest::newRow("the way back") << "UpArrow";
+    }
+
+    void pressedBeforeTheNoticeShows()
+    {
+        QFETCH(QString, pressed);
+        StartProgram();
+        {
+            ModalAnswerer opening(NoticeThroughTheRead(false));
+            QVERIFY(OpenFromCard());
+        }
+        auto *button = FrameChild<QToolButton>(qPrintable(pressed));
+        const QPoint at = button->mapTo(window.get(), button->rect().center());
+        QWindow *windowHandle = window->windowHandle();
+        int pageUnderTheNotice = -1;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            pageUnderTheNotice = FramePage();
+            for (int wait = 0; wait < maxNoticeWaits && dialog->isVisible(); ++wait)
+                time->Advance(noticeWaitMs);
+            return 0;
+        });
+        DeviceLinkState::MarkPagesRefreshed(true, true, true);
+        // The click waits in the queue when the handshake's signal is taken.
+        QMetaObject::invokeMethod(
+            window.get(),
+            [this, windowHandle, at] {
+                QMetaObject::invokeMethod(
+                    window.get(), [windowHandle, at] { QTest::mouseClick(windowHandle, Qt::LeftButton, {}, at); },
+                    Qt::QueuedConnection);
+                PostMsg::GetInstance()->EmitSigUpDataParam(0);
+            },
+            Qt::QueuedConnection);
+
+        if (pressed == "UpArrow") {
+            const auto onTheList = [this] {
+                return window->findChild<QStackedWidget *>("stackedWidgetMain")->currentIndex() == 0;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(onTheList(), eventWaitLimitMs);
+            time->Advance(noticeWaitMs * maxNoticeWaits);
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(answerer.Dialogs(), QStringList());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!answerer.Records().isEmpty(), eventWaitLimitMs);
+        QCOMPARE(OtherThanWaitNotices(answerer), QStringList());
+        QCOMPARE(pageUnderTheNotice, settingsPage);
+        QCOMPARE(FramePage(), settingsPage);
+        QStringList checked;
+        for (QAbstractButton *pageButton : button->group()->buttons()) {
+            if (pageButton->isChecked())
+                checked << pageButton->objectName();
+        }
+        QCOMPARE(checked, QStringList{"FormSetting"});
     }
 
     // A first opening whose frame builds its pages for longer than the
