@@ -5,6 +5,7 @@
 
 #include "core/device/DeviceGlobals.h"
 #include "core/device/PostMsg.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
@@ -56,11 +57,16 @@ OpenedProgram::~OpenedProgram()
     ModalRunner::SetAnswerer(ModalRunner::Answerer());
 }
 
-bool OpenedProgram::Open()
+bool OpenedProgram::Open(const QByteArray &worldJson)
 {
     opened = world.Open(DeviceFrameWorld::Link::WorldOnly);
     if (!opened)
         return false;
+    char error[512] = {};
+    if (!worldJson.isEmpty() && !HidSim_LoadWorld(worldJson.constData(), error, sizeof error)) {
+        std::fprintf(stderr, "the world was refused: %s\n", error);
+        return false;
+    }
     window = std::make_unique<DialogMain>();
     window->show();
     return OpenFromCard();

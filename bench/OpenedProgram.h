@@ -18,8 +18,8 @@ public:
     ~OpenedProgram();
 
     // False when the world did not load, the card was missing or the frame
-    // did not show the opened mouse.
-    [[nodiscard]] bool Open();
+    // did not show the opened mouse. The default world unless one is given.
+    [[nodiscard]] bool Open(const QByteArray &worldJson = QByteArray());
     // Back to the device list; false when the frame had no way back.
     [[nodiscard]] bool Leave();
     // Back to the device list, and on it until the frame is let go, so that

@@ -1,8 +1,10 @@
 // The longest stall of the GUI thread (a 5 ms heartbeat timer's longest gap,
 // less 5 ms) during a full read of the mouse (opened from its card), a first
 // opening (the frame let go before it, so that it is built again), an
-// import of an exported configuration and a switch of the language, each
-// repeated; the wait notice runs its own event loop as for a user.
+// import of an exported configuration, a switch of the language, and an
+// opening that offers a firmware upgrade (its check reads the registry while
+// the library's report thread saves the version read), each repeated; the
+// wait notice runs its own event loop as for a user.
 //
 //   bench_stalls [repetitions]
 
@@ -10,13 +12,20 @@
 #include "FileNameAnswerer.h"
 #include "Heartbeat.h"
 #include "OpenedProgram.h"
+#include "UpgradeWorld.h"
 
+#include "core/upgrade/UiState.h"
+#include "platform/hidusb/HIDUsbControl.h"
 #include "settings/FormSetting.h"
+#include "settings/UpDateRepair.h"
 #include "shell/Dialog.h"
 #include "shell/DialogMain.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -33,7 +42,8 @@ namespace {
 constexpr double firstOpeningStallBoundMs = 150;
 // A full read waits the link's pauses with the event loop running: no wait
 // of 50 ms or more sleeps on the GUI thread, and the read's own work holds
-// it for less.
+// it for less. An opening that offers an upgrade is a full read with the
+// offer's check, whose registry read waits for no save.
 constexpr double fullReadStallBoundMs = 50;
 
 // The stall of each repetition of step; false when a step failed.
@@ -59,14 +69,43 @@ QComboBox *LanguageBox(const OpenedProgram &program)
     return settings ? settings->findChild<QComboBox *>(QStringLiteral("comboBox")) : nullptr;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The library's built-in world, its mouse a version behind the shipped image.
+QByteArray WorldOfferingAnUpgrade()
 {
-    QApplication app(argc, argv);
-    const int repetitions = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
+    QJsonObject world = QJsonDocument::fromJson(HidSim_BuiltInWorld()).object();
+    QJsonArray mice = world.value(QStringLiteral("mice")).toArray();
+    QJsonObject mouse = mice.at(0).toObject();
+    mouse.insert(QStringLiteral("firmware"), UpgradeWorld::shippedMouse - 1);
+    mice.replace(0, mouse);
+    world.insert(QStringLiteral("mice"), mice);
+    return QJsonDocument(world).toJson();
+}
+
+// Openings from the card, each offering the upgrade (the settings page opens
+// the upgrade dialog), which the user closes before going back to the list.
+bool MeasureOpeningsWithTheOffer(int repetitions, QVector<double> *stalls)
+{
     OpenedProgram program;
-    if (repetitions < 1 || !program.Open())
+    if (!program.Open(WorldOfferingAnUpgrade()))
+        return false;
+    return Measure(
+        repetitions,
+        [&] {
+            updateRepairDialog()->close();
+            return program.Leave();
+        },
+        [&] {
+            return program.OpenFromCard() && UiState::Instance().IsMouseUpdateAvailable()
+                   && updateRepairDialog()->isVisible();
+        },
+        stalls);
+}
+
+// The rows of the default world's mouse.
+int MeasureTheDefaultWorld(int repetitions)
+{
+    OpenedProgram program;
+    if (!program.Open())
         return 1;
     const auto nothing = [] { return true; };
 
@@ -150,5 +189,29 @@ int main(int argc, char *argv[])
     PrintRow(QStringLiteral("GUI-thread stall: import of a configuration"), Summarise(importStalls),
              QStringLiteral("ms"));
     PrintRow(QStringLiteral("GUI-thread stall: language switch"), Summarise(languageStalls), QStringLiteral("ms"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int repetitions = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
+    if (repetitions < 1)
+        return 1;
+    const int measured = MeasureTheDefaultWorld(repetitions);
+    if (measured != 0)
+        return measured;
+
+    QVector<double> offerStalls;
+    if (!MeasureOpeningsWithTheOffer(repetitions, &offerStalls)) {
+        std::fprintf(stderr, "an opening with the upgrade offer failed\n");
+        return 1;
+    }
+    BenchTable::PrintRow(QStringLiteral("GUI-thread stall: opening with the upgrade offer (the registry saved meanwhile)"),
+                         BenchTable::Summarise(offerStalls), QStringLiteral("ms"),
+                         QStringLiteral("< %1 ms").arg(fullReadStallBoundMs),
+                         BenchTable::Summarise(offerStalls).median < fullReadStallBoundMs);
     return 0;
 }

@@ -13,40 +13,42 @@ IniRegistry::IniRegistry(const QString &filePath, SaveWhole save) : path(filePat
 
 QString IniRegistry::FilePath() const
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(pathMutex);
     return path;
 }
 
 void IniRegistry::SetFilePath(const QString &filePath)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(pathMutex);
     path = filePath;
 }
 
 QVariant IniRegistry::ReadValue(const QString &keyPath, const QString &name) const
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    QSettings file(path, QSettings::IniFormat);
+    QSettings file(FilePath(), QSettings::IniFormat);
     file.setIniCodec("UTF-8");
     return file.value(ValuePath(keyPath, name));
 }
 
 bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    QSettings file(path, QSettings::IniFormat);
+    QSettings file(FilePath(), QSettings::IniFormat);
     file.setIniCodec("UTF-8");
     return file.contains(ValuePath(keyPath, name));
 }
 
 bool IniRegistry::WriteValue(const QString &keyPath, const QString &name, const QVariant &value)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    return ChangeIniFile(path, [&](IniValues &values) { values.insert(ValuePath(keyPath, name), value); }, save);
+    return Change([&](IniValues &values) { values.insert(ValuePath(keyPath, name), value); });
 }
 
 bool IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    return ChangeIniFile(path, [&](IniValues &values) { RemoveIniKey(values, ValuePath(keyPath, name)); }, save);
+    return Change([&](IniValues &values) { RemoveIniKey(values, ValuePath(keyPath, name)); });
+}
+
+bool IniRegistry::Change(const std::function<void(IniValues &)> &change)
+{
+    std::lock_guard<std::mutex> lock(changeMutex);
+    return ChangeIniFile(FilePath(), change, save);
 }

@@ -3,6 +3,7 @@
 #include "platform/IniFileWrite.h"
 #include "platform/Registry.h"
 
+#include <functional>
 #include <mutex>
 
 // The registry stand-in of this build: one INI file, safe to use from any
@@ -10,6 +11,10 @@
 // at once (ChangeIniFile, whole, by the save it is given), so other threads
 // and other copies of the program see it. A change the file did not take
 // leaves the file as it was, with a warning.
+//
+// A read never waits for a change being saved (the GUI thread reads while the
+// library's report thread writes a version): it reads the file as the last
+// finished save left it, which a save replaces whole at once.
 class IniRegistry : public Registry
 {
 public:
@@ -24,7 +29,15 @@ public:
     [[nodiscard]] bool RemoveValue(const QString &keyPath, const QString &name) override;
 
 private:
-    mutable std::mutex mutex;
+    [[nodiscard]] bool Change(const std::function<void(IniValues &)> &change);
+
+    // Guards path, and is held only to copy it: never across a read or a save.
+    mutable std::mutex pathMutex;
+    // Held by a change across its read, change and save, so that this
+    // process's changes follow one another, each made on the file the one
+    // before left (none lost, none saved over by an older copy). Readers
+    // never take it.
+    std::mutex changeMutex;
     QString path;
     const SaveWhole save;
 };

@@ -7,6 +7,7 @@
 #include "EventWait.h"
 #include "SimReportLog.h"
 #include "SimWorldScope.h"
+#include "ThreadSignal.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -50,28 +51,6 @@ private:
     std::condition_variable done;
     bool finished = false;
     std::thread thread;
-};
-
-// Set once by one thread, awaited by another without an event loop.
-class Signal
-{
-public:
-    void Raise()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        raised = true;
-        changed.notify_all();
-    }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::milliseconds(eventWaitLimitMs), [this] { return raised; });
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool raised = false;
 };
 
 // Makes a library thread wait until the GUI thread has run a queued call,
@@ -176,7 +155,7 @@ private slots:
     {
         SimWorldScope world;
         GuiThreadWaiter gui;
-        Signal entered;
+        ThreadSignal entered;
         SimReportLog::SetHook([&](const SimReportLog::Report &) {
             entered.Raise();
             gui.WaitForGuiThread();

@@ -418,6 +418,40 @@ private slots:
         QVERIFY(window->DeviceFrameBuilt());
     }
 
+    // The window answers through both pauses of the way back: a timer due
+    // in the device's pause or in the list's fires when due, while the frame
+    // still shows.
+    void windowAnswersOnTheWayBack_data()
+    {
+        QTest::addColumn<int>("dueMs"); // after the click
+        QTest::newRow("in the device's pause") << 50;
+        QTest::newRow("in the list's pause") << 150;
+    }
+
+    void windowAnswersOnTheWayBack()
+    {
+        QFETCH(int, dueMs);
+        ManualTime time;
+        Build();
+        ShowAsAtStart();
+        QVERIFY(OpenFromTheCard(time));
+        Dialog *frame = window->DeviceFrame(Dialog::Pages::RestLater);
+        const qint64 clickedAt = time.Now();
+        qint64 firedAfter = -1;
+        int pageWhenFired = -1;
+        QObject context;
+        ProgramTimer::SingleShot(dueMs, &context, [&] {
+            firedAfter = time.Now() - clickedAt;
+            pageWhenFired = Pages()->currentIndex();
+        });
+
+        QTest::mouseClick(FindNamed<QToolButton>(frame, "UpArrow"), Qt::LeftButton);
+
+        QCOMPARE(firedAfter, qint64(dueMs));
+        QCOMPARE(pageWhenFired, 1);
+        QCOMPARE(Pages()->currentIndex(), 0);
+    }
+
     // A first opening shows the frame, then builds the pages it lacks one per
     // turn of the event loop, so that the frame paints and takes input
     // meanwhile. The handshake needs the Worker the button page makes and

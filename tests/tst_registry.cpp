@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "SandboxHome.h"
+#include "ThreadSignal.h"
 #include "core/files/Autostart.h"
 #include "core/files/LockedIniFile.h"
 #include "core/files/MacroIniStore.h"
@@ -9,10 +10,53 @@
 #include "platform/IniRegistry.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// The program's save, of which the next one once armed is held before it
+// writes, as a slow disk holds a save in its flush, until it is let go.
+class HeldSave
+{
+public:
+    ~HeldSave() { LetGo(); }
+
+    void Arm() { armed = true; }
+    // False when no held save came (a hung test).
+    bool WaitHeld() { return held.Wait(); }
+    void LetGo() { release.Raise(); }
+
+    SaveWhole Function()
+    {
+        return [this](const QString &path, const QByteArray &bytes, QString *reason) {
+            if (armed.exchange(false)) {
+                held.Raise();
+                release.Wait();
+            }
+            return SaveIniFile(path, bytes, reason);
+        };
+    }
+
+private:
+    std::atomic<bool> armed{false};
+    ThreadSignal held;
+    ThreadSignal release;
+};
+
+// How long a second change is given while the first is held in its save.
+// One that does not wait for the held save is done within it, and would then
+// be saved over by the first's older copy; one that waits is let go after
+// it. Never a failure on a slow machine: there the race is only not run.
+constexpr std::chrono::milliseconds secondChangeChance(1000);
+
+const QString driveTestKey = QString::fromLatin1(Registry::driveTestKey);
+
+} // namespace
 
 class TestRegistry : public QObject
 {
@@ -140,6 +184,106 @@ private slots:
                 QCOMPARE(file.ReadValue(Registry::driveTestKey, QString("MouseVer%1_%2").arg(t).arg(i)).toString(),
                          QString("v%1.%2").arg(t).arg(i));
         }
+    }
+
+    // A change held in its save (a slow disk's flush) keeps no reader
+    // waiting: the GUI thread reads the registry while the library's report
+    // thread writes a version. The read gives what the file held before.
+    void readsDoNotWaitForASave_data()
+    {
+        QTest::addColumn<QString>("name");   // the value the held change writes
+        QTest::addColumn<bool>("presence"); // read by Contains, else by ReadValue
+        QTest::addColumn<QString>("seen");   // what the read gives while the save is held
+        QTest::newRow("value read") << "MouseVer725" << false << "v1.00";
+        QTest::newRow("presence asked") << "MouseVer721" << true << "absent";
+    }
+
+    void readsDoNotWaitForASave()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, presence);
+        QFETCH(QString, seen);
+        QTemporaryDir folder;
+        HeldSave save;
+        IniRegistry registry(folder.filePath("Registry.ini"), save.Function());
+        QVERIFY(registry.WriteValue(driveTestKey, "MouseVer725", "v1.00"));
+
+        save.Arm();
+        std::atomic<bool> written{false};
+        std::thread writer([&] {
+            written = registry.WriteValue(driveTestKey, name, "v1.08");
+        });
+        ThreadSignal readReturned;
+        QString read;
+        std::thread reader;
+        {
+            // Let go and joined whatever the checks below find.
+            const auto joined = qScopeGuard([&] {
+                save.LetGo();
+                writer.join();
+                if (reader.joinable())
+                    reader.join();
+            });
+            QVERIFY(save.WaitHeld());
+            reader = std::thread([&] {
+                if (presence)
+                    read = registry.Contains(driveTestKey, name) ? "present" : "absent";
+                else
+                    read = registry.ReadValue(driveTestKey, name).toString();
+                readReturned.Raise();
+            });
+            QVERIFY2(readReturned.Wait(), "the read waited for the held save");
+            QVERIFY(!written);
+        }
+        QCOMPARE(read, seen);
+        QVERIFY(written);
+        QCOMPARE(registry.ReadValue(driveTestKey, name).toString(), QString("v1.08"));
+    }
+
+    // Two changes racing, the second made while the first is held in its
+    // save: the file ends with the second, and with both when they change
+    // different values; the first's older copy is not saved over it.
+    void theLaterChangeIsKept_data()
+    {
+        QTest::addColumn<QString>("secondName");
+        QTest::newRow("same value") << "MouseVer725";
+        QTest::newRow("another value") << "MouseVer721";
+    }
+
+    void theLaterChangeIsKept()
+    {
+        QFETCH(QString, secondName);
+        const QString firstName = "MouseVer725";
+        QTemporaryDir folder;
+        HeldSave save;
+        IniRegistry registry(folder.filePath("Registry.ini"), save.Function());
+
+        save.Arm();
+        std::atomic<bool> firstTaken{false};
+        std::atomic<bool> secondTaken{false};
+        std::thread first([&] { firstTaken = registry.WriteValue(driveTestKey, firstName, "v1.00"); });
+        std::thread second;
+        ThreadSignal secondReturned;
+        {
+            const auto joined = qScopeGuard([&] {
+                save.LetGo();
+                first.join();
+                if (second.joinable())
+                    second.join();
+            });
+            QVERIFY(save.WaitHeld());
+            second = std::thread([&] {
+                secondTaken = registry.WriteValue(driveTestKey, secondName, "v1.08");
+                secondReturned.Raise();
+            });
+            (void)secondReturned.Wait(secondChangeChance);
+        }
+        QVERIFY(firstTaken);
+        QVERIFY(secondTaken);
+        const IniRegistry file(folder.filePath("Registry.ini"), &SaveIniFile);
+        QCOMPARE(file.ReadValue(driveTestKey, secondName).toString(), QString("v1.08"));
+        if (secondName != firstName)
+            QCOMPARE(file.ReadValue(driveTestKey, firstName).toString(), QString("v1.00"));
     }
 };
 

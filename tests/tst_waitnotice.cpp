@@ -359,6 +359,28 @@ private slots:
         QVERIFY(!AllAcknowledged()); // a normal wait clears them
     }
 
+    // The window answers through the reset's hold: a timer due within it
+    // fires when due, the notice still up.
+    void noticeAnswersThroughTheResetHold()
+    {
+        constexpr int dueInTheHold = timerDelay + resetHold / 2;
+        UpDataParam notice;
+        notice.resetWait = true;
+        DeviceLinkState::MarkPagesRefreshed(true, true, true);
+        qint64 firedAt = -1;
+        bool shownWhenFired = false;
+        ProgramTimer::SingleShot(dueInTheHold, &notice, [&] {
+            firedAt = TimeSource::NowMs();
+            shownWhenFired = notice.isVisible();
+        });
+        ModalAnswerer answerer(AdvanceInsideNotice());
+        const qint64 started = RunNotice(notice);
+
+        QVERIFY(answerer.Records().first().closedItself);
+        QCOMPARE(firedAt - started, qint64(dueInTheHold));
+        QVERIFY(shownWhenFired);
+    }
+
     // A handshake that did not find the mouse: the cache, when there is one,
     // is shown on the pages; the user is told the mouse is offline at once.
     void missedHandshakeReplaysTheCache_data()
