@@ -71,6 +71,9 @@ NAME_CASES = [
      {'core/files/A.cpp': 'namespace {\nconstexpr int rows = 1;\n}\n', 'sensor/Page.cpp': PAGE}, None),
     ('a macro defined and undefined again',
      {'widgets/A.cpp': '#define HAND_OVER 1\n#undef HAND_OVER\n', 'widgets/B.cpp': '#define HAND_OVER 2\n'}, None),
+    ('a name and a macro in an #if 0 group',
+     {'widgets/A.cpp': 'namespace {\nconstexpr int rows = 1;\n}\n#define HAND_OVER 1\n',
+      'widgets/B.cpp': '#if 0\nnamespace {\nconstexpr int rows = 2;\n}\n#define HAND_OVER 2\n#endif\n'}, None),
     ('a function a library declares for all its files, declared again',
      {'core/files/A.cpp': 'QString ProgramDir();\n', 'core/device/B.cpp': 'QString ProgramDir(const QString &x);\n'},
      None),
@@ -181,15 +184,15 @@ CALL_CASES = [
     # (what, {path: text}, the broken rule's words, or None)
     ('a page calling the library',
      {'sensor/Rate.cpp': 'void Rate::Read()\n{\n    UsbServer_ReadReportRate();\n}\n'},
-     'sensor/Rate.cpp calls the device library: UsbServer_ReadReportRate'),
+     'sensor/Rate.cpp:3: calls the device library: UsbServer_ReadReportRate'),
     ('the kit decoding a report itself',
      {'widgets/Battery.cpp': 'void Show(const unsigned char *data)\n{\n'
                              '    GetDeviceBatteryStatus(data, &status);\n}\n'},
-     'widgets/Battery.cpp calls the device library: GetDeviceBatteryStatus'),
+     'widgets/Battery.cpp:3: calls the device library: GetDeviceBatteryStatus'),
     ('the pairing dialog with a call not listed for it',
      {'shell/Match.cpp': 'void Match::Pair()\n{\n    UsbServer_EnterDonglePairOnlyCid();\n'
                          '    UsbServer_SetClearSetting();\n}\n'},
-     'shell/Match.cpp calls the device library: UsbServer_SetClearSetting'),
+     'shell/Match.cpp:4: calls the device library: UsbServer_SetClearSetting'),
     ('core calling the library, the pairing dialog its own calls',
      {'core/device/Session.cpp': 'void Leave()\n{\n    UsbServer_Exit();\n    ProtocolDataUpdate(&image);\n}\n',
       'shell/Match.cpp': 'void Match::Pair()\n{\n    UsbServerC_Start(path, path, callback);\n'
@@ -205,10 +208,14 @@ def body(*lines):
 
 # Core's layers in the cases below: core/device under core/files.
 CACHE = {'core/files/Cache.h': '#pragma once\n'}
-TRACE = 'core/device/Session.cpp traces with an uncategorised qDebug or qInfo'
 
-# Code that names a trace, a library call or an include only in a comment or
-# a literal breaks no rule.
+
+def trace(line):
+    return 'core/device/Session.cpp:%d: traces with an uncategorised qDebug or qInfo' % line
+
+
+# Code that names a trace, a library call or an include only in a comment, a
+# literal or an #if 0 group breaks no rule.
 NAMED_IN_TEXT_CASES = [
     # (what, {path: text})
     ('a line comment naming a trace', {'core/device/Session.cpp': body(
@@ -234,24 +241,45 @@ NAMED_IN_TEXT_CASES = [
     ('a trace named in a comment after an include',
      {'core/device/Session.cpp': '#include "core/device/Session.h" // not qDebug()\n',
       'core/device/Session.h': '#pragma once\n'}),
+    ('a trace in an #if 0 group', {'core/device/Session.cpp': body('#if 0 // kept for the next board',
+                                                                    'qDebug() << "left";', '#endif')}),
+    ('library calls in an #if 0 group of a page, a group nested in it',
+     {'sensor/Rate.cpp': 'void Rate::Read()\n{\n#if 0\n#ifdef RATE_TRACE\n    UsbServer_ReadReportRate();\n#endif\n'
+                         '    UsbServer_SetClearSetting();\n#endif\n}\n'}),
+    ('a trace in an #elif 0 after an #if 0', {'core/device/Session.cpp': body('#if 0', 'qInfo() << 1;', '#elif 0',
+                                                                              'qDebug() << 2;', '#endif')}),
+    ('a layer above and a Qt GUI header included in an #if 0 group',
+     {'core/device/Session.cpp': '#if (0)\n#include "core/files/Cache.h"\n#include <QtGui/QColor>\n#endif\n', **CACHE}),
 ]
 
 # The same things used in code are refused, whatever text stands around them.
 USED_IN_CODE_CASES = [
     # (what, {path: text}, the broken rules' words)
-    ('a trace', {'core/device/Session.cpp': body('qDebug() << "left";')}, [TRACE]),
+    ('a trace', {'core/device/Session.cpp': body('qDebug() << "left";')}, [trace(3)]),
     ('a trace after a string holding a comment\'s opening',
-     {'core/device/Session.cpp': body('const char *open = "/*"; qDebug() << open; // */')}, [TRACE]),
+     {'core/device/Session.cpp': body('const char *open = "/*"; qDebug() << open; // */')}, [trace(3)]),
     ('a trace after a raw string and a character holding a quote',
      {'core/device/Session.cpp': body('const char *raw = R"(")";', "const char quote = '\"';",
-                                      'qInfo() << raw << quote;')}, [TRACE]),
+                                      'qInfo() << raw << quote;')}, [trace(5)]),
+    ('traces after a raw string and a comment over lines, each on its own line',
+     {'core/device/Session.cpp': body('const char *usage = R"(', 'qDebug() is not used', ')";', 'qDebug() << usage;',
+                                      '/*', '*/ qInfo() << usage;')}, [trace(6), trace(8)]),
     ('a trace after a number with digit separators',
-     {'core/device/Session.cpp': body("const int limit = 1'000'000;", 'qDebug() << limit;')}, [TRACE]),
-    ('a trace after a comment on its line', {'core/device/Session.cpp': body('/* done */ qDebug() << 1;')}, [TRACE]),
-    ('a trace in a macro', {'core/device/Session.cpp': '#define TRACE(x) qDebug() << x\n'}, [TRACE]),
+     {'core/device/Session.cpp': body("const int limit = 1'000'000;", 'qDebug() << limit;')}, [trace(4)]),
+    ('a trace after a comment on its line', {'core/device/Session.cpp': body('/* done */ qDebug() << 1;')},
+     [trace(3)]),
+    ('a trace in a macro', {'core/device/Session.cpp': '#define TRACE(x) qDebug() << x\n'}, [trace(1)]),
+    ('a trace in the #else branch of an #if 0 group',
+     {'core/device/Session.cpp': body('#if 0', 'qInfo() << 1;', '#else', 'qDebug() << 2;', '#endif')}, [trace(6)]),
+    ('a trace after an #if 0 group with a group nested in it',
+     {'core/device/Session.cpp': body('#if 0', '#if defined(OLD)', 'qInfo() << 1;', '#endif', '#endif',
+                                      'qDebug() << 2;')}, [trace(8)]),
+    ('traces around an #if 0 named in comments and a raw string',
+     {'core/device/Session.cpp': body('// #if 0', 'qDebug() << 1;', 'const char *doc = R"(', '#if 0', ')";',
+                                      '/* #endif */ qInfo() << doc;')}, [trace(4), trace(8)]),
     ('a library call after a comment',
      {'sensor/Rate.cpp': 'void Rate::Read()\n{\n    // the rate\n    UsbServer_ReadReportRate();\n}\n'},
-     ['sensor/Rate.cpp calls the device library: UsbServer_ReadReportRate']),
+     ['sensor/Rate.cpp:4: calls the device library: UsbServer_ReadReportRate']),
     ('an include after a comment on its line, with a comment naming a trace',
      {'core/device/Session.cpp': '/* the cache */ #include "core/files/Cache.h" // qDebug()\n', **CACHE},
      ['core/device/Session.cpp includes core/files/Cache.h: core/files is a layer above core/device '
@@ -316,6 +344,9 @@ FUNCTION_CASES = [
                             + function('Panel::~Panel()', 81) + function('bool Panel::operator<(int total) const', 82)},
      ['advanced/Panel.cpp:1: Panel::Panel spans 80 lines', 'advanced/Panel.cpp:81: Panel::~Panel spans 81 lines',
       'advanced/Panel.cpp:162: Panel::operator< spans 82 lines']),
+    ('a long function in an #if 0 group, a long one after it',
+     {'sensor/Page.cpp': '#if 0\n' + function('void Page::Old()', 90) + '#endif\n' + function('void Page::Fill()', 81)},
+     ['sensor/Page.cpp:93: Page::Fill spans 81 lines']),
     ('a long file-scope table in a page', {'settings/Rates.cpp': table('rates', 120)}, []),
     ('a long function outside the frame, the kit and the pages',
      {'core/device/Image.cpp': function('void Image::Read()', 120)}, []),

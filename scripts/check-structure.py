@@ -34,8 +34,9 @@
 - an include in angle brackets of the program's own files
   (<core/macros/MacroSync.h>) is held to the rules of the quoted one; Qt's
   and the system's are not the program's;
-- the rules read code: a comment or a literal that names a trace, a library
-  call or an include breaks none;
+- the rules read code (scripts/cppcode.py): a comment, a literal or an
+  #if 0 group that names a trace, a library call or an include breaks none,
+  nor does a name or a function it holds count;
 - batches: every library compiles its sources in batches (CMake's unity
   build, one translation unit per batch), so a name a source defines at
   file scope (anonymous namespaces included) or a macro it leaves defined
@@ -56,6 +57,12 @@ import argparse
 import os
 import re
 import sys
+
+# The one reading of what is code, shared with the other checks; no compiled
+# copy of it is left in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cppcode  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM = ['app', 'shell', 'widgets', 'sensor', 'buttons', 'macro', 'lighting', 'settings', 'advanced',
@@ -113,28 +120,10 @@ def read(path):
 # code, not any C++: what it misses, the one-batch build
 # (-DCMAKE_UNITY_BUILD_BATCH_SIZE=0) still finds.
 
-# A literal (raw string, string, character) or a comment; what it holds is
-# no code.
-LITERAL_OR_COMMENT = r'''
-    (?P<raw>(?:u8|[uUL])?R"(?P<delim>[^(\s"\\]{0,16})\(.*?\)(?P=delim)")
-  | (?P<str>"(?:\\.|[^"\\\n])*")
-  | (?P<chr>'(?:\\.|[^'\\\n])*')
-  | (?P<comment>//(?:\\\n|[^\n])*|/\*.*?\*/)
-'''
-# Names and numbers are read whole: a name ending in R or u8 starts no
-# literal, a digit separator (1'000) none either.
-NAME_OR_NUMBER = r'''
-  | (?P<id>[A-Za-z_]\w*)
-  | (?P<num>\.?\d(?:[\w.]|'(?=\w))*)
-'''
-TOKEN = re.compile(LITERAL_OR_COMMENT + r'''
-  | (?P<pp>^[ \t]*\#(?:\\\n|[^\n])*)''' + NAME_OR_NUMBER + r'''
+TOKEN = re.compile(cppcode.LITERAL_OR_COMMENT + r'''
+  | (?P<pp>^[ \t]*\#(?:\\\n|[^\n])*)''' + cppcode.NAME_OR_NUMBER + r'''
   | (?P<op>::|->|\S)
 ''', re.X | re.S | re.M)
-# What code_only() keeps as written: an include's directive and its target.
-CODE_TEXT = re.compile(r'''
-    (?P<include>\#[ \t]*include[ \t]*(?:"[^"\n]*"|<[^>\n]*>))
-  | ''' + LITERAL_OR_COMMENT + NAME_OR_NUMBER, re.X | re.S | re.M)
 DEFINE = re.compile(r'^\s*#\s*define\s+(\w+)')
 UNDEF = re.compile(r'^\s*#\s*undef\s+(\w+)')
 # A macro call standing as a statement of its own, often with no ';'.
@@ -153,9 +142,10 @@ INIT, BODY = ('init', '{}'), ('body', '{}')
 def lex(text, lines=None):
     """The code's tokens as (kind, text), kind 'id', 'str', 'num' or 'op',
     and the macros the file leaves defined; the line of each token is
-    appended to lines when given."""
+    appended to lines when given. What is no code (cppcode.code) gives none."""
     found, macros = [], set()
     line, counted = 1, 0
+    text = cppcode.code(text)
     for match in TOKEN.finditer(text):
         kind = match.lastgroup
         if kind == 'comment':
@@ -173,20 +163,6 @@ def lex(text, lines=None):
             counted = match.start()
             lines.append(line)
     return found, macros
-
-
-def code_only(text):
-    """text with its comments blanked and its literals emptied, its line
-    breaks kept; an include's target stays as written."""
-    def blank(match):
-        kind = match.lastgroup
-        if kind in ('include', 'id', 'num'):
-            return match.group()
-        breaks = '\n' * match.group().count('\n')
-        if kind == 'comment':
-            return ' ' + breaks
-        return ('\'\'' if kind == 'chr' else '""') + breaks
-    return CODE_TEXT.sub(blank, text)
 
 
 def is_op(token, *values):
@@ -751,9 +727,9 @@ def check(root, qtcore):
     layers = {concern: index for index, concern in enumerate(core_folders(root))}
     for folder in PROGRAM + ['tests']:
         for path in sorted(sources(root, folder)):
-            # Code only: a comment or a string that names a trace, a call or
-            # an include breaks no rule.
-            text = code_only(read(os.path.join(root, path)))
+            # Code only: a comment, a literal or an #if 0 group that names a
+            # trace, a call or an include breaks no rule.
+            text = cppcode.code(read(os.path.join(root, path)))
             targets = set()
             if path.startswith('core/') and os.path.dirname(path) not in core_paths:
                 problems.append('%s lies outside the concern folders of core/CMakeLists.txt' % path)
@@ -795,12 +771,16 @@ def check(root, qtcore):
                         problems.append('page file %s includes frame file %s' % (path, target))
                     elif mine in PAGES and theirs in PAGES:
                         problems.append('page file %s includes page file %s' % (path, target))
-            if not path.startswith('platform/hidusb/') and UNCATEGORISED_TRACE.search(text):
-                problems.append('%s traces with an uncategorised qDebug or qInfo' % path)
+            if not path.startswith('platform/hidusb/'):
+                for trace in UNCATEGORISED_TRACE.finditer(text):
+                    problems.append('%s:%d: traces with an uncategorised qDebug or qInfo'
+                                    % (path, cppcode.line_of(text, trace.start())))
             if mine in GUI and path.endswith('.cpp'):
                 allowed = ALLOWED_CALLS.get(path, set())
-                for call in sorted(set(LIBRARY_CALL.findall(text)) - allowed):
-                    problems.append('%s calls the device library: %s' % (path, call))
+                for call in LIBRARY_CALL.finditer(text):
+                    if call.group(1) not in allowed:
+                        problems.append('%s:%d: calls the device library: %s'
+                                        % (path, cppcode.line_of(text, call.start()), call.group(1)))
     cycle = find_cycle(folders)
     if cycle:
         problems.append('folder include cycle: ' + ' -> '.join(cycle))

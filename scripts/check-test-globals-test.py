@@ -105,6 +105,43 @@ CASES = [
      'cardDevices'),
     ('a const_cast of a local beside a const reference',
      '    const auto &cards = cardDevices;\n    const_cast<char *>(name)[0] = 0;', None),
+    # std::as_const gives a const reference, whatever the alias is declared as.
+    ('a std::as_const alias and a pointer to what it gives, read',
+     '    auto &cards = std::as_const(cardDevices);\n    auto *leds = &std::as_const(acceptedIndicatorLeds);\n'
+     '    QCOMPARE(cards.size(), leds->size());', None),
+    ('a const_cast through a std::as_const alias',
+     '    auto &cards = std::as_const(cardDevices);\n    const_cast<QList<DeviceAllInfo> &>(cards).clear();',
+     'cardDevices'),
+    ('a const_cast through a std::as_const alias a lambda captures',
+     '    const auto clear = [&cards = std::as_const(cardDevices)] {\n'
+     '        const_cast<QList<DeviceAllInfo> &>(cards).clear();\n    };', 'cardDevices'),
+    ('a const_cast through a pointer to what std::as_const gives',
+     '    auto *cards = &std::as_const(cardDevices);\n    const_cast<QList<DeviceAllInfo> *>(cards)->clear();',
+     'cardDevices'),
+    # Code only: comments, literals and #if 0 groups write nothing.
+    ('a write in a block comment', '    /* deviceWritesEnabled = true; */', None),
+    ('writes in a block comment over lines',
+     '    /*\n    cardDevices.clear();\n    auto &cards = cardDevices;\n    */', None),
+    ('a write after a block comment on its line',
+     '    /* deviceWritesEnabled = true; */ cardDevices.clear();', 'cardDevices'),
+    ('a write in a raw string over lines',
+     '    const char *rules = R"(\n    deviceWritesEnabled = true\n)";', None),
+    ('a write in a raw string holding a quote, a write after it',
+     '    const char *doc = R"x(\n    deviceWritesEnabled = true; "quoted\n)x"; cardDevices.clear();', 'cardDevices'),
+    ('a write in an #if 0 group', '#if 0\n    deviceWritesEnabled = true;\n#endif', None),
+    ('a write in the #else branch of an #if 0 group',
+     '#if 0\n    deviceWritesEnabled = true;\n#else\n    cardDevices.clear();\n#endif', 'cardDevices'),
+    # An address only compared writes nothing; a braced or parenthesised
+    # initialiser leaves a pointer's const in its declaration.
+    ('an address compared after ==', '    QVERIFY(pointer == &cardDevices);', None),
+    ('an address compared before !=', '    QVERIFY(&acceptedIndicatorLeds != leds);', None),
+    ('an address compared beside one handed to a call that is compared',
+     '    QVERIFY(pointer == &cardDevices && Fill(&cardDevices) == 0);', 'cardDevices'),
+    ('a braced const pointer', '    const QList<DeviceAllInfo> *cards{&cardDevices};', None),
+    ('braced pointers, a const one and one that is not',
+     '    const QList<DeviceAllInfo> *seen{&cardDevices};\n    QList<DeviceAllInfo> *cards{&cardDevices};',
+     'cardDevices'),
+    ('a const pointer initialised in parentheses', '    const QList<DeviceAllInfo> *cards(&cardDevices);', None),
 ]
 
 

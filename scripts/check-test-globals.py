@@ -15,10 +15,12 @@ call of the value, std::exchange or a swap of it, a reference or pointer to
 it that is no const one (declared, a loop's, a lambda's capture, an address
 handed on), through which it would be written under another name, and a
 const_cast of the value or of a const reference or pointer to it the file
-declared before. The check reads line by line, a line that ends in an open
-call or a '=', or in a ',' between a call's arguments, joined with the next
-(a call's arguments on lines of their own): a value handed to a function
-that takes it by reference is not seen.
+declared before (std::as_const makes one whatever the declaration says). An
+address only compared (== or !=) writes nothing. The check reads code only
+(scripts/cppcode.py: no comment, literal or #if 0 group), line by line, a
+line that ends in an open call or a '=', or in a ',' between a call's
+arguments, joined with the next (a call's arguments on lines of their own):
+a value handed to a function that takes it by reference is not seen.
 
     check-test-globals.py           fails and lists every hand-written value
     check-test-globals.py --count   prints the count per value and per file
@@ -29,6 +31,12 @@ import glob
 import os
 import re
 import sys
+
+# The one reading of what is code, shared with the other checks; no compiled
+# copy of it is left in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cppcode  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM = ['core', 'shell', 'widgets', 'sensor', 'buttons', 'macro', 'lighting', 'settings', 'advanced', 'platform']
@@ -41,8 +49,6 @@ ACCESSOR = re.compile(r'^\s*[\w:<>]+\s+((?:Set|Update|Clear|Append|Replace)\w+)\
 CHANGE = (r'(?:\s*\[[^\]]*\])*\s*(?:(?:[-+*/|&^]|<<|>>)?=(?!=)|\+\+|--|<<)'
           r'|\s*\.\s*(?:store|exchange|fetch_\w+|clear|Clear|append|prepend|push_back|push_front|insert|'
           r'remove\w*|replace|fill|swap|reset|AddLanguage)\s*\(')
-# The start of the comment a line may end with.
-COMMENT = re.compile(r'//')
 # A value handed to a call that writes it: std::exchange's first argument,
 # either argument of a swap (a member swap's too).
 EXCHANGED = r'(?<![\w.>])(?:std::)?exchange\s*\(\s*'
@@ -50,17 +56,26 @@ SWAPPED = r'\b(?:std::)?(?:swap|qSwap)\s*\((?:[^,;()]*,)?\s*'
 # A reference that is no const one bound to a value (or a part of it), through
 # which the value is written under another name: a declaration, a loop over
 # its elements, a lambda's capture. The declaration's type is checked for
-# const apart (non_const_alias).
-ALIAS = r'(?:(?<=[\w>])\s*&|\bauto\s*&&|(?<=[\[,])\s*&)\s*(?P<alias>\w+)\s*(?:=(?!=)|\(|\{|:(?!:))\s*'
+# const apart (non_const_alias); one bound to what std::as_const gives is a
+# const one whatever it is declared as (auto & deduces the const).
+ALIAS = (r'(?:(?<=[\w>])\s*&|\bauto\s*&&|(?<=[\[,])\s*&)\s*(?P<alias>\w+)\s*(?:=(?!=)|\(|\{|:(?!:))\s*'
+         r'(?P<alias_as_const>(?:std::)?as_const\s*\(\s*)?')
 # A value's address taken (into a pointer, a table of them, a call's
 # argument; also at the start of a line that goes on a list): the pointer
 # writes it under another name. A pointer to a const value is checked for
-# apart (non_const_alias); so is the address of what a const accessor gives.
-ADDRESS = r'(?:(?<=[=({,?:])|^)\s*&(?!&)\s*'
+# apart (non_const_alias); so is the address of what a const accessor gives
+# or std::as_const. An address only compared (after or before == or !=)
+# writes nothing.
+ADDRESS = (r'(?:(?<=[({,?:])|(?<![=!<>]=)(?<==)|^)\s*&(?!&)\s*'
+           r'(?P<address_as_const>(?:std::)?as_const\s*\(\s*)?')
 CONST_ACCESSOR = r'(?!\s*\.\s*(?:at|constFirst|constLast|constData)\s*\()'
+COMPARED = r'(?!\s*[!=]=)'
 # Where the declaration of an alias starts: after a statement, a brace, an
 # opening bracket or a loop's parenthesis.
 DECLARATION_START = re.compile(r'.*[;{}(\[]')
+# A pointer's declarator with the opening of its initialiser (=, ( or {,
+# = { for a table): the declaration goes on before it.
+POINTER_INITIALISED = re.compile(r'\*\s*(?:const\s*)?\w+\s*(?:\[[^\]]*\]\s*)*(?:=\s*\{?|\(|\{)\s*$')
 # The name a pointer's declaration ends with, before its initialiser.
 POINTER_NAME = re.compile(r'(\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\(|\{)\s*$')
 # A const_cast of a name (a value, or a const alias of one), also inside
@@ -85,11 +100,11 @@ def program_values(root):
         # core's headers lie in its concern folders.
         pattern = os.path.join(root, folder, '**', '*.h') if folder == 'core' else os.path.join(root, folder, '*.h')
         for header in glob.glob(pattern, recursive=True):
-            values.update(EXTERN.findall(read(header)))
+            values.update(EXTERN.findall(cppcode.code(read(header))))
     accessors = set()
     globals_header = os.path.join(root, 'core', 'device', 'DeviceGlobals.h')
     if os.path.exists(globals_header):
-        accessors.update(ACCESSOR.findall(read(globals_header)))
+        accessors.update(ACCESSOR.findall(cppcode.code(read(globals_header))))
     return values, accessors
 
 
@@ -103,7 +118,7 @@ def writes_pattern(values, accessors):
         alternatives.append(r'%s(?:\w+::)*(?P<exchanged>%s)\b' % (EXCHANGED, names))
         alternatives.append(r'%s(?:\w+::)*(?P<swapped>%s)\b' % (SWAPPED, names))
         alternatives.append(r'%s(?:\w+::)*(?P<aliased>%s)\b' % (ALIAS, names))
-        alternatives.append(r'%s(?:\w+::)*(?P<pointed>%s)\b%s' % (ADDRESS, names, CONST_ACCESSOR))
+        alternatives.append(r'%s(?:\w+::)*(?P<pointed>%s)\b%s%s' % (ADDRESS, names, CONST_ACCESSOR, COMPARED))
         alternatives.append(CONST_CAST % names)
     if accessors:
         names = '|'.join(sorted(accessors, key=len, reverse=True))
@@ -112,17 +127,26 @@ def writes_pattern(values, accessors):
     return re.compile('|'.join(alternatives))
 
 
-def code_of(line):
-    """The line without its trailing comment and string literals."""
-    line = re.sub(r'"(?:\\.|[^"\\])*"', '""', line)
-    match = COMMENT.search(line)
-    return line[:match.start()] if match else line
+# The groups of a match that name the value written.
+VALUE_GROUPS = ('value', 'exchanged', 'swapped', 'aliased', 'pointed', 'cast', 'accessor', 'uistate')
+
+
+def written_name(match):
+    groups = match.groupdict()
+    return next(groups[key] for key in VALUE_GROUPS if groups.get(key))
 
 
 def non_const_alias(code, match):
-    """Whether a reference or pointer match gives write access: the
-    declaration before it names no const (before the '*' of a pointer)."""
+    """Whether a reference or pointer match gives write access: it is bound
+    to no std::as_const, and the declaration before it names no const
+    (before the '*' of a pointer; its initialiser braced or not)."""
+    if match.group('alias_as_const') or match.group('address_as_const'):
+        return False
     before = code[:match.start()]
+    if match.group('pointed'):
+        initialised = POINTER_INITIALISED.search(before)
+        if initialised:
+            before = before[:initialised.start() + 1]
     start = DECLARATION_START.match(before)
     declaration = before[start.end():] if start else before
     if match.group('pointed'):
@@ -146,10 +170,9 @@ def goes_on(joined):
 
 def statements(text):
     """(first line number, lines, code) of the text's lines, a line that goes
-    on joined with the next."""
+    on joined with the next; the code is what cppcode.code() leaves of them."""
     joined, first, lines = '', None, []
-    for number, line in enumerate(text.splitlines(), 1):
-        code = code_of(line)
+    for number, (line, code) in enumerate(zip(text.split('\n'), cppcode.code(text).split('\n')), 1):
         joined = joined + ' ' + code.strip() if lines else code
         first = first if lines else number
         lines.append(line)
@@ -173,7 +196,7 @@ def hand_writes(root, tests=None):
             if any(MARKER in line for line in lines):
                 continue
             for match in pattern.finditer(code):
-                name = next(group for key, group in match.groupdict().items() if group and key != 'alias')
+                name = written_name(match)
                 if (match.groupdict().get('aliased') or match.groupdict().get('pointed')) \
                         and not non_const_alias(code, match):
                     alias = alias_name(code, match)

@@ -55,10 +55,11 @@ private slots:
         QTest::newRow("8K receiver") << 5 << false << 8 << 8000 << true << false << "D8M" << "Wireless8_PID" << 4;
         QTest::newRow("mouse on its cable") << 2 << true << 0 << 1000 << false << false << "" << "" << 0;
         QTest::newRow("8K mouse on its cable") << 3 << true << 0 << 8000 << false << false << "" << "" << 0;
-        QTest::newRow("other cable 8") << 8 << true << 0 << 0 << false << false << "" << "" << 0;
-        // 6 and 7 share bits with receivers (4 | 2, 5 | 2) but are cables.
-        QTest::newRow("other cable 6") << 6 << true << 0 << 0 << false << false << "" << "" << 0;
-        QTest::newRow("other cable 7") << 7 << true << 0 << 0 << false << false << "" << "" << 0;
+        // Far-out kinds, which no new connection takes: the top bit alone,
+        // and a receiver's low bits (4, 5) under high bits that make a cable.
+        QTest::newRow("other cable 0x80") << 0x80 << true << 0 << 0 << false << false << "" << "" << 0;
+        QTest::newRow("other cable 0xF4") << 0xF4 << true << 0 << 0 << false << false << "" << "" << 0;
+        QTest::newRow("other cable 0xF5") << 0xF5 << true << 0 << 0 << false << false << "" << "" << 0;
         QTest::newRow("other cable 0xFF") << 0xFF << true << 0 << 0 << false << false << "" << "" << 0;
     }
 

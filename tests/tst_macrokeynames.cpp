@@ -77,7 +77,8 @@ private slots:
         QTest::newRow("Ctrl") << "Ctrl" << QStringList{};
         QTest::newRow("Shift") << "Shift" << QStringList{};
         QTest::newRow("lower-case letter") << "a" << QStringList{};
-        QTest::newRow("F13") << "F13" << QStringList{};
+        // A name no key will be given: F13 and the like may join the table.
+        QTest::newRow("no such key") << "NoSuchKey" << QStringList{};
     }
 
     void keyNameToCode()

@@ -353,7 +353,8 @@ private slots:
         QTest::newRow("125 Hz") << 0 << 125 << false;
         QTest::newRow("4000 Hz") << 5 << 4000 << false;
         QTest::newRow("8000 Hz") << 6 << 8000 << false;
-        QTest::newRow("unknown index") << 7 << 500 << true;
+        // An index far past the last rate: no new rate takes it.
+        QTest::newRow("unknown index") << 99 << 500 << true;
         QTest::newRow("negative index") << -1 << 500 << true;
     }
 

@@ -1,9 +1,12 @@
 #include "ProgramFolder.h"
 
+#include "FileBytes.h"
 #include "LanguageMisses.h"
 
 #include "core/files/AppPaths.h"
 #include "core/language/LanguageLoader.h"
+
+#include <QDir>
 
 namespace ProgramFolder {
 
@@ -20,6 +23,15 @@ void UseBuilt()
 void UseBuiltWithLanguages()
 {
     UseBuilt();
+    // A build copies data/ into the program folder; a run after an edit of
+    // a language file without one would check the texts from before it.
+    const QDir source(SourceData() + QStringLiteral("/Language"));
+    for (const QString &name : source.entryList(QDir::Files)) {
+        const QString built = Built() + QStringLiteral("/Language/") + name;
+        if (FileBytes(source.filePath(name)) != FileBytes(built))
+            qFatal("%s is not as data/Language/%s: build before running the tests", qPrintable(built),
+                   qPrintable(name));
+    }
     if (!LanguageLoader().LoadLanguageData())
         qFatal("The built program folder's language files did not load");
 }

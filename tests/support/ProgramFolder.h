@@ -17,7 +17,8 @@ QString Fixtures();       // <source>/tests/fixtures
 void UseBuilt();
 
 // UseBuilt, and the program's language tables loaded from that folder, as
-// the main window loads them at start-up.
+// the main window loads them at start-up. Its language files must be those
+// of data/Language: a copy a build has not brought up to date stops the test.
 void UseBuiltWithLanguages();
 
 } // namespace ProgramFolder

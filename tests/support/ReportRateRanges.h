@@ -17,7 +17,8 @@ inline void AddRows()
     QTest::newRow("2") << QList<int>{2} << QList<int>{1, 0, 0};
     QTest::newRow("3") << QList<int>{3} << QList<int>{1, 1, 1};
     QTest::newRow("3 then 2") << QList<int>{3, 2} << QList<int>{1, 0, 0};
-    QTest::newRow("unknown range changes nothing") << QList<int>{1, 4, -1} << QList<int>{1, 1, 0};
+    // A range far past the last: no new range takes it.
+    QTest::newRow("unknown range changes nothing") << QList<int>{1, 99, -1} << QList<int>{1, 1, 0};
 }
 
 } // namespace ReportRateRanges
