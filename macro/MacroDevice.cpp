@@ -263,7 +263,7 @@ void Macro::TakeMouseMacro(const QString &name, int button, const MacroRecord &r
         delete addedEntry; // no entry without its file
         // The user's macro still stands at its name: the copy made of it
         // goes again (one left over only repeats it).
-        if (copyMade && !RemoveMacroFile(copyName))
+        if (copyMade && RemoveMacroFile(copyName) != FileChange::Done)
             qWarning("A copy of the macro %s stays beside it", qPrintable(name));
         ReportMouseMacroNotSaved();
         return;

@@ -279,8 +279,10 @@ void Macro::RenameMacro()
         RunPlaced(&notice, listDialogOffset);
         return;
     }
-    if (!RenameMacroFile(oldName, newName)) {
-        ShowFileFailure(FileNotice::Failure::MacroNotRenamed);
+    const FileChange renamed = RenameMacroFile(oldName, newName);
+    if (renamed != FileChange::Done) {
+        ShowFileFailure(renamed == FileChange::RecordNotKept ? FileNotice::Failure::MacroRecordNotKept
+                                                             : FileNotice::Failure::MacroNotRenamed);
         return;
     }
     entry->setText(newName);
@@ -310,8 +312,10 @@ void Macro::DeleteNamedMacro(const QString &name)
     RunPlaced(&question, listDialogOffset);
     if (!question.confirmed)
         return;
-    if (!RemoveMacroFile(name)) {
-        ShowFileFailure(FileNotice::Failure::MacroNotDeleted);
+    const FileChange removed = RemoveMacroFile(name);
+    if (removed != FileChange::Done) {
+        ShowFileFailure(removed == FileChange::RecordNotKept ? FileNotice::Failure::MacroRecordNotKept
+                                                             : FileNotice::Failure::MacroNotDeleted);
         return;
     }
     PostMsg::GetInstance()->EmitSigDeleteMacroButton(macroLabelPrefix + name);

@@ -190,13 +190,23 @@ private:
         return lines.join(QLatin1Char('\n'));
     }
 
+    // What button 4 holds and shows before it is given a macro: its default.
+    struct ButtonDefault
+    {
+        QByteArray binding;
+        QString label;
+    };
+
     // The macro "Mine" (A pressed, 10 ms, released) given to button 4
-    // through the button page; its file's bytes.
-    QByteArray GiveMineToButton4()
+    // through the button page; its file's bytes. The button's default
+    // before goes to *before when given.
+    QByteArray GiveMineToButton4(ButtonDefault *before = nullptr)
     {
         const QByteArray events("3\n0x04 1 0\n10ms\n0x04 1 1\n");
         WriteMacro("Mine", events);
         Pages();
+        if (before)
+            *before = ButtonDefault{FlashBinding(4), Selector(4)->text()};
         Assign(4, "Mine");
         return events;
     }
@@ -1432,6 +1442,189 @@ private slots:
             }
             QVERIFY(answerer.Dialogs().isEmpty());
         }
+    }
+
+    // A rename or a delete made while the mouse is off, whose closing note
+    // the store refuses once (a disk full at that moment): the file changed
+    // all the same, and a new macro made under the old name is never taken
+    // for the old file, also after a start. Back, the renamed macro reaches
+    // its button and the delete's reset is made; the new macro reaches no
+    // button and stays as saved. One refused at the file as well keeps the
+    // button's macro. Nothing more is said than the refused file's notice.
+    void closingNoteTheStoreRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("fileRefused");
+        QTest::addColumn<bool>("restart");
+        for (const char *action : {"rename", "delete"}) {
+            QTest::addRow("%s, a new macro of the old name", action) << action << false << false;
+            QTest::addRow("%s, a new macro of the old name, the program started again", action)
+                << action << false << true;
+            QTest::addRow("%s refused at the file", action) << action << true << false;
+            QTest::addRow("%s refused at the file, the program started again", action) << action << true << true;
+        }
+    }
+
+    void closingNoteTheStoreRefused()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, fileRefused);
+        QFETCH(bool, restart);
+        ButtonDefault before;
+        const QByteArray original = GiveMineToButton4(&before);
+        const QByteArray held = FlashRecord(4);
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            if (fileRefused)
+                readOnly = std::make_unique<ReadOnlyFolder>(MacroNames::Folder());
+            // The note that begins the change is taken, the one that closes
+            // it refused.
+            const SaveFault refused(QStringLiteral("Macro.ini"), 2);
+            TakeStep(action == "rename" ? "rename Mine Yours" : "delete Mine");
+            QCOMPARE(refused.Failed(), 1);
+        }
+        QVERIFY(!MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending").isEmpty());
+        QByteArray made;
+        if (!fileRefused) {
+            TakeStep("new Mine");
+            TakeStep("edit Mine");
+            made = FileContent(MacroNames::FilePath("Mine"));
+            QVERIFY(made != original);
+        }
+        if (restart)
+            RestartPages();
+
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            if (fileRefused) {
+                QCOMPARE(FlashRecord(4), held);
+                QCOMPARE(Selector(4)->text(), prefix + "Mine");
+                QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+                QCOMPARE(FileContent(MacroNames::FilePath("Mine")), original);
+            } else if (action == "rename") {
+                QCOMPARE(Selector(4)->text(), prefix + "Yours");
+                QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Yours").record));
+                QCOMPARE(FileContent(MacroNames::FilePath("Yours")), original);
+                QCOMPARE(FileContent(MacroNames::FilePath("Mine")), made);
+            } else {
+                QCOMPARE(FlashBinding(4), before.binding);
+                QCOMPARE(Selector(4)->text(), before.label);
+                QCOMPARE(FileContent(MacroNames::FilePath("Mine")), made);
+            }
+            QVERIFY2(answerer.Dialogs().isEmpty(), qPrintable(answerer.Dialogs().join(',')));
+        }
+        // Finished by the next change of a macro file, or the next start.
+        if (restart || !fileRefused)
+            QCOMPARE(MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending"), QString());
+    }
+
+    // A delete waiting for the mouse (the button's reset taken down, the
+    // file not yet removed when a kill came) whose note of the removal is
+    // missing, cut short or unreadable: the file still stands, so the start
+    // and the read keep the button's macro, and the note goes.
+    void waitingDeleteWithADamagedNote_data()
+    {
+        QTest::addColumn<QString>("damage");
+        for (const char *damage : {"missing", "its kind alone", "cut after the name", "cut after the new name",
+                                   "cut inside a fact", "its last field lost", "its name not spelt as bytes",
+                                   "an unknown kind", "unreadable"})
+            QTest::newRow(damage) << QString::fromLatin1(damage);
+    }
+
+    void waitingDeleteWithADamagedNote()
+    {
+        QFETCH(QString, damage);
+        const QByteArray original = GiveMineToButton4();
+        const QByteArray held = FlashRecord(4);
+        QVERIFY(MacroSync::RemovalBegins("Mine"));
+        MacroIniStore *store = MacroIniStore::GetInstance();
+        const QString note = store->ReadValue("MacroSync", "Pending");
+        QStringList fields = note.split(' ');
+        QVERIFY(fields.size() > 4);
+        QString damaged;
+        if (damage == "its kind alone" || damage == "cut after the name" || damage == "cut after the new name") {
+            damaged = fields.mid(0, damage == "its kind alone" ? 1 : damage == "cut after the name" ? 2 : 3).join(' ');
+        } else if (damage == "cut inside a fact") {
+            const int fact = note.indexOf(':');
+            QVERIFY(fact > 0);
+            damaged = note.left(fact + 3);
+        } else if (damage == "its last field lost") {
+            fields.removeLast();
+            damaged = fields.join(' ');
+        } else if (damage == "its name not spelt as bytes") {
+            fields[1] = "Mine";
+            damaged = fields.join(' ');
+        } else if (damage == "an unknown kind") {
+            fields[0] = "erase";
+            damaged = fields.join(' ');
+        } else if (damage == "unreadable") {
+            damaged = "%%%";
+        }
+        QVERIFY(damaged.isEmpty() ? store->RemoveKey("MacroSync", "Pending")
+                                  : store->WriteValue("MacroSync", "Pending", damaged));
+        RestartPages();
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FlashRecord(4), held);
+            QCOMPARE(Selector(4)->text(), prefix + "Mine");
+            QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), original);
+            QVERIFY(answerer.Dialogs().isEmpty());
+        }
+        QCOMPARE(store->ReadValue("MacroSync", "Pending"), QString());
+    }
+
+    // A rename or a delete whose note Macro.ini refuses leaves the macro as
+    // it was, and the notice names what failed: the note, or the file.
+    void refusedRenameOrDeleteNamesWhatFailed_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("textKey");
+        QTest::newRow("rename, the note refused") << "rename" << "note" << "DialogMacroRecordNotKept";
+        QTest::newRow("rename, the file refused") << "rename" << "file" << "DialogMacroNotRenamed";
+        QTest::newRow("delete, the note refused") << "delete" << "note" << "DialogMacroRecordNotKept";
+        QTest::newRow("delete, the file refused") << "delete" << "file" << "DialogMacroNotDeleted";
+    }
+
+    void refusedRenameOrDeleteNamesWhatFailed()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, fault);
+        QFETCH(QString, textKey);
+        const QByteArray original = GiveMineToButton4();
+        const QByteArray held = FlashRecord(4);
+        Select("Mine");
+        ModalAnswerer answerer([](QDialog *dialog) {
+            if (auto *question = qobject_cast<QuestionDialog *>(dialog))
+                question->enteredName = QStringLiteral("Yours");
+            if (dialog->objectName() == QLatin1String("DeleteConfirm"))
+                return ModalAnswerer::Click(QStringLiteral("NewHong"))(dialog);
+            return 0;
+        });
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            std::unique_ptr<SaveFault> refused;
+            if (fault == "file")
+                readOnly = std::make_unique<ReadOnlyFolder>(MacroNames::Folder());
+            else
+                refused = std::make_unique<SaveFault>(QStringLiteral("Macro.ini"));
+            QMetaObject::invokeMethod(macros.get(), action == "rename" ? "RenameMacro" : "on_DeleteHong_clicked");
+        }
+        QCOMPARE(answerer.Dialogs().last(), "FileNotice");
+        QCOMPARE(answerer.Records().last().text, LanguageText(macroTexts, 0, textKey));
+        QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine")), original);
+        QCOMPARE(Texts(MacroList()), QStringList{"Mine"});
+        QCOMPARE(FlashRecord(4), held);
+        QCOMPARE(Selector(4)->text(), prefix + "Mine");
     }
 
     // A record the store could not take down is not written into its file:

@@ -78,9 +78,9 @@ bool RunKilledWriter(const QString &writer)
     if (writer == "save alike")
         return WriteMacroFile("Mine", heldLines + QStringList{QString()});
     if (writer == "rename")
-        return RenameMacroFile("Mine", "Yours");
+        return RenameMacroFile("Mine", "Yours") == FileChange::Done;
     if (writer == "remove")
-        return RemoveMacroFile("Mine");
+        return RemoveMacroFile("Mine") == FileChange::Done;
     return false;
 }
 
@@ -151,7 +151,7 @@ private slots:
             // the file stands, and the copy or rename makes a new one there.
             QVERIFY(QFile::remove(MacroNames::FilePath("Mine")));
             QVERIFY(WriteMacroFile("Other", written));
-            QVERIFY(writer == "copy" ? CopyMacroFile("Other", "Mine") : RenameMacroFile("Other", "Mine"));
+            QVERIFY(writer == "copy" ? CopyMacroFile("Other", "Mine") : RenameMacroFile("Other", "Mine") == FileChange::Done);
         }
         QCOMPARE(MacroSync::FileContent("Mine"), Content(written));
         QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(entry(), QString());
         QVERIFY(WriteMacroFileFromRecord("Mine", Lines(3, "0x04")));
         QVERIFY(QFile::remove(MacroNames::FilePath("Mine")));
-        QVERIFY(RenameMacroFile("Other", "Mine"));
+        QVERIFY(RenameMacroFile("Other", "Mine") == FileChange::Done);
         QCOMPARE(entry(), QString());
     }
 
@@ -354,6 +354,49 @@ private slots:
         QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), QString());
     }
 
+    // A rename and a removal whose closing note the store refused once: the
+    // file changed all the same, and the next start keeps the facts that
+    // match it, even once a new file stands under the old name (put there
+    // as the user may, without any writer of the program). A later writer
+    // finishes the note before it changes a file.
+    void refusedCloseFinishedByTheFile_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("then"); // "start" or "save" (of another macro)
+        for (const char *writer : {"rename", "remove"}) {
+            QTest::addRow("%s, a new file at the old name, then a start", writer) << writer << "start";
+            QTest::addRow("%s, then a save", writer) << writer << "save";
+        }
+    }
+
+    void refusedCloseFinishedByTheFile()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, then);
+        const QByteArray held = Content(heldLines);
+        QVERIFY(WriteMacroFileFromRecord("Mine", heldLines));
+        MacroSync::ButtonHolds(heldButton, "Mine", held);
+        {
+            const SaveFault refused(QStringLiteral("Macro.ini"), 2);
+            QVERIFY(RunKilledWriter(writer));
+            QCOMPARE(refused.Failed(), 1);
+        }
+        QVERIFY(!MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending").isEmpty());
+        if (then == "start") {
+            QVERIFY(WriteBytes(MacroNames::FilePath("Mine"), (newerLines.join('\n') + '\n').toUtf8()));
+            ReadStoreAnew();
+            MacroSync::FinishInterrupted();
+        } else {
+            QVERIFY(WriteMacroFile("Other", newerLines));
+        }
+        QCOMPARE(MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending"), QString());
+        if (writer == "rename") {
+            QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), QStringLiteral("Yours"));
+        } else {
+            QVERIFY(MacroSync::ResetWaiting(heldButton, "Mine", held));
+        }
+    }
+
     // A record arriving for a name whose file another button plays, or is
     // to get through a rename waiting for the mouse, is kept beside the
     // file; one whose file that button no longer plays as it stands is not.
@@ -373,7 +416,7 @@ private slots:
         QVERIFY(WriteMacroFile(other == "renamed" ? "Old" : "Mine", heldLines));
         MacroSync::ButtonHolds(heldButton, other == "renamed" ? "Old" : "Mine", Content(heldLines));
         if (other == "renamed")
-            QVERIFY(RenameMacroFile("Old", "Mine"));
+            QVERIFY(RenameMacroFile("Old", "Mine") == FileChange::Done);
         if (other == "saved since")
             QVERIFY(WriteMacroFile("Mine", newerLines));
         QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
@@ -405,9 +448,9 @@ private slots:
         QVERIFY(!fileAsStored.ReadValue("MacroSync", "CopiesToTell").isEmpty());
 
         QVERIFY(WriteMacroFile("Mine (2)", Lines(3, "0x04")));
-        QVERIFY(RenameMacroFile("Mine (2)", "Ours"));
+        QVERIFY(RenameMacroFile("Mine (2)", "Ours") == FileChange::Done);
         QVERIFY(WriteMacroFile("KM (2)", Lines(3, "0x04")));
-        QVERIFY(RemoveMacroFile("KM (2)"));
+        QVERIFY(RemoveMacroFile("KM (2)") == FileChange::Done);
         QCOMPARE(MacroSync::CopiesToTell(), (QStringList{"Ours", "km (2)"}));
 
         MacroSync::CopiesTold({"Ours", "km (2)"});

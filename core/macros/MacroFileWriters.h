@@ -29,14 +29,20 @@
 // The same with the single line text.
 [[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text);
 
-// Renames the macro file of oldName to newName; false, with nothing
-// changed, when either name is refused, anything stands at newName or the
-// sync record could not take the rename. The buttons that held oldName are
-// to hold newName (MacroSync), taken down before the file changes.
-[[nodiscard]] bool RenameMacroFile(const QString &oldName, const QString &newName);
+// What became of a rename or a removal: done, or refused with nothing
+// changed, by the sync record (Macro.ini could not take it) or at the file.
+enum class FileChange { Done, RecordNotKept, FileNotChanged };
+
+// Renames the macro file of oldName to newName; refused at the file when
+// either name is refused, anything stands at newName or the rename fails.
+// The buttons that held oldName are to hold newName (MacroSync), taken down
+// before the file changes. A rename whose closing note the store refused
+// is done: the next change of a macro file, or the next start, finishes the
+// note by the file.
+[[nodiscard]] FileChange RenameMacroFile(const QString &oldName, const QString &newName);
 
 // Removes the macro file of name; a file already gone counts as removed.
 // What the sync record knew of the macro goes with it, and the buttons that
-// held it wait for their reset, taken down before the file goes; false,
-// with nothing changed, when the record could not take that.
-[[nodiscard]] bool RemoveMacroFile(const QString &name);
+// held it wait for their reset, taken down before the file goes; as
+// RenameMacroFile otherwise.
+[[nodiscard]] FileChange RemoveMacroFile(const QString &name);

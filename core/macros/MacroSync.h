@@ -16,7 +16,9 @@
 // - per button, the macro it held when the program last read or wrote it
 //   (its name and content); a rename made while the mouse could not hear it
 //   (the name the button still holds beside it); a delete's reset of the
-//   button that did not reach the mouse;
+//   button that did not reach the mouse (while the removal of its file is
+//   under way, with the file's name: the reset stands once the file is
+//   gone);
 // - per macro file, the contents the program wrote into it from records:
 //   while the file holds one of them it is a copy of a record, not the
 //   user's. Only the program's own write from a record sets it; every other
@@ -63,10 +65,15 @@ QByteArray TextContent(const QByteArray &text);
 // name.
 Arrival Compare(int button, const QString &name, const QByteArray &content);
 
-// Finishes a rename or removal of a macro file that a kill cut short, by
-// what became of the file: the facts the operation took down stand if the
-// file changed, else they go back to what they were. Called at start,
-// before anything reads the record or changes a macro file.
+// Finishes a rename or removal of a macro file that a kill cut short (or
+// whose closing write the store refused), by what became of the file: the
+// facts the operation took down stand unless the file still stands at its
+// name with the content it had, else they go back to what they were. A
+// record of it that cannot be read whole is dropped, and a delete's reset
+// it left stands only where the file is gone. Called at start, before
+// anything reads the record or changes a macro file; each writer's Begins
+// below does the same first, so that no later change of the files is taken
+// for the operation's.
 void FinishInterrupted();
 
 // What the buttons hold.
@@ -114,6 +121,9 @@ void CopiesTold(const QStringList &copyNames);
 
 // The writers' side: only the macro file writers (MacroFileWriters.h) call these.
 
+// Each Begins first finishes an operation a refused close left (as
+// FinishInterrupted does), and is false when that could not be kept.
+
 // Before the program writes content into the file of name from a record:
 // the file counts as the program's both as it stands (if it is) and as it
 // will be, so that a kill during the write changes nothing. False when the
@@ -135,15 +145,17 @@ void UsersWriteEnds(const QString &name);
 // rename itself: the new file is the user's, and the buttons holding oldName
 // are to hold newName. False when the record could not be kept so: the file
 // must not be renamed. RenameEnds says whether it was; a kill in between is
-// finished by FinishInterrupted.
+// finished by FinishInterrupted. False when the store did not take the end:
+// the next Begins or start finishes it by the file.
 [[nodiscard]] bool RenameBegins(const QString &oldName, const QString &newName);
-void RenameEnds(bool renamed);
+[[nodiscard]] bool RenameEnds(bool renamed);
 
 // Before the file of name is removed, in one write with the removal itself:
 // nothing is known of the macro any more, and each button holding it waits
-// for its reset (ResetWaiting). False when the record could not be kept so:
-// the file must not be removed. RemovalEnds says whether it was.
+// for its reset (ResetWaiting), which stands once the file is gone. False
+// when the record could not be kept so: the file must not be removed.
+// RemovalEnds says whether it was, as RenameEnds does.
 [[nodiscard]] bool RemovalBegins(const QString &name);
-void RemovalEnds(bool removed);
+[[nodiscard]] bool RemovalEnds(bool removed);
 
 } // namespace MacroSync
