@@ -1689,6 +1689,154 @@ private slots:
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
+    // Saved while the mouse was off; back, another button holds another
+    // macro of the name, given elsewhere: below the saving button or above
+    // it, the read comes to one answer. The save reaches its button, the
+    // other button keeps its macro, which is kept beside the user's file
+    // under a name of its own, and the notice says the mouse holds
+    // different macros of one name.
+    void offlineSaveMeetsAnotherMacroOfTheName_data()
+    {
+        QTest::addColumn<int>("other");
+        QTest::newRow("the other button below") << 3;
+        QTest::newRow("the other button above") << 5;
+    }
+
+    void offlineSaveMeetsAnotherMacroOfTheName()
+    {
+        QFETCH(int, other);
+        GiveMineToButton4();
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        TakeStep("edit Mine");
+        const QByteArray saved = FileContent(MacroNames::FilePath("Mine"));
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        const MacroRecord others = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"B", 0}}));
+        QVERIFY(SetButtonMacro(other, ButtonBinding{6, uint8_t(other), 1}, others));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), saved);
+            QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Mine").record));
+            QCOMPARE(FlashRecord(other), Bytes(others));
+            QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine"}));
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), QByteArray("1\n0x05 1 0\n"));
+            QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        }
+        const QString told = answerer.Records().first().text;
+        QVERIFY2(told.startsWith(KeptNoticeText("DialogMacroKeptOthers", {"Mine (2)"})), qPrintable(told));
+    }
+
+    // A button's macro, the user's file, was moved elsewhere onto another
+    // button with other events, the first button given another function:
+    // below or above, the mouse's one macro of the name replaces the user's,
+    // which is kept and told as replaced.
+    void macroMovedElsewhere_data()
+    {
+        QTest::addColumn<int>("other");
+        QTest::newRow("moved to a button below") << 3;
+        QTest::newRow("moved to a button above") << 5;
+    }
+
+    void macroMovedElsewhere()
+    {
+        QFETCH(int, other);
+        const QByteArray users = GiveMineToButton4();
+        const MacroRecord moved = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"B", 0}}));
+        QVERIFY(SetButtonBinding(4, 1, 4, 0));
+        QVERIFY(SetButtonMacro(other, ButtonBinding{6, uint8_t(other), 1}, moved));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FlashRecord(other), Bytes(moved));
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), QByteArray("1\n0x05 1 0\n"));
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), users);
+            QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine"}));
+            QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        }
+        const QString told = answerer.Records().first().text;
+        QVERIFY2(told.startsWith(KeptNoticeText("DialogMacroKept", {"Mine (2)"})), qPrintable(told));
+    }
+
+    // A button whose macro a read kept beside the user's file of its name
+    // (another button was given the user's macro under that name by a
+    // rename while the mouse was off, with the kept button below or above
+    // it; or the mouse held two macros of one name) holds none of the
+    // user's: the user's save, rename or delete of the name reaches the
+    // user's button alone, and the kept macro stays on its button.
+    void keptMacroLeftByTheUsersChanges_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("kept");  // the button whose macro was kept
+        QTest::addColumn<int>("users"); // the button holding the user's macro
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"edit", "rename", "delete"}) {
+            QTest::addRow("renamed onto a name given below, then %s", action) << "renamed" << 3 << 4 << action;
+            QTest::addRow("renamed onto a name given above, then %s", action) << "renamed" << 5 << 4 << action;
+            QTest::addRow("two macros of one name, then %s", action) << "two" << 5 << 4 << action;
+        }
+    }
+
+    void keptMacroLeftByTheUsersChanges()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, kept);
+        QFETCH(int, users);
+        QFETCH(QString, action);
+        const ManualTime time;
+        QString name = "Mine";
+        ButtonDefault before;
+        if (road == "renamed") {
+            GiveMineToButton4(&before);
+            QVERIFY(mouse.Mouse().SetMousePower(false));
+            TakeStep("rename Mine Yours");
+            QVERIFY(mouse.Mouse().SetMousePower(true));
+            name = "Yours";
+        } else {
+            Pages();
+            before = ButtonDefault{FlashBinding(users), Selector(users)->text()};
+            QVERIFY(SetButtonMacro(users, ButtonBinding{6, uint8_t(users), 1},
+                                   MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"C", 0}}))));
+        }
+        const MacroRecord others = MacroEncoding::Encode(name, MacroEncoding::StepsOfRows({{"B", 0}}));
+        QVERIFY(SetButtonMacro(kept, ButtonBinding{6, uint8_t(kept), 1}, others));
+        {
+            ModalAnswerer answerer;
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        }
+        QCOMPARE(MacroNames::List(), (QStringList{name + " (2)", name}));
+        QCOMPARE(FlashRecord(users), Bytes(ReadMacroFile(name).record));
+
+        if (action == "edit")
+            TakeStep("edit " + name);
+        else if (action == "rename")
+            TakeStep("rename " + name + " Ours");
+        else
+            TakeStep("delete " + name);
+        QVERIFY(DeviceLinkState::Settle());
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            if (read > 0)
+                buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FlashRecord(kept), Bytes(others));
+            QCOMPARE(FlashBinding(kept), Bytes({6, kept, 1}));
+            QCOMPARE(Selector(kept)->text(), prefix + name);
+            if (action == "delete") {
+                QCOMPARE(FlashBinding(users), before.binding);
+            } else {
+                const QString now = action == "rename" ? "Ours" : name;
+                QCOMPARE(FlashRecord(users), Bytes(ReadMacroFile(now).record));
+                QCOMPARE(Selector(users)->text(), prefix + now);
+            }
+            QVERIFY2(answerer.Dialogs().isEmpty(), qPrintable(answerer.Dialogs().join(',')));
+        }
+    }
+
     // Renamed while the mouse was off onto a name another button was given
     // elsewhere meanwhile, with other events: the renamed button gets the
     // user's macro, the other button keeps its own, whose events are kept

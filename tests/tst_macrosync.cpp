@@ -11,11 +11,13 @@
 
 #include "core/files/MacroIniStore.h"
 #include "core/files/UserFolderTree.h"
+#include "core/macros/ButtonFunctionKinds.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
 #include "core/macros/MacroSync.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,25 @@ QByteArray Content(const QStringList &lines)
 
 // The content of a record another button of the mouse brings.
 const QStringList otherLines = Lines(3, "0x0A");
+
+// What the mouse's buttons hold where none but the one compared holds a
+// macro.
+const FlashDataMap noOtherMacro{};
+
+// The mouse's buttons with button holding a macro of name that plays lines,
+// as a read brings them.
+FlashDataMap Holding(int button, const QString &name, const QStringList &lines)
+{
+    QBuffer buffer;
+    buffer.setData((lines.join('\n') + '\n').toUtf8());
+    if (!buffer.open(QIODevice::ReadOnly | QIODevice::Text))
+        return noOtherMacro;
+    const MacroFileRead file = MacroFileOfLines(name, MacroFileLines(buffer));
+    FlashDataMap image{};
+    image.macroRecords[button] = file.record;
+    image.buttonBindings[button] = ButtonBinding{FunctionMacro, uint8_t(button), uint8_t(file.cycle)};
+    return image;
+}
 
 // The writers driven under kills: a child process (this executable again,
 // started with killedWriterVariable naming the writer and killStepVariable
@@ -139,7 +160,7 @@ private slots:
         const QStringList programs = Lines(3, "0x04");
         const QStringList written = sameContent ? programs : Lines(5, "0x05");
         QVERIFY(WriteMacroFileFromRecord("Mine", programs));
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::Write);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), Arrival::Write);
         if (writer == "save") {
             QVERIFY(WriteMacroFile("Mine", written));
         } else if (writer == "line") {
@@ -154,7 +175,7 @@ private slots:
             QVERIFY(writer == "copy" ? CopyMacroFile("Other", "Mine") : RenameMacroFile("Other", "Mine") == FileChange::Done);
         }
         QCOMPARE(MacroSync::FileContent("Mine"), Content(written));
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), arrival);
     }
 
     // A write from a record stopped by a kill after each of its steps: the
@@ -200,7 +221,7 @@ private slots:
             else
                 MacroSync::UsersWriteEnds("Mine");
         }
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), arrival);
     }
 
     // The record holds what it needs and no more, so Macro.ini does not
@@ -234,9 +255,9 @@ private slots:
         QVERIFY(WriteMacroFileFromRecord("Mine", Lines(3, "0x04")));
         QVERIFY(MacroSync::RecordWriteBegins("Mine", Content(Lines(5, "0x05"))));
         MacroSync::RecordWriteEnds("Mine", Content(Lines(5, "0x05")), false);
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::Write);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), Arrival::Write);
         QVERIFY(WriteBytes(MacroNames::FilePath("Mine"), "5\n0x05 1 0\n"));
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::KeepFile);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), Arrival::KeepFile);
     }
 
     // Each writer killed before each of its steps in turn, then the program
@@ -289,7 +310,7 @@ private slots:
             const QByteArray mine = FileBytes(MacroNames::FilePath("Mine"));
             if (writer == "record") {
                 QVERIFY2(mine == heldBytes || MacroSync::FileContent("Mine") == Content(newerLines), qPrintable(at));
-                QVERIFY2(MacroSync::Compare(heldButton, "Mine", Content(otherLines)) == Arrival::Write, qPrintable(at));
+                QVERIFY2(MacroSync::Compare(heldButton, "Mine", Content(otherLines), noOtherMacro) == Arrival::Write, qPrintable(at));
             } else if (writer == "save" || writer == "save alike") {
                 // The user's lines standing are the user's, even where they
                 // play as the program's copy did; the program's standing
@@ -297,7 +318,7 @@ private slots:
                 // counts them as the user's.
                 const bool usersStand = mine != heldBytes;
                 QVERIFY2(usersStand || killed, qPrintable(at));
-                const Arrival arrival = MacroSync::Compare(heldButton, "Mine", Content(otherLines));
+                const Arrival arrival = MacroSync::Compare(heldButton, "Mine", Content(otherLines), noOtherMacro);
                 QVERIFY2(usersStand ? arrival == Arrival::KeepFile
                                     : arrival == Arrival::Write || writer == "save alike",
                          qPrintable(at));
@@ -307,12 +328,12 @@ private slots:
                 // The mouse still plays "Mine": renamed, the new name waits
                 // to go to it; not renamed, the button holds the file still.
                 QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), yoursStands ? "Yours" : QString());
-                QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), mineStands ? Arrival::Same : Arrival::Write);
+                QCOMPARE(MacroSync::Compare(heldButton, "Mine", held, noOtherMacro), mineStands ? Arrival::Same : Arrival::Write);
             } else {
                 QVERIFY2(killed || !mineStands, qPrintable(at));
                 QVERIFY2(MacroSync::ResetWaiting(heldButton, "Mine", held) == !mineStands, qPrintable(at));
                 if (mineStands)
-                    QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), Arrival::Same);
+                    QCOMPARE(MacroSync::Compare(heldButton, "Mine", held, noOtherMacro), Arrival::Same);
             }
             QCOMPARE(MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending"), QString());
             if (!killed)
@@ -348,8 +369,8 @@ private slots:
         }
         QCOMPARE(FileBytes(MacroNames::FilePath("Mine")), heldBytes);
         QVERIFY(!QFileInfo::exists(MacroNames::FilePath("Yours")));
-        QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), Arrival::Same);
-        QCOMPARE(MacroSync::Compare(heldButton, "Mine", Content(otherLines)), Arrival::Write);
+        QCOMPARE(MacroSync::Compare(heldButton, "Mine", held, noOtherMacro), Arrival::Same);
+        QCOMPARE(MacroSync::Compare(heldButton, "Mine", Content(otherLines), noOtherMacro), Arrival::Write);
         QVERIFY(!MacroSync::ResetWaitsFor(heldButton));
         QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), QString());
     }
@@ -398,28 +419,37 @@ private slots:
     }
 
     // A record arriving for a name whose file another button plays, or is
-    // to get through a rename waiting for the mouse, is kept beside the
-    // file; one whose file that button no longer plays as it stands is not.
+    // to get (through a rename waiting for the mouse, or as saved since the
+    // button took the macro), is kept beside the file. Where the mouse
+    // belies what was last known of the other button (it holds another
+    // macro or none by now), that button counts for nothing: the arriving
+    // record meets the user's file alone.
     void recordForAnotherButtonsFile_data()
     {
         QTest::addColumn<QString>("other");
         QTest::addColumn<Arrival>("arrival");
         QTest::newRow("the other button plays the file") << "plays" << Arrival::KeepRecord;
         QTest::newRow("a rename onto the name waits for it") << "renamed" << Arrival::KeepRecord;
-        QTest::newRow("the file saved since it took it") << "saved since" << Arrival::KeepFile;
+        QTest::newRow("the file saved since it took it") << "saved since" << Arrival::KeepRecord;
+        QTest::newRow("the other button holds another macro by now") << "another" << Arrival::KeepFile;
+        QTest::newRow("the other button holds no macro by now") << "none" << Arrival::KeepFile;
     }
 
     void recordForAnotherButtonsFile()
     {
         QFETCH(QString, other);
         QFETCH(Arrival, arrival);
-        QVERIFY(WriteMacroFile(other == "renamed" ? "Old" : "Mine", heldLines));
-        MacroSync::ButtonHolds(heldButton, other == "renamed" ? "Old" : "Mine", Content(heldLines));
+        const QString held = other == "renamed" ? "Old" : "Mine";
+        QVERIFY(WriteMacroFile(held, heldLines));
+        MacroSync::ButtonHolds(heldButton, held, Content(heldLines));
         if (other == "renamed")
             QVERIFY(RenameMacroFile("Old", "Mine") == FileChange::Done);
-        if (other == "saved since")
+        if (other == "saved since" || other == "another" || other == "none")
             QVERIFY(WriteMacroFile("Mine", newerLines));
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
+        const FlashDataMap mouse = other == "none"      ? noOtherMacro
+                                   : other == "another" ? Holding(heldButton, held, Lines(7, "0x0B"))
+                                                        : Holding(heldButton, held, heldLines);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), mouse), arrival);
     }
 
     // The button's fact names its macro as well as its events: the button's
@@ -431,7 +461,7 @@ private slots:
         QVERIFY(WriteMacroFile("Mine", heldLines));
         MacroSync::ButtonHolds(heldButton, "Mine", Content(heldLines));
         QVERIFY(WriteMacroFile("Yours", newerLines));
-        QCOMPARE(MacroSync::Compare(heldButton, "Yours", Content(heldLines)), Arrival::KeepFile);
+        QCOMPARE(MacroSync::Compare(heldButton, "Yours", Content(heldLines), noOtherMacro), Arrival::KeepFile);
     }
 
     // The copies no notice has named are in the file, follow a rename of

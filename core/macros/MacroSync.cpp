@@ -1,6 +1,7 @@
 #include "core/macros/MacroSync.h"
 
 #include "core/files/MacroIniStore.h"
+#include "core/macros/ButtonFunctionKinds.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/macros/MacroNames.h"
 
@@ -32,6 +33,14 @@ QString RenamedKey(int button)
 QString ResetKey(int button)
 {
     return QStringLiteral("Reset%1").arg(button);
+}
+
+// Per button: the copy a read kept the button's macro as, beside the user's
+// file of the name the mouse gives it: the button holds none of the user's
+// macro of that name.
+QString KeptKey(int button)
+{
+    return QStringLiteral("Kept%1").arg(button);
 }
 
 // Per button: the name of the file whose removal, under way, its reset
@@ -201,6 +210,7 @@ void ForgetButton(Changes &changes, int button)
 {
     changes.Drop(ButtonKey(button));
     changes.Drop(RenamedKey(button));
+    changes.Drop(KeptKey(button));
 }
 
 void DropReset(Changes &changes, int button)
@@ -398,21 +408,51 @@ void FinishInterrupted()
         qWarning("A macro's rename or removal cut short stays to be finished");
 }
 
-Arrival Compare(int button, const QString &name, const QByteArray &content)
+namespace {
+
+// Whether another button plays the file of name under that name, or is to
+// get it: a rename onto the name waits for it, or the user saved the file
+// since the button took the macro (programs: the file is the program's copy
+// of a record, no save). The image says what each button holds now: a fact
+// it belies is stale and counts for nothing, whichever button a read
+// reaches first.
+bool HoldsTheFile(const FlashDataMap &image, int button, const QString &name, const QByteArray &file, bool programs)
+{
+    const ButtonBinding &binding = image.buttonBindings[button];
+    if (binding.kind != FunctionMacro || !Read(KeptKey(button)).isEmpty())
+        return false;
+    const MacroRecord &record = image.macroRecords[button];
+    const QString playsName = MacroNames::FromRecord(record);
+    const QByteArray plays = ContentOf(record, binding.extra);
+    if (playsName == name && plays == file)
+        return true;
+    const Held held = ReadHeld(ButtonKey(button));
+    // The mouse still has the name before a rename waiting for it.
+    const QString renamedFrom = Read(RenamedKey(button));
+    const QString mouseName = renamedFrom.isEmpty() ? held.name : renamedFrom;
+    if (held.name != name || held.content != plays || playsName != mouseName)
+        return false;
+    return !renamedFrom.isEmpty() || !programs;
+}
+
+} // namespace
+
+Arrival Compare(int button, const QString &name, const QByteArray &content, const FlashDataMap &image)
 {
     const QByteArray file = FileContent(name);
+    if (!file.isEmpty() && file == content)
+        return Arrival::Same;
+    // Kept beside the user's file by an earlier read, and holding that still.
+    if (!Read(KeptKey(button)).isEmpty() && ReadHeld(ButtonKey(button)).Is(name, content))
+        return Arrival::KeepRecord;
     if (file.isEmpty())
         return Arrival::Write;
-    if (file == content)
-        return Arrival::Same;
-    // The file is another button's: it plays it under this name, or is to
-    // get it once a rename onto the name reaches the mouse.
+    const bool programs = ProgramsCopies(name).contains(file);
     for (int other = 0; other < ButtonSlots; ++other) {
-        const Held held = ReadHeld(ButtonKey(other));
-        if (other != button && held.name == name && (held.content == file || !Read(RenamedKey(other)).isEmpty()))
+        if (other != button && HoldsTheFile(image, other, name, file, programs))
             return Arrival::KeepRecord;
     }
-    if (ProgramsCopies(name).contains(file))
+    if (programs)
         return Arrival::Write;
     if (ReadHeld(ButtonKey(button)).Is(name, content))
         return Arrival::SendFile;
@@ -427,6 +467,7 @@ void HoldIn(Changes &changes, int button, const QString &name, const QByteArray 
 {
     KeepHeld(changes, ButtonKey(button), name, content);
     changes.Drop(RenamedKey(button));
+    changes.Drop(KeptKey(button));
     DropReset(changes, button);
 }
 
@@ -447,6 +488,19 @@ void ButtonHolds(int button, const QString &name, const QByteArray &content)
     Changes changes;
     HoldIn(changes, button, name, content);
     static_cast<void>(changes.Commit());
+}
+
+void ButtonKeptBeside(int button, const QString &name, const QByteArray &content, const QString &copyName)
+{
+    Changes changes;
+    HoldIn(changes, button, name, content);
+    changes.Keep(KeptKey(button), copyName);
+    static_cast<void>(changes.Commit());
+}
+
+bool HoldsKeptMacro(int button)
+{
+    return !Read(KeptKey(button)).isEmpty();
 }
 
 void ButtonFoundHolding(int button, const QString &name, const QByteArray &content)
@@ -600,7 +654,7 @@ bool RenameBegins(const QString &oldName, const QString &newName)
     changes.Drop(FileKey(newName));
     for (int button = 0; button < ButtonSlots; ++button) {
         const Held held = ReadHeld(changes, ButtonKey(button));
-        if (held.name != oldName)
+        if (held.name != oldName || !changes.Read(KeptKey(button)).isEmpty())
             continue;
         KeepHeld(changes, ButtonKey(button), newName, held.content);
         // The name the mouse has is the one before the first rename; a
@@ -635,7 +689,7 @@ bool RemovalBegins(const QString &name)
     // mouse from now on, under the name and content the mouse holds.
     for (int button = 0; button < ButtonSlots; ++button) {
         const Held held = ReadHeld(changes, ButtonKey(button));
-        if (held.name != name)
+        if (held.name != name || !changes.Read(KeptKey(button)).isEmpty())
             continue;
         const QString mouseName = changes.Read(RenamedKey(button));
         KeepHeld(changes, ResetKey(button), mouseName.isEmpty() ? name : mouseName, held.content);

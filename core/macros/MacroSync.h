@@ -15,7 +15,8 @@
 // a save and the mouse's return changes nothing:
 // - per button, the macro it held when the program last read or wrote it
 //   (its name and content); a rename made while the mouse could not hear it
-//   (the name the button still holds beside it); a delete's reset of the
+//   (the name the button still holds beside it); the copy a read kept its
+//   macro as, beside the user's file of the same name; a delete's reset of the
 //   button that did not reach the mouse (while the removal of its file is
 //   under way, with the file's name: the reset stands once the file is
 //   gone);
@@ -62,8 +63,10 @@ QByteArray FileContent(const QString &name);
 QByteArray TextContent(const QByteArray &text);
 
 // What to do with the record that button holds, of content, for the file of
-// name.
-Arrival Compare(int button, const QString &name, const QByteArray &content);
+// name. image is what every button holds now, as the read (or import, or
+// cache) brings it: another button's facts count only where it agrees, so
+// the answer is the same whichever button a read reaches first.
+Arrival Compare(int button, const QString &name, const QByteArray &content, const FlashDataMap &image);
 
 // Finishes a rename or removal of a macro file that a kill cut short (or
 // whose closing write the store refused), by what became of the file: the
@@ -81,6 +84,13 @@ void FinishInterrupted();
 // The button now holds the macro of name with content: read from the mouse
 // or taken by it. A rename or reset waiting for the button is over.
 void ButtonHolds(int button, const QString &name, const QByteArray &content);
+
+// The same for a record kept beside the user's file of name under copyName
+// (Arrival::KeepRecord): the button holds none of the user's macro of that
+// name, and a save, rename or delete of it passes the button by, until the
+// button holds anything else.
+void ButtonKeptBeside(int button, const QString &name, const QByteArray &content, const QString &copyName);
+bool HoldsKeptMacro(int button);
 
 // The same for a read that found the file alike (Arrival::Same): where the
 // button held that macro already, the file is the program's copy of it
