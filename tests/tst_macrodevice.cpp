@@ -4,9 +4,12 @@
 // and exports and imports macros; whatever the two pages leave on the mouse
 // is exported and imported again.
 
+#include "ChildProcess.h"
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FileNameAnswerer.h"
+#include "KilledRemovalSteps.h"
 #include "MacroFileStates.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
@@ -15,6 +18,7 @@
 #include "ReadOnlyFolder.h"
 #include "SaveFault.h"
 #include "ScopedFlag.h"
+#include "StoreReadAnew.h"
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
@@ -49,6 +53,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -70,6 +75,24 @@ const char *const selectorNames[] = {"FireKey", "RightKey", "BackKey",  "TopMusi
                                      "Button13", "Button14", "Button15", "Button16"};
 constexpr int bindingsOffset = 0x6B;
 constexpr int macroRecordsOffset = 0x3DC;
+
+// A child of this executable killed at a step (killStepVariable) of the
+// rename of "Mine" to "Yours", or of its removal (killedRenameOrDelete).
+const char *const killedRenameMode = "killed-rename";
+const char *const killedRemovalMode = "killed-removal";
+const char *const killStepVariable = "MACRODEVICE_KILL_STEP";
+// Steps past this many mean the writer never finishes.
+constexpr int killStepLimit = 200;
+
+// The child's writer, killed at the step the test chose; 0 when it is done.
+int RunKilledWriter(int argc, char **argv, const QString &mode)
+{
+    QCoreApplication app(argc, argv);
+    KilledWriterSteps::killAtStep = qEnvironmentVariableIntValue(killStepVariable);
+    const FileChange change = mode == QLatin1String(killedRenameMode) ? RenameMacroFile("Mine", "Yours")
+                                                                      : RemoveMacroFile("Mine");
+    return change == FileChange::Done ? 0 : 1;
+}
 
 QByteArray FlashRecord(int button)
 {
@@ -1384,64 +1407,121 @@ private slots:
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
-    // A kill after a rename or a delete took itself down in the record and
-    // before or after the file changed (either may be all a kill leaves),
-    // then a start and reads of the mouse: the record follows the file. A
-    // file renamed reaches the button under its new name; one not renamed
-    // stays on the button. A file removed takes the macro off the button
-    // for good; one not removed stays on it. Nothing is copied or told.
+    // A rename or a delete a kill cut short after its note and before the
+    // file changed: either page, built alone at the next start, finishes it
+    // before it lists the files (the button page its macro buttons, the
+    // macro page its list), and the button holds its macro under its name
+    // again.
+    void eachPageFinishesACutShortChange_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("action");
+        for (const char *page : {"buttons", "macros"}) {
+            for (const char *action : {"rename", "delete"})
+                QTest::addRow("the %s page, %s", page, action) << page << action;
+        }
+    }
+
+    void eachPageFinishesACutShortChange()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, action);
+        GiveMineToButton4();
+        MacroRecord held;
+        std::memcpy(static_cast<void *>(&held), FlashRecord(4).constData(), sizeof held);
+        const QByteArray content = MacroSync::ContentOf(held, uint8_t(FlashBinding(4).at(2)));
+        macros.reset();
+        buttons.reset();
+        QVERIFY(action == "rename" ? MacroSync::RenameBegins("Mine", "Yours") : MacroSync::RemovalBegins("Mine"));
+        MacroIniStore *store = MacroIniStore::GetInstance();
+        QVERIFY(!store->ReadValue("MacroSync", "Pending").isEmpty());
+        if (page == "buttons")
+            buttons = std::make_unique<Buttoninterface>();
+        else
+            macros = std::make_unique<Macro>();
+        QCOMPARE(store->ReadValue("MacroSync", "Pending"), QString());
+        QCOMPARE(MacroSync::RenamedSince(4, "Mine", content), QString());
+        QCOMPARE(store->ReadValue("MacroSync", "Button4"), QString::fromLatin1(content) + " Mine");
+    }
+
+    // A rename or a delete of the macro a button plays, its writer killed
+    // before each of its steps in turn (in a child process, which runs
+    // RenameMacroFile or RemoveMacroFile as the macro page does; the kill
+    // leaves the button page's part undone), then a start and reads of the
+    // mouse: the record follows what the kill left of the file. A file
+    // renamed reaches the button under its new name; one not renamed stays
+    // on the button. A file removed takes the macro off the button for
+    // good; one not removed stays on it. Nothing is copied or told.
     void killedRenameOrDelete_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<bool>("fileChanged");
-        for (const char *action : {"rename", "delete"}) {
-            QTest::addRow("%s, the file as it was", action) << action << false;
-            QTest::addRow("%s, the file changed", action) << action << true;
-        }
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("delete") << "delete";
     }
 
     void killedRenameOrDelete()
     {
         QFETCH(QString, action);
-        QFETCH(bool, fileChanged);
-        WriteMacro("Mine", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
-        Pages();
-        const QByteArray defaultBinding = FlashBinding(4);
-        const QString defaultLabel = Selector(4)->text();
-        Assign(4, "Mine");
-        const QByteArray held = FlashRecord(4);
-        const QByteArray heldBinding = FlashBinding(4);
-        const QString mine = MacroNames::FilePath("Mine");
-        if (action == "rename") {
-            QVERIFY(MacroSync::RenameBegins("Mine", "Yours"));
-            if (fileChanged)
-                QVERIFY(QFile::rename(mine, MacroNames::FilePath("Yours")));
-        } else {
-            QVERIFY(MacroSync::RemovalBegins("Mine"));
-            if (fileChanged)
-                QVERIFY(QFile::remove(mine));
-        }
-        RestartPages();
-        ModalAnswerer answerer;
-        for (int read = 0; read < 2; ++read) {
-            buttons->SlotUpDataButtonUIButton(MouseImage());
-            QVERIFY(DeviceLinkState::Settle());
-            if (!fileChanged) {
-                QCOMPARE(Selector(4)->text(), prefix + "Mine");
-                QCOMPARE(FlashRecord(4), held);
-                QCOMPARE(MacroNames::List(), QStringList{"Mine"});
-            } else if (action == "rename") {
-                QCOMPARE(Selector(4)->text(), prefix + "Yours");
-                QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Yours").record));
-                QCOMPARE(FlashBinding(4), heldBinding);
-                QCOMPARE(MacroNames::List(), QStringList{"Yours"});
-            } else {
-                QCOMPARE(FlashBinding(4), defaultBinding);
-                QCOMPARE(Selector(4)->text(), defaultLabel);
-                QCOMPARE(MacroNames::List(), QStringList());
+        ButtonDefault before;
+        int kills = 0;
+        for (int step = 1;; ++step) {
+            QVERIFY2(step < killStepLimit, "the writer never finishes");
+            // Each kill from the same start: the macro folder and Macro.ini
+            // anew, "Mine" given to button 4.
+            macros.reset();
+            buttons.reset();
+            for (const QString &name : MacroNames::List())
+                QVERIFY(QFile::remove(MacroNames::FilePath(name)));
+            const QString store = MacroIniStore::GetInstance()->FilePath();
+            QVERIFY(!QFileInfo::exists(store) || QFile::remove(store));
+            ReadStoreAnew();
+            const QByteArray original = GiveMineToButton4(step == 1 ? &before : nullptr);
+            const QByteArray held = FlashRecord(4);
+            const QByteArray heldBinding = FlashBinding(4);
+
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(killStepVariable), QString::number(step));
+            ChildProcess::StartSelf(child, action == "rename" ? killedRenameMode : killedRemovalMode, environment);
+            QVERIFY(child.waitForFinished(eventWaitLimitMs));
+            const bool killed = child.exitStatus() == QProcess::CrashExit;
+            QVERIFY2(killed || child.exitCode() == 0, child.readAllStandardError().constData());
+            ReadStoreAnew();
+            RestartPages();
+            const bool mineStands = QFileInfo::exists(MacroNames::FilePath("Mine"));
+            const bool yoursStands = QFileInfo::exists(MacroNames::FilePath("Yours"));
+            QVERIFY(killed || (action == "rename" ? yoursStands : !mineStands));
+            const QString at = QStringLiteral("killed before step %1").arg(step);
+            ModalAnswerer answerer;
+            for (int read = 0; read < 2; ++read) {
+                buttons->SlotUpDataButtonUIButton(MouseImage());
+                QVERIFY(DeviceLinkState::Settle());
+                if (action == "rename" && yoursStands) {
+                    QVERIFY2(Selector(4)->text() == prefix + "Yours", qPrintable(at));
+                    QVERIFY2(FlashRecord(4) == Bytes(ReadMacroFile("Yours").record), qPrintable(at));
+                    QVERIFY2(FlashBinding(4) == heldBinding, qPrintable(at));
+                    QVERIFY2(MacroNames::List() == QStringList{"Yours"}, qPrintable(at));
+                } else if (mineStands) {
+                    QVERIFY2(Selector(4)->text() == prefix + "Mine", qPrintable(at));
+                    QVERIFY2(FlashRecord(4) == held, qPrintable(at));
+                    QVERIFY2(MacroNames::List() == QStringList{"Mine"}, qPrintable(at));
+                    QVERIFY2(FileContent(MacroNames::FilePath("Mine")) == original, qPrintable(at));
+                } else {
+                    QVERIFY2(action == "delete", qPrintable(at));
+                    QVERIFY2(FlashBinding(4) == before.binding, qPrintable(at));
+                    QVERIFY2(Selector(4)->text() == before.label, qPrintable(at));
+                    QVERIFY2(MacroNames::List().isEmpty(), qPrintable(at));
+                }
+                QVERIFY2(answerer.Dialogs().isEmpty(), qPrintable(at));
             }
-            QVERIFY(answerer.Dialogs().isEmpty());
+            QVERIFY2(MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending").isEmpty(), qPrintable(at));
+            if (!killed)
+                break;
+            ++kills;
         }
+        qInfo("%s: killed before each of its %d steps, the button followed the file each time", qPrintable(action),
+              kills);
+        QVERIFY(kills > 0);
     }
 
     // A rename or a delete made while the mouse is off, whose closing note
@@ -1837,16 +1917,28 @@ private slots:
         }
     }
 
-    // Renamed while the mouse was off onto a name another button was given
+    // Renamed while the mouse was off (and edited, so that the file plays
+    // otherwise than the button) onto a name another button was given
     // elsewhere meanwhile, with other events: the renamed button gets the
     // user's macro, the other button keeps its own, whose events are kept
     // beside the user's file under a name of their own and told.
+    void renamedOntoANameGivenElsewhere_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("renamed") << false;
+        QTest::newRow("renamed, then edited") << true;
+    }
+
     void renamedOntoANameGivenElsewhere()
     {
-        const QByteArray users = GiveMineToButton4();
+        QFETCH(bool, edited);
+        GiveMineToButton4();
         const ManualTime time;
         QVERIFY(mouse.Mouse().SetMousePower(false));
         TakeStep("rename Mine Yours");
+        if (edited)
+            TakeStep("edit Yours");
+        const QByteArray users = FileContent(MacroNames::FilePath("Yours"));
         QVERIFY(mouse.Mouse().SetMousePower(true));
         const MacroRecord others = MacroEncoding::Encode("Yours", MacroEncoding::StepsOfRows({{"B", 0}}));
         QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, 1}, others));
@@ -2821,5 +2913,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMacroDevice)
+int main(int argc, char **argv)
+{
+    const QString mode = ChildProcess::Mode();
+    if (mode == QLatin1String(killedRenameMode) || mode == QLatin1String(killedRemovalMode))
+        return RunKilledWriter(argc, argv, mode);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMacroDevice test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_macrodevice.moc"

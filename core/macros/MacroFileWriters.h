@@ -7,7 +7,10 @@
 // folder goes through one of them, and each keeps the sync record
 // (MacroSync.h) true: only WriteMacroFileFromRecord leaves a file counted as
 // the program's copy of a record; any other write, a copy's and a rename's
-// target among them, makes the file the user's.
+// target among them, makes the file the user's. Every writer is declared
+// here [[nodiscard]]: tst_macrosync kills each one so declared at each of its
+// steps, checking at each that the record already notes the change, and
+// fails for one it has no row for.
 
 // Replaces the macro's file whole by the lines (UTF-8, each with its line
 // end) through FileSave, creating it when missing; a file that holds them
