@@ -318,16 +318,22 @@ void Macro::DeleteNamedMacro(const QString &name)
                                                              : FileNotice::Failure::MacroNotDeleted);
         return;
     }
-    PostMsg::GetInstance()->EmitSigDeleteMacroButton(macroLabelPrefix + name);
-    // The list moves its cursor off the removed entry by itself: that shows
-    // nothing.
-    const QSignalBlocker blockList(ui->listWidgetHong);
-    delete found.first();
-    if (name != shownMacro)
-        return;
-    shownMacro.clear();
-    ui->listWidgetKey->clear();
-    ui->listWidgetHong->setCurrentRow(-1);
+    // The macro leaves the page before the buttons hear of it: their reset
+    // may tell the mouse is off in a notice, over a list already without it.
+    // (name may be shownMacro itself, cleared here.)
+    const QString label = macroLabelPrefix + name;
+    {
+        // The list moves its cursor off the removed entry by itself: that
+        // shows nothing.
+        const QSignalBlocker blockList(ui->listWidgetHong);
+        delete found.first();
+        if (name == shownMacro) {
+            shownMacro.clear();
+            ui->listWidgetKey->clear();
+            ui->listWidgetHong->setCurrentRow(-1);
+        }
+    }
+    PostMsg::GetInstance()->EmitSigDeleteMacroButton(label);
 }
 
 void Macro::DeleteMacro()

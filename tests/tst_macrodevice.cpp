@@ -41,6 +41,7 @@
 #include "macro/MacroExportFile.h"
 #include "macro/QuestionDialog.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "shell/MouseOffLine.h"
 #include "shell/NoticeReasons.h"
 #include "shell/UpDataParam.h"
 #include "widgets/ModalRunner.h"
@@ -1241,6 +1242,37 @@ private slots:
         disconnect(told);
         QVERIFY(notices > 0);
         QVERIFY(waitingAtTheNotice);
+    }
+
+    // Delete confirmed while the mouse is off: the macro has left the list
+    // (and the page) when the notice that the mouse is off comes up, not
+    // only once that notice is answered.
+    void deletedMacroLeavesTheListBeforeTheOfflineNotice()
+    {
+        WriteMacro("Keep", "3\n0x05 1 0\n");
+        GiveMineToButton4();
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        // The notice as the main window shows it.
+        const QMetaObject::Connection frame = connect(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo, this, [] {
+            MouseOffLine notice(nullptr);
+            ModalRunner::Run(&notice);
+        });
+        QStringList listedAtTheNotice;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            if (dialog->objectName() == QLatin1String("DeleteConfirm"))
+                return ModalAnswerer::Click(QStringLiteral("NewHong"))(dialog);
+            if (dialog->objectName() == QLatin1String("MouseOffLine"))
+                listedAtTheNotice << Texts(MacroList()).join(',') + " / " + QString::number(EventList()->count());
+            return 0;
+        });
+        Select("Mine");
+        QMetaObject::invokeMethod(macros.get(), "on_DeleteHong_clicked");
+        disconnect(frame);
+        QVERIFY2(!listedAtTheNotice.isEmpty(), qPrintable(answerer.Dialogs().join(',')));
+        for (const QString &listed : qAsConst(listedAtTheNotice))
+            QCOMPARE(listed, QStringLiteral("Keep / 0"));
+        QCOMPARE(Texts(MacroList()), QStringList{"Keep"});
     }
 
     // A button stops playing its macro (the macro deleted and made anew,
