@@ -16,15 +16,17 @@
 // - per button, the macro it held when the program last read or wrote it
 //   (its name and content); a rename made while the mouse could not hear it
 //   (the name the button still holds beside it); the copy a read kept its
-//   macro as, beside the user's file of the same name; a delete's reset of the
-//   button that did not reach the mouse (while the removal of its file is
-//   under way, with the file's name: the reset stands once the file is
+//   macro as, beside the user's file of the same name; a delete's reset of
+//   the button that did not reach the mouse (while the removal of its file
+//   is under way, with the file's name: the reset stands once the file is
 //   gone);
 // - per macro file, the contents the program wrote into it from records:
 //   while the file holds one of them it is a copy of a record, not the
 //   user's. Only the program's own write from a record sets it; every other
 //   write of the file ends it (the writers of MacroFileWriters.h keep this);
-// - the copies of users' files a read kept that no notice has named yet.
+// - the copies of users' files a read kept that no notice has named yet;
+// - a rename or removal of a file under way: what it changed, what that
+//   was before, and the content of the file it changes (FinishInterrupted).
 // A content is a digest of what a macro plays (MacroSync::ContentOf): two
 // macros the mouse plays alike have the same one, however their files are
 // written.
