@@ -156,13 +156,22 @@ QVector<int> Buttoninterface::ButtonsLabelled(const QString &label) const
     return buttons;
 }
 
+QVector<int> Buttoninterface::ButtonsOfUsersMacro(const QString &label) const
+{
+    // A button whose macro a read kept beside the user's file of the name
+    // it shows holds another macro than the user's.
+    QVector<int> holding = ButtonsLabelled(label);
+    holding.erase(std::remove_if(holding.begin(), holding.end(), MacroSync::HoldsKeptMacro), holding.end());
+    return holding;
+}
+
 QVector<int> Buttoninterface::ButtonsHoldingMacro(const QString &name) const
 {
     // The whole label names the macro: a key combination "1" is no macro
     // "1", and a macro named "Macro-1" reads "Macro-Macro-1". A button whose
     // macro was deleted, its reset waiting for the mouse, holds none of the
     // user's: a macro made anew under the name never goes to it.
-    QVector<int> holding = ButtonsLabelled(macroLabelPrefix + name);
+    QVector<int> holding = ButtonsOfUsersMacro(macroLabelPrefix + name);
     holding.erase(std::remove_if(holding.begin(), holding.end(), MacroSync::ResetWaitsFor), holding.end());
     return holding;
 }
@@ -321,7 +330,7 @@ void Buttoninterface::RestoreDefaultFunction(int index)
 
 void Buttoninterface::SlotDeleteMacroButton(const QString &label)
 {
-    const QVector<int> holding = ButtonsLabelled(label);
+    const QVector<int> holding = ButtonsOfUsersMacro(label);
     // Each button's reset waits for the mouse until the mouse takes it (the
     // restored function ends the wait): taken down first, so that a kill
     // while the offline notice of the first write is open keeps it.

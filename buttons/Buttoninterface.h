@@ -338,7 +338,11 @@ private:
     // The buttons, in the selectors' visiting order, whose label (without
     // its NUL padding) is exactly the text.
     QVector<int> ButtonsLabelled(const QString &label) const;
-    // Those whose label is the macro prefix and the name.
+    // Those that hold the user's macro the label names: not one whose macro
+    // a read kept beside the user's file of that name.
+    QVector<int> ButtonsOfUsersMacro(const QString &label) const;
+    // Those of them whose label is the macro prefix and the name, and no
+    // delete's reset waits for.
     QVector<int> ButtonsHoldingMacro(const QString &name) const;
     // The macro buttons a rebuild took out of the list, deleted later.
     void DeleteRetiredMacroButtons();

@@ -111,7 +111,7 @@ void Macro::SlotButtonToMacro(const FlashDataMap &image, int button)
     const int cycle = image.buttonBindings[button].extra;
     const QByteArray content = MacroSync::ContentOf(record, cycle);
     StartArrival(button);
-    const MacroSync::Arrival arrival = MacroSync::Compare(button, name, content);
+    const MacroSync::Arrival arrival = MacroSync::Compare(button, name, content, image);
     // Another button of this read has given the file another macro of the
     // name (a mouse set up elsewhere): that one stays, this one is kept
     // beside it.
@@ -263,7 +263,7 @@ void Macro::TakeMouseMacro(const QString &name, int button, const MacroRecord &r
         delete addedEntry; // no entry without its file
         // The user's macro still stands at its name: the copy made of it
         // goes again (one left over only repeats it).
-        if (copyMade && !RemoveMacroFile(copyName))
+        if (copyMade && RemoveMacroFile(copyName) != FileChange::Done)
             qWarning("A copy of the macro %s stays beside it", qPrintable(name));
         ReportMouseMacroNotSaved();
         return;
@@ -284,17 +284,19 @@ void Macro::TakeMouseMacro(const QString &name, int button, const MacroRecord &r
 void Macro::KeepRecordBeside(const QString &name, int button, const MacroRecord &record, int cycle)
 {
     const QByteArray content = MacroSync::ContentOf(record, cycle);
-    MacroSync::ButtonHolds(button, name, content);
     // Once: a copy that plays the record already serves every later read.
     const QString kept = MacroNames::ExistingCopy(
         name, [&content](const QString &copy) { return MacroSync::FileContent(copy) == content; });
+    const QString copyName = kept.isEmpty() ? FreeCopyName(name) : kept;
+    // The button holds none of the user's macro of the name: the user's
+    // changes of it pass the button by.
+    MacroSync::ButtonKeptBeside(button, name, content, copyName);
     if (!kept.isEmpty()) {
         if (AddMouseMacroEntry(kept))
             PostMsg::GetInstance()->EmitSigAddMacroButton();
         ReportCopyIfUntold(kept, MacroKept::Cause::MouseHoldsOthers);
         return;
     }
-    const QString copyName = FreeCopyName(name);
     MacroSync::CopyToTell(copyName);
     if (!WriteMouseMacroFile(copyName, RecordFileLines(record, cycle))) {
         MacroSync::CopiesTold({copyName});

@@ -279,8 +279,10 @@ void Macro::RenameMacro()
         RunPlaced(&notice, listDialogOffset);
         return;
     }
-    if (!RenameMacroFile(oldName, newName)) {
-        ShowFileFailure(FileNotice::Failure::MacroNotRenamed);
+    const FileChange renamed = RenameMacroFile(oldName, newName);
+    if (renamed != FileChange::Done) {
+        ShowFileFailure(renamed == FileChange::RecordNotKept ? FileNotice::Failure::MacroRecordNotKept
+                                                             : FileNotice::Failure::MacroNotRenamed);
         return;
     }
     entry->setText(newName);
@@ -310,20 +312,28 @@ void Macro::DeleteNamedMacro(const QString &name)
     RunPlaced(&question, listDialogOffset);
     if (!question.confirmed)
         return;
-    if (!RemoveMacroFile(name)) {
-        ShowFileFailure(FileNotice::Failure::MacroNotDeleted);
+    const FileChange removed = RemoveMacroFile(name);
+    if (removed != FileChange::Done) {
+        ShowFileFailure(removed == FileChange::RecordNotKept ? FileNotice::Failure::MacroRecordNotKept
+                                                             : FileNotice::Failure::MacroNotDeleted);
         return;
     }
-    PostMsg::GetInstance()->EmitSigDeleteMacroButton(macroLabelPrefix + name);
-    // The list moves its cursor off the removed entry by itself: that shows
-    // nothing.
-    const QSignalBlocker blockList(ui->listWidgetHong);
-    delete found.first();
-    if (name != shownMacro)
-        return;
-    shownMacro.clear();
-    ui->listWidgetKey->clear();
-    ui->listWidgetHong->setCurrentRow(-1);
+    // The macro leaves the page before the buttons hear of it: their reset
+    // may tell the mouse is off in a notice, over a list already without it.
+    // (name may be shownMacro itself, cleared here.)
+    const QString label = macroLabelPrefix + name;
+    {
+        // The list moves its cursor off the removed entry by itself: that
+        // shows nothing.
+        const QSignalBlocker blockList(ui->listWidgetHong);
+        delete found.first();
+        if (name == shownMacro) {
+            shownMacro.clear();
+            ui->listWidgetKey->clear();
+            ui->listWidgetHong->setCurrentRow(-1);
+        }
+    }
+    PostMsg::GetInstance()->EmitSigDeleteMacroButton(label);
 }
 
 void Macro::DeleteMacro()

@@ -4,9 +4,12 @@
 // and exports and imports macros; whatever the two pages leave on the mouse
 // is exported and imported again.
 
+#include "ChildProcess.h"
 #include "DeviceFrameFixture.h"
 #include "DeviceLinkState.h"
+#include "EventWait.h"
 #include "FileNameAnswerer.h"
+#include "KilledRemovalSteps.h"
 #include "MacroFileStates.h"
 #include "ManualTime.h"
 #include "ModalAnswerer.h"
@@ -15,6 +18,7 @@
 #include "ReadOnlyFolder.h"
 #include "SaveFault.h"
 #include "ScopedFlag.h"
+#include "StoreReadAnew.h"
 #include "TestBytes.h"
 
 #include "buttons/Buttoninterface.h"
@@ -37,6 +41,7 @@
 #include "macro/MacroExportFile.h"
 #include "macro/QuestionDialog.h"
 #include "platform/hidusb/HIDUsbControl.h"
+#include "shell/MouseOffLine.h"
 #include "shell/NoticeReasons.h"
 #include "shell/UpDataParam.h"
 #include "widgets/ModalRunner.h"
@@ -49,6 +54,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -70,6 +76,24 @@ const char *const selectorNames[] = {"FireKey", "RightKey", "BackKey",  "TopMusi
                                      "Button13", "Button14", "Button15", "Button16"};
 constexpr int bindingsOffset = 0x6B;
 constexpr int macroRecordsOffset = 0x3DC;
+
+// A child of this executable killed at a step (killStepVariable) of the
+// rename of "Mine" to "Yours", or of its removal (killedRenameOrDelete).
+const char *const killedRenameMode = "killed-rename";
+const char *const killedRemovalMode = "killed-removal";
+const char *const killStepVariable = "MACRODEVICE_KILL_STEP";
+// Steps past this many mean the writer never finishes.
+constexpr int killStepLimit = 200;
+
+// The child's writer, killed at the step the test chose; 0 when it is done.
+int RunKilledWriter(int argc, char **argv, const QString &mode)
+{
+    QCoreApplication app(argc, argv);
+    KilledWriterSteps::killAtStep = qEnvironmentVariableIntValue(killStepVariable);
+    const FileChange change = mode == QLatin1String(killedRenameMode) ? RenameMacroFile("Mine", "Yours")
+                                                                      : RemoveMacroFile("Mine");
+    return change == FileChange::Done ? 0 : 1;
+}
 
 QByteArray FlashRecord(int button)
 {
@@ -190,13 +214,23 @@ private:
         return lines.join(QLatin1Char('\n'));
     }
 
+    // What button 4 holds and shows before it is given a macro: its default.
+    struct ButtonDefault
+    {
+        QByteArray binding;
+        QString label;
+    };
+
     // The macro "Mine" (A pressed, 10 ms, released) given to button 4
-    // through the button page; its file's bytes.
-    QByteArray GiveMineToButton4()
+    // through the button page; its file's bytes. The button's default
+    // before goes to *before when given.
+    QByteArray GiveMineToButton4(ButtonDefault *before = nullptr)
     {
         const QByteArray events("3\n0x04 1 0\n10ms\n0x04 1 1\n");
         WriteMacro("Mine", events);
         Pages();
+        if (before)
+            *before = ButtonDefault{FlashBinding(4), Selector(4)->text()};
         Assign(4, "Mine");
         return events;
     }
@@ -1210,6 +1244,37 @@ private slots:
         QVERIFY(waitingAtTheNotice);
     }
 
+    // Delete confirmed while the mouse is off: the macro has left the list
+    // (and the page) when the notice that the mouse is off comes up, not
+    // only once that notice is answered.
+    void deletedMacroLeavesTheListBeforeTheOfflineNotice()
+    {
+        WriteMacro("Keep", "3\n0x05 1 0\n");
+        GiveMineToButton4();
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        // The notice as the main window shows it.
+        const QMetaObject::Connection frame = connect(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo, this, [] {
+            MouseOffLine notice(nullptr);
+            ModalRunner::Run(&notice);
+        });
+        QStringList listedAtTheNotice;
+        ModalAnswerer answerer([&](QDialog *dialog) {
+            if (dialog->objectName() == QLatin1String("DeleteConfirm"))
+                return ModalAnswerer::Click(QStringLiteral("NewHong"))(dialog);
+            if (dialog->objectName() == QLatin1String("MouseOffLine"))
+                listedAtTheNotice << Texts(MacroList()).join(',') + " / " + QString::number(EventList()->count());
+            return 0;
+        });
+        Select("Mine");
+        QMetaObject::invokeMethod(macros.get(), "on_DeleteHong_clicked");
+        disconnect(frame);
+        QVERIFY2(!listedAtTheNotice.isEmpty(), qPrintable(answerer.Dialogs().join(',')));
+        for (const QString &listed : qAsConst(listedAtTheNotice))
+            QCOMPARE(listed, QStringLiteral("Keep / 0"));
+        QCOMPARE(Texts(MacroList()), QStringList{"Keep"});
+    }
+
     // A button stops playing its macro (the macro deleted and made anew,
     // another function given through the page, or found by a read), the
     // user saves the macro of that name with other events, then the button
@@ -1374,64 +1439,304 @@ private slots:
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
-    // A kill after a rename or a delete took itself down in the record and
-    // before or after the file changed (either may be all a kill leaves),
-    // then a start and reads of the mouse: the record follows the file. A
-    // file renamed reaches the button under its new name; one not renamed
-    // stays on the button. A file removed takes the macro off the button
-    // for good; one not removed stays on it. Nothing is copied or told.
+    // A rename or a delete a kill cut short after its note and before the
+    // file changed: either page, built alone at the next start, finishes it
+    // before it lists the files (the button page its macro buttons, the
+    // macro page its list), and the button holds its macro under its name
+    // again.
+    void eachPageFinishesACutShortChange_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("action");
+        for (const char *page : {"buttons", "macros"}) {
+            for (const char *action : {"rename", "delete"})
+                QTest::addRow("the %s page, %s", page, action) << page << action;
+        }
+    }
+
+    void eachPageFinishesACutShortChange()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, action);
+        GiveMineToButton4();
+        MacroRecord held;
+        std::memcpy(static_cast<void *>(&held), FlashRecord(4).constData(), sizeof held);
+        const QByteArray content = MacroSync::ContentOf(held, uint8_t(FlashBinding(4).at(2)));
+        macros.reset();
+        buttons.reset();
+        QVERIFY(action == "rename" ? MacroSync::RenameBegins("Mine", "Yours") : MacroSync::RemovalBegins("Mine"));
+        MacroIniStore *store = MacroIniStore::GetInstance();
+        QVERIFY(!store->ReadValue("MacroSync", "Pending").isEmpty());
+        if (page == "buttons")
+            buttons = std::make_unique<Buttoninterface>();
+        else
+            macros = std::make_unique<Macro>();
+        QCOMPARE(store->ReadValue("MacroSync", "Pending"), QString());
+        QCOMPARE(MacroSync::RenamedSince(4, "Mine", content), QString());
+        QCOMPARE(store->ReadValue("MacroSync", "Button4"), QString::fromLatin1(content) + " Mine");
+    }
+
+    // A rename or a delete of the macro a button plays, its writer killed
+    // before each of its steps in turn (in a child process, which runs
+    // RenameMacroFile or RemoveMacroFile as the macro page does; the kill
+    // leaves the button page's part undone), then a start and reads of the
+    // mouse: the record follows what the kill left of the file. A file
+    // renamed reaches the button under its new name; one not renamed stays
+    // on the button. A file removed takes the macro off the button for
+    // good; one not removed stays on it. Nothing is copied or told.
     void killedRenameOrDelete_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<bool>("fileChanged");
-        for (const char *action : {"rename", "delete"}) {
-            QTest::addRow("%s, the file as it was", action) << action << false;
-            QTest::addRow("%s, the file changed", action) << action << true;
-        }
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("delete") << "delete";
     }
 
     void killedRenameOrDelete()
     {
         QFETCH(QString, action);
-        QFETCH(bool, fileChanged);
-        WriteMacro("Mine", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
-        Pages();
-        const QByteArray defaultBinding = FlashBinding(4);
-        const QString defaultLabel = Selector(4)->text();
-        Assign(4, "Mine");
-        const QByteArray held = FlashRecord(4);
-        const QByteArray heldBinding = FlashBinding(4);
-        const QString mine = MacroNames::FilePath("Mine");
-        if (action == "rename") {
-            QVERIFY(MacroSync::RenameBegins("Mine", "Yours"));
-            if (fileChanged)
-                QVERIFY(QFile::rename(mine, MacroNames::FilePath("Yours")));
-        } else {
-            QVERIFY(MacroSync::RemovalBegins("Mine"));
-            if (fileChanged)
-                QVERIFY(QFile::remove(mine));
+        ButtonDefault before;
+        int kills = 0;
+        for (int step = 1;; ++step) {
+            QVERIFY2(step < killStepLimit, "the writer never finishes");
+            // Each kill from the same start: the macro folder and Macro.ini
+            // anew, "Mine" given to button 4.
+            macros.reset();
+            buttons.reset();
+            for (const QString &name : MacroNames::List())
+                QVERIFY(QFile::remove(MacroNames::FilePath(name)));
+            const QString store = MacroIniStore::GetInstance()->FilePath();
+            QVERIFY(!QFileInfo::exists(store) || QFile::remove(store));
+            ReadStoreAnew();
+            const QByteArray original = GiveMineToButton4(step == 1 ? &before : nullptr);
+            const QByteArray held = FlashRecord(4);
+            const QByteArray heldBinding = FlashBinding(4);
+
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(killStepVariable), QString::number(step));
+            ChildProcess::StartSelf(child, action == "rename" ? killedRenameMode : killedRemovalMode, environment);
+            QVERIFY(child.waitForFinished(eventWaitLimitMs));
+            const bool killed = child.exitStatus() == QProcess::CrashExit;
+            QVERIFY2(killed || child.exitCode() == 0, child.readAllStandardError().constData());
+            ReadStoreAnew();
+            RestartPages();
+            const bool mineStands = QFileInfo::exists(MacroNames::FilePath("Mine"));
+            const bool yoursStands = QFileInfo::exists(MacroNames::FilePath("Yours"));
+            QVERIFY(killed || (action == "rename" ? yoursStands : !mineStands));
+            const QString at = QStringLiteral("killed before step %1").arg(step);
+            ModalAnswerer answerer;
+            for (int read = 0; read < 2; ++read) {
+                buttons->SlotUpDataButtonUIButton(MouseImage());
+                QVERIFY(DeviceLinkState::Settle());
+                if (action == "rename" && yoursStands) {
+                    QVERIFY2(Selector(4)->text() == prefix + "Yours", qPrintable(at));
+                    QVERIFY2(FlashRecord(4) == Bytes(ReadMacroFile("Yours").record), qPrintable(at));
+                    QVERIFY2(FlashBinding(4) == heldBinding, qPrintable(at));
+                    QVERIFY2(MacroNames::List() == QStringList{"Yours"}, qPrintable(at));
+                } else if (mineStands) {
+                    QVERIFY2(Selector(4)->text() == prefix + "Mine", qPrintable(at));
+                    QVERIFY2(FlashRecord(4) == held, qPrintable(at));
+                    QVERIFY2(MacroNames::List() == QStringList{"Mine"}, qPrintable(at));
+                    QVERIFY2(FileContent(MacroNames::FilePath("Mine")) == original, qPrintable(at));
+                } else {
+                    QVERIFY2(action == "delete", qPrintable(at));
+                    QVERIFY2(FlashBinding(4) == before.binding, qPrintable(at));
+                    QVERIFY2(Selector(4)->text() == before.label, qPrintable(at));
+                    QVERIFY2(MacroNames::List().isEmpty(), qPrintable(at));
+                }
+                QVERIFY2(answerer.Dialogs().isEmpty(), qPrintable(at));
+            }
+            QVERIFY2(MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending").isEmpty(), qPrintable(at));
+            if (!killed)
+                break;
+            ++kills;
         }
+        qInfo("%s: killed before each of its %d steps, the button followed the file each time", qPrintable(action),
+              kills);
+        QVERIFY(kills > 0);
+    }
+
+    // A rename or a delete made while the mouse is off, whose closing note
+    // the store refuses once (a disk full at that moment): the file changed
+    // all the same, and a new macro made under the old name is never taken
+    // for the old file, also after a start. Back, the renamed macro reaches
+    // its button and the delete's reset is made; the new macro reaches no
+    // button and stays as saved. One refused at the file as well keeps the
+    // button's macro. Nothing more is said than the refused file's notice.
+    void closingNoteTheStoreRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("fileRefused");
+        QTest::addColumn<bool>("restart");
+        for (const char *action : {"rename", "delete"}) {
+            QTest::addRow("%s, a new macro of the old name", action) << action << false << false;
+            QTest::addRow("%s, a new macro of the old name, the program started again", action)
+                << action << false << true;
+            QTest::addRow("%s refused at the file", action) << action << true << false;
+            QTest::addRow("%s refused at the file, the program started again", action) << action << true << true;
+        }
+    }
+
+    void closingNoteTheStoreRefused()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, fileRefused);
+        QFETCH(bool, restart);
+        ButtonDefault before;
+        const QByteArray original = GiveMineToButton4(&before);
+        const QByteArray held = FlashRecord(4);
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            if (fileRefused)
+                readOnly = std::make_unique<ReadOnlyFolder>(MacroNames::Folder());
+            // The note that begins the change is taken, the one that closes
+            // it refused.
+            const SaveFault refused(QStringLiteral("Macro.ini"), 2);
+            TakeStep(action == "rename" ? "rename Mine Yours" : "delete Mine");
+            QCOMPARE(refused.Failed(), 1);
+        }
+        QVERIFY(!MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending").isEmpty());
+        QByteArray made;
+        if (!fileRefused) {
+            TakeStep("new Mine");
+            TakeStep("edit Mine");
+            made = FileContent(MacroNames::FilePath("Mine"));
+            QVERIFY(made != original);
+        }
+        if (restart)
+            RestartPages();
+
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            if (fileRefused) {
+                QCOMPARE(FlashRecord(4), held);
+                QCOMPARE(Selector(4)->text(), prefix + "Mine");
+                QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+                QCOMPARE(FileContent(MacroNames::FilePath("Mine")), original);
+            } else if (action == "rename") {
+                QCOMPARE(Selector(4)->text(), prefix + "Yours");
+                QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Yours").record));
+                QCOMPARE(FileContent(MacroNames::FilePath("Yours")), original);
+                QCOMPARE(FileContent(MacroNames::FilePath("Mine")), made);
+            } else {
+                QCOMPARE(FlashBinding(4), before.binding);
+                QCOMPARE(Selector(4)->text(), before.label);
+                QCOMPARE(FileContent(MacroNames::FilePath("Mine")), made);
+            }
+            QVERIFY2(answerer.Dialogs().isEmpty(), qPrintable(answerer.Dialogs().join(',')));
+        }
+        // Finished by the next change of a macro file, or the next start.
+        if (restart || !fileRefused)
+            QCOMPARE(MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending"), QString());
+    }
+
+    // A delete waiting for the mouse (the button's reset taken down, the
+    // file not yet removed when a kill came) whose note of the removal is
+    // missing, cut short or unreadable: the file still stands, so the start
+    // and the read keep the button's macro, and the note goes.
+    void waitingDeleteWithADamagedNote_data()
+    {
+        QTest::addColumn<QString>("damage");
+        for (const char *damage : {"missing", "its kind alone", "cut after the name", "cut after the new name",
+                                   "cut inside a fact", "its last field lost", "its name not spelt as bytes",
+                                   "an unknown kind", "unreadable"})
+            QTest::newRow(damage) << QString::fromLatin1(damage);
+    }
+
+    void waitingDeleteWithADamagedNote()
+    {
+        QFETCH(QString, damage);
+        const QByteArray original = GiveMineToButton4();
+        const QByteArray held = FlashRecord(4);
+        QVERIFY(MacroSync::RemovalBegins("Mine"));
+        MacroIniStore *store = MacroIniStore::GetInstance();
+        const QString note = store->ReadValue("MacroSync", "Pending");
+        QStringList fields = note.split(' ');
+        QVERIFY(fields.size() > 4);
+        QString damaged;
+        if (damage == "its kind alone" || damage == "cut after the name" || damage == "cut after the new name") {
+            damaged = fields.mid(0, damage == "its kind alone" ? 1 : damage == "cut after the name" ? 2 : 3).join(' ');
+        } else if (damage == "cut inside a fact") {
+            const int fact = note.indexOf(':');
+            QVERIFY(fact > 0);
+            damaged = note.left(fact + 3);
+        } else if (damage == "its last field lost") {
+            fields.removeLast();
+            damaged = fields.join(' ');
+        } else if (damage == "its name not spelt as bytes") {
+            fields[1] = "Mine";
+            damaged = fields.join(' ');
+        } else if (damage == "an unknown kind") {
+            fields[0] = "erase";
+            damaged = fields.join(' ');
+        } else if (damage == "unreadable") {
+            damaged = "%%%";
+        }
+        QVERIFY(damaged.isEmpty() ? store->RemoveKey("MacroSync", "Pending")
+                                  : store->WriteValue("MacroSync", "Pending", damaged));
         RestartPages();
         ModalAnswerer answerer;
         for (int read = 0; read < 2; ++read) {
             buttons->SlotUpDataButtonUIButton(MouseImage());
             QVERIFY(DeviceLinkState::Settle());
-            if (!fileChanged) {
-                QCOMPARE(Selector(4)->text(), prefix + "Mine");
-                QCOMPARE(FlashRecord(4), held);
-                QCOMPARE(MacroNames::List(), QStringList{"Mine"});
-            } else if (action == "rename") {
-                QCOMPARE(Selector(4)->text(), prefix + "Yours");
-                QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Yours").record));
-                QCOMPARE(FlashBinding(4), heldBinding);
-                QCOMPARE(MacroNames::List(), QStringList{"Yours"});
-            } else {
-                QCOMPARE(FlashBinding(4), defaultBinding);
-                QCOMPARE(Selector(4)->text(), defaultLabel);
-                QCOMPARE(MacroNames::List(), QStringList());
-            }
+            QCOMPARE(FlashRecord(4), held);
+            QCOMPARE(Selector(4)->text(), prefix + "Mine");
+            QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), original);
             QVERIFY(answerer.Dialogs().isEmpty());
         }
+        QCOMPARE(store->ReadValue("MacroSync", "Pending"), QString());
+    }
+
+    // A rename or a delete whose note Macro.ini refuses leaves the macro as
+    // it was, and the notice names what failed: the note, or the file.
+    void refusedRenameOrDeleteNamesWhatFailed_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("textKey");
+        QTest::newRow("rename, the note refused") << "rename" << "note" << "DialogMacroRecordNotKept";
+        QTest::newRow("rename, the file refused") << "rename" << "file" << "DialogMacroNotRenamed";
+        QTest::newRow("delete, the note refused") << "delete" << "note" << "DialogMacroRecordNotKept";
+        QTest::newRow("delete, the file refused") << "delete" << "file" << "DialogMacroNotDeleted";
+    }
+
+    void refusedRenameOrDeleteNamesWhatFailed()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, fault);
+        QFETCH(QString, textKey);
+        const QByteArray original = GiveMineToButton4();
+        const QByteArray held = FlashRecord(4);
+        Select("Mine");
+        ModalAnswerer answerer([](QDialog *dialog) {
+            if (auto *question = qobject_cast<QuestionDialog *>(dialog))
+                question->enteredName = QStringLiteral("Yours");
+            if (dialog->objectName() == QLatin1String("DeleteConfirm"))
+                return ModalAnswerer::Click(QStringLiteral("NewHong"))(dialog);
+            return 0;
+        });
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            std::unique_ptr<SaveFault> refused;
+            if (fault == "file")
+                readOnly = std::make_unique<ReadOnlyFolder>(MacroNames::Folder());
+            else
+                refused = std::make_unique<SaveFault>(QStringLiteral("Macro.ini"));
+            QMetaObject::invokeMethod(macros.get(), action == "rename" ? "RenameMacro" : "on_DeleteHong_clicked");
+        }
+        QCOMPARE(answerer.Dialogs().last(), "FileNotice");
+        QCOMPARE(answerer.Records().last().text, LanguageText(macroTexts, 0, textKey));
+        QCOMPARE(MacroNames::List(), QStringList{"Mine"});
+        QCOMPARE(FileContent(MacroNames::FilePath("Mine")), original);
+        QCOMPARE(Texts(MacroList()), QStringList{"Mine"});
+        QCOMPARE(FlashRecord(4), held);
+        QCOMPARE(Selector(4)->text(), prefix + "Mine");
     }
 
     // A record the store could not take down is not written into its file:
@@ -1496,16 +1801,176 @@ private slots:
         QVERIFY(answerer.Dialogs().isEmpty());
     }
 
-    // Renamed while the mouse was off onto a name another button was given
+    // Saved while the mouse was off; back, another button holds another
+    // macro of the name, given elsewhere: below the saving button or above
+    // it, the read comes to one answer. The save reaches its button, the
+    // other button keeps its macro, which is kept beside the user's file
+    // under a name of its own, and the notice says the mouse holds
+    // different macros of one name.
+    void offlineSaveMeetsAnotherMacroOfTheName_data()
+    {
+        QTest::addColumn<int>("other");
+        QTest::newRow("the other button below") << 3;
+        QTest::newRow("the other button above") << 5;
+    }
+
+    void offlineSaveMeetsAnotherMacroOfTheName()
+    {
+        QFETCH(int, other);
+        GiveMineToButton4();
+        const ManualTime time;
+        QVERIFY(mouse.Mouse().SetMousePower(false));
+        TakeStep("edit Mine");
+        const QByteArray saved = FileContent(MacroNames::FilePath("Mine"));
+        QVERIFY(mouse.Mouse().SetMousePower(true));
+        const MacroRecord others = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"B", 0}}));
+        QVERIFY(SetButtonMacro(other, ButtonBinding{6, uint8_t(other), 1}, others));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), saved);
+            QCOMPARE(FlashRecord(4), Bytes(ReadMacroFile("Mine").record));
+            QCOMPARE(FlashRecord(other), Bytes(others));
+            QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine"}));
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), QByteArray("1\n0x05 1 0\n"));
+            QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        }
+        const QString told = answerer.Records().first().text;
+        QVERIFY2(told.startsWith(KeptNoticeText("DialogMacroKeptOthers", {"Mine (2)"})), qPrintable(told));
+    }
+
+    // A button's macro, the user's file, was moved elsewhere onto another
+    // button with other events, the first button given another function:
+    // below or above, the mouse's one macro of the name replaces the user's,
+    // which is kept and told as replaced.
+    void macroMovedElsewhere_data()
+    {
+        QTest::addColumn<int>("other");
+        QTest::newRow("moved to a button below") << 3;
+        QTest::newRow("moved to a button above") << 5;
+    }
+
+    void macroMovedElsewhere()
+    {
+        QFETCH(int, other);
+        const QByteArray users = GiveMineToButton4();
+        const MacroRecord moved = MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"B", 0}}));
+        QVERIFY(SetButtonBinding(4, 1, 4, 0));
+        QVERIFY(SetButtonMacro(other, ButtonBinding{6, uint8_t(other), 1}, moved));
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FlashRecord(other), Bytes(moved));
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine")), QByteArray("1\n0x05 1 0\n"));
+            QCOMPARE(FileContent(MacroNames::FilePath("Mine (2)")), users);
+            QCOMPARE(MacroNames::List(), (QStringList{"Mine (2)", "Mine"}));
+            QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        }
+        const QString told = answerer.Records().first().text;
+        QVERIFY2(told.startsWith(KeptNoticeText("DialogMacroKept", {"Mine (2)"})), qPrintable(told));
+    }
+
+    // A button whose macro a read kept beside the user's file of its name
+    // (another button was given the user's macro under that name by a
+    // rename while the mouse was off, with the kept button below or above
+    // it; or the mouse held two macros of one name) holds none of the
+    // user's: the user's save, rename or delete of the name reaches the
+    // user's button alone, and the kept macro stays on its button.
+    void keptMacroLeftByTheUsersChanges_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("kept");  // the button whose macro was kept
+        QTest::addColumn<int>("users"); // the button holding the user's macro
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"edit", "rename", "delete"}) {
+            QTest::addRow("renamed onto a name given below, then %s", action) << "renamed" << 3 << 4 << action;
+            QTest::addRow("renamed onto a name given above, then %s", action) << "renamed" << 5 << 4 << action;
+            QTest::addRow("two macros of one name, then %s", action) << "two" << 5 << 4 << action;
+        }
+    }
+
+    void keptMacroLeftByTheUsersChanges()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, kept);
+        QFETCH(int, users);
+        QFETCH(QString, action);
+        const ManualTime time;
+        QString name = "Mine";
+        ButtonDefault before;
+        if (road == "renamed") {
+            GiveMineToButton4(&before);
+            QVERIFY(mouse.Mouse().SetMousePower(false));
+            TakeStep("rename Mine Yours");
+            QVERIFY(mouse.Mouse().SetMousePower(true));
+            name = "Yours";
+        } else {
+            Pages();
+            before = ButtonDefault{FlashBinding(users), Selector(users)->text()};
+            QVERIFY(SetButtonMacro(users, ButtonBinding{6, uint8_t(users), 1},
+                                   MacroEncoding::Encode("Mine", MacroEncoding::StepsOfRows({{"C", 0}}))));
+        }
+        const MacroRecord others = MacroEncoding::Encode(name, MacroEncoding::StepsOfRows({{"B", 0}}));
+        QVERIFY(SetButtonMacro(kept, ButtonBinding{6, uint8_t(kept), 1}, others));
+        {
+            ModalAnswerer answerer;
+            buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(answerer.Dialogs(), QStringList{"MacroKept"});
+        }
+        QCOMPARE(MacroNames::List(), (QStringList{name + " (2)", name}));
+        QCOMPARE(FlashRecord(users), Bytes(ReadMacroFile(name).record));
+
+        if (action == "edit")
+            TakeStep("edit " + name);
+        else if (action == "rename")
+            TakeStep("rename " + name + " Ours");
+        else
+            TakeStep("delete " + name);
+        QVERIFY(DeviceLinkState::Settle());
+        ModalAnswerer answerer;
+        for (int read = 0; read < 2; ++read) {
+            if (read > 0)
+                buttons->SlotUpDataButtonUIButton(MouseImage());
+            QVERIFY(DeviceLinkState::Settle());
+            QCOMPARE(FlashRecord(kept), Bytes(others));
+            QCOMPARE(FlashBinding(kept), Bytes({6, kept, 1}));
+            QCOMPARE(Selector(kept)->text(), prefix + name);
+            if (action == "delete") {
+                QCOMPARE(FlashBinding(users), before.binding);
+            } else {
+                const QString now = action == "rename" ? "Ours" : name;
+                QCOMPARE(FlashRecord(users), Bytes(ReadMacroFile(now).record));
+                QCOMPARE(Selector(users)->text(), prefix + now);
+            }
+            QVERIFY2(answerer.Dialogs().isEmpty(), qPrintable(answerer.Dialogs().join(',')));
+        }
+    }
+
+    // Renamed while the mouse was off (and edited, so that the file plays
+    // otherwise than the button) onto a name another button was given
     // elsewhere meanwhile, with other events: the renamed button gets the
     // user's macro, the other button keeps its own, whose events are kept
     // beside the user's file under a name of their own and told.
+    void renamedOntoANameGivenElsewhere_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("renamed") << false;
+        QTest::newRow("renamed, then edited") << true;
+    }
+
     void renamedOntoANameGivenElsewhere()
     {
-        const QByteArray users = GiveMineToButton4();
+        QFETCH(bool, edited);
+        GiveMineToButton4();
         const ManualTime time;
         QVERIFY(mouse.Mouse().SetMousePower(false));
         TakeStep("rename Mine Yours");
+        if (edited)
+            TakeStep("edit Yours");
+        const QByteArray users = FileContent(MacroNames::FilePath("Yours"));
         QVERIFY(mouse.Mouse().SetMousePower(true));
         const MacroRecord others = MacroEncoding::Encode("Yours", MacroEncoding::StepsOfRows({{"B", 0}}));
         QVERIFY(SetButtonMacro(3, ButtonBinding{6, 3, 1}, others));
@@ -2480,5 +2945,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMacroDevice)
+int main(int argc, char **argv)
+{
+    const QString mode = ChildProcess::Mode();
+    if (mode == QLatin1String(killedRenameMode) || mode == QLatin1String(killedRemovalMode))
+        return RunKilledWriter(argc, argv, mode);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMacroDevice test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_macrodevice.moc"

@@ -5,25 +5,31 @@
 
 #include "EventWait.h"
 #include "FileBytes.h"
-#include "KilledWriterSteps.h"
+#include "KilledRemovalSteps.h"
 #include "SandboxHome.h"
 #include "SaveFault.h"
+#include "StoreReadAnew.h"
 
+#include "core/files/FileSave.h"
 #include "core/files/MacroIniStore.h"
 #include "core/files/UserFolderTree.h"
+#include "core/macros/ButtonFunctionKinds.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/macros/MacroFileWriters.h"
 #include "core/macros/MacroNames.h"
 #include "core/macros/MacroSync.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
-#include <fcntl.h>
-#include <sys/syscall.h>
+#include <cstdio>
+#include <functional>
+
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(MacroSync::Arrival)
@@ -46,18 +52,40 @@ QByteArray Content(const QStringList &lines)
 // The content of a record another button of the mouse brings.
 const QStringList otherLines = Lines(3, "0x0A");
 
+// What the mouse's buttons hold where none but the one compared holds a
+// macro.
+const FlashDataMap noOtherMacro{};
+
+// The mouse's buttons with button holding a macro of name that plays lines,
+// as a read brings them.
+FlashDataMap Holding(int button, const QString &name, const QStringList &lines)
+{
+    QBuffer buffer;
+    buffer.setData((lines.join('\n') + '\n').toUtf8());
+    if (!buffer.open(QIODevice::ReadOnly | QIODevice::Text))
+        return noOtherMacro;
+    const MacroFileRead file = MacroFileOfLines(name, MacroFileLines(buffer));
+    FlashDataMap image{};
+    image.macroRecords[button] = file.record;
+    image.buttonBindings[button] = ButtonBinding{FunctionMacro, uint8_t(button), uint8_t(file.cycle)};
+    return image;
+}
+
 // The writers driven under kills: a child process (this executable again,
-// started with killedWriterVariable naming the writer and killStepVariable
-// the step it dies at) runs one writer over the home the test prepared;
-// each write to a file, sync, rename and removal is a step it may die
-// before, counted by this executable's own stand-ins for the C library's.
+// started with killedWriterVariable naming the writer's row and
+// killStepVariable the step it dies at) runs one writer over the home the
+// test prepared; each write to a file, sync, rename and removal is a step it
+// may die before, counted by this executable's own stand-ins for the C
+// library's.
 const char *const killedWriterVariable = "MACROSYNC_KILLED_WRITER";
 const char *const killStepVariable = "MACROSYNC_KILL_STEP";
+// The child's exit where a step changed a macro file the record did not
+// note the change of.
+constexpr int unnotedExit = 3;
 // Steps past this many mean the writer never finishes.
 constexpr int stepLimit = 200;
 
 using KilledWriterSteps::killAtStep;
-using KilledWriterSteps::Step;
 
 // The button whose macro the writers change, and what it plays.
 constexpr int heldButton = 4;
@@ -65,33 +93,137 @@ const QStringList heldLines = Lines(3, "0x04");
 // Another macro, for a record or a save.
 const QStringList newerLines = Lines(5, "0x05");
 
-// The writers, each over the program's copy of heldLines in "Mine", which
-// the button holds: a write of another record, a user's save of other
-// lines, a user's save playing alike (the same lines and an empty one), a
-// rename to "Yours", a removal.
-bool RunKilledWriter(const QString &writer)
+// How a writer keeps the record around its change of "Mine".
+enum class Note { FromRecord, Users, Rename, Removal };
+
+// A writer of MacroFileWriters.h as the kill test runs it, over the
+// program's copy of heldLines in "Mine", which heldButton holds: a write of
+// another record, the user's writes (of other lines, and of lines that play
+// as the program's copy does, which must count as the user's all the same),
+// a rename to "Yours", a removal. A copy's target is "Mine", removed behind
+// the program's back first, as a user may.
+struct KilledWriter
 {
-    if (writer == "record")
-        return WriteMacroFileFromRecord("Mine", newerLines);
-    if (writer == "save")
-        return WriteMacroFile("Mine", newerLines);
-    if (writer == "save alike")
-        return WriteMacroFile("Mine", heldLines + QStringList{QString()});
-    if (writer == "rename")
-        return RenameMacroFile("Mine", "Yours");
-    if (writer == "remove")
-        return RemoveMacroFile("Mine");
-    return false;
+    const char *row;
+    const char *function; // as MacroFileWriters.h declares it
+    Note note;
+    QStringList lines; // what the write leaves in "Mine"
+    std::function<bool()> prepare; // in the test, before the child starts
+    std::function<bool()> run;
+};
+
+const QVector<KilledWriter> &KilledWriters()
+{
+    static const QVector<KilledWriter> writers{
+        {"record", "WriteMacroFileFromRecord", Note::FromRecord, newerLines, {},
+         [] { return WriteMacroFileFromRecord("Mine", newerLines); }},
+        {"save", "WriteMacroFile", Note::Users, newerLines, {}, [] { return WriteMacroFile("Mine", newerLines); }},
+        {"save alike", "WriteMacroFile", Note::Users, heldLines + QStringList{QString()}, {},
+         [] { return WriteMacroFile("Mine", heldLines + QStringList{QString()}); }},
+        {"one line alike", "WriteMacroFileLine", Note::Users, heldLines, {},
+         [] { return WriteMacroFileLine("Mine", heldLines.join('\n')); }},
+        {"copy alike", "CopyMacroFile", Note::Users, heldLines,
+         [] { return QFile::remove(MacroNames::FilePath("Mine")) && WriteMacroFile("Other", heldLines); },
+         [] { return CopyMacroFile("Other", "Mine"); }},
+        {"rename", "RenameMacroFile", Note::Rename, {}, {},
+         [] { return RenameMacroFile("Mine", "Yours") == FileChange::Done; }},
+        {"remove", "RemoveMacroFile", Note::Removal, {}, {}, [] { return RemoveMacroFile("Mine") == FileChange::Done; }},
+    };
+    return writers;
 }
 
-// The store read again from its file, as a new start of the program reads it.
-void ReadStoreAnew()
+const KilledWriter *KilledWriterOf(const QString &row)
 {
-    const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", home + "/elsewhere");
-    MacroIniStore::GetInstance();
-    qputenv("HOME", home);
-    MacroIniStore::GetInstance();
+    for (const KilledWriter &writer : KilledWriters()) {
+        if (row == QLatin1String(writer.row))
+            return &writer;
+    }
+    return nullptr;
+}
+
+bool RunKilledWriter(const QString &row)
+{
+    const KilledWriter *writer = KilledWriterOf(row);
+    return writer && writer->run();
+}
+
+QString Spelt(const QString &name)
+{
+    return QString::fromLatin1(name.toUtf8().toHex());
+}
+
+// The contents the record counts as the program's copies in the file of name.
+QStringList ProgramsCopies(const QString &name)
+{
+    return MacroIniStore::GetInstance()->ReadValue("MacroSync", "File-" + Spelt(name)).split(' ');
+}
+
+// Why the record does not note the change the writer is about to make of
+// the macro file of name; empty where it does.
+QString Unnoted(const KilledWriter &writer, const QString &name)
+{
+    const QString pending = MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending");
+    const bool inRecord = ProgramsCopies(name).contains(QString::fromLatin1(Content(writer.lines)));
+    switch (writer.note) {
+    case Note::FromRecord:
+        return name != "Mine" ? "it is no file of the writer's"
+               : inRecord     ? QString()
+                              : "the record does not count what it writes as the program's copy";
+    case Note::Users:
+        return name != "Mine" ? "it is no file of the writer's"
+               : inRecord     ? "the record still counts what it writes as the program's copy"
+                              : QString();
+    case Note::Rename:
+        return name != "Mine" && name != "Yours" ? "it is no file of the writer's"
+               : pending.startsWith("rename " + Spelt("Mine") + ' ' + Spelt("Yours") + ' ')
+                   ? QString()
+                   : "the record notes no rename of it";
+    case Note::Removal:
+        return name != "Mine"                                   ? "it is no file of the writer's"
+               : pending.startsWith("remove " + Spelt("Mine") + ' ') ? QString()
+                                                                : "the record notes no removal of it";
+    }
+    return QString();
+}
+
+// The child's row and its macro folder, for the watch of its steps.
+const KilledWriter *childWriter = nullptr;
+QString childMacroFolder;
+
+// Before each step of the child: a step that changes a macro file (or its
+// save's temporary) finds the record noting that change, or the child ends
+// saying so.
+void WatchStep(const char *path)
+{
+    const QFileInfo changed(QString::fromLocal8Bit(path));
+    if (changed.absolutePath() != childMacroFolder)
+        return;
+    QString fileName = changed.fileName();
+    const int temporary = fileName.indexOf(QLatin1String(FileSave::temporaryMarker));
+    if (temporary > 0)
+        fileName.truncate(temporary);
+    if (!fileName.endsWith(QLatin1String(".ini")))
+        return;
+    const QString why = Unnoted(*childWriter, fileName.chopped(4));
+    if (why.isEmpty())
+        return;
+    KilledWriterSteps::watchStep = nullptr;
+    std::fprintf(stderr, "%s changed %s while %s\n", childWriter->function, qPrintable(fileName), qPrintable(why));
+    ::_exit(unnotedExit);
+}
+
+// The writers MacroFileWriters.h declares: each [[nodiscard]] function.
+QStringList DeclaredWriters()
+{
+    QFile header(QStringLiteral(VELTRANE_SOURCE_DIR "/core/macros/MacroFileWriters.h"));
+    if (!header.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QRegularExpression declaration(QStringLiteral("^\\[\\[nodiscard\\]\\]\\s+[\\w:<>]+\\s+(\\w+)\\s*\\("),
+                                         QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto match = declaration.globalMatch(QString::fromUtf8(header.readAll())); match.hasNext();)
+        names.append(match.next().captured(1));
+    return names;
 }
 
 } // namespace
@@ -139,7 +271,7 @@ private slots:
         const QStringList programs = Lines(3, "0x04");
         const QStringList written = sameContent ? programs : Lines(5, "0x05");
         QVERIFY(WriteMacroFileFromRecord("Mine", programs));
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::Write);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), Arrival::Write);
         if (writer == "save") {
             QVERIFY(WriteMacroFile("Mine", written));
         } else if (writer == "line") {
@@ -151,10 +283,10 @@ private slots:
             // the file stands, and the copy or rename makes a new one there.
             QVERIFY(QFile::remove(MacroNames::FilePath("Mine")));
             QVERIFY(WriteMacroFile("Other", written));
-            QVERIFY(writer == "copy" ? CopyMacroFile("Other", "Mine") : RenameMacroFile("Other", "Mine"));
+            QVERIFY(writer == "copy" ? CopyMacroFile("Other", "Mine") : RenameMacroFile("Other", "Mine") == FileChange::Done);
         }
         QCOMPARE(MacroSync::FileContent("Mine"), Content(written));
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), arrival);
     }
 
     // A write from a record stopped by a kill after each of its steps: the
@@ -200,7 +332,7 @@ private slots:
             else
                 MacroSync::UsersWriteEnds("Mine");
         }
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), arrival);
     }
 
     // The record holds what it needs and no more, so Macro.ini does not
@@ -223,7 +355,7 @@ private slots:
         QCOMPARE(entry(), QString());
         QVERIFY(WriteMacroFileFromRecord("Mine", Lines(3, "0x04")));
         QVERIFY(QFile::remove(MacroNames::FilePath("Mine")));
-        QVERIFY(RenameMacroFile("Other", "Mine"));
+        QVERIFY(RenameMacroFile("Other", "Mine") == FileChange::Done);
         QCOMPARE(entry(), QString());
     }
 
@@ -234,29 +366,51 @@ private slots:
         QVERIFY(WriteMacroFileFromRecord("Mine", Lines(3, "0x04")));
         QVERIFY(MacroSync::RecordWriteBegins("Mine", Content(Lines(5, "0x05"))));
         MacroSync::RecordWriteEnds("Mine", Content(Lines(5, "0x05")), false);
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::Write);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), Arrival::Write);
         QVERIFY(WriteBytes(MacroNames::FilePath("Mine"), "5\n0x05 1 0\n"));
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), Arrival::KeepFile);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), noOtherMacro), Arrival::KeepFile);
+    }
+
+    // Every writer MacroFileWriters.h declares is killed below: a writer
+    // added there without a row here fails.
+    void everyWriterIsKilled()
+    {
+        const QStringList declared = DeclaredWriters();
+        QVERIFY(!declared.isEmpty());
+        QStringList killed;
+        for (const KilledWriter &writer : KilledWriters())
+            killed.append(QString::fromLatin1(writer.function));
+        for (const QString &function : declared)
+            QVERIFY2(killed.contains(function),
+                     qPrintable("MacroFileWriters.h declares " + function + ", which killedWriters never runs"));
+        for (const QString &function : killed)
+            QVERIFY2(declared.contains(function), qPrintable(function + " is no writer MacroFileWriters.h declares"));
     }
 
     // Each writer killed before each of its steps in turn, then the program
     // started again: what the record says of the file matches what the
-    // kill left of it. A write from a record leaves the program's file,
-    // whichever content it holds; a user's save leaves the user's file
-    // once it holds the user's lines; a rename leaves the button holding
-    // the name that stands, with the rename waiting where the file was
-    // renamed; a removal leaves the button's reset waiting where the file
-    // is gone, and the macro held where it stands.
+    // kill left of it, and at each step that changes a file the record
+    // already noted the change (else the child says which writer changed
+    // what, unnoted). A write from a record leaves the program's file,
+    // whichever content it holds; a user's write leaves the user's file
+    // once it holds the user's lines, and the program's file while it holds
+    // what it held unless the record took the write's beginning (for lines
+    // alike to the program's, which then count as the user's); a rename
+    // leaves the button holding the name that stands, with the rename
+    // waiting where the file was renamed; a removal leaves the button's
+    // reset waiting where the file is gone, and the macro held where it
+    // stands.
     void killedWriters_data()
     {
         QTest::addColumn<QString>("writer");
-        for (const char *writer : {"record", "save", "save alike", "rename", "remove"})
-            QTest::newRow(writer) << QString::fromLatin1(writer);
+        for (const KilledWriter &writer : KilledWriters())
+            QTest::newRow(writer.row) << QString::fromLatin1(writer.row);
     }
 
     void killedWriters()
     {
         QFETCH(QString, writer);
+        const KilledWriter &killedWriter = *KilledWriterOf(writer);
         const QByteArray held = Content(heldLines);
         QCOMPARE(Content(heldLines + QStringList{QString()}), held);
         int kills = 0;
@@ -269,7 +423,11 @@ private slots:
             UserFolderTree::Create();
             QVERIFY(WriteMacroFileFromRecord("Mine", heldLines));
             MacroSync::ButtonHolds(heldButton, "Mine", held);
-            const QByteArray heldBytes = FileBytes(MacroNames::FilePath("Mine"));
+            if (killedWriter.prepare)
+                QVERIFY(killedWriter.prepare());
+            const QByteArray mineBefore = FileBytes(MacroNames::FilePath("Mine"));
+            const QString storePath = MacroIniStore::GetInstance()->FilePath();
+            const QByteArray storeBefore = FileBytes(storePath);
 
             QProcess child;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -280,6 +438,8 @@ private slots:
             QVERIFY(child.waitForFinished(eventWaitLimitMs));
             const bool killed = child.exitStatus() == QProcess::CrashExit;
             QVERIFY2(killed || child.exitCode() == 0, child.readAllStandardError().constData());
+            // What the record took before the kill, whatever it was.
+            const bool recordTook = FileBytes(storePath) != storeBefore;
             ReadStoreAnew();
             MacroSync::FinishInterrupted();
             const QString at = QStringLiteral("killed before step %1").arg(step);
@@ -287,32 +447,42 @@ private slots:
             const bool mineStands = QFileInfo::exists(MacroNames::FilePath("Mine"));
             const bool yoursStands = QFileInfo::exists(MacroNames::FilePath("Yours"));
             const QByteArray mine = FileBytes(MacroNames::FilePath("Mine"));
-            if (writer == "record") {
-                QVERIFY2(mine == heldBytes || MacroSync::FileContent("Mine") == Content(newerLines), qPrintable(at));
-                QVERIFY2(MacroSync::Compare(heldButton, "Mine", Content(otherLines)) == Arrival::Write, qPrintable(at));
-            } else if (writer == "save" || writer == "save alike") {
-                // The user's lines standing are the user's, even where they
-                // play as the program's copy did; the program's standing
-                // stay its own, but for a save alike begun, which already
-                // counts them as the user's.
-                const bool usersStand = mine != heldBytes;
-                QVERIFY2(usersStand || killed, qPrintable(at));
-                const Arrival arrival = MacroSync::Compare(heldButton, "Mine", Content(otherLines));
-                QVERIFY2(usersStand ? arrival == Arrival::KeepFile
-                                    : arrival == Arrival::Write || writer == "save alike",
+            const Arrival arrival = MacroSync::Compare(heldButton, "Mine", Content(otherLines), noOtherMacro);
+            switch (killedWriter.note) {
+            case Note::FromRecord:
+                QVERIFY2(mine == mineBefore || MacroSync::FileContent("Mine") == Content(killedWriter.lines),
                          qPrintable(at));
-            } else if (writer == "rename") {
+                QVERIFY2(arrival == Arrival::Write, qPrintable(at));
+                break;
+            case Note::Users: {
+                // The user's lines standing are the user's, even where they
+                // play as the program's copy did; what stood before stays
+                // as it was, but where the record took the write's
+                // beginning, which makes the lines the user's already.
+                const bool usersStand = mine != mineBefore;
+                QVERIFY2(usersStand || killed || mine == (killedWriter.lines.join('\n') + '\n').toUtf8(),
+                         qPrintable(at));
+                const Arrival expected = !mineStands                   ? Arrival::Write
+                                         : usersStand || recordTook ? Arrival::KeepFile
+                                                                       : Arrival::Write;
+                QVERIFY2(arrival == expected, qPrintable(at));
+                break;
+            }
+            case Note::Rename:
                 QVERIFY2(mineStands != yoursStands, qPrintable(at));
                 QVERIFY2(killed || yoursStands, qPrintable(at));
                 // The mouse still plays "Mine": renamed, the new name waits
                 // to go to it; not renamed, the button holds the file still.
                 QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), yoursStands ? "Yours" : QString());
-                QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), mineStands ? Arrival::Same : Arrival::Write);
-            } else {
+                QCOMPARE(MacroSync::Compare(heldButton, "Mine", held, noOtherMacro),
+                         mineStands ? Arrival::Same : Arrival::Write);
+                break;
+            case Note::Removal:
                 QVERIFY2(killed || !mineStands, qPrintable(at));
                 QVERIFY2(MacroSync::ResetWaiting(heldButton, "Mine", held) == !mineStands, qPrintable(at));
                 if (mineStands)
-                    QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), Arrival::Same);
+                    QCOMPARE(MacroSync::Compare(heldButton, "Mine", held, noOtherMacro), Arrival::Same);
+                break;
             }
             QCOMPARE(MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending"), QString());
             if (!killed)
@@ -348,35 +518,87 @@ private slots:
         }
         QCOMPARE(FileBytes(MacroNames::FilePath("Mine")), heldBytes);
         QVERIFY(!QFileInfo::exists(MacroNames::FilePath("Yours")));
-        QCOMPARE(MacroSync::Compare(heldButton, "Mine", held), Arrival::Same);
-        QCOMPARE(MacroSync::Compare(heldButton, "Mine", Content(otherLines)), Arrival::Write);
+        QCOMPARE(MacroSync::Compare(heldButton, "Mine", held, noOtherMacro), Arrival::Same);
+        QCOMPARE(MacroSync::Compare(heldButton, "Mine", Content(otherLines), noOtherMacro), Arrival::Write);
         QVERIFY(!MacroSync::ResetWaitsFor(heldButton));
         QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), QString());
     }
 
+    // A rename and a removal whose closing note the store refused once: the
+    // file changed all the same, and the next start keeps the facts that
+    // match it, even once a new file stands under the old name (put there
+    // as the user may, without any writer of the program). A later writer
+    // finishes the note before it changes a file.
+    void refusedCloseFinishedByTheFile_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("then"); // "start" or "save" (of another macro)
+        for (const char *writer : {"rename", "remove"}) {
+            QTest::addRow("%s, a new file at the old name, then a start", writer) << writer << "start";
+            QTest::addRow("%s, then a save", writer) << writer << "save";
+        }
+    }
+
+    void refusedCloseFinishedByTheFile()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, then);
+        const QByteArray held = Content(heldLines);
+        QVERIFY(WriteMacroFileFromRecord("Mine", heldLines));
+        MacroSync::ButtonHolds(heldButton, "Mine", held);
+        {
+            const SaveFault refused(QStringLiteral("Macro.ini"), 2);
+            QVERIFY(RunKilledWriter(writer));
+            QCOMPARE(refused.Failed(), 1);
+        }
+        QVERIFY(!MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending").isEmpty());
+        if (then == "start") {
+            QVERIFY(WriteBytes(MacroNames::FilePath("Mine"), (newerLines.join('\n') + '\n').toUtf8()));
+            ReadStoreAnew();
+            MacroSync::FinishInterrupted();
+        } else {
+            QVERIFY(WriteMacroFile("Other", newerLines));
+        }
+        QCOMPARE(MacroIniStore::GetInstance()->ReadValue("MacroSync", "Pending"), QString());
+        if (writer == "rename") {
+            QCOMPARE(MacroSync::RenamedSince(heldButton, "Mine", held), QStringLiteral("Yours"));
+        } else {
+            QVERIFY(MacroSync::ResetWaiting(heldButton, "Mine", held));
+        }
+    }
+
     // A record arriving for a name whose file another button plays, or is
-    // to get through a rename waiting for the mouse, is kept beside the
-    // file; one whose file that button no longer plays as it stands is not.
+    // to get (through a rename waiting for the mouse, or as saved since the
+    // button took the macro), is kept beside the file. Where the mouse
+    // belies what was last known of the other button (it holds another
+    // macro or none by now), that button counts for nothing: the arriving
+    // record meets the user's file alone.
     void recordForAnotherButtonsFile_data()
     {
         QTest::addColumn<QString>("other");
         QTest::addColumn<Arrival>("arrival");
         QTest::newRow("the other button plays the file") << "plays" << Arrival::KeepRecord;
         QTest::newRow("a rename onto the name waits for it") << "renamed" << Arrival::KeepRecord;
-        QTest::newRow("the file saved since it took it") << "saved since" << Arrival::KeepFile;
+        QTest::newRow("the file saved since it took it") << "saved since" << Arrival::KeepRecord;
+        QTest::newRow("the other button holds another macro by now") << "another" << Arrival::KeepFile;
+        QTest::newRow("the other button holds no macro by now") << "none" << Arrival::KeepFile;
     }
 
     void recordForAnotherButtonsFile()
     {
         QFETCH(QString, other);
         QFETCH(Arrival, arrival);
-        QVERIFY(WriteMacroFile(other == "renamed" ? "Old" : "Mine", heldLines));
-        MacroSync::ButtonHolds(heldButton, other == "renamed" ? "Old" : "Mine", Content(heldLines));
+        const QString held = other == "renamed" ? "Old" : "Mine";
+        QVERIFY(WriteMacroFile(held, heldLines));
+        MacroSync::ButtonHolds(heldButton, held, Content(heldLines));
         if (other == "renamed")
-            QVERIFY(RenameMacroFile("Old", "Mine"));
-        if (other == "saved since")
+            QVERIFY(RenameMacroFile("Old", "Mine") == FileChange::Done);
+        if (other == "saved since" || other == "another" || other == "none")
             QVERIFY(WriteMacroFile("Mine", newerLines));
-        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines)), arrival);
+        const FlashDataMap mouse = other == "none"      ? noOtherMacro
+                                   : other == "another" ? Holding(heldButton, held, Lines(7, "0x0B"))
+                                                        : Holding(heldButton, held, heldLines);
+        QCOMPARE(MacroSync::Compare(3, "Mine", Content(otherLines), mouse), arrival);
     }
 
     // The button's fact names its macro as well as its events: the button's
@@ -388,7 +610,7 @@ private slots:
         QVERIFY(WriteMacroFile("Mine", heldLines));
         MacroSync::ButtonHolds(heldButton, "Mine", Content(heldLines));
         QVERIFY(WriteMacroFile("Yours", newerLines));
-        QCOMPARE(MacroSync::Compare(heldButton, "Yours", Content(heldLines)), Arrival::KeepFile);
+        QCOMPARE(MacroSync::Compare(heldButton, "Yours", Content(heldLines), noOtherMacro), Arrival::KeepFile);
     }
 
     // The copies no notice has named are in the file, follow a rename of
@@ -405,9 +627,9 @@ private slots:
         QVERIFY(!fileAsStored.ReadValue("MacroSync", "CopiesToTell").isEmpty());
 
         QVERIFY(WriteMacroFile("Mine (2)", Lines(3, "0x04")));
-        QVERIFY(RenameMacroFile("Mine (2)", "Ours"));
+        QVERIFY(RenameMacroFile("Mine (2)", "Ours") == FileChange::Done);
         QVERIFY(WriteMacroFile("KM (2)", Lines(3, "0x04")));
-        QVERIFY(RemoveMacroFile("KM (2)"));
+        QVERIFY(RemoveMacroFile("KM (2)") == FileChange::Done);
         QCOMPARE(MacroSync::CopiesToTell(), (QStringList{"Ours", "km (2)"}));
 
         MacroSync::CopiesTold({"Ours", "km (2)"});
@@ -416,32 +638,18 @@ private slots:
     }
 };
 
-// Renames and removals of the macro files are steps too.
-extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
-{
-    Step();
-    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
-}
-
-extern "C" int link(const char *from, const char *to) noexcept
-{
-    Step();
-    return int(::syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
-}
-
-extern "C" int unlink(const char *path) noexcept
-{
-    Step();
-    return int(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
-}
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString writer = qEnvironmentVariable(killedWriterVariable);
     if (!writer.isEmpty()) {
+        childWriter = KilledWriterOf(writer);
+        if (!childWriter)
+            return 1;
+        childMacroFolder = QFileInfo(MacroNames::Folder()).canonicalFilePath();
+        KilledWriterSteps::watchStep = WatchStep;
         killAtStep = qEnvironmentVariableIntValue(killStepVariable);
-        return RunKilledWriter(writer) ? 0 : 1;
+        return childWriter->run() ? 0 : 1;
     }
     TestMacroSync test;
     return QTest::qExec(&test, argc, argv);

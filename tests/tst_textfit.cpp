@@ -386,6 +386,7 @@ const std::vector<Window> &windows()
             {"macro from the mouse not saved", FileFailure(FileNotice::Failure::MacroFromMouseNotSaved), Kind::Notice},
             {"macro not renamed", FileFailure(FileNotice::Failure::MacroNotRenamed), Kind::Notice},
             {"macro not deleted", FileFailure(FileNotice::Failure::MacroNotDeleted), Kind::Notice},
+            {"macro's note not kept", FileFailure(FileNotice::Failure::MacroRecordNotKept), Kind::Notice},
             {"configuration not exported", FileFailure(FileNotice::Failure::ConfigNotExported), Kind::Notice},
             {"language not saved", FileFailure(FileNotice::Failure::LanguageNotSaved), Kind::Notice},
             {"setting not saved", FileFailure(FileNotice::Failure::SettingNotSaved), Kind::Notice},

@@ -32,6 +32,8 @@ NoticeText TextOf(FileNotice::Failure failure)
         return {&macroTexts, "DialogMacroNotRenamed"};
     case FileNotice::Failure::MacroNotDeleted:
         return {&macroTexts, "DialogMacroNotDeleted"};
+    case FileNotice::Failure::MacroRecordNotKept:
+        return {&macroTexts, "DialogMacroRecordNotKept"};
     case FileNotice::Failure::ConfigNotExported:
         return {&keyTexts, "DialogConfigNotExported"};
     case FileNotice::Failure::LanguageNotSaved:

@@ -27,6 +27,7 @@ public:
         MacroFromMouseNotSaved, // a macro read from the mouse got no file
         MacroNotRenamed,        // Rename on the macro page
         MacroNotDeleted,        // Delete on the macro page
+        MacroRecordNotKept,     // Rename or Delete, refused as Macro.ini did not take its note
         ConfigNotExported,      // the configuration export of the button page
         LanguageNotSaved,       // a language choice Macro.ini did not take
         SettingNotSaved,        // another choice Macro.ini or the system did not take

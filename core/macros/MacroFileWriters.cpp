@@ -89,25 +89,41 @@ bool WriteMacroFileLine(const QString &name, const QString &text)
     return WriteMacroFile(name, {text});
 }
 
-bool RenameMacroFile(const QString &oldName, const QString &newName)
+namespace {
+
+// The end of a rename or removal the store refused stays in the record, to
+// be finished by the file at the next change or start.
+void EndRefused(const char *what, const QString &name)
+{
+    qWarning("The %s of macro %s stays to be finished in the sync record", what, qPrintable(name));
+}
+
+} // namespace
+
+FileChange RenameMacroFile(const QString &oldName, const QString &newName)
 {
     const QString from = MacroNames::FilePath(oldName);
     const QString to = MacroNames::FilePath(newName);
-    if (from.isEmpty() || to.isEmpty() || !QFileInfo::exists(from) || QFileInfo::exists(to)
-        || !MacroSync::RenameBegins(oldName, newName))
-        return false;
+    if (from.isEmpty() || to.isEmpty() || !QFileInfo::exists(from) || QFileInfo::exists(to))
+        return FileChange::FileNotChanged;
+    if (!MacroSync::RenameBegins(oldName, newName))
+        return FileChange::RecordNotKept;
     const bool renamed = QFile::rename(from, to);
-    MacroSync::RenameEnds(renamed);
-    return renamed;
+    if (!MacroSync::RenameEnds(renamed))
+        EndRefused("rename", oldName);
+    return renamed ? FileChange::Done : FileChange::FileNotChanged;
 }
 
-bool RemoveMacroFile(const QString &name)
+FileChange RemoveMacroFile(const QString &name)
 {
     const QString path = MacroNames::FilePath(name);
-    if (path.isEmpty() || !MacroSync::RemovalBegins(name))
-        return false;
+    if (path.isEmpty())
+        return FileChange::FileNotChanged;
+    if (!MacroSync::RemovalBegins(name))
+        return FileChange::RecordNotKept;
     // A file already gone counts as removed.
     const bool removed = QFile::remove(path) || !QFileInfo::exists(path);
-    MacroSync::RemovalEnds(removed);
-    return removed;
+    if (!MacroSync::RemovalEnds(removed))
+        EndRefused("removal", name);
+    return removed ? FileChange::Done : FileChange::FileNotChanged;
 }

@@ -7,7 +7,10 @@
 // folder goes through one of them, and each keeps the sync record
 // (MacroSync.h) true: only WriteMacroFileFromRecord leaves a file counted as
 // the program's copy of a record; any other write, a copy's and a rename's
-// target among them, makes the file the user's.
+// target among them, makes the file the user's. Every writer is declared
+// here [[nodiscard]]: tst_macrosync kills each one so declared at each of its
+// steps, checking at each that the record already notes the change, and
+// fails for one it has no row for.
 
 // Replaces the macro's file whole by the lines (UTF-8, each with its line
 // end) through FileSave, creating it when missing; a file that holds them
@@ -29,14 +32,20 @@
 // The same with the single line text.
 [[nodiscard]] bool WriteMacroFileLine(const QString &name, const QString &text);
 
-// Renames the macro file of oldName to newName; false, with nothing
-// changed, when either name is refused, anything stands at newName or the
-// sync record could not take the rename. The buttons that held oldName are
-// to hold newName (MacroSync), taken down before the file changes.
-[[nodiscard]] bool RenameMacroFile(const QString &oldName, const QString &newName);
+// What became of a rename or a removal: done, or refused with nothing
+// changed, by the sync record (Macro.ini could not take it) or at the file.
+enum class FileChange { Done, RecordNotKept, FileNotChanged };
+
+// Renames the macro file of oldName to newName; refused at the file when
+// either name is refused, anything stands at newName or the rename fails.
+// The buttons that held oldName are to hold newName (MacroSync), taken down
+// before the file changes. A rename whose closing note the store refused
+// is done: the next change of a macro file, or the next start, finishes the
+// note by the file.
+[[nodiscard]] FileChange RenameMacroFile(const QString &oldName, const QString &newName);
 
 // Removes the macro file of name; a file already gone counts as removed.
 // What the sync record knew of the macro goes with it, and the buttons that
-// held it wait for their reset, taken down before the file goes; false,
-// with nothing changed, when the record could not take that.
-[[nodiscard]] bool RemoveMacroFile(const QString &name);
+// held it wait for their reset, taken down before the file goes; as
+// RenameMacroFile otherwise.
+[[nodiscard]] FileChange RemoveMacroFile(const QString &name);

@@ -1,12 +1,15 @@
 #include "core/macros/MacroSync.h"
 
 #include "core/files/MacroIniStore.h"
+#include "core/macros/ButtonFunctionKinds.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/macros/MacroNames.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace MacroSync {
 namespace {
@@ -30,6 +33,23 @@ QString RenamedKey(int button)
 QString ResetKey(int button)
 {
     return QStringLiteral("Reset%1").arg(button);
+}
+
+// Per button: the copy a read kept the button's macro as, beside the user's
+// file of the name the mouse gives it: the button holds none of the user's
+// macro of that name.
+QString KeptKey(int button)
+{
+    return QStringLiteral("Kept%1").arg(button);
+}
+
+// Per button: the name of the file whose removal, under way, its reset
+// hangs on. Taken down with the reset and dropped when the removal ends: one
+// a kill left behind, with no operation to say what became of the file, is
+// settled by whether the file stands.
+QString RemovingKey(int button)
+{
+    return QStringLiteral("Removing%1").arg(button);
 }
 
 // A macro name as a key or list holds it: macro names may differ in letter
@@ -190,51 +210,157 @@ void ForgetButton(Changes &changes, int button)
 {
     changes.Drop(ButtonKey(button));
     changes.Drop(RenamedKey(button));
+    changes.Drop(KeptKey(button));
+}
+
+void DropReset(Changes &changes, int button)
+{
+    changes.Drop(ResetKey(button));
+    changes.Drop(RemovingKey(button));
 }
 
 // A rename or a removal of a file under way: taken down with the facts it
-// changes, before the file changes, and with what those facts were, so
-// that a start after a kill finds whether the file changed and keeps the
-// facts that match it. "<kind> <name> <new name or -> <key>:<value>..."
-// with every name, key and value spelt as its bytes (the value empty where
-// the key was absent).
+// changes, before the file changes, with what those facts were and the
+// content of the file it changes, so that a start after a kill (or a later
+// change after a close the store refused) finds whether the file changed and
+// keeps the facts that match it. "<kind> <name> <new name or -> <content or
+// -> <key>:<value>... ." with every name, key and value spelt as its bytes
+// (the value empty where the key was absent); the closing mark tells a
+// Pending written whole from one cut short.
 const QString pendingKey = QStringLiteral("Pending");
 const QString renameKind = QStringLiteral("rename");
 const QString removeKind = QStringLiteral("remove");
 const QString noName = QStringLiteral("-");
+const QString endMark = QStringLiteral(".");
+// The fields before the facts.
+constexpr int operationHeadFields = 4;
 
-// Takes the operation down with the facts in changes, in one write.
-bool BeginOperation(Changes &changes, const QString &kind, const QString &name, const QString &newName)
+struct Operation
 {
-    QStringList fields{kind, Spelling(name), newName.isEmpty() ? noName : Spelling(newName)};
-    const QMap<QString, QString> before = changes.StoredBefore();
-    for (auto value = before.cbegin(); value != before.cend(); ++value)
-        fields.append(Spelling(value.key()) + QLatin1Char(':') + Spelling(*value));
-    changes.Keep(pendingKey, fields.join(QLatin1Char(' ')));
-    return changes.Commit();
+    QString kind;
+    QString name;
+    QByteArray content; // of the file at name when it began
+    QMap<QString, QString> before; // null: absent
+};
+
+bool IsSpelt(const QString &text)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    for (const QChar ch : text) {
+        if (!ch.isDigit() && (ch < QLatin1Char('a') || ch > QLatin1Char('f')))
+            return false;
+    }
+    return true;
 }
 
-// The operation's file changed (done) and its facts stand, or it did not
-// and the facts go back to what they were; in one write.
-bool EndOperation(bool done)
+// The operation Pending holds; none where there is none, or what there is
+// cannot be read whole.
+std::optional<Operation> ReadOperation(const Changes &changes)
 {
-    Changes changes;
-    const QStringList fields = Read(pendingKey).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!done) {
-        for (int i = 3; i < fields.size(); ++i) {
-            const QStringList keyValue = fields.at(i).split(QLatin1Char(':'));
-            if (keyValue.size() == 2)
-                changes.Keep(Unspelt(keyValue.at(0)), Unspelt(keyValue.at(1)));
-        }
+    const QStringList fields = changes.Read(pendingKey).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() <= operationHeadFields || fields.last() != endMark)
+        return std::nullopt;
+    Operation operation{fields.at(0), QString(), QByteArray(), {}};
+    const bool renamed = operation.kind == renameKind;
+    if ((!renamed && operation.kind != removeKind) || fields.at(1).isEmpty() || !IsSpelt(fields.at(1))
+        || (renamed ? fields.at(2).isEmpty() || !IsSpelt(fields.at(2)) : fields.at(2) != noName)
+        || (fields.at(3) != noName && !IsSpelt(fields.at(3))))
+        return std::nullopt;
+    operation.name = Unspelt(fields.at(1));
+    if (fields.at(3) != noName)
+        operation.content = fields.at(3).toLatin1();
+    for (int i = operationHeadFields; i < fields.size() - 1; ++i) {
+        const QStringList keyValue = fields.at(i).split(QLatin1Char(':'));
+        if (keyValue.size() != 2 || keyValue.at(0).isEmpty() || !IsSpelt(keyValue.at(0)) || !IsSpelt(keyValue.at(1)))
+            return std::nullopt;
+        const QString value = Unspelt(keyValue.at(1));
+        operation.before.insert(Unspelt(keyValue.at(0)), value.isEmpty() ? QString() : value);
     }
-    changes.Drop(pendingKey);
-    return changes.Commit();
+    return operation;
 }
 
 bool FileStands(const QString &name)
 {
     const QString path = MacroNames::FilePath(name);
     return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+// Takes the operation down with the facts in changes, in one write.
+bool BeginOperation(Changes &changes, const QString &kind, const QString &name, const QString &newName)
+{
+    const QByteArray content = FileContent(name);
+    QStringList fields{kind, Spelling(name), newName.isEmpty() ? noName : Spelling(newName),
+                       content.isEmpty() ? noName : QString::fromLatin1(content)};
+    const QMap<QString, QString> before = changes.StoredBefore();
+    for (auto value = before.cbegin(); value != before.cend(); ++value)
+        fields.append(Spelling(value.key()) + QLatin1Char(':') + Spelling(*value));
+    fields.append(endMark);
+    changes.Keep(pendingKey, fields.join(QLatin1Char(' ')));
+    return changes.Commit();
+}
+
+// The resets a kill left hanging on removals with no operation to say what
+// became of their files: where the file stands, the removal did not come
+// about and the button keeps the macro; where it is gone, the reset stands.
+void SettleRemovalsByFiles(Changes &changes)
+{
+    for (int button = 0; button < ButtonSlots; ++button) {
+        const QString fileName = changes.Read(RemovingKey(button));
+        if (fileName.isEmpty())
+            continue;
+        changes.Drop(RemovingKey(button));
+        if (!FileStands(fileName))
+            continue;
+        const Held reset = ReadHeld(changes, ResetKey(button));
+        changes.Drop(ResetKey(button));
+        if (reset.content.isEmpty() || !ReadHeld(changes, ButtonKey(button)).content.isEmpty())
+            continue;
+        KeepHeld(changes, ButtonKey(button), fileName, reset.content);
+        if (reset.name != fileName)
+            changes.Keep(RenamedKey(button), reset.name);
+    }
+}
+
+// Ends the operation in changes: its file changed (done) and its facts
+// stand, or it did not and the facts go back to what they were; an
+// operation that cannot be read is dropped, and what it left is settled by
+// the files. In one write.
+bool EndOperation(Changes &changes, const std::optional<Operation> &operation, bool done)
+{
+    if (operation) {
+        if (!done) {
+            for (auto value = operation->before.cbegin(); value != operation->before.cend(); ++value)
+                changes.Keep(value.key(), *value);
+        }
+        // Its removal over, each reset stands or went back with the rest.
+        for (int button = 0; button < ButtonSlots; ++button)
+            changes.Drop(RemovingKey(button));
+    } else {
+        SettleRemovalsByFiles(changes);
+    }
+    changes.Drop(pendingKey);
+    return changes.Commit();
+}
+
+// Ends the operation under way, whose writer knows whether it was done.
+bool EndOperation(bool done)
+{
+    Changes changes;
+    return EndOperation(changes, ReadOperation(changes), done);
+}
+
+// Finishes an operation a kill or a refused close left, by what became of
+// its file: it is done unless the file it changed still stands at its name
+// with the content it had, so that a new file made since under the name is
+// never taken for the old one. True when nothing is left to finish.
+bool FinishPending()
+{
+    Changes changes;
+    const std::optional<Operation> operation = ReadOperation(changes);
+    const bool done = operation
+                      && !(FileStands(operation->name) && FileContent(operation->name) == operation->content);
+    return EndOperation(changes, operation, done);
 }
 
 } // namespace
@@ -278,34 +404,55 @@ QByteArray TextContent(const QByteArray &text)
 
 void FinishInterrupted()
 {
-    const QStringList fields = Read(pendingKey).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (fields.size() < 3)
-        return;
-    const QString name = Unspelt(fields.at(1));
-    bool done = false;
-    if (fields.at(0) == renameKind)
-        done = !FileStands(name) && FileStands(Unspelt(fields.at(2)));
-    else if (fields.at(0) == removeKind)
-        done = !FileStands(name);
-    if (!EndOperation(done))
+    if (!FinishPending())
         qWarning("A macro's rename or removal cut short stays to be finished");
 }
 
-Arrival Compare(int button, const QString &name, const QByteArray &content)
+namespace {
+
+// Whether another button plays the file of name under that name, or is to
+// get it: a rename onto the name waits for it, or the user saved the file
+// since the button took the macro (programs: the file is the program's copy
+// of a record, no save). The image says what each button holds now: a fact
+// it belies is stale and counts for nothing, whichever button a read
+// reaches first.
+bool HoldsTheFile(const FlashDataMap &image, int button, const QString &name, const QByteArray &file, bool programs)
+{
+    const ButtonBinding &binding = image.buttonBindings[button];
+    if (binding.kind != FunctionMacro || !Read(KeptKey(button)).isEmpty())
+        return false;
+    const MacroRecord &record = image.macroRecords[button];
+    const QString playsName = MacroNames::FromRecord(record);
+    const QByteArray plays = ContentOf(record, binding.extra);
+    if (playsName == name && plays == file)
+        return true;
+    const Held held = ReadHeld(ButtonKey(button));
+    // The mouse still has the name before a rename waiting for it.
+    const QString renamedFrom = Read(RenamedKey(button));
+    const QString mouseName = renamedFrom.isEmpty() ? held.name : renamedFrom;
+    if (held.name != name || held.content != plays || playsName != mouseName)
+        return false;
+    return !renamedFrom.isEmpty() || !programs;
+}
+
+} // namespace
+
+Arrival Compare(int button, const QString &name, const QByteArray &content, const FlashDataMap &image)
 {
     const QByteArray file = FileContent(name);
+    if (!file.isEmpty() && file == content)
+        return Arrival::Same;
+    // Kept beside the user's file by an earlier read, and holding that still.
+    if (!Read(KeptKey(button)).isEmpty() && ReadHeld(ButtonKey(button)).Is(name, content))
+        return Arrival::KeepRecord;
     if (file.isEmpty())
         return Arrival::Write;
-    if (file == content)
-        return Arrival::Same;
-    // The file is another button's: it plays it under this name, or is to
-    // get it once a rename onto the name reaches the mouse.
+    const bool programs = ProgramsCopies(name).contains(file);
     for (int other = 0; other < ButtonSlots; ++other) {
-        const Held held = ReadHeld(ButtonKey(other));
-        if (other != button && held.name == name && (held.content == file || !Read(RenamedKey(other)).isEmpty()))
+        if (other != button && HoldsTheFile(image, other, name, file, programs))
             return Arrival::KeepRecord;
     }
-    if (ProgramsCopies(name).contains(file))
+    if (programs)
         return Arrival::Write;
     if (ReadHeld(ButtonKey(button)).Is(name, content))
         return Arrival::SendFile;
@@ -320,7 +467,18 @@ void HoldIn(Changes &changes, int button, const QString &name, const QByteArray 
 {
     KeepHeld(changes, ButtonKey(button), name, content);
     changes.Drop(RenamedKey(button));
-    changes.Drop(ResetKey(button));
+    changes.Drop(KeptKey(button));
+    DropReset(changes, button);
+}
+
+// Whether the button's reset stands: taken down, and not hanging on a
+// removal whose file stands still (a kill or a refused close left it so).
+bool ResetStands(const Changes &changes, int button)
+{
+    if (changes.Read(ResetKey(button)).isEmpty())
+        return false;
+    const QString removing = changes.Read(RemovingKey(button));
+    return removing.isEmpty() || !FileStands(removing);
 }
 
 } // namespace
@@ -330,6 +488,19 @@ void ButtonHolds(int button, const QString &name, const QByteArray &content)
     Changes changes;
     HoldIn(changes, button, name, content);
     static_cast<void>(changes.Commit());
+}
+
+void ButtonKeptBeside(int button, const QString &name, const QByteArray &content, const QString &copyName)
+{
+    Changes changes;
+    HoldIn(changes, button, name, content);
+    changes.Keep(KeptKey(button), copyName);
+    static_cast<void>(changes.Commit());
+}
+
+bool HoldsKeptMacro(int button)
+{
+    return !Read(KeptKey(button)).isEmpty();
 }
 
 void ButtonFoundHolding(int button, const QString &name, const QByteArray &content)
@@ -350,7 +521,7 @@ void ButtonHoldsNoMacro(int button)
 {
     Changes changes;
     ForgetButton(changes, button);
-    changes.Drop(ResetKey(button));
+    DropReset(changes, button);
     static_cast<void>(changes.Commit());
 }
 
@@ -383,20 +554,26 @@ void ResetWaits(int button, const QString &name, const QByteArray &content)
 
 bool ResetWaiting(int button, const QString &name, const QByteArray &content)
 {
-    if (ReadHeld(ResetKey(button)).Is(name, content))
+    Changes changes;
+    if (!ResetStands(changes, button))
+        return false;
+    if (ReadHeld(changes, ResetKey(button)).Is(name, content))
         return true;
     // The button holds something else by now: that reset is over.
-    Drop(ResetKey(button));
+    DropReset(changes, button);
+    static_cast<void>(changes.Commit());
     return false;
 }
 
 bool ResetWaitsFor(int button)
 {
-    return !Read(ResetKey(button)).isEmpty();
+    return ResetStands(Changes(), button);
 }
 
 bool RecordWriteBegins(const QString &name, const QByteArray &content)
 {
+    if (!FinishPending())
+        return false;
     Changes changes;
     QList<QByteArray> copies;
     const QByteArray standing = FileContent(name);
@@ -425,6 +602,8 @@ void RecordWriteEnds(const QString &name, const QByteArray &content, bool writte
 
 bool UsersWriteBegins(const QString &name, const QByteArray &content)
 {
+    if (!FinishPending())
+        return false;
     Changes changes;
     QList<QByteArray> copies = ProgramsCopies(changes, name);
     if (!copies.contains(content))
@@ -467,13 +646,15 @@ void CopiesTold(const QStringList &copyNames)
 
 bool RenameBegins(const QString &oldName, const QString &newName)
 {
+    if (!FinishPending())
+        return false;
     Changes changes;
     // The new file is the user's; the old name holds no file of the program.
     changes.Drop(FileKey(oldName));
     changes.Drop(FileKey(newName));
     for (int button = 0; button < ButtonSlots; ++button) {
         const Held held = ReadHeld(changes, ButtonKey(button));
-        if (held.name != oldName)
+        if (held.name != oldName || !changes.Read(KeptKey(button)).isEmpty())
             continue;
         KeepHeld(changes, ButtonKey(button), newName, held.content);
         // The name the mouse has is the one before the first rename; a
@@ -493,23 +674,26 @@ bool RenameBegins(const QString &oldName, const QString &newName)
     return BeginOperation(changes, renameKind, oldName, newName);
 }
 
-void RenameEnds(bool renamed)
+bool RenameEnds(bool renamed)
 {
-    static_cast<void>(EndOperation(renamed));
+    return EndOperation(renamed);
 }
 
 bool RemovalBegins(const QString &name)
 {
+    if (!FinishPending())
+        return false;
     Changes changes;
     changes.Drop(FileKey(name));
     // A button holding the macro is to lose it: its reset waits for the
     // mouse from now on, under the name and content the mouse holds.
     for (int button = 0; button < ButtonSlots; ++button) {
         const Held held = ReadHeld(changes, ButtonKey(button));
-        if (held.name != name)
+        if (held.name != name || !changes.Read(KeptKey(button)).isEmpty())
             continue;
         const QString mouseName = changes.Read(RenamedKey(button));
         KeepHeld(changes, ResetKey(button), mouseName.isEmpty() ? name : mouseName, held.content);
+        changes.Keep(RemovingKey(button), name);
         ForgetButton(changes, button);
     }
     QStringList untold = ReadCopiesToTell(changes);
@@ -518,9 +702,9 @@ bool RemovalBegins(const QString &name)
     return BeginOperation(changes, removeKind, name, QString());
 }
 
-void RemovalEnds(bool removed)
+bool RemovalEnds(bool removed)
 {
-    static_cast<void>(EndOperation(removed));
+    return EndOperation(removed);
 }
 
 } // namespace MacroSync

@@ -15,13 +15,18 @@
 // a save and the mouse's return changes nothing:
 // - per button, the macro it held when the program last read or wrote it
 //   (its name and content); a rename made while the mouse could not hear it
-//   (the name the button still holds beside it); a delete's reset of the
-//   button that did not reach the mouse;
+//   (the name the button still holds beside it); the copy a read kept its
+//   macro as, beside the user's file of the same name; a delete's reset of
+//   the button that did not reach the mouse (while the removal of its file
+//   is under way, with the file's name: the reset stands once the file is
+//   gone);
 // - per macro file, the contents the program wrote into it from records:
 //   while the file holds one of them it is a copy of a record, not the
 //   user's. Only the program's own write from a record sets it; every other
 //   write of the file ends it (the writers of MacroFileWriters.h keep this);
-// - the copies of users' files a read kept that no notice has named yet.
+// - the copies of users' files a read kept that no notice has named yet;
+// - a rename or removal of a file under way: what it changed, what that
+//   was before, and the content of the file it changes (FinishInterrupted).
 // A content is a digest of what a macro plays (MacroSync::ContentOf): two
 // macros the mouse plays alike have the same one, however their files are
 // written.
@@ -60,13 +65,20 @@ QByteArray FileContent(const QString &name);
 QByteArray TextContent(const QByteArray &text);
 
 // What to do with the record that button holds, of content, for the file of
-// name.
-Arrival Compare(int button, const QString &name, const QByteArray &content);
+// name. image is what every button holds now, as the read (or import, or
+// cache) brings it: another button's facts count only where it agrees, so
+// the answer is the same whichever button a read reaches first.
+Arrival Compare(int button, const QString &name, const QByteArray &content, const FlashDataMap &image);
 
-// Finishes a rename or removal of a macro file that a kill cut short, by
-// what became of the file: the facts the operation took down stand if the
-// file changed, else they go back to what they were. Called at start,
-// before anything reads the record or changes a macro file.
+// Finishes a rename or removal of a macro file that a kill cut short (or
+// whose closing write the store refused), by what became of the file: the
+// facts the operation took down stand unless the file still stands at its
+// name with the content it had, else they go back to what they were. A
+// record of it that cannot be read whole is dropped, and a delete's reset
+// it left stands only where the file is gone. Called at start, before
+// anything reads the record or changes a macro file; each writer's Begins
+// below does the same first, so that no later change of the files is taken
+// for the operation's.
 void FinishInterrupted();
 
 // What the buttons hold.
@@ -74,6 +86,13 @@ void FinishInterrupted();
 // The button now holds the macro of name with content: read from the mouse
 // or taken by it. A rename or reset waiting for the button is over.
 void ButtonHolds(int button, const QString &name, const QByteArray &content);
+
+// The same for a record kept beside the user's file of name under copyName
+// (Arrival::KeepRecord): the button holds none of the user's macro of that
+// name, and a save, rename or delete of it passes the button by, until the
+// button holds anything else.
+void ButtonKeptBeside(int button, const QString &name, const QByteArray &content, const QString &copyName);
+bool HoldsKeptMacro(int button);
 
 // The same for a read that found the file alike (Arrival::Same): where the
 // button held that macro already, the file is the program's copy of it
@@ -114,6 +133,9 @@ void CopiesTold(const QStringList &copyNames);
 
 // The writers' side: only the macro file writers (MacroFileWriters.h) call these.
 
+// Each Begins first finishes an operation a refused close left (as
+// FinishInterrupted does), and is false when that could not be kept.
+
 // Before the program writes content into the file of name from a record:
 // the file counts as the program's both as it stands (if it is) and as it
 // will be, so that a kill during the write changes nothing. False when the
@@ -135,15 +157,17 @@ void UsersWriteEnds(const QString &name);
 // rename itself: the new file is the user's, and the buttons holding oldName
 // are to hold newName. False when the record could not be kept so: the file
 // must not be renamed. RenameEnds says whether it was; a kill in between is
-// finished by FinishInterrupted.
+// finished by FinishInterrupted. False when the store did not take the end:
+// the next Begins or start finishes it by the file.
 [[nodiscard]] bool RenameBegins(const QString &oldName, const QString &newName);
-void RenameEnds(bool renamed);
+[[nodiscard]] bool RenameEnds(bool renamed);
 
 // Before the file of name is removed, in one write with the removal itself:
 // nothing is known of the macro any more, and each button holding it waits
-// for its reset (ResetWaiting). False when the record could not be kept so:
-// the file must not be removed. RemovalEnds says whether it was.
+// for its reset (ResetWaiting), which stands once the file is gone. False
+// when the record could not be kept so: the file must not be removed.
+// RemovalEnds says whether it was, as RenameEnds does.
 [[nodiscard]] bool RemovalBegins(const QString &name);
-void RemovalEnds(bool removed);
+[[nodiscard]] bool RemovalEnds(bool removed);
 
 } // namespace MacroSync

@@ -1,9 +1,9 @@
 #include "SaveFault.h"
 
-SaveFault::SaveFault(const QString &pathSuffix)
+SaveFault::SaveFault(const QString &pathSuffix, int onlySave)
 {
-    FileSave::SetBeforeCommitHook([this, pathSuffix](const QString &path) {
-        if (!path.endsWith(pathSuffix))
+    FileSave::SetBeforeCommitHook([this, pathSuffix, onlySave](const QString &path) {
+        if (!path.endsWith(pathSuffix) || (onlySave > 0 && ++seen != onlySave))
             return true;
         ++failed;
         return false;

@@ -5,12 +5,13 @@
 #include <QString>
 
 // The program's saves fail before their commit, as on a full disk, while the
-// object lives: every save, or only those whose path ends with a suffix.
-// The saves that failed are counted.
+// object lives: every save, or only those whose path ends with a suffix, or
+// only the onlySave-th of those (1 for the first: a disk that fills at that
+// moment and has room again after). The saves that failed are counted.
 class SaveFault
 {
 public:
-    explicit SaveFault(const QString &pathSuffix = QString());
+    explicit SaveFault(const QString &pathSuffix = QString(), int onlySave = 0);
     ~SaveFault();
     SaveFault(const SaveFault &) = delete;
     SaveFault &operator=(const SaveFault &) = delete;
@@ -19,6 +20,7 @@ public:
 
 private:
     int failed = 0;
+    int seen = 0;
 };
 
 // Runs observer with each saved path just before its commit while the object
