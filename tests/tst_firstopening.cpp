@@ -51,19 +51,6 @@ constexpr const char *macroSelector = "StartPause";
 constexpr int noticeWaitMs = 2500;
 constexpr int maxNoticeWaits = 8;
 constexpr int settingsPage = 6;
-constexpr int bindingsOffset = 0x6B;
-constexpr int macroRecordsOffset = 0x3DC;
-
-QByteArray FlashRecord(int button)
-{
-    return OpenedMouseScope::FlashBytes(macroRecordsOffset + int(sizeof(MacroRecord)) * button, sizeof(MacroRecord));
-}
-
-QByteArray FlashBinding(int button)
-{
-    return OpenedMouseScope::FlashBytes(bindingsOffset + int(sizeof(ButtonBinding)) * button, sizeof(ButtonBinding));
-}
-
 bool SetMousePower(bool on)
 {
     return HidSim_SetMousePower(OpenedMouseScope::mouseId, on);
@@ -278,14 +265,14 @@ private slots:
         QFETCH(bool, backWhileClosed);
         QFETCH(bool, cacheKept);
         MacroPageFixture::WriteMacro("Mine", "3\n0x04 1 0\n10ms\n0x04 1 1\n");
-        const QByteArray defaultBinding = FlashBinding(macroButton);
+        const QByteArray defaultBinding = OpenedMouseScope::FlashBinding(macroButton);
         {
             ModalAnswerer answerer(NoticeThroughTheRead(false));
             StartProgram();
             QVERIFY(OpenFromCard());
             BindMacro("Mine");
             QVERIFY(DeviceLinkState::Settle());
-            QCOMPARE(FlashRecord(macroButton), Bytes(ReadMacroFile("Mine").record));
+            QCOMPARE(OpenedMouseScope::FlashMacroRecord(macroButton), Bytes(ReadMacroFile("Mine").record));
         }
         QVERIFY(SetMousePower(false));
         if (backWhileClosed) {
@@ -324,13 +311,13 @@ private slots:
             QCOMPARE(labelBeforeTheRead, selector);
         if (change == "delete") {
             QVERIFY(files.isEmpty());
-            QCOMPARE(FlashBinding(macroButton), defaultBinding);
+            QCOMPARE(OpenedMouseScope::FlashBinding(macroButton), defaultBinding);
             QVERIFY2(!selector.startsWith(prefix), qPrintable(selector));
         } else {
             const QString name = change == "rename" ? "Yours" : "Mine";
             QCOMPARE(files, QStringList{name});
             QCOMPARE(MacroPageFixture::ReadMacro(name), last);
-            QCOMPARE(FlashRecord(macroButton), Bytes(ReadMacroFile(name).record));
+            QCOMPARE(OpenedMouseScope::FlashMacroRecord(macroButton), Bytes(ReadMacroFile(name).record));
             QCOMPARE(selector, prefix + name);
         }
     }

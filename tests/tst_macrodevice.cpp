@@ -74,8 +74,6 @@ namespace {
 const char *const selectorNames[] = {"FireKey", "RightKey", "BackKey",  "TopMusic", "StartPause", "BackMusic",
                                      "Button7", "Button8",  "Button9",  "Button10", "Button11",   "Button12",
                                      "Button13", "Button14", "Button15", "Button16"};
-constexpr int bindingsOffset = 0x6B;
-constexpr int macroRecordsOffset = 0x3DC;
 
 // A child of this executable killed at a step (killStepVariable) of the
 // rename of "Mine" to "Yours", or of its removal (killedRenameOrDelete).
@@ -97,12 +95,12 @@ int RunKilledWriter(int argc, char **argv, const QString &mode)
 
 QByteArray FlashRecord(int button)
 {
-    return OpenedMouseScope::FlashBytes(macroRecordsOffset + int(sizeof(MacroRecord)) * button, sizeof(MacroRecord));
+    return OpenedMouseScope::FlashMacroRecord(button);
 }
 
 QByteArray FlashBinding(int button)
 {
-    return OpenedMouseScope::FlashBytes(bindingsOffset + 3 * button, 3);
+    return OpenedMouseScope::FlashBinding(button);
 }
 
 QByteArray FileContent(const QString &path)

@@ -1,5 +1,9 @@
 #include "OpenedMouseScope.h"
 
+#include "core/protocol/FlashDataMap.h"
+
+#include <cstddef>
+
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/HIDUsbControl.h"
 
@@ -39,4 +43,15 @@ int OpenedMouseScope::FlashByte(int offset)
 QByteArray OpenedMouseScope::FlashBytes(int offset, int count)
 {
     return SimWorldScope::ParsedFlash(mouseId).mid(offset, count);
+}
+
+QByteArray OpenedMouseScope::FlashBinding(int button)
+{
+    return FlashBytes(int(offsetof(FlashDataMap, buttonBindings) + sizeof(ButtonBinding) * button),
+                      sizeof(ButtonBinding));
+}
+
+QByteArray OpenedMouseScope::FlashMacroRecord(int button)
+{
+    return FlashBytes(int(offsetof(FlashDataMap, macroRecords) + sizeof(MacroRecord) * button), sizeof(MacroRecord));
 }

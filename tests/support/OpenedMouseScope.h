@@ -25,6 +25,9 @@ public:
     // The mouse's flash as the library parses it, byte offset into the image.
     static int FlashByte(int offset);
     static QByteArray FlashBytes(int offset, int count);
+    // A button's binding and macro record in the mouse's flash.
+    static QByteArray FlashBinding(int button);
+    static QByteArray FlashMacroRecord(int button);
 
 private:
     SimWorldScope world;
