@@ -17,16 +17,14 @@
 
 #include "buttons/Buttoninterface.h"
 #include "core/device/DeviceGlobals.h"
-#include "core/device/DeviceListGlobals.h"
+#include "core/device/ImageLock.h"
 #include "core/device/PostMsg.h"
 #include "core/language/LanguageText.h"
-#include "core/macros/ButtonFunctionKinds.h"
 #include "core/macros/MacroEncoding.h"
 #include "core/macros/MacroNames.h"
 #include "macro/Macro.h"
 #include "macro/QuestionDialog.h"
 #include "platform/hidusb/HIDUsbControl.h"
-#include "core/device/ImageLock.h"
 #include "shell/Dialog.h"
 #include "shell/DialogChange.h"
 #include "shell/DialogMain.h"
@@ -51,6 +49,7 @@ constexpr const char *macroSelector = "StartPause";
 constexpr int noticeWaitMs = 2500;
 constexpr int maxNoticeWaits = 8;
 constexpr int settingsPage = 6;
+
 bool SetMousePower(bool on)
 {
     return HidSim_SetMousePower(OpenedMouseScope::mouseId, on);
